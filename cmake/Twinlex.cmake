@@ -1,0 +1,43 @@
+include(GoogleTest)
+
+# twinlex_warnings(target): our own warning set, as errors.
+function(twinlex_warnings target)
+  target_compile_options(${target} PRIVATE ${TWINLEX_WARNINGS})
+endfunction()
+
+# twinlex_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): a GoogleTest binary whose cases ctest runs one by one.
+# Tests run with the program folder as working folder and the offscreen Qt platform.
+function(twinlex_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  twinlex_warnings(${name})
+  add_dependencies(${name} twinlex_data)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TWINLEX_BIN_DIR=${TWINLEX_BIN_DIR};TWINLEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+               TIMEOUT 300)
+endfunction()
+
+# twinlex_fuzzer(name SOURCES f.cpp LIBS ... [SEEDS dir]): a fuzz target defining LLVMFuzzerTestOneInput.
+# Under clang with TWINLEX_FUZZ it is a libFuzzer binary; otherwise it links a replay driver that feeds it each
+# file named on its command line, and ctest replays the seed folder through it, so the target keeps building
+# and its seeds keep passing in every build (the sanitizer build included).
+function(twinlex_fuzzer name)
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  twinlex_warnings(${name})
+  if(TWINLEX_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    if(F_SEEDS)
+      add_test(NAME ${name}_seeds COMMAND ${name} ${F_SEEDS})
+    endif()
+  endif()
+endfunction()

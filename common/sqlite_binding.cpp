@@ -1,0 +1,105 @@
+#include "common/sqlite_binding.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/text.h"
+
+namespace common {
+
+TSQLiteBinding::TSQLiteBinding(std::string libraryName) : libraryName_(std::move(libraryName)) {}
+
+void TSQLiteBinding::BindEntryPoints() {
+  // The handle is never released: each binding loads the library again by name, and the loader hands back the
+  // one instance the process already holds.
+  library_ = ::dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (library_ == nullptr) throw std::runtime_error("Error: sqlite3.dll not found.");
+  auto bind = [this](const char* name) { return ::dlsym(library_, name); };
+  api_.open = reinterpret_cast<decltype(api_.open)>(bind("sqlite3_open"));
+  api_.close = reinterpret_cast<decltype(api_.close)>(bind("sqlite3_close"));
+  api_.prepare16_v2 = reinterpret_cast<decltype(api_.prepare16_v2)>(bind("sqlite3_prepare16_v2"));
+  api_.step = reinterpret_cast<decltype(api_.step)>(bind("sqlite3_step"));
+  api_.finalize = reinterpret_cast<decltype(api_.finalize)>(bind("sqlite3_finalize"));
+  api_.column_text16 = reinterpret_cast<decltype(api_.column_text16)>(bind("sqlite3_column_text16"));
+  api_.column_int = reinterpret_cast<decltype(api_.column_int)>(bind("sqlite3_column_int"));
+  if (!api_.open || !api_.close || !api_.prepare16_v2 || !api_.step || !api_.finalize || !api_.column_text16 ||
+      !api_.column_int) {
+    api_.Clear();
+    throw std::runtime_error("Cannot initialize sqlite functions.");
+  }
+}
+
+void TSQLiteBinding::OpenDatabase(const std::u16string& fileName, bool deleteExisting) {
+  BindEntryPoints();
+  fileName_ = fileName;
+  const std::string utf8 = Utf16ToUtf8(fileName);
+  if (deleteExisting) {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(utf8), ec);  // a failed deletion is not reported
+  }
+  sqlite3* db = nullptr;
+  if (api_.open(utf8.c_str(), &db) != kSqliteOk) {
+    if (db != nullptr) api_.close(db);
+    throw std::runtime_error("Cannot create " + utf8);
+  }
+  db_ = db;
+  ExecStatement(u"PRAGMA journal_mode = OFF;");
+  ExecStatement(u"PRAGMA count_changes = 0;");
+  ExecStatement(u"PRAGMA synchronous = OFF;");
+  ExecStatement(u"BEGIN;");
+}
+
+int TSQLiteBinding::Prepare(const std::u16string& sql, sqlite3_stmt** stmt) {
+  *stmt = nullptr;
+  if (!api_.Bound() || db_ == nullptr) return kSqliteError;
+  if (sql.find(u'\0') != std::u16string::npos) return kSqliteError;
+  return api_.prepare16_v2(db_, sql.c_str(), -1, stmt, nullptr);
+}
+
+std::u16string TSQLiteBinding::ColumnText(sqlite3_stmt* stmt, int col) {
+  auto p = static_cast<const char16_t*>(api_.column_text16(stmt, col));
+  return p == nullptr ? std::u16string() : std::u16string(p);
+}
+
+int TSQLiteBinding::ExecStatement(const std::u16string& sql) {
+  return Query(sql, [](sqlite3_stmt*) { return false; });
+}
+
+int TSQLiteBinding::Query(const std::u16string& sql, const std::function<bool(sqlite3_stmt*)>& onRow) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = Prepare(sql, &stmt);
+  if (rc != kSqliteOk) {
+    if (stmt != nullptr) api_.finalize(stmt);
+    return rc == kSqliteOk ? kSqliteError : rc;
+  }
+  if (stmt == nullptr) return kSqliteOk;  // empty statement
+  int step;
+  while ((step = api_.step(stmt)) == kSqliteRow) {
+    if (!onRow(stmt)) break;
+  }
+  int fin = api_.finalize(stmt);
+  if (step != kSqliteRow && step != kSqliteDone) return step;
+  return fin;
+}
+
+bool TSQLiteBinding::CommitWork() { return ExecStatement(u"COMMIT;") == kSqliteOk; }
+
+void TSQLiteBinding::CloseDatabase() {
+  if (api_.Bound() && db_ != nullptr) api_.close(db_);
+  db_ = nullptr;
+  api_.Clear();
+}
+
+std::u16string SqlQuote(std::u16string_view value) {
+  std::u16string out;
+  out.reserve(value.size() + 2);
+  for (char16_t c : value) {
+    out += c;
+    if (c == u'\'') out += u'\'';
+  }
+  return out;
+}
+
+}  // namespace common

@@ -1,0 +1,88 @@
+#pragma once
+// SQLite loaded at run time: the library is opened by name and exactly seven entry points are bound.
+// Every user in the process shares the one loaded library (dlopen hands back the same instance).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace common {
+
+inline constexpr int kSqliteOk = 0;
+inline constexpr int kSqliteError = 1;
+inline constexpr int kSqliteRow = 100;
+inline constexpr int kSqliteDone = 101;
+
+inline constexpr const char* kSqliteLibrary = "libsqlite3.so.0";
+
+// The seven entry points, in their binding order.
+struct TSQLiteEntryPoints {
+  int (*open)(const char* fileName, sqlite3** db) = nullptr;
+  int (*close)(sqlite3* db) = nullptr;
+  int (*prepare16_v2)(sqlite3* db, const void* sql, int bytes, sqlite3_stmt** stmt, const void** tail) = nullptr;
+  int (*step)(sqlite3_stmt* stmt) = nullptr;
+  int (*finalize)(sqlite3_stmt* stmt) = nullptr;
+  const void* (*column_text16)(sqlite3_stmt* stmt, int col) = nullptr;
+  int (*column_int)(sqlite3_stmt* stmt, int col) = nullptr;
+
+  bool Bound() const { return open != nullptr; }
+  void Clear() { *this = TSQLiteEntryPoints{}; }
+};
+
+class TSQLiteBinding {
+ public:
+  explicit TSQLiteBinding(std::string libraryName = kSqliteLibrary);
+  ~TSQLiteBinding() = default;
+  TSQLiteBinding(const TSQLiteBinding&) = delete;
+  TSQLiteBinding& operator=(const TSQLiteBinding&) = delete;
+
+  // Loads the library by name and binds the seven entry points.
+  // Throws "Error: sqlite3.dll not found." or "Cannot initialize sqlite functions." (all seven then cleared).
+  void BindEntryPoints();
+
+  // Binds, deletes an existing file of that name when asked (failure ignored), opens the database (the name
+  // reaches SQLite as UTF-8) and runs the three PRAGMAs and "BEGIN;", whose results are ignored.
+  // Throws "Cannot create " + file name when the open fails.
+  void OpenDatabase(const std::u16string& fileName, bool deleteExisting);
+
+  // Prepare, one step, finalize. Returns 0 when the statement was prepared, stepped to its end (101 or 100) and
+  // finalized without error; otherwise the failing result code. Callers that ignore results may ignore it.
+  int ExecStatement(const std::u16string& sql);
+
+  // "COMMIT;". Returns true when the commit went through (step gives 101 and finalize 0).
+  bool CommitWork();
+
+  // Closes without committing and clears the entry points; the library stays loaded.
+  void CloseDatabase();
+
+  // The statement cycle for callers that read results. A statement that holds U+0000 is refused with
+  // kSqliteError and never reaches SQLite.
+  int Prepare(const std::u16string& sql, sqlite3_stmt** stmt);
+  int Step(sqlite3_stmt* stmt) { return api_.step(stmt); }
+  int Finalize(sqlite3_stmt* stmt) { return api_.finalize(stmt); }
+  std::u16string ColumnText(sqlite3_stmt* stmt, int col);
+  int ColumnInt(sqlite3_stmt* stmt, int col) { return api_.column_int(stmt, col); }
+
+  // Runs a query: calls onRow for each row while it returns true. Returns 0 on success (prepared, stepped to
+  // done, finalized), otherwise the failing result code.
+  int Query(const std::u16string& sql, const std::function<bool(sqlite3_stmt*)>& onRow);
+
+  const TSQLiteEntryPoints& Api() const { return api_; }
+  sqlite3* Connection() const { return db_; }
+  const std::u16string& FileName() const { return fileName_; }
+  bool IsOpen() const { return db_ != nullptr; }
+
+ private:
+  std::string libraryName_;
+  void* library_ = nullptr;
+  sqlite3* db_ = nullptr;
+  std::u16string fileName_;
+  TSQLiteEntryPoints api_;
+};
+
+// Doubles every single quote, for a value written between single quotes into a statement.
+std::u16string SqlQuote(std::u16string_view value);
+
+}  // namespace common

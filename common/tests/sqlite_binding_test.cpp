@@ -1,0 +1,165 @@
+#include "common/sqlite_binding.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/text.h"
+
+namespace fs = std::filesystem;
+using common::TSQLiteBinding;
+
+namespace {
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    path = fs::temp_directory_path() / ("sqlbind-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempDir() { fs::remove_all(path); }
+};
+
+int CountRows(TSQLiteBinding& db, const std::u16string& table) {
+  int n = -1;
+  db.Query(u"SELECT count(*) FROM " + table + u";", [&](sqlite3_stmt* s) {
+    n = db.ColumnInt(s, 0);
+    return false;
+  });
+  return n;
+}
+
+std::string ThrownText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(SQLiteBinding, MemoryDatabaseOpensWithDeleteSet) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  EXPECT_EQ(db.ExecStatement(u"CREATE TABLE t(a INT, b TEXT);"), 0);
+  EXPECT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(1, 'x');"), 0);
+  EXPECT_EQ(CountRows(db, u"t"), 1);
+  EXPECT_FALSE(fs::exists(":memory:"));
+  db.CloseDatabase();
+  EXPECT_FALSE(db.Api().Bound());
+}
+
+TEST(SQLiteBinding, ExistingFileIsReplacedByEmptyDatabase) {
+  TempDir dir;
+  fs::path file = dir.path / "FAMW0.DB";
+  {
+    std::ofstream out(file);
+    out << "not a database at all";
+  }
+  TSQLiteBinding db;
+  db.OpenDatabase(common::Utf8ToUtf16(file.string()), true);
+  EXPECT_EQ(db.ExecStatement(u"CREATE TABLE t(a INT);"), 0);
+  EXPECT_TRUE(db.CommitWork());
+  db.CloseDatabase();
+  EXPECT_GT(fs::file_size(file), 0u);
+}
+
+TEST(SQLiteBinding, NonAsciiPathOpensTheRightFile) {
+  TempDir dir;
+  fs::path sub = dir.path / "\xC3\x87\xC3\xA9";  // "Çé"
+  fs::create_directories(sub);
+  std::u16string name = common::Utf8ToUtf16((sub / "FAMW0.DB").string());
+  TSQLiteBinding db;
+  db.OpenDatabase(name, true);
+  db.ExecStatement(u"CREATE TABLE t(a INT);");
+  EXPECT_TRUE(db.CommitWork());
+  db.CloseDatabase();
+  EXPECT_TRUE(fs::exists(sub / "FAMW0.DB"));
+}
+
+TEST(SQLiteBinding, CommittedRowsSurviveAndUncommittedOnesAreLost) {
+  TempDir dir;
+  std::u16string name = common::Utf8ToUtf16((dir.path / "x.db").string());
+  {
+    TSQLiteBinding db;
+    db.OpenDatabase(name, true);
+    db.ExecStatement(u"CREATE TABLE t(a INT);");
+    db.ExecStatement(u"INSERT INTO t VALUES(1);");
+    ASSERT_TRUE(db.CommitWork());
+    // After the commit every statement runs in autocommit mode.
+    db.ExecStatement(u"INSERT INTO t VALUES(2);");
+    db.CloseDatabase();
+  }
+  {
+    TSQLiteBinding db;
+    db.OpenDatabase(name, false);
+    EXPECT_EQ(CountRows(db, u"t"), 2);
+    db.ExecStatement(u"INSERT INTO t VALUES(3);");  // inside the BEGIN of the open, never committed
+    db.CloseDatabase();
+  }
+  TSQLiteBinding db;
+  db.OpenDatabase(name, false);
+  EXPECT_EQ(CountRows(db, u"t"), 2);
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, QuotedValuesAndUtf16TextRoundTrip) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  db.ExecStatement(u"CREATE TABLE t(s TEXT);");
+  std::u16string value = u"rock'n roll \u00e9\u4e2d\U0001F600";
+  ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES('" + common::SqlQuote(value) + u"');"), 0);
+  std::u16string got;
+  db.Query(u"SELECT s FROM t;", [&](sqlite3_stmt* s) {
+    got = db.ColumnText(s, 0);
+    return true;
+  });
+  EXPECT_EQ(got, value);
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, StatementHoldingNulNeverReachesSqlite) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  db.ExecStatement(u"CREATE TABLE t(s TEXT);");
+  std::u16string sql = u"INSERT INTO t VALUES('a";
+  sql += u'\0';
+  sql += u"b');";
+  EXPECT_NE(db.ExecStatement(sql), 0);
+  EXPECT_EQ(CountRows(db, u"t"), 0);
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, CommitOutsideTransactionReportsFailure) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  EXPECT_TRUE(db.CommitWork());
+  EXPECT_FALSE(db.CommitWork());  // no transaction is open any more
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, LoadFailuresGiveTheirTexts) {
+  struct Case {
+    std::string library;
+    std::string text;
+  } cases[] = {
+      {"libno-such-sqlite.so.0", "Error: sqlite3.dll not found."},
+      {FAKE_SQLITE_NOPREPARE, "Cannot initialize sqlite functions."},
+  };
+  for (const auto& c : cases) {
+    TSQLiteBinding db(c.library);
+    EXPECT_EQ(ThrownText([&] { db.OpenDatabase(u":memory:", true); }), c.text) << c.library;
+    EXPECT_FALSE(db.Api().Bound());
+  }
+}
+
+TEST(SQLiteBinding, OpenFailureNamesTheFile) {
+  TSQLiteBinding db;
+  std::u16string name = u"/no/such/folder/FAMW0.DB";
+  EXPECT_EQ(ThrownText([&] { db.OpenDatabase(name, true); }), "Cannot create /no/such/folder/FAMW0.DB");
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/text.h"
+#include "common/textfile.h"
+
+namespace fs = std::filesystem;
+using namespace common;
+
+TEST(Text, Utf8Utf16RoundTripAndReplacement) {
+  std::u16string s = u"a\u00e9\u4e2d\U0001F600";
+  EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(s)), s);
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
+}
+
+TEST(Text, EightBitTextIsUtf8WhenValidElseWindows1252) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"caf\xC3\xA9", u"caf\u00e9"},
+      {"caf\xE9", u"caf\u00e9"},
+      {"\x80\x9F\xA0", u"\u20AC\u0178\u00A0"},
+      {"\x81\x8D", u"\u0081\u008D"},
+      {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},  // an encoded surrogate is not valid UTF-8
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode8Bit(c.bytes), c.text) << c.bytes;
+}
+
+TEST(Text, TrimRemovesCodeUnitsUpToBlank) {
+  std::u16string s = u"\x01\t x y \r\n\x1F";
+  EXPECT_EQ(Trim(s), u"x y");
+  EXPECT_EQ(TrimLeft(s), u"x y \r\n\x1F");
+  EXPECT_EQ(Trim(u"\u00A0x\u00A0"), u"\u00A0x\u00A0");  // no-break space is above U+0020
+  EXPECT_EQ(Trim(u"   "), u"");
+}
+
+TEST(Text, SimpleCaseMappingKeepsLengths) {
+  EXPECT_EQ(ToLowerSimple(u"\u0130STANBUL"), u"istanbul");  // full mapping would add a combining dot
+  EXPECT_EQ(ToLowerSimple(u"\U00010400X"), u"\U00010428x");   // Deseret pair maps to a pair
+  EXPECT_EQ(ToLowerSimple(std::u16string(1, u'\xDC00')), std::u16string(1, u'\xDC00'));
+  EXPECT_EQ(ToUpperSimple(u"stra\u00dfe"), u"STRA\u00dfE");  // no expansion to SS
+  EXPECT_EQ(CompareNoCase(u"\u00c9t\u00e9", u"\u00e9T\u00c9"), 0);
+  EXPECT_LT(CompareNoCase(u"abc", u"ABD"), 0);
+}
+
+TEST(TextFile, DecodesByteOrderMarks) {
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {std::string("\xFF\xFE" "a\0\xE9\0", 6), u"a\u00e9"},
+      {std::string("\xFE\xFF\0a\0\xE9", 6), u"a\u00e9"},
+      {"\xEF\xBB\xBF" "a\xC3\xA9", u"a\u00e9"},
+      {"a\xE9", u"a\u00e9"},
+      {"", u""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeTextBytes(c.bytes), c.text);
+}
+
+TEST(TextFile, SplitsLinesAtEveryBreak) {
+  using V = std::vector<std::u16string>;
+  EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd\u2028e"), (V{u"a", u"b", u"c", u"d", u"e"}));
+  EXPECT_EQ(SplitLines(u"a\r\n"), (V{u"a"}));
+  EXPECT_EQ(SplitLines(u"a\r\n\r\n"), (V{u"a", u""}));
+  EXPECT_EQ(SplitLines(u"\n\r"), (V{u"", u""}));
+  EXPECT_EQ(SplitLines(u""), V{});
+}
+
+TEST(TextFile, WritesUtf16LeWithMarkAndCrLfAfterEveryLine) {
+  fs::path file = fs::temp_directory_path() / ("textfile-" + std::to_string(::getpid()) + ".txt");
+  std::vector<std::u16string> lines = {u"ab", u"", u"\u00e9\U0001F600"};
+  WriteUtf16LeLines(file, lines);
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  EXPECT_EQ(bytes, std::string("\xFF\xFE" "a\0b\0\r\0\n\0" "\r\0\n\0" "\xE9\0\x3D\xD8\x00\xDE\r\0\n\0", 24));
+  std::vector<std::u16string> back;
+  ASSERT_TRUE(ReadTextLines(file, back));
+  EXPECT_EQ(back, lines);
+  fs::remove(file);
+  EXPECT_FALSE(ReadTextLines(file, back));
+  EXPECT_FALSE(ReadTextLines(fs::temp_directory_path(), back));
+}
+
+TEST(TextFile, CreateFailureNamesTheFile) {
+  try {
+    WriteUtf16LeLines("/no/such/folder/x.txt", {u"a"});
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Cannot create file /no/such/folder/x.txt");
+  }
+}
+
+TEST(TextFile, AtomicWriteReplacesOrKeepsThePreviousFile) {
+  fs::path dir = fs::temp_directory_path() / ("atomic-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "p.pst";
+  WriteFileAtomic(file, "one");
+  WriteFileAtomic(file, "two");
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  EXPECT_EQ(bytes, "two");
+  // A target that cannot be replaced (it is a folder) leaves no stray temporary file behind.
+  fs::create_directories(dir / "sub");
+  EXPECT_THROW(WriteFileAtomic(dir / "sub", "x"), std::runtime_error);
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
+  EXPECT_EQ(count, 2);
+  fs::remove_all(dir);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Text helpers shared by every deliverable: UTF-8/UTF-16 conversion, the 8-bit reading rule (UTF-8 when valid,
+// otherwise Windows-1252), trimming and simple one-to-one case mapping.
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// UTF-16 to UTF-8. A lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view s);
+// UTF-8 to UTF-16. An invalid sequence becomes U+FFFD, one per bad byte.
+std::u16string Utf8ToUtf16(std::string_view s);
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsValidUtf8(std::string_view s);
+// Windows-1252 to UTF-16 (the five undefined bytes map to the C1 control of the same value).
+std::u16string Cp1252ToUtf16(std::string_view s);
+// 8-bit text without a byte-order mark: UTF-8 when it is valid UTF-8, otherwise Windows-1252.
+std::u16string Decode8Bit(std::string_view s);
+// 8-bit text as written by the system: UTF-8.
+inline std::string Encode8Bit(std::u16string_view s) { return Utf16ToUtf8(s); }
+
+// Removes the code units up to U+0020 at both ends.
+std::u16string Trim(std::u16string_view s);
+std::u16string TrimLeft(std::u16string_view s);
+std::u16string TrimRight(std::u16string_view s);
+
+// Simple (one-to-one) lower and upper case per code point; a surrogate pair maps to a pair, lengths never change.
+std::u16string ToLowerSimple(std::u16string_view s);
+std::u16string ToUpperSimple(std::u16string_view s);
+char32_t ToLowerSimple(char32_t c);
+
+// Comparison by simple case folding, then UTF-16 code unit order (ICU u_strCaseCompare, default folding).
+int CompareNoCase(std::u16string_view a, std::u16string_view b);
+
+// Convenience for literals and messages: u"" text from an ASCII/UTF-8 literal.
+inline std::u16string U16(std::string_view utf8) { return Utf8ToUtf16(utf8); }
+
+}  // namespace common

@@ -1,0 +1,136 @@
+#include "common/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "common/text.h"
+
+namespace common {
+
+namespace {
+
+std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
+  std::u16string out;
+  out.reserve(b.size() / 2);
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    auto lo = static_cast<unsigned char>(b[i]), hi = static_cast<unsigned char>(b[i + 1]);
+    out += bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
+  }
+  return out;
+}
+
+[[noreturn]] void CannotCreate(const std::filesystem::path& path) {
+  throw std::runtime_error("Cannot create file " + path.string());
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string DecodeTextBytes(std::string_view bytes) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
+    return DecodeUtf16(bytes.substr(2), false);
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
+    return DecodeUtf16(bytes.substr(2), true);
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
+      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
+    return Utf8ToUtf16(bytes.substr(3));
+  return Decode8Bit(bytes);
+}
+
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  std::vector<std::u16string> lines;
+  size_t start = 0, i = 0;
+  while (i < text.size()) {
+    char16_t c = text[i];
+    if (c == u'\r' || c == u'\n' || c == u'\u2028') {
+      lines.emplace_back(text.substr(start, i - start));
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      start = ++i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string>& lines) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return false;
+  std::string bytes;
+  if (!ReadFileBytes(path, bytes)) return false;
+  lines = SplitLines(DecodeTextBytes(bytes));
+  return true;
+}
+
+std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines) {
+  std::string out = "\xFF\xFE";
+  auto put = [&out](char16_t u) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  };
+  for (const auto& line : lines) {
+    for (char16_t u : line) put(u);
+    put(u'\r');
+    put(u'\n');
+  }
+  return out;
+}
+
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) CannotCreate(path);
+  bool ok = WriteAll(fd, bytes);
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) CannotCreate(path);
+}
+
+void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines) {
+  WriteFileBytes(path, EncodeUtf16LeLines(lines));
+}
+
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) CannotCreate(path);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  struct stat old {};
+  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  ok = (::close(fd) == 0) && ok;
+  if (!ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
+    ::unlink(tmpl.c_str());
+    CannotCreate(path);
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,37 @@
+#pragma once
+// Text files the way the system reads and writes its string lists.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// Decodes a whole file's bytes: FF FE gives UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8 (the mark is dropped);
+// without a mark, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
+std::u16string DecodeTextBytes(std::string_view bytes);
+
+// Splits a text into lines at CR LF, CR, LF and U+2028. A line break at the very end adds no empty line.
+std::vector<std::u16string> SplitLines(std::u16string_view text);
+
+// Reads a whole file as bytes; false when it cannot be opened or read.
+bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes);
+
+// Reads a text file into lines (DecodeTextBytes, then SplitLines); false when the file cannot be read.
+bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string>& lines);
+
+// The bytes of a UTF-16LE text with byte-order mark and CR LF after every line, the last one included.
+std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines);
+
+// Writes lines as UTF-16LE with byte-order mark and CR LF after every line, the last one included.
+// Throws std::runtime_error "Cannot create file <path>" when the file cannot be created or written.
+void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines);
+
+// Replaces the target atomically: writes a temporary file in the same folder, then renames it over the target.
+// Throws std::runtime_error "Cannot create file <path>" on failure; the previous file is then untouched.
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// Plain write of bytes (create or truncate); throws "Cannot create file <path>" on failure.
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace common

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs what Twinlex needs on Debian 12 (idempotent), then configures and builds.
+#   scripts/setup.sh            plain build in build/
+#   scripts/setup.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
+  libxlsxwriter-dev libgtest-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+builddir=build
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [ "${1:-}" = "--sanitize" ]; then
+  builddir=build-asan
+  cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF)
+fi
+
+cmake -S . -B "$builddir" "${cmake_args[@]}"
+cmake --build "$builddir" -j "$(nproc)"
+echo "Built into $builddir/bin"

@@ -1,0 +1,192 @@
+#include "engine/scan.h"
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "common/text.h"
+#include "engine/messages.h"
+#include "engine/sqlite_errors.h"
+#include "engine/stemmer.h"
+
+namespace cullaro {
+namespace {
+
+// The 61 separators of the scan (U+0092 and the digit 0 are listed twice).
+constexpr char16_t kSeparators[] = {
+    u' ',    u'.',    u',',    u'/',    u'?',    u';',    u':',    u'[',    u']',    u'{',    u'}',
+    u'\\',   u'|',    u'=',    u'_',    u'!',    u'@',    u'#',    u'$',    u'%',    u'^',    u'&',
+    u'*',    u'(',    u')',    u'`',    u'\x92', u'~',    u'\'',   u'\x92', u'"',    u'-',    u'<',
+    u'>',    u'\xBB', u'\xAB', u'\x95', u'\x93', u'\x94', u'+',    u'\x2019', u'\t', u'\x2013', u'\x2014',
+    u'\x2018', u'\x201C', u'\x201D', u'\r', u'\n', u'\f',  u'0',    u'1',    u'2',    u'3',    u'4',
+    u'5',    u'6',    u'7',    u'8',    u'9',    u'0',
+};
+static_assert(std::size(kSeparators) == 61);
+
+// The 22 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart).
+constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f', u'\r', u'!', u'"',    u'(',    u')', u',', u'.', u':',
+                                   u';',  u'<',  u'>',  u'?',  u'[', u']',    u'{',    u'|', u'}', u'\x93', u'\x94'};
+static_assert(std::size(kRunBreaks) == 22);
+
+struct CharTable {
+  std::array<bool, 256> separator{};
+  std::array<bool, 256> runBreak{};
+  CharTable() {
+    for (char16_t c : kSeparators)
+      if (c < 256) separator[c] = true;
+    for (char16_t c : kRunBreaks) runBreak[c] = true;
+  }
+};
+const CharTable kTable;
+
+bool IsRunBreak(char16_t c) { return c < 256 && kTable.runBreak[c]; }
+
+// Where the candidate rows are kept until the end of the scan, keyed by the candidate's text in the scanned text.
+struct Gathered {
+  TCandidateRows rows;
+  std::unordered_map<std::u16string_view, size_t> index;  // candidate text -> index into rows.terms
+  std::vector<int32_t> firstPositions;                    // by id
+};
+
+}  // namespace
+
+bool IsWordSeparator(char16_t c) {
+  if (c < 256) return kTable.separator[c];
+  return c == u'\x2013' || c == u'\x2014' || c == u'\x2018' || c == u'\x2019' || c == u'\x201C' || c == u'\x201D';
+}
+
+void ScanDocument(const TScanContext& ctx, TScanResult& result) {
+  // 1. A new result database.
+  result.words.clear();
+  result.database.reset();
+  result.dbName = ctx.makeDBName ? ctx.makeDBName() : std::u16string();
+  auto db = std::make_unique<TSQLTerm>(ctx.sqliteLibrary);
+  db->Create(result.dbName);
+  const int createResult = db->CreateTables();
+  result.database = std::move(db);
+  TSQLTerm& database = *result.database;
+  if (createResult != common::kSqliteOk)
+    throw std::runtime_error("Cannot create tables in " + common::Utf16ToUtf8(result.dbName) + ": " +
+                             SqliteErrorText(createResult));
+
+  // 2. The stemmer of the language, from the rule folder.
+  TStemmer stemmer(ctx.language, ctx.ruleFolder);
+
+  // A NUL never reaches a statement: it is read as a blank (one for one, positions stay).
+  std::u16string mapped;
+  std::u16string_view text = ctx.text;
+  if (text.find(u'\0') != std::u16string_view::npos) {
+    mapped.assign(text);
+    std::replace(mapped.begin(), mapped.end(), u'\0', u' ');
+    text = mapped;
+  }
+  if (text.size() >= static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Text too long");
+
+  // 3-4.
+  std::vector<TScannerWord>& words = result.words;
+  const int32_t n = static_cast<int32_t>(text.size());
+  int32_t i = 1;
+  int64_t runStart = -1;
+  int32_t nextId = 0;
+  if (ctx.firePhase) ctx.firePhase(std::u16string(kScanPhase), n, n / 10 + 1);
+
+  const int64_t maxSize = ctx.scanMaxSize;
+  const int64_t minSize = std::max<int64_t>(ctx.scanMinSize, 1);
+  Gathered gathered;
+  const bool direct = ctx.statementPerOccurrence;
+
+  auto formsOf = [&](int64_t s, int64_t w) {
+    std::vector<std::u16string> forms;
+    for (int64_t k = s; k <= w; ++k) {
+      const TScannerWord& word = words[static_cast<size_t>(k)];
+      if (word.StopStart || word.StopEnd) continue;
+      forms.push_back(stemmer.Stem(text.substr(static_cast<size_t>(word.start - 1),
+                                               static_cast<size_t>(word.end - word.start + 1))));
+    }
+    return forms;
+  };
+
+  // 5.
+  for (int32_t j = 1; j <= n; ++j) {
+    if (ctx.fireProgress) ctx.fireProgress(j);
+    const char16_t c = text[static_cast<size_t>(j - 1)];
+    const bool separator = IsWordSeparator(c);
+    if (separator || j == n) {
+      const int32_t e = separator ? j - 1 : j;
+      if (e >= i) {
+        TScannerWord word{i, e, false, false};
+        const int found = ctx.stopList != nullptr
+                              ? ctx.stopList->Lookup(text.substr(static_cast<size_t>(i - 1), static_cast<size_t>(e - i + 1)))
+                              : kStopAbsent;
+        word.StopStart = found == kStopStartOnly || found == kStopBoth;
+        word.StopEnd = found == kStopEnd || found == kStopBoth;
+        words.push_back(word);
+        const int64_t w = static_cast<int64_t>(words.size()) - 1;
+        if (runStart < 0) runStart = w;
+        if (!word.StopEnd && ctx.scanMinSize <= ctx.scanMaxSize) {
+          // Lengths from the longest that fits in the run down to the shortest allowed (never below 1).
+          for (int64_t L = std::min(maxSize, w - runStart + 1); L >= minSize; --L) {
+            const int64_t s = w - L + 1;
+            const TScannerWord& first = words[static_cast<size_t>(s)];
+            if (first.StopStart) continue;
+            const int32_t pos = first.start;
+            const std::u16string_view candidate =
+                text.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(e - pos + 1));
+            if (direct) {
+              if (database.AddOccurrence(candidate, pos)) continue;
+              if (database.AddTerm(candidate, nextId, pos, formsOf(s, w)) != common::kSqliteOk)
+                ShowMessage(u"Error adding " + std::u16string(candidate));
+              ++nextId;
+            } else {
+              auto [it, added] = gathered.index.try_emplace(candidate, gathered.rows.terms.size());
+              if (!added) {
+                TCandidateRows::Term& term = gathered.rows.terms[it->second];
+                ++term.frequency;
+                gathered.rows.positions.push_back({term.id, pos});
+                continue;
+              }
+              gathered.rows.terms.push_back({std::u16string(candidate), nextId, 1});
+              gathered.rows.positions.push_back({nextId, pos});
+              for (auto& form : formsOf(s, w)) gathered.rows.forms.push_back({nextId, std::move(form)});
+              gathered.firstPositions.push_back(pos);
+              ++nextId;
+            }
+          }
+        }
+      }
+      i = j + 1;
+    }
+    if (j == n || IsRunBreak(c) || (c == u'\xB7' && j < n && text[static_cast<size_t>(j)] == u' ')) runStart = -1;
+  }
+
+  // 6.
+  if (!direct) {
+    for (int32_t id : database.StoreCandidates(gathered.rows))
+      ShowMessage(u"Error adding " + gathered.rows.terms[static_cast<size_t>(id)].term);
+  }
+  if (!database.CommitWork()) throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName));
+  database.RemoveNestedTerms(nextId, direct ? nullptr : &gathered.firstPositions);
+
+  // 7.
+  if (ctx.fireProgress) ctx.fireProgress(n + 1);
+}
+
+void TScanEvents::FirePhase(const std::u16string& description, int32_t max, int32_t step) {
+  if (sink_ == nullptr) return;
+  sink_->PhaseEvent(description);
+  max_ = max;
+  step_ = step;
+}
+
+void TScanEvents::FireProgress(int32_t meter) {
+  if (sink_ == nullptr) return;
+  if (meter == max_ || step_ <= 0 || meter % step_ == 0) sink_->ProgressEvent(meter, max_);
+}
+
+void TScanEvents::Attach(TScanContext& ctx) {
+  ctx.firePhase = [this](const std::u16string& d, int32_t max, int32_t step) { FirePhase(d, max, step); };
+  ctx.fireProgress = [this](int32_t meter) { FireProgress(meter); };
+}
+
+}  // namespace cullaro

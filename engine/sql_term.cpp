@@ -1,0 +1,263 @@
+#include "engine/sql_term.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "engine/messages.h"
+
+namespace cullaro {
+namespace {
+
+using common::kSqliteDone;
+using common::kSqliteOk;
+using common::kSqliteRow;
+
+std::u16string Dec(int64_t v) {
+  std::string s = std::to_string(v);
+  return std::u16string(s.begin(), s.end());
+}
+
+std::u16string Quoted(std::u16string_view v) { return u"'" + common::SqlQuote(v) + u"'"; }
+
+std::u16string TermInsert(int32_t id, std::u16string_view term, int32_t frequency) {
+  return u"INSERT INTO terms (id, term, frequency, iLen) VALUES ('" + Dec(id) + u"', " + Quoted(term) + u", '" +
+         Dec(frequency) + u"', '" + Dec(static_cast<int64_t>(term.size())) + u"');";
+}
+
+std::u16string PositionInsert(int32_t id, int32_t pos) {
+  return u"INSERT INTO positions (id, pos) VALUES ('" + Dec(id) + u"', '" + Dec(pos) + u"');";
+}
+
+std::u16string FormInsert(int32_t id, std::u16string_view form) {
+  return u"INSERT INTO lstforms (id, form) VALUES ('" + Dec(id) + u"', " + Quoted(form) + u");";
+}
+
+constexpr const char16_t* kCreateStatements[] = {
+    u"CREATE TABLE terms (id INT, term TEXT, frequency INT, iLen INT);",
+    u"CREATE TABLE deletedterms (id INT);",
+    u"CREATE INDEX term_index ON terms (term);",
+    u"CREATE TABLE positions (id INT, pos INT);",
+    u"CREATE INDEX pos_index ON positions (id);",
+    u"CREATE TABLE lstforms (id INT, form TEXT);",
+    u"CREATE INDEX form_index ON lstforms (id);",
+};
+
+}  // namespace
+
+std::vector<size_t> FindNestedRows(const std::vector<TNestRow>& rows) {
+  std::vector<size_t> marked;
+  std::vector<size_t> order;
+  size_t groupStart = 0;
+  while (groupStart < rows.size()) {
+    size_t groupEnd = groupStart + 1;
+    while (groupEnd < rows.size() && rows[groupEnd].frequency == rows[groupStart].frequency) ++groupEnd;
+    order.resize(groupEnd - groupStart);
+    std::iota(order.begin(), order.end(), groupStart);
+    auto end = [&](size_t i) { return int64_t{rows[i].firstPos} + rows[i].iLen; };
+    // First position ascending, end descending, then query order: every candidate that contains another (or
+    // equals it and comes first in query order) is met before it.
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      if (rows[a].firstPos != rows[b].firstPos) return rows[a].firstPos < rows[b].firstPos;
+      if (end(a) != end(b)) return end(a) > end(b);
+      return a < b;
+    });
+    bool any = false;
+    int64_t maxEnd = 0;
+    for (size_t i : order) {
+      if (any && maxEnd >= end(i)) marked.push_back(i);
+      if (!any || end(i) > maxEnd) maxEnd = end(i);
+      any = true;
+    }
+    groupStart = groupEnd;
+  }
+  std::sort(marked.begin(), marked.end());
+  return marked;
+}
+
+TSQLTerm::TSQLTerm(std::string sqliteLibrary) : db_(std::move(sqliteLibrary)) {}
+
+TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
+
+void TSQLTerm::Create(const std::u16string& fileName) {
+  termCount_ = 0;
+  db_.OpenDatabase(fileName, true);
+}
+
+int TSQLTerm::CreateTables() {
+  int result = kSqliteOk;
+  for (const char16_t* sql : kCreateStatements) {
+    int rc = db_.ExecStatement(sql);
+    if (rc != kSqliteOk && result == kSqliteOk) result = rc;
+  }
+  return result;
+}
+
+int TSQLTerm::AddTerm(std::u16string_view term, int32_t id, int32_t position, const std::vector<std::u16string>& forms) {
+  int rc = db_.ExecStatement(TermInsert(id, term, 1));
+  if (rc != kSqliteOk) return rc;
+  rc = db_.ExecStatement(PositionInsert(id, position));
+  if (rc != kSqliteOk) return rc;
+  for (const auto& form : forms) {
+    rc = db_.ExecStatement(FormInsert(id, form));
+    if (rc != kSqliteOk) return rc;
+  }
+  return kSqliteOk;
+}
+
+bool TSQLTerm::AddOccurrence(std::u16string_view term, int32_t position) {
+  const std::u16string quoted = common::SqlQuote(term);
+  sqlite3_stmt* stmt = nullptr;
+  if (db_.Prepare(u"SELECT terms.frequency, terms.id FROM terms WHERE term = '" + quoted + u"';", &stmt) !=
+      kSqliteOk) {
+    if (stmt != nullptr) db_.Finalize(stmt);
+    return false;
+  }
+  if (stmt == nullptr) return false;
+  if (db_.Step(stmt) != kSqliteRow) {
+    db_.Finalize(stmt);
+    return false;
+  }
+  const int32_t frequency = db_.ColumnInt(stmt, 0);
+  const int32_t id = db_.ColumnInt(stmt, 1);
+  db_.Finalize(stmt);
+
+  stmt = nullptr;
+  if (db_.Prepare(u"UPDATE terms SET frequency = '" + Dec(int64_t{frequency} + 1) + u"' WHERE term = '" + quoted +
+                      u"';",
+                  &stmt) != kSqliteOk ||
+      stmt == nullptr) {
+    if (stmt != nullptr) db_.Finalize(stmt);
+    return false;
+  }
+  db_.Step(stmt);
+  db_.Finalize(stmt);
+
+  stmt = nullptr;
+  if (db_.Prepare(PositionInsert(id, position), &stmt) != kSqliteOk || stmt == nullptr) {
+    if (stmt != nullptr) db_.Finalize(stmt);
+    return false;
+  }
+  const int step = db_.Step(stmt);
+  const int fin = db_.Finalize(stmt);
+  return step == kSqliteDone && fin == kSqliteOk;
+}
+
+bool TSQLTerm::AddDeletedTerm(int32_t id) {
+  sqlite3_stmt* stmt = nullptr;
+  if (db_.Prepare(u"INSERT INTO deletedterms (id) VALUES ('" + Dec(id) + u"');", &stmt) != kSqliteOk ||
+      stmt == nullptr) {
+    if (stmt != nullptr) db_.Finalize(stmt);
+    return false;
+  }
+  db_.Step(stmt);
+  db_.Finalize(stmt);
+  return true;
+}
+
+bool TSQLTerm::CommitWork() { return db_.CommitWork(); }
+
+std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
+  std::vector<int32_t> failed;
+  for (const auto& t : rows.terms)
+    if (db_.ExecStatement(TermInsert(t.id, t.term, t.frequency)) != kSqliteOk) failed.push_back(t.id);
+  for (const auto& p : rows.positions)
+    if (db_.ExecStatement(PositionInsert(p.id, p.pos)) != kSqliteOk) failed.push_back(p.id);
+  for (const auto& f : rows.forms)
+    if (db_.ExecStatement(FormInsert(f.id, f.form)) != kSqliteOk) failed.push_back(f.id);
+  std::sort(failed.begin(), failed.end());
+  failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+  return failed;
+}
+
+bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* firstPositions) {
+  std::vector<TNestRow> rows;
+  rows.reserve(static_cast<size_t>(std::max(idCount, 0)));
+  sqlite3_stmt* stmt = nullptr;
+  if (db_.Prepare(u"SELECT terms.id, terms.iLen, terms.frequency, terms.term FROM terms ORDER BY terms.frequency "
+                  u"DESC, terms.iLen DESC;",
+                  &stmt) != kSqliteOk ||
+      stmt == nullptr) {
+    if (stmt != nullptr) db_.Finalize(stmt);
+    return false;
+  }
+  hasCachedId_ = false;
+  positionCache_.clear();
+  while (db_.Step(stmt) == kSqliteRow)
+    rows.push_back(TNestRow{db_.ColumnInt(stmt, 0), db_.ColumnInt(stmt, 1), db_.ColumnInt(stmt, 2), -1});
+  db_.Finalize(stmt);
+
+  // The first position of every id: from the caller, or from one pass over the positions table in insertion
+  // order (the first row of an id is its first occurrence, as GetPosition(id, 0) gives it).
+  std::vector<int32_t> firstPos;
+  if (firstPositions == nullptr) {
+    firstPos.assign(static_cast<size_t>(std::max(idCount, 0)), -1);
+    db_.Query(u"SELECT positions.id, positions.pos FROM positions ORDER BY positions.rowid;", [&](sqlite3_stmt* s) {
+      const int32_t id = db_.ColumnInt(s, 0);
+      if (id >= 0) {
+        if (static_cast<size_t>(id) >= firstPos.size()) firstPos.resize(static_cast<size_t>(id) + 1, -1);
+        if (firstPos[static_cast<size_t>(id)] == -1) firstPos[static_cast<size_t>(id)] = db_.ColumnInt(s, 1);
+      }
+      return true;
+    });
+    firstPositions = &firstPos;
+  }
+  for (auto& r : rows)
+    if (r.id >= 0 && static_cast<size_t>(r.id) < firstPositions->size())
+      r.firstPos = (*firstPositions)[static_cast<size_t>(r.id)];
+
+  for (size_t i : FindNestedRows(rows))
+    if (!AddDeletedTerm(rows[i].id)) ShowMessage(u"pas bon");
+  termCount_ = static_cast<int32_t>(rows.size());
+  return true;
+}
+
+std::u16string TSQLTerm::GetTerm(int32_t id) {
+  std::u16string term;
+  db_.Query(u"SELECT terms.term FROM terms WHERE terms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+    term = db_.ColumnText(s, 0);
+    return false;
+  });
+  return term;
+}
+
+int32_t TSQLTerm::GetFrequency(int32_t id) {
+  bool deleted = false;
+  db_.Query(u"SELECT deletedterms.id FROM deletedterms WHERE deletedterms.id = '" + Dec(id) + u"';",
+            [&](sqlite3_stmt*) {
+              deleted = true;
+              return false;
+            });
+  if (deleted) return -1;
+  int32_t frequency = -1;
+  db_.Query(u"SELECT terms.frequency FROM terms WHERE terms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+    frequency = db_.ColumnInt(s, 0);
+    return false;
+  });
+  return frequency;
+}
+
+int32_t TSQLTerm::GetPosition(int32_t id, int32_t n) {
+  if (!hasCachedId_ || cachedId_ != id) {
+    hasCachedId_ = true;
+    cachedId_ = id;
+    positionCache_.clear();
+    db_.Query(u"SELECT positions.pos FROM positions WHERE positions.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+      positionCache_.push_back(db_.ColumnInt(s, 0));
+      return true;
+    });
+  }
+  if (n < 0 || static_cast<size_t>(n) >= positionCache_.size()) return -1;
+  return positionCache_[static_cast<size_t>(n)];
+}
+
+std::u16string TSQLTerm::GetForms(int32_t id) {
+  std::u16string forms;
+  db_.Query(u"SELECT lstforms.form FROM lstforms WHERE lstforms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+    forms += db_.ColumnText(s, 0);
+    forms += u"\r\n";
+    return true;
+  });
+  return forms;
+}
+
+}  // namespace cullaro

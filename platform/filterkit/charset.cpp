@@ -1,0 +1,112 @@
+// Charset helpers: decoding bytes in a named charset, and text of unknown encoding.
+#include <uchardet/uchardet.h>
+#include <unicode/ucnv.h>
+
+#include <cstring>
+#include <memory>
+
+#include "common/text.h"
+#include "platform/filterkit/reader.h"
+
+namespace filterkit {
+
+bool DecodeCharset(std::string_view bytes, const char* charset, std::u16string& out) {
+  UErrorCode err = U_ZERO_ERROR;
+  std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(ucnv_open(charset, &err), &ucnv_close);
+  if (U_FAILURE(err) || !cnv) return false;
+  out.clear();
+  out.resize(bytes.size() + 16);
+  const char* src = bytes.data();
+  const char* srcEnd = src + bytes.size();
+  std::size_t written = 0;
+  for (;;) {
+    UChar* target = reinterpret_cast<UChar*>(out.data()) + written;
+    UChar* targetStart = target;
+    UChar* targetEnd = reinterpret_cast<UChar*>(out.data()) + out.size();
+    err = U_ZERO_ERROR;
+    ucnv_toUnicode(cnv.get(), &target, targetEnd, &src, srcEnd, nullptr, true, &err);
+    written += static_cast<std::size_t>(target - targetStart);
+    if (err == U_BUFFER_OVERFLOW_ERROR) {
+      out.resize(out.size() * 2);
+      continue;
+    }
+    break;
+  }
+  out.resize(written);
+  return U_SUCCESS(err);
+}
+
+namespace {
+
+// UTF-16 without a mark: NUL bytes on one side of most code units of ASCII-heavy text.
+const char* GuessUtf16(std::string_view b) {
+  std::size_t n = std::min<std::size_t>(b.size() & ~std::size_t(1), 4096);
+  if (n < 4) return nullptr;
+  std::size_t evenNul = 0, oddNul = 0;
+  for (std::size_t i = 0; i < n; i += 2) {
+    if (b[i] == 0) ++evenNul;
+    if (b[i + 1] == 0) ++oddNul;
+  }
+  std::size_t units = n / 2;
+  if (oddNul * 4 >= units && evenNul * 20 <= units) return "UTF-16LE";
+  if (evenNul * 4 >= units && oddNul * 20 <= units) return "UTF-16BE";
+  return nullptr;
+}
+
+std::string DetectSingleByte(std::string_view b) {
+  uchardet_t ud = uchardet_new();
+  if (ud == nullptr) return "windows-1252";
+  std::size_t n = std::min<std::size_t>(b.size(), 1 << 20);
+  uchardet_handle_data(ud, b.data(), n);
+  uchardet_data_end(ud);
+  std::string name = uchardet_get_charset(ud);
+  uchardet_delete(ud);
+  std::string upper;
+  for (char c : name) upper.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
+  if (upper.rfind("WINDOWS-125", 0) == 0) return upper;
+  if (upper.rfind("ISO-8859-", 0) == 0 && upper != "ISO-8859-1") return upper;
+  return "windows-1252";
+}
+
+}  // namespace
+
+std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut) {
+  std::u16string out;
+  auto set = [&](const std::string& name) {
+    if (charsetOut != nullptr) *charsetOut = name;
+  };
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
+    set("UTF-8");
+    return common::Utf8ToUtf16(bytes.substr(3));
+  }
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    set("UTF-16LE");
+    DecodeCharset(bytes.substr(2), "UTF-16LE", out);
+    return out;
+  }
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+      static_cast<unsigned char>(bytes[1]) == 0xFF) {
+    set("UTF-16BE");
+    DecodeCharset(bytes.substr(2), "UTF-16BE", out);
+    return out;
+  }
+  if (const char* u16 = GuessUtf16(bytes)) {
+    set(u16);
+    DecodeCharset(bytes, u16, out);
+    return out;
+  }
+  if (common::IsValidUtf8(bytes)) {
+    set("UTF-8");
+    return common::Utf8ToUtf16(bytes);
+  }
+  std::string cs = DetectSingleByte(bytes);
+  if (!DecodeCharset(bytes, cs.c_str(), out)) {
+    cs = "windows-1252";
+    DecodeCharset(bytes, cs.c_str(), out);
+  }
+  set(cs);
+  return out;
+}
+
+}  // namespace filterkit

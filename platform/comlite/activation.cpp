@@ -1,0 +1,107 @@
+#include "platform/comlite/activation.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/comlite/registry.h"
+
+namespace comlite {
+
+namespace {
+
+using GetClassObjectFn = HResult (*)(const Guid*, const Guid*, void**);
+using AbiTagFn = const char* (*)();
+
+HResult Fail(HResult hr, const std::string& message) {
+  SetErrorInfo(ErrorInfo{IID_IUnknown, u"comlite", FromUtf8(message), {}, 0});
+  return hr;
+}
+
+// Loaded server libraries by path; never unloaded, so that objects and code pointers stay valid.
+std::mutex g_mutex;
+std::map<std::string, void*>& Loaded() {
+  static auto* loaded = new std::map<std::string, void*>;
+  return *loaded;
+}
+
+HResult LoadServer(const std::string& path, void** handle) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  auto it = Loaded().find(path);
+  if (it != Loaded().end()) {
+    *handle = it->second;
+    return kOk;
+  }
+  void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!h) {
+    const char* err = ::dlerror();
+    return Fail(kModuleNotFound, "Cannot load " + path + ": " + (err ? err : "unknown error"));
+  }
+  if (auto tag = reinterpret_cast<AbiTagFn>(::dlsym(h, "ComliteAbiTag"))) {
+    const char* theirs = tag();
+    if (!theirs || std::strcmp(theirs, AbiTag()) != 0)
+      return Fail(kErrorInDll, "The server library " + path + " was built for another interface version (" +
+                                   (theirs ? theirs : "?") + ", expected " + AbiTag() + ")");
+  }
+  Loaded()[path] = h;
+  *handle = h;
+  return kOk;
+}
+
+}  // namespace
+
+HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out) {
+  if (!out) return kPointer;
+  *out = nullptr;
+  if (!(clsctx & InprocServer))
+    return Fail(kClassNotRegistered, "Only in-process servers are supported (class " + clsid.ToString() + ")");
+  std::string path;
+  try {
+    IniFile ini = ReadRegistry(RegistryPath());
+    std::optional<std::string> p = ini.Get(ClsidSection(clsid), "InprocServer32");
+    if (!p || p->empty())
+      return Fail(kClassNotRegistered, "Class not registered: " + clsid.ToString() + " (class registry " +
+                                           RegistryPath().string() + ")");
+    path = *p;
+  } catch (const ComError& e) {
+    return Fail(e.Code(), e.what());
+  } catch (const std::exception& e) {
+    return Fail(kClassNotRegistered, e.what());
+  }
+  void* handle = nullptr;
+  if (HResult hr = LoadServer(path, &handle); Failed(hr)) return hr;
+  auto entry = reinterpret_cast<GetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
+  if (!entry) return Fail(kErrorInDll, "The library " + path + " does not export DllGetClassObject");
+  HResult hr = entry(&clsid, &iid, out);
+  if (Failed(hr) && !*out) return hr;
+  return hr;
+}
+
+HResult CreateInstance(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out) {
+  if (!out) return kPointer;
+  *out = nullptr;
+  ComPtr<IClassFactory> factory;
+  HResult hr = GetClassObject(clsid, clsctx, IID_IClassFactory, factory.PutVoid());
+  if (Failed(hr)) return hr;
+  if (!factory) return kUnexpected;
+  return factory->CreateInstance(nullptr, iid, out);
+}
+
+HResult ClsidFromProgId(std::u16string_view progId, Guid* out) {
+  if (!out) return kPointer;
+  try {
+    IniFile ini = ReadRegistry(RegistryPath());
+    std::optional<std::string> c = ini.Get(ProgIdSection(ToUtf8(progId)), "CLSID");
+    std::optional<Guid> g = c ? Guid::Parse(*c) : std::nullopt;
+    if (!g) return Fail(kInvalidProgId, "No class is registered as " + ToUtf8(progId));
+    *out = *g;
+    return kOk;
+  } catch (const std::exception& e) {
+    return Fail(kInvalidProgId, e.what());
+  }
+}
+
+}  // namespace comlite

@@ -1,0 +1,31 @@
+#pragma once
+// Creating objects of registered classes.
+//
+// CreateInstance reads the class registry (registry.h), loads the class's InprocServer32 library with
+// dlopen(RTLD_NOW | RTLD_LOCAL) once per process (it stays loaded), checks its ComliteAbiTag, calls its
+// DllGetClassObject for IClassFactory and asks the factory for a new object. Each call gives a new object, which
+// belongs to the calling thread (apartment model).
+//
+// Failures: a class absent from the registry gives kClassNotRegistered; a library that cannot be loaded
+// kModuleNotFound; a library without DllGetClassObject or with another ABI tag kErrorInDll. The thread's error
+// information then holds a description of what went wrong (for example the loader's message).
+#include <string_view>
+
+#include "platform/comlite/comlite.h"
+
+namespace comlite {
+
+enum ClsCtx : unsigned { InprocServer = 1, LocalServer = 4 };
+
+HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out);
+HResult CreateInstance(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out);
+
+// The class identifier registered for a programmatic identifier ("Cullaro.Scanner"); kInvalidProgId when none.
+HResult ClsidFromProgId(std::u16string_view progId, Guid* out);
+
+template <class I>
+HResult CreateInstance(const Guid& clsid, unsigned clsctx, ComPtr<I>* out) {
+  return CreateInstance(clsid, clsctx, InterfaceId<I>::value, out->PutVoid());
+}
+
+}  // namespace comlite

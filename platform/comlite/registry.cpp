@@ -1,0 +1,320 @@
+#include "platform/comlite/registry.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace comlite {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = char(x + 32);
+    if (y >= 'A' && y <= 'Z') y = char(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+void CheckNoControl(std::string_view s, const char* what) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+      throw ComError(kRegistryWrite, std::string("A control character cannot be stored in the class registry (") +
+                                         what + ")");
+}
+
+// An fd-based lock that is released when the object goes.
+class FileLock {
+ public:
+  explicit FileLock(const fs::path& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0)
+      throw ComError(kRegistryWrite, "Cannot lock the class registry " + path.string() + ": " + std::strerror(errno));
+    while (::flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) {
+        int e = errno;
+        ::close(fd_);
+        throw ComError(kRegistryWrite, "Cannot lock the class registry " + path.string() + ": " + std::strerror(e));
+      }
+    }
+  }
+  ~FileLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace
+
+fs::path RegistryPath() {
+  if (const char* p = std::getenv("COMLITE_REGISTRY"); p && *p) return fs::path(p);
+  fs::path base;
+  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
+    base = x;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : "/") / ".config";
+  }
+  return base / "twinlex" / "classes.ini";
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+IniFile IniFile::Parse(std::string_view text) {
+  IniFile ini;
+  std::vector<Line>* target = &ini.head_;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view raw = text.substr(pos, end - pos);
+    pos = end + 1;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view t = Trim(raw);
+    if (!t.empty() && t.front() == '[' && t.back() == ']' && t.size() >= 2) {
+      ini.sections_.push_back(Section{std::string(Trim(t.substr(1, t.size() - 2))), {}});
+      target = &ini.sections_.back().lines;
+      continue;
+    }
+    Line line;
+    line.raw = std::string(raw);
+    std::size_t eq = t.find('=');
+    if (!t.empty() && t.front() != ';' && t.front() != '#' && eq != std::string_view::npos && eq > 0) {
+      line.key = std::string(Trim(t.substr(0, eq)));
+      line.value = std::string(Trim(t.substr(eq + 1)));
+    }
+    target->push_back(std::move(line));
+  }
+  return ini;
+}
+
+std::string IniFile::Text() const {
+  std::string out;
+  auto emit = [&out](const std::vector<Line>& lines) {
+    for (const Line& l : lines) out += (l.key.empty() ? l.raw : l.key + "=" + l.value) + "\n";
+  };
+  emit(head_);
+  for (const Section& s : sections_) {
+    out += "[" + s.name + "]\n";
+    emit(s.lines);
+  }
+  return out;
+}
+
+IniFile::Section* IniFile::Find(std::string_view name) {
+  for (Section& s : sections_)
+    if (SameName(s.name, name)) return &s;
+  return nullptr;
+}
+
+const IniFile::Section* IniFile::Find(std::string_view name) const {
+  for (const Section& s : sections_)
+    if (SameName(s.name, name)) return &s;
+  return nullptr;
+}
+
+std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
+  if (const Section* s = Find(section))
+    for (const Line& l : s->lines)
+      if (!l.key.empty() && SameName(l.key, key)) return l.value;
+  return std::nullopt;
+}
+
+void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
+  CheckNoControl(section, "section");
+  CheckNoControl(key, "key");
+  CheckNoControl(value, "value");
+  if (Trim(key).empty() || key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos)
+    throw ComError(kRegistryWrite, "Invalid class registry name");
+  Section* s = Find(section);
+  if (!s) {
+    sections_.push_back(Section{std::string(section), {}});
+    s = &sections_.back();
+  }
+  for (Line& l : s->lines) {
+    if (!l.key.empty() && SameName(l.key, key)) {
+      l.value = std::string(Trim(value));
+      return;
+    }
+  }
+  // Keep trailing blank lines of the section after the new key.
+  auto it = s->lines.end();
+  while (it != s->lines.begin() && (it - 1)->key.empty() && Trim((it - 1)->raw).empty()) --it;
+  s->lines.insert(it, Line{std::string(key), std::string(Trim(value)), {}});
+}
+
+bool IniFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+
+void IniFile::RemoveSection(std::string_view section) {
+  for (auto it = sections_.begin(); it != sections_.end();) {
+    if (SameName(it->name, section)) it = sections_.erase(it);
+    else ++it;
+  }
+}
+
+std::vector<std::string> IniFile::SectionNames() const {
+  std::vector<std::string> r;
+  for (const Section& s : sections_) r.push_back(s.name);
+  return r;
+}
+
+std::vector<std::pair<std::string, std::string>> IniFile::Keys(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> r;
+  if (const Section* s = Find(section))
+    for (const Line& l : s->lines)
+      if (!l.key.empty()) r.emplace_back(l.key, l.value);
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+IniFile ReadRegistry(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return IniFile{};
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return IniFile::Parse(ss.str());
+}
+
+void UpdateRegistry(const fs::path& path, const std::function<void(IniFile&)>& change) {
+  std::error_code ec;
+  if (path.has_parent_path()) {
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) throw ComError(kRegistryWrite, "Cannot create the folder of the class registry " + path.string());
+  }
+  FileLock lock(fs::path(path.string() + ".lock"));
+  IniFile ini = ReadRegistry(path);
+  change(ini);
+  const std::string text = ini.Text();
+
+  const std::string tmp = path.string() + ".tmp." + std::to_string(::getpid());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) throw ComError(kRegistryWrite, "Cannot write the class registry " + path.string());
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += std::size_t(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    throw ComError(kRegistryWrite, "Cannot write the class registry " + path.string());
+  }
+}
+
+std::string ModulePathOf(const void* address) {
+  Dl_info info{};
+  if (::dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::absolute(info.dli_fname, ec), ec);
+  return ec ? std::string(info.dli_fname) : p.string();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+std::string ClsidSection(const Guid& clsid) { return "CLSID " + clsid.ToString(); }
+std::string ProgIdSection(std::string_view progId) { return "ProgID " + std::string(progId); }
+std::string TypeLibSection(const Guid& libid, unsigned major, unsigned minor) {
+  return "TypeLib " + libid.ToString() + " " + std::to_string(major) + "." + std::to_string(minor);
+}
+std::string InterfaceSection(const Guid& iid) { return "Interface " + iid.ToString(); }
+
+namespace {
+
+HResult RegistryFailure(const std::exception& e) {
+  SetErrorInfo(ErrorInfo{IID_IUnknown, u"comlite", FromUtf8(e.what()), {}, 0});
+  return kRegistryWrite;
+}
+
+std::string HexLcid(std::uint32_t lcid) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%X", unsigned(lcid));
+  return buf;
+}
+
+}  // namespace
+
+HResult RegisterServer(const TypeLibrary& lib, const CoclassDesc& coclass, std::string_view progId,
+                       std::string_view threadingModel, const std::string& modulePath) {
+  try {
+    if (modulePath.empty() || modulePath.front() != '/')
+      throw ComError(kRegistryWrite, "The server library's path is unknown");
+    UpdateRegistry(RegistryPath(), [&](IniFile& ini) {
+      const std::string cls = ClsidSection(coclass.clsid);
+      ini.RemoveSection(cls);
+      ini.Set(cls, "Description", coclass.help);
+      ini.Set(cls, "InprocServer32", modulePath);
+      ini.Set(cls, "ThreadingModel", threadingModel);
+      ini.Set(cls, "ProgID", progId);
+      ini.Set(cls, "TypeLib", lib.libid.ToString());
+      const std::string prog = ProgIdSection(progId);
+      ini.RemoveSection(prog);
+      ini.Set(prog, "CLSID", coclass.clsid.ToString());
+      const std::string tl = TypeLibSection(lib.libid, lib.major, lib.minor);
+      ini.RemoveSection(tl);
+      ini.Set(tl, "HelpString", lib.help);
+      ini.Set(tl, "Locale", HexLcid(lib.lcid));
+      ini.Set(tl, "Path", modulePath);
+      for (const InterfaceDesc& i : lib.interfaces) {
+        const std::string is = InterfaceSection(i.iid);
+        ini.RemoveSection(is);
+        ini.Set(is, "Name", i.name);
+      }
+    });
+    SetErrorInfo(std::nullopt);
+    return kOk;
+  } catch (const std::exception& e) {
+    return RegistryFailure(e);
+  }
+}
+
+HResult UnregisterServer(const TypeLibrary& lib, const CoclassDesc& coclass, std::string_view progId) {
+  try {
+    UpdateRegistry(RegistryPath(), [&](IniFile& ini) {
+      ini.RemoveSection(ClsidSection(coclass.clsid));
+      const std::string prog = ProgIdSection(progId);
+      std::optional<std::string> owner = ini.Get(prog, "CLSID");
+      std::optional<Guid> ownerId = owner ? Guid::Parse(*owner) : std::nullopt;
+      if (!owner || (ownerId && *ownerId == coclass.clsid)) ini.RemoveSection(prog);
+      ini.RemoveSection(TypeLibSection(lib.libid, lib.major, lib.minor));
+      for (const InterfaceDesc& i : lib.interfaces) ini.RemoveSection(InterfaceSection(i.iid));
+    });
+    SetErrorInfo(std::nullopt);
+    return kOk;
+  } catch (const std::exception& e) {
+    return RegistryFailure(e);
+  }
+}
+
+}  // namespace comlite

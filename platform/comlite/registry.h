@@ -1,0 +1,83 @@
+#pragma once
+// The class registry file: an INI text naming, per class identifier, the server library that implements it.
+//
+// Location: $COMLITE_REGISTRY when set and not empty (tests point it at their own file); otherwise
+// $XDG_CONFIG_HOME/twinlex/classes.ini, or ~/.config/twinlex/classes.ini when XDG_CONFIG_HOME is unset or not
+// absolute.
+//
+// Entries that RegisterServer writes for a coclass of a type library:
+//   [CLSID {clsid}]            Description=<coclass help string>  InprocServer32=<absolute library path>
+//                              ThreadingModel=Apartment  ProgID=<progid>  TypeLib={libid}
+//   [ProgID <progid>]          CLSID={clsid}
+//   [TypeLib {libid} <major>.<minor>]  HelpString=<library help>  Locale=0x409  Path=<absolute library path>
+//   [Interface {iid}]          Name=<interface name>   (one per interface of the library)
+// UnregisterServer removes them again (the ProgID section only when it still names that class).
+//
+// Updates hold an exclusive flock on "<file>.lock" and replace the file atomically (temporary file, rename);
+// readers never see half a file.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/comlite/comlite.h"
+#include "platform/comlite/typeinfo.h"
+
+namespace comlite {
+
+std::filesystem::path RegistryPath();
+
+// An INI text: sections and keys in file order, names compared without regard to ASCII case, values trimmed.
+// Lines that are neither "[section]" nor "key=value" (and comments starting with ';' or '#') are kept as they are.
+class IniFile {
+ public:
+  static IniFile Parse(std::string_view text);
+  std::string Text() const;
+
+  std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  bool HasSection(std::string_view section) const;
+  void RemoveSection(std::string_view section);
+  std::vector<std::string> SectionNames() const;
+  std::vector<std::pair<std::string, std::string>> Keys(std::string_view section) const;
+
+ private:
+  struct Line {
+    std::string key;  // empty for a line kept verbatim
+    std::string value;
+    std::string raw;
+  };
+  struct Section {
+    std::string name;
+    std::vector<Line> lines;
+  };
+  Section* Find(std::string_view name);
+  const Section* Find(std::string_view name) const;
+  std::vector<Line> head_;  // lines before the first section
+  std::vector<Section> sections_;
+};
+
+// Reads the registry file; a missing file is an empty registry. Throws ComError(kClassNotRegistered) when it
+// exists but cannot be read.
+IniFile ReadRegistry(const std::filesystem::path& path);
+// Locks, reads, lets change edit, writes atomically. Throws ComError(kRegistryWrite, "...") on failure.
+void UpdateRegistry(const std::filesystem::path& path, const std::function<void(IniFile&)>& change);
+
+// The absolute path of the shared object that holds address (dladdr), or "" when unknown.
+std::string ModulePathOf(const void* address);
+
+// Self-registration of one coclass of a library (see the layout above). Return kOk or kRegistryWrite with error
+// information {IID_IUnknown, "comlite", message}.
+HResult RegisterServer(const TypeLibrary& lib, const CoclassDesc& coclass, std::string_view progId,
+                       std::string_view threadingModel, const std::string& modulePath);
+HResult UnregisterServer(const TypeLibrary& lib, const CoclassDesc& coclass, std::string_view progId);
+
+// Section names of the layout.
+std::string ClsidSection(const Guid& clsid);
+std::string ProgIdSection(std::string_view progId);
+std::string TypeLibSection(const Guid& libid, unsigned major, unsigned minor);
+std::string InterfaceSection(const Guid& iid);
+
+}  // namespace comlite

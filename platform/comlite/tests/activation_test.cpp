@@ -1,0 +1,232 @@
+// Creation through the class registry and the behaviour of a loaded server, with the test server library.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "platform/comlite/activation.h"
+#include "platform/comlite/client.h"
+#include "platform/comlite/registry.h"
+#include "platform/comlite/tests/test_server.h"
+#include "platform/comlite/typeinfo.h"
+
+using namespace comlite;
+using namespace comlite_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Recorder : DispatchSink {
+  Recorder() : DispatchSink(DIID_ICounterEvents) {}
+  std::vector<std::pair<DispId, std::int32_t>> events;
+  HResult OnEvent(DispId id, std::span<const Variant> args) noexcept override {
+    events.emplace_back(id, args.empty() ? -999 : std::get<std::int32_t>(args[0]));
+    return kOk;
+  }
+};
+
+int RunRegsvr(const std::string& args) {
+  std::string cmd = std::string("\"") + COMLITE_REGSVR + "\" " + args + " >/dev/null 2>&1";
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+class ComliteActivation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("comlite-act-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ::setenv("COMLITE_REGISTRY", (dir_ / "classes.ini").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("COMLITE_REGISTRY");
+    fs::remove_all(dir_);
+  }
+  void Register() { ASSERT_EQ(RunRegsvr(std::string("\"") + COMLITE_TEST_SERVER + "\""), 0); }
+  ComPtr<ICounter> Create() {
+    ComPtr<ICounter> c;
+    EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer | LocalServer, &c), kOk);
+    return c;
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(ComliteActivation, RegisterWritesTheEntriesAndUnregisterRemovesThem) {
+  Register();
+  IniFile ini = ReadRegistry(dir_ / "classes.ini");
+  const std::string cls = "CLSID {11111111-2222-3333-4444-000000000004}";
+  EXPECT_EQ(ini.Get(cls, "Description"), "Counter test class.");
+  EXPECT_EQ(ini.Get(cls, "InprocServer32"), fs::canonical(COMLITE_TEST_SERVER).string());
+  EXPECT_EQ(ini.Get(cls, "ThreadingModel"), "Apartment");
+  EXPECT_EQ(ini.Get(cls, "ProgID"), "CounterLib.Counter");
+  EXPECT_EQ(ini.Get("ProgID CounterLib.Counter", "CLSID"), "{11111111-2222-3333-4444-000000000004}");
+  EXPECT_EQ(ini.Get("TypeLib {11111111-2222-3333-4444-000000000001} 1.0", "Locale"), "0x409");
+  EXPECT_EQ(ini.Get("Interface {11111111-2222-3333-4444-000000000003}", "Name"), "ICounterEvents");
+  Register();  // again: the same entries, no duplicates
+  EXPECT_EQ(ReadRegistry(dir_ / "classes.ini").SectionNames().size(), 5u);
+
+  UpdateRegistry(dir_ / "classes.ini", [](IniFile& i) { i.Set("Foreign", "Keep", "yes"); });
+  ASSERT_EQ(RunRegsvr(std::string("-u \"") + COMLITE_TEST_SERVER + "\""), 0);
+  ini = ReadRegistry(dir_ / "classes.ini");
+  EXPECT_EQ(ini.SectionNames(), std::vector<std::string>{"Foreign"});
+  EXPECT_NE(RunRegsvr("/nonexistent/lib.so"), 0);
+}
+
+TEST_F(ComliteActivation, UnregisteredClassAndMissingLibraryFail) {
+  ComPtr<ICounter> c;
+  EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &c), kClassNotRegistered);
+  EXPECT_FALSE(c);
+  std::optional<ErrorInfo> info = GetErrorInfo();
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->description.find(u"Class not registered"), std::u16string::npos);
+
+  UpdateRegistry(dir_ / "classes.ini", [](IniFile& i) {
+    i.Set(ClsidSection(CLSID_Counter), "InprocServer32", "/nonexistent/libgone.so");
+  });
+  EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &c), kModuleNotFound);
+  info = GetErrorInfo();
+  ASSERT_TRUE(info);
+  EXPECT_NE(info->description.find(u"libgone.so"), std::u16string::npos);
+
+  Guid g;
+  EXPECT_EQ(ClsidFromProgId(u"CounterLib.Counter", &g), kInvalidProgId);
+}
+
+TEST_F(ComliteActivation, CreatesIndependentObjectsByClassAndByProgId) {
+  Register();
+  Guid clsid;
+  ASSERT_EQ(ClsidFromProgId(u"CounterLib.Counter", &clsid), kOk);
+  EXPECT_EQ(clsid, CLSID_Counter);
+  ComPtr<ICounter> a = Create(), b = Create();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.Get(), b.Get());
+  ASSERT_EQ(a->put_Value(5), kOk);
+  std::int32_t v = -1;
+  ASSERT_EQ(b->get_Value(&v), kOk);
+  EXPECT_EQ(v, 0);
+
+  ComPtr<IClassFactory> factory;
+  ASSERT_EQ(GetClassObject(CLSID_Counter, InprocServer, IID_IClassFactory, factory.PutVoid()), kOk);
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(factory->CreateInstance(a.Get(), IID_IUnknown, &out), kNoAggregation);
+  EXPECT_EQ(out, nullptr);
+
+  // The library stays loaded; DllCanUnloadNow counts objects and locks.
+  void* lib = ::dlopen(COMLITE_TEST_SERVER, RTLD_NOW | RTLD_NOLOAD);
+  ASSERT_NE(lib, nullptr);
+  auto canUnload = reinterpret_cast<HResult (*)()>(::dlsym(lib, "DllCanUnloadNow"));
+  EXPECT_EQ(canUnload(), kFalse);
+  a.Reset();
+  b.Reset();
+  EXPECT_EQ(canUnload(), kOk);
+  factory->LockServer(true);
+  EXPECT_EQ(canUnload(), kFalse);
+  factory->LockServer(false);
+  EXPECT_EQ(canUnload(), kOk);
+  ::dlclose(lib);
+}
+
+TEST_F(ComliteActivation, DispatchByNameCarriesTheExceptionRecord) {
+  Register();
+  ComPtr<ICounter> c = Create();
+  InvokeByName(c, u"value", InvokeKind::PropertyPut, {std::u16string(u"41")});
+  InvokeByName(c, u"ADD", InvokeKind::Method, {std::int32_t(1)});
+  EXPECT_EQ(InvokeByName(c, u"Value", InvokeKind::PropertyGet), Variant(std::int32_t(42)));
+  EXPECT_EQ(InvokeByName(c, u"Scale", InvokeKind::Method, {std::u16string(u"0.5"), std::int32_t(2)}),
+            Variant(std::u16string(u"21|1")));
+  try {
+    InvokeByName(c, u"Fail", InvokeKind::Method, {std::u16string(u"it broke")});
+    FAIL();
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Code(), kUnexpected);
+    EXPECT_STREQ(e.what(), "it broke");
+  }
+  // Through the interface table the same failure leaves error information.
+  EXPECT_EQ(c->Fail(u"direct"), kUnexpected);
+  std::optional<ErrorInfo> info = GetErrorInfo();
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->iid, IID_ICounter);
+  EXPECT_EQ(info->source, u"CounterLib.Counter");
+  EXPECT_EQ(info->description, u"direct");
+  EXPECT_THROW(InvokeByName(c, u"NoSuchMember", InvokeKind::Method), ComError);
+
+  const TypeInfo* ti = nullptr;
+  ASSERT_EQ(c->GetTypeInfo(&ti), kOk);
+  EXPECT_EQ(ti->iface->name, "ICounter");
+  EXPECT_NE(DumpTypeLibrary(*ti->library).find("[slot(3), id(2)] HRESULT Add([in] long Delta);"), std::string::npos);
+}
+
+TEST_F(ComliteActivation, OneSinkReceivesEventsUntilUnadvised) {
+  Register();
+  ComPtr<ICounter> c = Create();
+  auto first = ComPtr<Recorder>::Attach(new Recorder);
+  auto second = ComPtr<Recorder>::Attach(new Recorder);
+  EventConnection conn(c.Get(), DIID_ICounterEvents, first.Get());
+  EXPECT_TRUE(conn.Connected());
+
+  ComPtr<IConnectionPointContainer> cpc = c.As<IConnectionPointContainer>();
+  ComPtr<IConnectionPoint> cp;
+  ASSERT_EQ(cpc->FindConnectionPoint(DIID_ICounterEvents, cp.Put()), kOk);
+  std::uint32_t cookie = 0;
+  EXPECT_EQ(cp->Advise(second.Get(), &cookie), kAdviseLimit);
+  EXPECT_EQ(cp->Unadvise(conn.Cookie() + 1), kNoConnection);
+
+  c->Add(2);
+  c->Add(3);
+  EXPECT_EQ(first->events, (std::vector<std::pair<DispId, std::int32_t>>{{1, 2}, {1, 5}}));
+  EXPECT_TRUE(second->events.empty());
+
+  conn.Disconnect();
+  c->Add(1);
+  EXPECT_EQ(first->events.size(), 2u);
+  ASSERT_EQ(cp->Advise(second.Get(), &cookie), kOk);
+  c->Add(1);
+  EXPECT_EQ(second->events.size(), 1u);
+  EXPECT_EQ(cp->Unadvise(cookie), kOk);
+
+  // A sink without the event interface cannot connect.
+  struct NoEvents final : IUnknown {
+    std::atomic<std::uint32_t> n{1};
+    HResult QueryInterface(const Guid& iid, void** out) noexcept override {
+      if (iid == IID_IUnknown) { *out = this; AddRef(); return kOk; }
+      *out = nullptr;
+      return kNoInterface;
+    }
+    std::uint32_t AddRef() noexcept override { return ++n; }
+    std::uint32_t Release() noexcept override { return --n; }
+  } noEvents;
+  EXPECT_EQ(cp->Advise(&noEvents, &cookie), kCannotConnect);
+}
+
+TEST_F(ComliteActivation, CallsFromAnotherThreadAreRefused) {
+  Register();
+  ComPtr<ICounter> c = Create();
+  HResult put = kOk, get = kOk, invoke = kOk;
+  std::thread([&] {
+    put = c->put_Value(9);
+    std::int32_t v = 0;
+    get = c->get_Value(&v);
+    invoke = c->Invoke(1, InvokeKind::PropertyGet, {}, nullptr, nullptr, nullptr);
+  }).join();
+  EXPECT_EQ(put, kWrongThread);
+  EXPECT_EQ(get, kWrongThread);
+  EXPECT_EQ(invoke, kWrongThread);
+  std::int32_t v = -1;
+  c->get_Value(&v);
+  EXPECT_EQ(v, 0);
+
+  // An object created on another thread belongs to that thread.
+  ComPtr<ICounter> other;
+  std::thread([&] { CreateInstance(CLSID_Counter, InprocServer, &other); }).join();
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->put_Value(1), kWrongThread);
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/comlite/dispatch.h"
+
+using namespace comlite;
+
+TEST(ComliteChangeType, CoercesLikeAutomation) {
+  struct Case {
+    Variant in;
+    VarType to;
+    HResult hr;
+    Variant out;
+  } cases[] = {
+      {std::int32_t(5), VarType::String, kOk, std::u16string(u"5")},
+      {std::u16string(u" 42 "), VarType::Int32, kOk, std::int32_t(42)},
+      {std::u16string(u"-7"), VarType::Int32, kOk, std::int32_t(-7)},
+      {std::u16string(u"2.5"), VarType::Int32, kOk, std::int32_t(2)},  // half to even
+      {std::u16string(u"3.5"), VarType::Int32, kOk, std::int32_t(4)},
+      {std::u16string(u"abc"), VarType::Int32, kTypeMismatch, {}},
+      {std::u16string(u""), VarType::Int32, kTypeMismatch, {}},
+      {std::u16string(u"12x"), VarType::Int32, kTypeMismatch, {}},
+      {std::u16string(u"99999999999"), VarType::Int32, kOverflow, {}},
+      {double(1e10), VarType::Int32, kOverflow, {}},
+      {true, VarType::Int32, kOk, std::int32_t(-1)},
+      {std::int32_t(0), VarType::Bool, kOk, false},
+      {std::int32_t(3), VarType::Bool, kOk, true},
+      {std::u16string(u"TRUE"), VarType::Bool, kOk, true},
+      {std::u16string(u"0"), VarType::Bool, kOk, false},
+      {std::u16string(u"yes"), VarType::Bool, kTypeMismatch, {}},
+      {false, VarType::String, kOk, std::u16string(u"False")},
+      {double(0.25), VarType::String, kOk, std::u16string(u"0.25")},
+      {Variant{}, VarType::Int32, kOk, std::int32_t(0)},
+      {Variant{}, VarType::String, kOk, std::u16string()},
+      {std::int32_t(1), VarType::Empty, kTypeMismatch, {}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Variant out;
+    HResult hr = ChangeType(c.in, c.to, &out);
+    EXPECT_EQ(hr, c.hr) << "case " << n;
+    if (Succeeded(hr)) {
+      EXPECT_EQ(out, c.out) << "case " << n;
+    }
+    ++n;
+  }
+}
+
+namespace {
+
+const InterfaceDesc& Iface() {
+  static const InterfaceDesc d{"ITest", IID_IDispatch, InterfaceKind::Dual, "",
+                               {{1, 10, InvokeKind::PropertyGet, "Size", {}, VarType::Int32, ""},
+                                {2, 10, InvokeKind::PropertyPut, "Size", {{"Value", VarType::Int32}}, VarType::Empty, ""},
+                                {3, 11, InvokeKind::Method, "Join",
+                                 {{"Left", VarType::String}, {"Count", VarType::Int32}}, VarType::String, ""}}};
+  return d;
+}
+
+}  // namespace
+
+TEST(ComliteDispatch, NamesIgnoreCaseAndResolveParameters) {
+  std::u16string names[] = {u"jOIN", u"count", u"LEFT", u"nope"};
+  DispId ids[4];
+  EXPECT_EQ(DispatchGetIDsOfNames(Iface(), names, ids), kUnknownName);  // "nope"
+  EXPECT_EQ(ids[0], 11);
+  EXPECT_EQ(ids[1], 1);
+  EXPECT_EQ(ids[2], 0);
+  EXPECT_EQ(ids[3], kDispIdUnknown);
+  std::u16string one[] = {u"missing"};
+  DispId id = 0;
+  EXPECT_EQ(DispatchGetIDsOfNames(Iface(), one, std::span<DispId>(&id, 1)), kUnknownName);
+  EXPECT_EQ(id, kDispIdUnknown);
+}
+
+TEST(ComliteDispatch, InvokeChecksKindCountAndTypesThenCallsTheMember) {
+  std::int32_t size = 3;
+  MemberCall call = [&](const FuncDesc& f, std::span<const Variant> a, Variant* r) -> HResult {
+    if (f.kind == InvokeKind::PropertyGet) *r = size;
+    else if (f.kind == InvokeKind::PropertyPut) size = std::get<std::int32_t>(a[0]);
+    else {
+      if (std::get<std::int32_t>(a[1]) < 0) {
+        SetErrorInfo(ErrorInfo{IID_IDispatch, u"Test.Object", u"negative count", {}, 0});
+        return kUnexpected;
+      }
+      *r = std::get<std::u16string>(a[0]) + u"*" + std::u16string(std::size_t(std::get<std::int32_t>(a[1])), u'x');
+    }
+    return kOk;
+  };
+  Variant result;
+  std::uint32_t argErr = 99;
+  ExcepInfo excep;
+  const Variant put[] = {std::u16string(u"12")};
+  EXPECT_EQ(DispatchInvoke(Iface(), 10, InvokeKind::PropertyPut, put, nullptr, nullptr, nullptr, call), kOk);
+  EXPECT_EQ(size, 12);
+  EXPECT_EQ(DispatchInvoke(Iface(), 10, InvokeKind::Method | InvokeKind::PropertyGet, {}, &result, nullptr, nullptr,
+                           call),
+            kOk);
+  EXPECT_EQ(result, Variant(std::int32_t(12)));
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::PropertyGet, {}, &result, nullptr, nullptr, call),
+            kMemberNotFound);
+  EXPECT_EQ(DispatchInvoke(Iface(), 99, InvokeKind::Method, {}, &result, nullptr, nullptr, call), kMemberNotFound);
+  const Variant tooFew[] = {std::u16string(u"a")};
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, tooFew, &result, nullptr, nullptr, call), kBadParamCount);
+  const Variant bad[] = {std::u16string(u"a"), std::u16string(u"two")};
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, bad, &result, &excep, &argErr, call), kTypeMismatch);
+  EXPECT_EQ(argErr, 1u);
+  const Variant good[] = {std::int32_t(7), true};  // 7 -> "7", true -> -1 ... fails in the member
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, good, &result, &excep, &argErr, call), kException);
+  EXPECT_EQ(excep.scode, kUnexpected);
+  EXPECT_EQ(excep.source, u"Test.Object");
+  EXPECT_EQ(excep.description, u"negative count");
+  EXPECT_FALSE(GetErrorInfo().has_value());  // taken into the record
+  const Variant ok[] = {std::int32_t(7), double(2.0)};
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, ok, &result, &excep, &argErr, call), kOk);
+  EXPECT_EQ(result, Variant(std::u16string(u"7*xx")));
+}

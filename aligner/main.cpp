@@ -1,0 +1,3 @@
+#include "aligner/driver.h"
+
+int main(int argc, char** argv) { return tandal::RunTandal(argc, argv); }

@@ -1,0 +1,185 @@
+#include "aligner/search.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace tandal {
+
+namespace {
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr int kHeapThreshold = 100;
+constexpr size_t kHeapStart = 32;
+}  // namespace
+
+NBestQueue::NBestQueue(int capacity) : capacity_(std::max(capacity, 1)), heap_(capacity_ >= kHeapThreshold) {
+  if (heap_) entries_.reserve(kHeapStart);
+  else entries_.resize(static_cast<size_t>(capacity_));
+}
+
+void NBestQueue::Clear() {
+  size_ = 0;
+  start_ = 0;
+  if (heap_) entries_.clear();
+}
+
+void NBestQueue::Insert(double cost, int column) {
+  if (heap_) {
+    entries_.push_back({cost, column});
+    size_t k = size_++;
+    while (k > 0 && cost < entries_[(k - 1) / 2].cost) {
+      entries_[k] = entries_[(k - 1) / 2];
+      k = (k - 1) / 2;
+    }
+    entries_[k] = {cost, column};
+    return;
+  }
+  const size_t cap = static_cast<size_t>(capacity_);
+  size_t k = start_ + size_;
+  while (k > start_ && entries_[k - 1].cost > cost) {
+    if (k < cap) entries_[k] = entries_[k - 1];
+    --k;
+  }
+  if (k < cap) entries_[k] = {cost, column};
+  if (start_ + size_ < cap) ++size_;
+}
+
+void NBestQueue::Pop(double& cost, int& column) {
+  if (!heap_) {
+    cost = entries_[start_].cost;
+    column = entries_[start_].column;
+    ++start_;
+    --size_;
+    return;
+  }
+  cost = entries_[0].cost;
+  column = entries_[0].column;
+  Entry moved = entries_[--size_];
+  entries_.pop_back();
+  if (size_ == 0) return;
+  size_t k = 0;
+  for (;;) {
+    size_t child = 2 * k + 1;
+    if (child >= size_) break;
+    if (child + 1 < size_ && entries_[child + 1].cost < entries_[child].cost) ++child;
+    if (!(entries_[child].cost < moved.cost)) break;
+    entries_[k] = entries_[child];
+    k = child;
+  }
+  entries_[k] = moved;
+}
+
+BandMatrix::BandMatrix(int rows, int columns) : columns_(columns), rows_(static_cast<size_t>(rows)) {}
+
+void BandMatrix::SetRow(int row, long long from, long long to) {
+  from = std::max<long long>(from, 0);
+  to = std::min<long long>(to, columns_ - 1);
+  Row& r = rows_[static_cast<size_t>(row)];
+  r.first = static_cast<int>(from);
+  r.last = static_cast<int>(to);
+  r.offset = cells_.size();
+  if (to >= from) cells_.resize(cells_.size() + static_cast<size_t>(to - from + 1), Cell{kInf, -1});
+}
+
+BandMatrix::Cell* BandMatrix::At(int row, int column) {
+  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return nullptr;
+  const Row& r = rows_[static_cast<size_t>(row)];
+  if (r.first < 0 || column < r.first || column > r.last) return nullptr;
+  return &cells_[r.offset + static_cast<size_t>(column - r.first)];
+}
+
+void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& settings, CostModel& model,
+                  Alignment& alignment, TextOut* trace_out) {
+  const int s1 = seq1.size();
+  const int s2 = seq2.size();
+  const long long margin = settings.margin;
+  // Every couple cost is computed even where its successor cell is missing when a trace prints the computations.
+  const bool cost_every_try = settings.trace == 3 || settings.trace == 4;
+  model.Bind(&seq1, &seq2);
+  BandMatrix matrix(s1 + 1, s2 + 1);
+  NBestQueue queue(settings.nbest);
+  long long lo = static_cast<long long>(s2) - settings.nbest / 2;
+  long long hi = static_cast<long long>(s2) + settings.nbest / 2;
+  double window_sum = 0;
+
+  for (int i = s1; i >= 0; --i) {
+    if (settings.verbosity == 1 && i % 100 == 0) std::fprintf(settings.log, "%d ", i);
+    matrix.SetRow(i, i == 0 ? 0 : lo - margin, hi + margin);
+    const int first = matrix.First(i);
+    const int last = matrix.Last(i);
+    window_sum += last - first + 1;
+    queue.Clear();
+    for (int j = last; j >= first; --j) {
+      BandMatrix::Cell* cell = matrix.At(i, j);
+      cell->cost = kInf;
+      cell->back = -1;
+      if (i == s1 && j == s2) {
+        cell->cost = 0;
+      } else {
+        for (int t = 1; t <= kCoupleTypes; ++t) {
+          const CoupleType& couple = Couple(t);
+          if (i + couple.a > s1 || j + couple.b > last) continue;
+          const BandMatrix::Cell* next = matrix.At(i + couple.a, j + couple.b);
+          if (!next && !cost_every_try) continue;
+          const double c = model.Cost(t, i, j) + (next ? next->cost : kInf);
+          if (c < cell->cost) {
+            cell->cost = c;
+            cell->back = t;
+          }
+        }
+      }
+      queue.Insert(cell->cost, j);
+    }
+    lo = static_cast<long long>(s2) + 1;
+    hi = 0;
+    for (int k = 0; k < settings.nbest && !queue.Empty(); ++k) {
+      double cost;
+      int column;
+      queue.Pop(cost, column);
+      lo = std::min<long long>(lo, column);
+      hi = std::max<long long>(hi, column);
+    }
+    if (settings.verbosity == 2) {
+      const BandMatrix::Cell* low = matrix.At(i, static_cast<int>(lo));
+      const BandMatrix::Cell* high = matrix.At(i, static_cast<int>(hi));
+      std::fprintf(settings.log, " row %4d n-best min and max index: <%-4d (%10.2f),%4d (%10.2f)>\n", i,
+                   static_cast<int>(lo), low ? low->cost : kInf, static_cast<int>(hi), high ? high->cost : kInf);
+    }
+  }
+  if (settings.verbosity == 1) std::fputs("\n", settings.log);
+
+  alignment.links.clear();
+  alignment.links.reserve(static_cast<size_t>(s1) + static_cast<size_t>(s2));
+  const BandMatrix::Cell* origin = matrix.At(0, 0);
+  alignment.final_score = origin->cost;
+  int i = 0, j = 0;
+  for (const BandMatrix::Cell* cell = origin; cell && cell->back > 0;) {
+    const CoupleType& couple = Couple(cell->back);
+    const BandMatrix::Cell* next = matrix.At(i + couple.a, j + couple.b);
+    alignment.links.push_back({i, j, cell->back, cell->cost - next->cost});
+    i += couple.a;
+    j += couple.b;
+    cell = next;
+  }
+  alignment.average_window = s1 > 0 ? window_sum / s1 : window_sum;
+  if (settings.verbosity >= 1)
+    std::fprintf(settings.log, " -- final score = %.2f, average window = %.2f\n", alignment.final_score,
+                 alignment.average_window);
+
+  if (settings.trace == 1 && trace_out) {
+    trace_out->Write("      ");
+    for (int c = 0; c <= s2; ++c) trace_out->Printf("    j = %-2d   |", c);
+    trace_out->Write("\n");
+    for (int r = 0; r <= s1; ++r) {
+      trace_out->Printf("i = %-2d", r);
+      for (int c = 0; c <= s2; ++c) {
+        const BandMatrix::Cell* cell = matrix.At(r, c);
+        trace_out->Printf(" %8.2f [%2d]|", cell ? cell->cost : kInf, cell ? cell->back : -1);
+      }
+      trace_out->Write("\n");
+    }
+    trace_out->Write("\n");
+  }
+}
+
+}  // namespace tandal

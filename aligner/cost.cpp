@@ -22,6 +22,16 @@ const KeySet& Span(const SeqItem& item, int k) {
   return k == 1 ? item.keys : k == 2 ? item.span2 : item.span3;
 }
 
+// The log of each prior, computed once.
+const double* LogPriors() {
+  static const double* table = [] {
+    static double values[kCoupleTypes + 1];
+    for (int t = 1; t <= kCoupleTypes; ++t) values[t] = SafeLog(kTable[t].prior);
+    return values;
+  }();
+  return table;
+}
+
 }  // namespace
 
 const CoupleType& Couple(int type) { return kTable[type]; }
@@ -88,16 +98,16 @@ double CostModel::CognateScore(int type, int i, int j) const {
 }
 
 double CostModel::GcCost(int type, int i, int j) const {
-  return -100.0 * (LengthLogProb(type, i, j) + SafeLog(kTable[type].prior));
+  return -100.0 * (LengthLogProb(type, i, j) + LogPriors()[type]);
 }
 
 double CostModel::SfiCost(int type, int i, int j) const {
   const double f = settings_.cognate_factor;
-  return -100.0 * (f * CognateScore(type, i, j) + (1.0 - f) * LengthLogProb(type, i, j) + SafeLog(kTable[type].prior));
+  return -100.0 * (f * CognateScore(type, i, j) + (1.0 - f) * LengthLogProb(type, i, j) + LogPriors()[type]);
 }
 
 double CostModel::FelipeCost(int type, int i, int j) const {
-  return -100.0 * (1.0 * CognateScore(type, i, j) + 1.0 * LengthLogProb(type, i, j) + 1.0 * SafeLog(kTable[type].prior));
+  return -100.0 * (1.0 * CognateScore(type, i, j) + 1.0 * LengthLogProb(type, i, j) + 1.0 * LogPriors()[type]);
 }
 
 double CostModel::FmCost(int type, int i, int j) {
@@ -146,7 +156,32 @@ double CostModel::FmCost(int type, int i, int j) {
   return std::max(t.a, t.b) * (PE - PET);
 }
 
+void CostModel::Bind(const Sequence* seq1, const Sequence* seq2) {
+  seq1_ = seq1;
+  seq2_ = seq2;
+  // Traces print every computation, and fm keeps the cell of its last one: those compute each time.
+  deletions_cached_ = settings_.trace != 3 && settings_.trace != 4 && settings_.strategy != kFullModel;
+  if (!deletions_cached_) return;
+  for (int t = 10; t <= kCoupleTypes; ++t) {
+    const CoupleType& couple = kTable[t];
+    std::vector<double>& costs = deletion_cost_[t - 10];
+    const int items = couple.a > 0 ? seq1->size() : seq2->size();
+    const int span = std::max(couple.a, couple.b);
+    costs.assign(static_cast<size_t>(std::max(items - span + 1, 0)), 0.0);
+    for (int k = 0; k + span <= items; ++k)
+      costs[static_cast<size_t>(k)] = couple.a > 0 ? Compute(t, k, 0) : Compute(t, 0, k);
+  }
+}
+
 double CostModel::Cost(int type, int i, int j) {
+  if (deletions_cached_ && type >= 10) {
+    const int k = kTable[type].a > 0 ? i : j;
+    return deletion_cost_[type - 10][static_cast<size_t>(k)];
+  }
+  return Compute(type, i, j);
+}
+
+double CostModel::Compute(int type, int i, int j) {
   switch (settings_.strategy) {
     case kGaleChurch: return GcCost(type, i, j);
     case kSfi: return SfiCost(type, i, j);

@@ -1,6 +1,7 @@
 #pragma once
 // Couple types and the four scoring strategies.
 #include <cstdint>
+#include <vector>
 
 #include "aligner/sequence.h"
 #include "aligner/settings.h"
@@ -30,7 +31,8 @@ class CostModel {
   // trace_out receives the full-model table (trace level 3); may be null.
   CostModel(const Settings& settings, TextOut* trace_out) : settings_(settings), trace_out_(trace_out) {}
 
-  void Bind(const Sequence* seq1, const Sequence* seq2) { seq1_ = seq1; seq2_ = seq2; }
+  // Binds the two segments; costs of the deletion types, which depend on one side only, are computed here once.
+  void Bind(const Sequence* seq1, const Sequence* seq2);
   double Cost(int type, int i, int j);
 
   int64_t SpanLength(const Sequence& seq, int i, int k) const;
@@ -44,11 +46,15 @@ class CostModel {
   double SfiCost(int type, int i, int j) const;
   double FelipeCost(int type, int i, int j) const;
   double FmCost(int type, int i, int j);
+  double Compute(int type, int i, int j);
 
   const Settings& settings_;
   TextOut* trace_out_;
   const Sequence* seq1_ = nullptr;
   const Sequence* seq2_ = nullptr;
+  // deletion_cost_[type - 10][item]: the cost of a 1-0 ... 0-5 couple from that item of its side.
+  std::vector<double> deletion_cost_[10];
+  bool deletions_cached_ = false;
   bool have_last_ = false;
   int last_i_ = 0;
   int last_j_ = 0;

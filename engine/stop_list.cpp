@@ -138,6 +138,7 @@ bool TStopList::LoadFromFile(const std::u16string& path, int32_t language) {
       // a malformed line is skipped without a message
     }
   }
+  Sort();
   return true;
 }
 
@@ -150,6 +151,7 @@ bool TStopList::LoadDefault(int32_t language) {
     } catch (const std::runtime_error&) {
     }
   }
+  Sort();
   return true;
 }
 

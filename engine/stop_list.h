@@ -40,6 +40,7 @@ class TStopList {
 
   // LoadFromFile with the path, else (after the message "StopList file not found...") LoadDefault; then sorts.
   void Load(int32_t language);
+  // The two loaders leave the entries sorted, as Load does.
   // Replaces the entries by the file's entries of that language; false (after the message) when unreadable.
   bool LoadFromFile(const std::u16string& path, int32_t language);
   // Replaces the entries by the default list's entries of that language.

@@ -1,0 +1,188 @@
+#include "engine/sql_term.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "test_util.h"
+
+using cullaro::FindNestedRows;
+using cullaro::TNestRow;
+using cullaro::TSQLTerm;
+using namespace enginetest;
+
+namespace {
+
+std::vector<std::u16string> ColumnTexts(TSQLTerm& db, const std::u16string& sql) {
+  std::vector<std::u16string> out;
+  db.Binding().Query(sql, [&](sqlite3_stmt* s) {
+    out.push_back(db.Binding().ColumnText(s, 0));
+    return true;
+  });
+  return out;
+}
+
+struct OpenDb {
+  TempDir dir;
+  TSQLTerm db;
+  OpenDb() {
+    db.Create(dir.U("FAMW0.DB"));
+    EXPECT_EQ(db.CreateTables(), 0);
+  }
+};
+
+}  // namespace
+
+TEST(SqlTerm, SchemaHoldsTheExactCreateTexts) {
+  OpenDb o;
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT sql FROM sqlite_master ORDER BY rowid;"),
+            (std::vector<std::u16string>{
+                u"CREATE TABLE terms (id INT, term TEXT, frequency INT, iLen INT)",
+                u"CREATE TABLE deletedterms (id INT)",
+                u"CREATE INDEX term_index ON terms (term)",
+                u"CREATE TABLE positions (id INT, pos INT)",
+                u"CREATE INDEX pos_index ON positions (id)",
+                u"CREATE TABLE lstforms (id INT, form TEXT)",
+                u"CREATE INDEX form_index ON lstforms (id)",
+            }));
+  // A second CreateTables reports the failure of the first statement that fails.
+  EXPECT_EQ(o.db.CreateTables(), common::kSqliteError);
+}
+
+TEST(SqlTerm, OccurrencesFormsAndReaders) {
+  OpenDb o;
+  EXPECT_FALSE(o.db.AddOccurrence(u"solar panel", 5));
+  EXPECT_EQ(o.db.AddTerm(u"solar panel", 0, 5, {u"solar", u"panel"}), 0);
+  EXPECT_TRUE(o.db.AddOccurrence(u"solar panel", 30));
+  EXPECT_TRUE(o.db.AddOccurrence(u"solar panel", 61));
+  EXPECT_EQ(o.db.AddTerm(u"array", 1, 12, {}), 0);
+  ASSERT_TRUE(o.db.CommitWork());
+
+  EXPECT_EQ(o.db.GetTerm(0), u"solar panel");
+  EXPECT_EQ(o.db.GetTerm(7), u"");
+  EXPECT_EQ(o.db.GetFrequency(0), 3);
+  EXPECT_EQ(o.db.GetFrequency(1), 1);
+  EXPECT_EQ(o.db.GetFrequency(2), -1);
+  EXPECT_EQ(o.db.GetPosition(0, 0), 5);
+  EXPECT_EQ(o.db.GetPosition(0, 2), 61);
+  EXPECT_EQ(o.db.GetPosition(0, 3), -1);  // occurrence number equal to the frequency
+  EXPECT_EQ(o.db.GetPosition(0, -1), -1);
+  EXPECT_EQ(o.db.GetPosition(1, 0), 12);
+  EXPECT_EQ(o.db.GetPosition(0, 1), 30);  // the cache follows the id
+  EXPECT_EQ(o.db.GetPosition(9, 0), -1);
+  EXPECT_EQ(o.db.GetForms(0), u"solar\r\npanel\r\n");
+  EXPECT_EQ(o.db.GetForms(1), u"");
+  // Stored as integers through the column affinity.
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT typeof(frequency) || typeof(iLen) || typeof(id) FROM terms WHERE id = 0;"),
+            std::vector<std::u16string>{u"integerintegerinteger"});
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT iLen FROM terms WHERE id = 0;"), std::vector<std::u16string>{u"11"});
+}
+
+TEST(SqlTerm, QuoteInsideTermRoundTrips) {
+  OpenDb o;
+  const std::u16string term = u"rock'n roll";
+  EXPECT_FALSE(o.db.AddOccurrence(term, 1));
+  EXPECT_EQ(o.db.AddTerm(term, 0, 1, {u"rock'", u"roll"}), 0);
+  EXPECT_TRUE(o.db.AddOccurrence(term, 13));
+  ASSERT_TRUE(o.db.RemoveNestedTerms(1));
+  EXPECT_EQ(o.db.GetTerm(0), term);
+  EXPECT_EQ(o.db.GetFrequency(0), 2);
+  EXPECT_EQ(o.db.GetForms(0), u"rock'\r\nroll\r\n");
+}
+
+TEST(SqlTerm, NulNeverReachesAStatement) {
+  OpenDb o;
+  EXPECT_NE(o.db.AddTerm(std::u16string(u"a\0b", 3), 0, 1, {}), 0);
+  EXPECT_FALSE(o.db.AddOccurrence(std::u16string(u"a\0b", 3), 1));
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT count(*) FROM terms;"), std::vector<std::u16string>{u"0"});
+}
+
+TEST(SqlTerm, NestingOnlyWithinOneFrequency) {
+  struct Case {
+    const char* name;
+    int freqOuter, freqInner;
+    bool innerMarked;
+  };
+  for (const Case& c : {Case{"same frequency", 2, 2, true}, Case{"3 and 2", 2, 3, false},
+                        Case{"2 and 3", 3, 2, false}}) {
+    SCOPED_TRACE(c.name);
+    OpenDb o;
+    // "solar panel array" at 1 and 24, "solar panel" inside it each time.
+    ASSERT_EQ(o.db.AddTerm(u"solar panel", 0, 1, {}), 0);
+    ASSERT_EQ(o.db.AddTerm(u"solar panel array", 1, 1, {}), 0);
+    for (int k = 1; k < c.freqInner; ++k) ASSERT_TRUE(o.db.AddOccurrence(u"solar panel", 24 * k));
+    for (int k = 1; k < c.freqOuter; ++k) ASSERT_TRUE(o.db.AddOccurrence(u"solar panel array", 24 * k));
+    ASSERT_TRUE(o.db.CommitWork());
+    ASSERT_TRUE(o.db.RemoveNestedTerms(2));
+    EXPECT_EQ(o.db.TermCount(), 2);
+    EXPECT_EQ(o.db.GetFrequency(0), c.innerMarked ? -1 : c.freqInner);
+    EXPECT_EQ(o.db.GetFrequency(1), c.freqOuter);
+    EXPECT_EQ(o.db.GetTerm(0), u"solar panel");  // a marked term keeps its row
+  }
+}
+
+TEST(SqlTerm, EqualLengthsNeverMarkEachOther) {
+  OpenDb o;
+  ASSERT_EQ(o.db.AddTerm(u"ab cd", 0, 1, {}), 0);
+  ASSERT_EQ(o.db.AddTerm(u"cd ef", 1, 4, {}), 0);
+  ASSERT_EQ(o.db.AddTerm(u"cd", 2, 4, {}), 0);
+  ASSERT_TRUE(o.db.RemoveNestedTerms(3));
+  EXPECT_EQ(o.db.GetFrequency(0), 1);
+  EXPECT_EQ(o.db.GetFrequency(1), 1);
+  EXPECT_EQ(o.db.GetFrequency(2), -1);  // inside both; marked once
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT id FROM deletedterms;"), std::vector<std::u16string>{u"2"});
+}
+
+TEST(SqlTerm, BindingFailuresReachCreate) {
+  TempDir dir;
+  {
+    TSQLTerm db(FAKE_SQLITE_NOPREPARE);
+    try {
+      db.Create(dir.U("FAMW0.DB"));
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "Cannot initialize sqlite functions.");
+    }
+  }
+  {
+    TSQLTerm db;
+    const std::string name = (dir.path / "no-such-folder" / "FAMW0.DB").string();
+    try {
+      db.Create(U(name));
+      FAIL();
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create " + name);
+    }
+  }
+}
+
+// The sweep must give exactly the marks of comparing all pairs in query order.
+TEST(SqlTerm, SweepEqualsAllPairsRule) {
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<TNestRow> rows;
+    const int count = 1 + static_cast<int>(rng() % 40);
+    for (int k = 0; k < count; ++k) {
+      TNestRow r;
+      r.id = k;
+      r.frequency = 1 + static_cast<int>(rng() % 3);
+      r.iLen = 1 + static_cast<int>(rng() % 12);
+      r.firstPos = (rng() % 10 == 0) ? -1 : static_cast<int>(rng() % 20);
+      rows.push_back(r);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const TNestRow& a, const TNestRow& b) {
+      return a.frequency != b.frequency ? a.frequency > b.frequency : a.iLen > b.iLen;
+    });
+    std::vector<bool> mark(rows.size());
+    for (size_t a = 0; a < rows.size(); ++a)
+      for (size_t b = a + 1; b < rows.size() && rows[b].frequency == rows[a].frequency; ++b)
+        if (!mark[b] && rows[a].firstPos <= rows[b].firstPos &&
+            int64_t{rows[b].firstPos} + rows[b].iLen <= int64_t{rows[a].firstPos} + rows[a].iLen)
+          mark[b] = true;
+    std::vector<size_t> expected;
+    for (size_t k = 0; k < mark.size(); ++k)
+      if (mark[k]) expected.push_back(k);
+    ASSERT_EQ(FindNestedRows(rows), expected) << "round " << round;
+  }
+}

@@ -15,6 +15,10 @@
 
 namespace filterkit {
 
+#ifdef TWINLEX_HAVE_FILTERKIT_READERS
+void RegisterDocumentReaders() __attribute__((weak));
+#endif
+
 namespace {
 
 struct DocumentState {
@@ -58,7 +62,8 @@ void RegisterBuiltInsOnce() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifdef TWINLEX_HAVE_FILTERKIT_READERS
-    RegisterDocumentReaders();
+    // Weak: the kit still links while the readers library does not define it yet.
+    if (&RegisterDocumentReaders != nullptr) RegisterDocumentReaders();
 #endif
   });
 }

@@ -1,0 +1,18 @@
+// Twinlex: the terminology workbench.
+#include <QStringList>
+
+#include "common/folders.h"
+#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/guard.h"
+
+int main(int argc, char** argv) {
+  twinlex::TApplication app(argc, argv);
+  QStringList arguments = QCoreApplication::arguments();
+  if (!arguments.isEmpty()) arguments.removeFirst();
+  twinlex::TStartupOptions options =
+      twinlex::MakeQtServices(QString::fromStdString(common::ProgramFolder()), arguments);
+  twinlex::TApplication::SetErrorSink(options.boxes);
+  twinlex::TfrmTwinex form(options);
+  form.FormCreate();
+  return app.exec();
+}

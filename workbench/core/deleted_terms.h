@@ -1,0 +1,44 @@
+#pragma once
+// The removed-terms store Deleted.db beside the program: table DelTerms (DelTerm TEXT, Lang INT), no key, terms
+// compared exactly per language. A file that existed at start-up is used inside one transaction for the whole
+// run (committed at Close); a file created in this run is in autocommit mode.
+#include <QString>
+#include <functional>
+
+#include "common/sqlite_binding.h"
+
+namespace twinlex {
+
+class TDelTermStore {
+ public:
+  // plainBox shows a plain message box (the "error 1" and "Cannot BEGIN" messages).
+  explicit TDelTermStore(std::function<void(const QString&)> plainBox,
+                         const std::string& sqliteLibrary = common::kSqliteLibrary);
+  ~TDelTermStore();
+  TDelTermStore(const TDelTermStore&) = delete;
+  TDelTermStore& operator=(const TDelTermStore&) = delete;
+
+  // BindSqlite: loads SQLite and binds the entry points; throws the binding's errors.
+  bool BindSqlite();
+  // Opens programFolder + "Deleted.db", creating it (and its table) when missing. Throws "Cannot create <path>"
+  // when it cannot be opened. A file that is not an SQLite database shows "error 1" and leaves the store
+  // unavailable (lookups answer 0, additions do nothing); a database without the table gets it.
+  bool OpenDelTermStore(const QString& programFolder);
+  int AddDelTerm(const QString& term, int language);
+  int FindDelTerm(const QString& term, int language);
+  // "COMMIT;" and close; does nothing when the store was never opened.
+  void Close();
+
+  bool IsOpen() const { return open_; }
+  static QString DoubleQuotes(const QString& text);
+
+ private:
+  int Exec(const QString& sql);
+  std::function<void(const QString&)> plainBox_;
+  std::string library_;
+  common::TSQLiteEntryPoints api_;
+  sqlite3* db_ = nullptr;
+  bool open_ = false;
+};
+
+}  // namespace twinlex

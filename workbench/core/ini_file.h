@@ -1,0 +1,68 @@
+#pragma once
+// TIniFile: settings files with the Windows rules. Section and key names compare without regard to case, the
+// first matching section or key wins, blanks around names and values are removed, a value wrapped in one pair of
+// quotes loses them, lines that are neither "[section]" nor "key=value" (and lines starting with ';') are
+// ignored. Every write reaches the file at once and keeps every other line, comment and the order of keys.
+// Files are read as 8-bit text (UTF-8 when valid, otherwise Windows-1252; a byte-order mark is honoured) and
+// written as UTF-8 with CR LF line ends, replacing the file atomically.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace twinlex {
+
+class TIniFile {
+ public:
+  explicit TIniFile(const QString& fileName);
+
+  const QString& FileName() const { return fileName_; }
+
+  QString ReadString(const QString& section, const QString& key, const QString& defaultValue) const;
+  // Decimal with optional sign, or hexadecimal with '$' or "0x"; anything else (or overflow) gives the default.
+  int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+  // ReadInteger(section, key, d ? 1 : 0) != 0: 0 is false, any other number true, "true" gives the default.
+  bool ReadBool(const QString& section, const QString& key, bool defaultValue) const;
+
+  // Throw std::runtime_error "Cannot create file <path>" when the file cannot be written. Line breaks in a
+  // value become blanks, so that a value never adds lines or keys.
+  void WriteString(const QString& section, const QString& key, const QString& value);
+  void WriteInteger(const QString& section, const QString& key, int value);
+  void WriteBool(const QString& section, const QString& key, bool value);
+
+  // True only when the section holds at least one key (an empty "[Options]" header counts as missing).
+  bool SectionExists(const QString& section) const;
+  bool ValueExists(const QString& section, const QString& key) const;
+  // The key names of a section, in file order (first occurrence of each name).
+  QStringList ReadSection(const QString& section) const;
+
+  // Parses an ini text into its lines (exposed for the fuzz target and tests).
+  static QStringList SplitText(const QString& text);
+  static int StrToIntDef(const QString& text, int defaultValue);
+
+ private:
+  struct Line {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString name;   // trimmed section or key name
+    QString value;  // trimmed value, quotes removed
+  };
+  void Load() const;
+  void Save() const;
+  static Line Parse(const QString& raw);
+  // Index of the first section line with that name, or -1.
+  int FindSection(const QString& section) const;
+  // Index of the first key line with that name inside the section starting at sectionIndex, or -1.
+  int FindKey(int sectionIndex, const QString& key) const;
+
+  QString fileName_;
+  std::filesystem::path path_;
+  mutable QStringList raw_;
+  mutable std::vector<Line> lines_;
+  mutable bool loaded_ = false;
+  mutable std::filesystem::file_time_type stamp_{};
+  mutable std::uintmax_t size_ = 0;
+  mutable bool exists_ = false;
+};
+
+}  // namespace twinlex

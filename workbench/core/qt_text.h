@@ -1,0 +1,19 @@
+#pragma once
+// Bridges between the workbench's QString and the std::u16string of common/, and the workbench's trimming rule.
+#include <QString>
+#include <string>
+
+#include "common/text.h"
+
+namespace twinlex {
+
+inline std::u16string ToU16(const QString& s) {
+  return std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size()));
+}
+inline QString FromU16(std::u16string_view s) {
+  return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
+}
+// Removes code units up to U+0020 at both ends (unlike QString::trimmed, U+00A0 stays).
+inline QString TrimCtl(const QString& s) { return FromU16(common::Trim(ToU16(s))); }
+
+}  // namespace twinlex

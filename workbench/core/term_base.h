@@ -1,0 +1,83 @@
+#pragma once
+// The term base of a run: TTermRecord (one entry) and TSQLTerm, an in-memory SQLite store whose rows are
+// versions. Status 1 is the current version of an entry, 2 a version replaced by an edit, 0 a deleted entry.
+// An edit writes the changed entry under the next id; a deletion only marks the row.
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "common/sqlite_binding.h"
+
+namespace twinlex {
+
+struct ExportDefPair {
+  QString Field;
+  QString Tag;
+};
+
+class TTermRecord {
+ public:
+  TTermRecord(int srceLang, int trgtLang) : SrceLang(srceLang), TrgtLang(trgtLang) {}
+
+  int Id = 0;
+  int SrceLang = 0;
+  int TrgtLang = 1;
+  int Status = 1;
+  QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn,
+      Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
+};
+
+struct TTermId {
+  int Id = 0;
+};
+
+// One line of ListTerms: the source term and the id of its current version.
+struct TTermLine {
+  QString Term;
+  TTermId Id;
+};
+
+class TSQLTerm {
+ public:
+  // Opens the database (the workbench passes ":memory:" and true) inside one open transaction.
+  // Throws the binding's errors ("Error: sqlite3.dll not found.", "Cannot create <name>").
+  TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary = common::kSqliteLibrary);
+  virtual ~TSQLTerm();
+  TSQLTerm(const TSQLTerm&) = delete;
+  TSQLTerm& operator=(const TSQLTerm&) = delete;
+
+  int CreateTables();
+  int InsertTerm(const TTermRecord& record);
+  // The record holds the edited entry under the id of its current version; on success its Id is the new one.
+  // If the new version cannot be written the old row stays current and the record keeps its id.
+  int UpdateTerm(TTermRecord& record);
+  int DeleteTerm(int id);
+  std::unique_ptr<TTermRecord> SelectTerm(int id);
+  std::vector<TTermLine> ListTerms();
+  int SourceTermState(const QString& term);
+  int TargetTermState(const QString& term);
+  void CommitWork();
+
+  // Every single quote doubled; U+0000 removed (it would cut the statement short).
+  static QString QuoteSql(const QString& text);
+
+  int EntryCount() const { return entryCount_; }
+  int NextId() const { return nextId_; }
+  common::TSQLiteBinding& Binding() { return db_; }
+
+  // Definitions of the exchange formats (filled by the definition dialogs).
+  int ExportFormat = 0;
+  std::vector<ExportDefPair> ExportFields;
+  std::vector<ExportDefPair> ImportFields;
+  int ImportFormat = 0;
+
+ private:
+  QString InsertStatement(const TTermRecord& record, int id) const;
+  int TermState(const QString& column, const QString& term);
+
+  common::TSQLiteBinding db_;
+  int nextId_ = 0;
+  int entryCount_ = 0;
+};
+
+}  // namespace twinlex

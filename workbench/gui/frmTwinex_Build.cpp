@@ -1,0 +1,435 @@
+// The widget tree of the main window: pages, menus, actions and status bar, each component under its name
+// and with its localisation tag and designed text.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/localize_window.h"
+#include "workbench/gui/vcl_widgets.h"
+
+namespace twinlex {
+
+namespace {
+template <typename W>
+W* Named(W* w, const char* name, int tag) {
+  w->setObjectName(QString::fromLatin1(name));
+  SetTag(w, tag);
+  return w;
+}
+QLabel* MakeLabel(QWidget* parent, const char* name, int tag, const QString& caption) {
+  auto* l = Named(new QLabel(parent), name, tag);
+  SetVclCaption(l, caption);
+  return l;
+}
+QPushButton* MakeButton(QWidget* parent, const char* name, int tag, const QString& caption, const QString& hint = {}) {
+  auto* b = Named(new QPushButton(caption, parent), name, tag);
+  if (!hint.isEmpty()) SetHint(b, hint);
+  return b;
+}
+QLineEdit* MakeEdit(QWidget* parent, const char* name, int tag, const QString& text = {}) {
+  auto* e = Named(new QLineEdit(text, parent), name, tag);
+  return e;
+}
+QCheckBox* MakeCheck(QWidget* parent, const char* name, int tag, const QString& caption, bool checked) {
+  auto* c = Named(new QCheckBox(caption, parent), name, tag);
+  c->setChecked(checked);
+  return c;
+}
+QTreeView* MakeListView(QWidget* parent, const char* name, int tag, QStandardItemModel*& model,
+                        const QStringList& heads, const QList<int>& widths) {
+  auto* v = Named(new QTreeView(parent), name, tag);
+  model = new QStandardItemModel(0, static_cast<int>(heads.size()), v);
+  model->setHorizontalHeaderLabels(heads);
+  v->setModel(model);
+  v->setRootIsDecorated(false);
+  v->setSelectionBehavior(QAbstractItemView::SelectRows);
+  v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  v->setSortingEnabled(false);
+  for (int i = 0; i < widths.size(); ++i) v->setColumnWidth(i, widths[i]);
+  return v;
+}
+}  // namespace
+
+void TfrmTwinex::BuildForm() {
+  setObjectName(QStringLiteral("frmTwinex"));
+  setWindowTitle(ApplicationTitle());
+  setMinimumSize(1024, 730);
+  resize(1024, 766);
+
+  ui.pcTwinexMain = Named(new QTabWidget(this), "pcTwinexMain", 0);
+  ui.pcTwinexMain->setProperty(kTagProperty, QVariant());  // the page control itself has no caption
+  setCentralWidget(ui.pcTwinexMain);
+  BuildDocumentsPage();
+  BuildAlignerPage();
+  ui.tsScanFiche = Named(new QWidget, "tsScanFiche", 41);
+  ui.pcTwinexMain->addTab(ui.tsScanFiche, QStringLiteral("Term&Base"));
+  BuildToolsPage();
+  BuildMenu();
+
+  ui.StatusBar1 = new QStatusBar(this);
+  ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+  const int widths[3] = {100, 200, 50};
+  for (int i = 0; i < 3; ++i) {
+    ui.StatusPanels[i] = new QLabel(ui.StatusBar1);
+    ui.StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    ui.StatusPanels[i]->setFixedWidth(widths[i]);
+    ui.StatusPanels[i]->setTextFormat(Qt::PlainText);
+    if (i < 2) ui.StatusPanels[i]->setAlignment(Qt::AlignCenter);
+    ui.StatusBar1->addWidget(ui.StatusPanels[i]);
+  }
+  setStatusBar(ui.StatusBar1);
+}
+
+void TfrmTwinex::BuildDocumentsPage() {
+  ui.tsDocuments = Named(new QWidget, "tsDocuments", 1);
+  auto* page = new QVBoxLayout(ui.tsDocuments);
+  auto* splitter = new QSplitter(Qt::Horizontal, ui.tsDocuments);
+  splitter->setObjectName(QStringLiteral("Splitter1"));
+  splitter->setChildrenCollapsible(false);
+  auto* left = new QWidget(splitter);
+  auto* right = new QWidget(splitter);
+  left->setMinimumWidth(100);
+  right->setMinimumWidth(100);
+  auto* l = new QVBoxLayout(left);
+  ui.Label10 = MakeLabel(left, "Label10", 4, QStringLiteral("Source Extraction, Please Wait..."));
+  ui.Label10->hide();
+  ui.lblSrceDoc = MakeLabel(left, "lblSrceDoc", 2, QStringLiteral("Source Document"));
+  ui.strSrceText = Named(new QPlainTextEdit(left), "strSrceText", 15);
+  ui.strSrceText->setReadOnly(true);
+  ui.strSrceText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ui.prSrce = Named(new QProgressBar(left), "prSrce", 9);
+  ui.prSrce->hide();
+  l->addWidget(ui.Label10);
+  l->addWidget(ui.lblSrceDoc);
+  l->addWidget(ui.strSrceText);
+  l->addWidget(ui.prSrce);
+  auto* r = new QVBoxLayout(right);
+  ui.lblTrgtDoc = MakeLabel(right, "lblTrgtDoc", 3, QStringLiteral("Target Document"));
+  ui.Label11 = MakeLabel(right, "Label11", 5, QStringLiteral("Target Extraction, Please Wait..."));
+  ui.Label11->hide();
+  ui.strTrgtText = Named(new QPlainTextEdit(right), "strTrgtText", 16);
+  ui.strTrgtText->setReadOnly(true);
+  ui.strTrgtText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  ui.ToolBar1 = new QWidget(right);
+  ui.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  auto* tb = new QHBoxLayout(ui.ToolBar1);
+  tb->setContentsMargins(0, 0, 0, 0);
+  ui.btnAddContext = MakeButton(ui.ToolBar1, "btnAddContext", 12, QString(), QStringLiteral("Create new entry with selected text"));
+  ui.btnNextContext = MakeButton(ui.ToolBar1, "btnNextContext", 11, QStringLiteral(">>"), QStringLiteral("Next context"));
+  ui.btnSlopeSync = MakeButton(ui.ToolBar1, "btnSlopeSync", 13, QStringLiteral("!\u00A1"));
+  ui.cmdAddContext = MakeButton(ui.ToolBar1, "cmdAddContext", 14, QStringLiteral("+"), QStringLiteral("Add new context with selected text"));
+  for (QPushButton* b : {ui.btnAddContext, ui.btnNextContext, ui.btnSlopeSync, ui.cmdAddContext}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    tb->addWidget(b);
+  }
+  tb->addStretch();
+  ui.ToolBar1->hide();
+  ui.prTrgt = Named(new QProgressBar(right), "prTrgt", 10);
+  ui.prTrgt->hide();
+  r->addWidget(ui.lblTrgtDoc);
+  r->addWidget(ui.Label11);
+  r->addWidget(ui.ToolBar1);
+  r->addWidget(ui.strTrgtText);
+  r->addWidget(ui.prTrgt);
+  page->addWidget(splitter, 1);
+  ui.btnTwinlex = MakeButton(ui.tsDocuments, "btnTwinlex", 6, QStringLiteral("E&xtract"), QStringLiteral("Start extraction"));
+  ui.btnTwinlex->hide();
+  page->addWidget(ui.btnTwinlex, 0, Qt::AlignHCenter);
+  ui.pcTwinexMain->addTab(ui.tsDocuments, QStringLiteral("&Documents"));
+}
+
+void TfrmTwinex::BuildAlignerPage() {
+  ui.tsAligner = Named(new QWidget, "tsAligner", 19);
+  auto* g = new QGridLayout(ui.tsAligner);
+  QWidget* p = ui.tsAligner;
+  ui.lblSrceCulla = MakeLabel(p, "lblSrceCulla", 20, QStringLiteral("Source Extraction"));
+  ui.Label5 = MakeLabel(p, "Label5", 21, QStringLiteral("Target Extraction"));
+  ui.lstSrceCulla = MakeListView(p, "lstSrceCulla", 219, ui.lstSrceCullaModel,
+                                 {QStringLiteral("Expression"), QStringLiteral("Occurence"), QStringLiteral("N-Gram")},
+                                 {300, 87, 87});
+  ui.lstTrgtCulla = MakeListView(p, "lstTrgtCulla", 220, ui.lstTrgtCullaModel,
+                                 {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")},
+                                 {300, 87, 87});
+  auto* buttons = new QHBoxLayout;
+  ui.btnMovePrevious = MakeButton(p, "btnMovePrevious", 39, QStringLiteral("<"), QStringLiteral("Move to previous source entry (CTRL+P)"));
+  ui.btnMoveNext = MakeButton(p, "btnMoveNext", 40, QStringLiteral(">"), QStringLiteral("Move to next source entry (CTRL+N)"));
+  ui.btnFindText = MakeButton(p, "btnFindText", 32, QStringLiteral("?"), QStringLiteral("Go to specific source extraction entry (CTRL-L)"));
+  ui.btnChCase = MakeButton(p, "btnChCase", 38, QStringLiteral("Aa"), QStringLiteral("Change Capitalization (CTRL+T)"));
+  ui.btnFullText = MakeButton(p, "btnFullText", 28, QStringLiteral("\u00B6"), QStringLiteral("Show entry in context (CTRL+R)"));
+  ui.btnRemoveFound = MakeButton(p, "btnRemoveFound", 27, QStringLiteral("\u2715"), QStringLiteral("Delete source entry (DEL)"));
+  ui.btnAccepter = MakeButton(p, "btnAccepter", 26, QStringLiteral("\u2713"),
+                              QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
+  for (QPushButton* b : {ui.btnMovePrevious, ui.btnMoveNext, ui.btnFindText, ui.btnChCase, ui.btnFullText,
+                         ui.btnRemoveFound, ui.btnAccepter}) {
+    b->setEnabled(false);
+    buttons->addWidget(b);
+  }
+  buttons->addStretch();
+  ui.Label7 = MakeLabel(p, "Label7", 22, QStringLiteral("&Source Selection"));
+  ui.Label8 = MakeLabel(p, "Label8", 23, QStringLiteral("T&arget Selection"));
+  ui.txtTrgt = MakeEdit(p, "txtTrgt", 36);
+  ui.Label8->setBuddy(ui.txtTrgt);
+  SetVclCaption(ui.Label8, QStringLiteral("T&arget Selection"));
+  ui.lblNumUnits = MakeLabel(p, "lblNumUnits", 24, QStringLiteral("Translation Units"));
+  ui.btnFlagContext = MakeButton(p, "btnFlagContext", 29, QStringLiteral("+"), QStringLiteral("Flag context (+)"));
+  ui.btnOnflagContext = MakeButton(p, "btnOnflagContext", 30, QStringLiteral("-"), QStringLiteral("Remove flag (+)"));
+  ui.lblBatchProgress = MakeLabel(p, "lblBatchProgress", 25, QStringLiteral("Batch Function in Progress"));
+  ui.lblBatchProgress->hide();
+  ui.prBatchFunction = Named(new QProgressBar(p), "prBatchFunction", 31);
+  ui.prBatchFunction->hide();
+  g->addWidget(ui.lblSrceCulla, 0, 0);
+  g->addWidget(ui.Label5, 0, 1);
+  g->addWidget(ui.lstSrceCulla, 1, 0);
+  g->addWidget(ui.lstTrgtCulla, 1, 1);
+  g->addLayout(buttons, 2, 0);
+  g->addWidget(ui.Label7, 3, 0);
+  g->addWidget(ui.Label8, 3, 1);
+  g->addWidget(ui.txtTrgt, 4, 1);
+  auto* units = new QHBoxLayout;
+  units->addWidget(ui.lblNumUnits);
+  units->addStretch();
+  units->addWidget(ui.btnFlagContext);
+  units->addWidget(ui.btnOnflagContext);
+  g->addLayout(units, 5, 0, 1, 2);
+  g->setRowStretch(6, 1);
+  g->addWidget(ui.lblBatchProgress, 7, 0);
+  g->addWidget(ui.prBatchFunction, 7, 1);
+  ui.pcTwinexMain->addTab(ui.tsAligner, QStringLiteral("Ext&raction"));
+  ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(ui.tsAligner), false);
+}
+
+void TfrmTwinex::BuildToolsPage() {
+  ui.tsTools = Named(new QWidget, "tsTools", 107);
+  auto* grid = new QGridLayout(ui.tsTools);
+
+  // Extraction options.
+  ui.grpCullaOptions = Named(new QGroupBox(QStringLiteral("Extraction Options"), ui.tsTools), "grpCullaOptions", 108);
+  {
+    auto* g = new QGridLayout(ui.grpCullaOptions);
+    QWidget* p = ui.grpCullaOptions;
+    ui.txtMinWord = MakeEdit(p, "txtMinWord", 114, QStringLiteral("2"));
+    ui.txtMaxWord = MakeEdit(p, "txtMaxWord", 115, QStringLiteral("8"));
+    ui.txtMinOcc = MakeEdit(p, "txtMinOcc", 116, QStringLiteral("2"));
+    ui.cmbSrceLang = Named(new QComboBox(p), "cmbSrceLang", 119);
+    ui.cmbTrgtLang = Named(new QComboBox(p), "cmbTrgtLang", 120);
+    QStringList designed = DesignedLanguageNames();
+    ui.cmbSrceLang->addItems(designed);
+    ui.cmbTrgtLang->addItems(designed);
+    g->addWidget(MakeLabel(p, "Label29", 109, QStringLiteral("Minimum Number of Words")), 0, 0);
+    g->addWidget(ui.txtMinWord, 0, 1);
+    g->addWidget(MakeLabel(p, "Label30", 110, QStringLiteral("Maximum Number of Words")), 1, 0);
+    g->addWidget(ui.txtMaxWord, 1, 1);
+    g->addWidget(MakeLabel(p, "Label31", 111, QStringLiteral("Minimum Occurrence")), 2, 0);
+    g->addWidget(ui.txtMinOcc, 2, 1);
+    ui.chkDeltaExtraction = MakeCheck(p, "chkDeltaExtraction", 117, QStringLiteral("Use Delta Extraction"), false);
+    ui.chkGuessLang = MakeCheck(p, "chkGuessLang", 118, QStringLiteral("Guess Languages"), false);
+    g->addWidget(ui.chkDeltaExtraction, 3, 0, 1, 2);
+    g->addWidget(ui.chkGuessLang, 4, 0, 1, 2);
+    g->addWidget(MakeLabel(p, "Label27", 112, QStringLiteral("Source Language")), 5, 0);
+    g->addWidget(ui.cmbSrceLang, 5, 1);
+    g->addWidget(MakeLabel(p, "Label28", 113, QStringLiteral("Target Language")), 6, 0);
+    g->addWidget(ui.cmbTrgtLang, 6, 1);
+  }
+
+  // About.
+  ui.GroupBox4 = Named(new QGroupBox(QStringLiteral("About Twinlex 2009"), ui.tsTools), "GroupBox4", 121);
+  {
+    auto* v = new QVBoxLayout(ui.GroupBox4);
+    v->addWidget(MakeLabel(ui.GroupBox4, "lbl1", 122, QStringLiteral("Twinlex - Version 2009, Build 3")));
+    v->addWidget(MakeLabel(ui.GroupBox4, "Label34", 123, QStringLiteral("Bilingual terminology workbench")));
+    auto* memo = new QPlainTextEdit(ui.GroupBox4);
+    memo->setObjectName(QStringLiteral("mmoAdresse"));
+    SetTag(memo, 126);
+    memo->setReadOnly(true);
+    memo->setPlainText(QStringLiteral("Twinlex project\nTerminology tools"));
+    memo->setMaximumHeight(60);
+    v->addWidget(memo);
+  }
+
+  // Batch function.
+  ui.GroupBox5 = Named(new QGroupBox(QStringLiteral("Batch Function"), ui.tsTools), "GroupBox5", 129);
+  {
+    auto* g = new QGridLayout(ui.GroupBox5);
+    QWidget* p = ui.GroupBox5;
+    ui.txtSeuilBatch = MakeEdit(p, "txtSeuilBatch", 133, QStringLiteral("90"));
+    ui.txtMinOccBatch = MakeEdit(p, "txtMinOccBatch", 135, QStringLiteral("2"));
+    ui.btnOkBatch = MakeButton(p, "btnOkBatch", 134, QStringLiteral("GO"), QStringLiteral("Start the batch process"));
+    for (QWidget* w : {static_cast<QWidget*>(ui.txtSeuilBatch), static_cast<QWidget*>(ui.txtMinOccBatch),
+                       static_cast<QWidget*>(ui.btnOkBatch)})
+      w->setEnabled(false);
+    g->addWidget(MakeLabel(p, "Label9", 130, QStringLiteral("Minimum Match Value")), 0, 0);
+    g->addWidget(ui.txtSeuilBatch, 0, 1);
+    g->addWidget(MakeLabel(p, "Label36", 131, QStringLiteral("%")), 0, 2);
+    g->addWidget(MakeLabel(p, "Label37", 132, QStringLiteral("Minimum Occurrence")), 1, 0);
+    g->addWidget(ui.txtMinOccBatch, 1, 1);
+    g->addWidget(ui.btnOkBatch, 2, 1);
+  }
+
+  // Terminology creation options.
+  ui.grpFuncOptions = Named(new QGroupBox(QStringLiteral("Terminology Creation Options"), ui.tsTools), "grpFuncOptions", 136);
+  {
+    auto* v = new QVBoxLayout(ui.grpFuncOptions);
+    QWidget* p = ui.grpFuncOptions;
+    ui.chkDeleteAdd = MakeCheck(p, "chkDeleteAdd", 137, QStringLiteral("Delete After Add"), true);
+    ui.chkGotoFirst = MakeCheck(p, "chkGotoFirst", 138, QStringLiteral("Goto First After Add"), true);
+    ui.chkKeepLower = MakeCheck(p, "chkKeepLower", 139, QStringLiteral("Convert Entries to Lower Case"), false);
+    ui.chkKeepDocName = MakeCheck(p, "chkKeepDocName", 140, QStringLiteral("Save Document Names"), true);
+    ui.chkAddContext = MakeCheck(p, "chkAddContext", 141, QStringLiteral("Automatically Add Contexts"), true);
+    ui.chkAskAttrib = MakeCheck(p, "chkAskAttrib", 142, QStringLiteral("Ask for Attributes on Add"), false);
+    for (QCheckBox* c : {ui.chkDeleteAdd, ui.chkGotoFirst, ui.chkKeepLower, ui.chkKeepDocName, ui.chkAddContext,
+                         ui.chkAskAttrib})
+      v->addWidget(c);
+  }
+
+  // Term record attributes.
+  ui.grpAttributes = Named(new QGroupBox(QStringLiteral("Terminology Record Attributes"), ui.tsTools), "grpAttributes", 143);
+  {
+    auto* g = new QGridLayout(ui.grpAttributes);
+    QWidget* p = ui.grpAttributes;
+    struct Row {
+      const char* label;
+      const char* caption;
+      const char* edit;
+      QLineEdit** field;
+    };
+    const Row rows[] = {
+        {"lblAttSubject", "Subject", "txtAttSubject", &ui.txtAttSubject},
+        {"lblAttDomain", "Domain", "txtAttDomain", &ui.txtAttDomain},
+        {"lblAttDesc", "Description", "txtAttDesc", &ui.txtAttDesc},
+        {"lblAttSource", "Source", "txtAttSource", &ui.txtAttSource},
+        {"lblAttTranslator", "Translator", "txtAttTranslator", &ui.txtAttTranslator},
+        {"lblAttNote", "Note", "txtAttNote", &ui.txtAttNote},
+        {"lblAttClient", "Client", "txtAttClient", &ui.txtAttClient},
+        {"lblAttPOS", "POS", "txtAttPOS", &ui.txtAttPOS},
+        {"lblAttGender", "Gender", "txtAttGender", &ui.txtAttGender},
+        {"lblAttProject", "Project", "txtAttProject", &ui.txtAttProject},
+        {"lblAttDpt", "Department", "txtAttDpt", &ui.txtAttDpt},
+    };
+    for (int i = 0; i < 11; ++i) {
+      g->addWidget(MakeLabel(p, rows[i].label, 144 + i, QString::fromLatin1(rows[i].caption)), i % 6, (i / 6) * 2);
+      *rows[i].field = MakeEdit(p, rows[i].edit, 155 + i);
+      g->addWidget(*rows[i].field, i % 6, (i / 6) * 2 + 1);
+    }
+  }
+
+  // Information display options.
+  ui.GroupBox1 = Named(new QGroupBox(QStringLiteral("Information Display Options"), ui.tsTools), "GroupBox1", 166);
+  {
+    auto* g = new QGridLayout(ui.GroupBox1);
+    QWidget* p = ui.GroupBox1;
+    ui.txtSeuil = MakeEdit(p, "txtSeuil", 171, QStringLiteral("25"));
+    ui.txtMaxMatch = MakeEdit(p, "txtMaxMatch", 172, QStringLiteral("5"));
+    ui.txtMaxContext = MakeEdit(p, "txtMaxContext", 173, QStringLiteral("5"));
+    ui.chkShowForms = MakeCheck(p, "chkShowForms", 174, QStringLiteral("Automatically Show Multiple Forms"), false);
+    g->addWidget(MakeLabel(p, "Label12", 167, QStringLiteral("Minimum Match Value")), 0, 0);
+    g->addWidget(ui.txtSeuil, 0, 1);
+    g->addWidget(MakeLabel(p, "Label26", 168, QStringLiteral("%")), 0, 2);
+    g->addWidget(MakeLabel(p, "Label38", 169, QStringLiteral("Maximum Number of Matches")), 1, 0);
+    g->addWidget(ui.txtMaxMatch, 1, 1);
+    g->addWidget(MakeLabel(p, "lblContextExport", 170, QStringLiteral("Maximum Number of Contexts")), 2, 0);
+    g->addWidget(ui.txtMaxContext, 2, 1);
+    g->addWidget(ui.chkShowForms, 3, 0, 1, 3);
+  }
+
+  for (const auto& info : OptionBoxes()) {
+    QLineEdit* box = OptionBox(info.box);
+    MakeNumericBox(box, info.maxDigits);
+    box->setMaximumWidth(60);
+  }
+
+  grid->addWidget(ui.grpCullaOptions, 0, 0);
+  grid->addWidget(ui.GroupBox1, 0, 1);
+  grid->addWidget(ui.grpFuncOptions, 1, 0);
+  grid->addWidget(ui.GroupBox5, 1, 1);
+  grid->addWidget(ui.grpAttributes, 2, 0, 1, 2);
+  grid->addWidget(ui.GroupBox4, 3, 0, 1, 2);
+  grid->setRowStretch(4, 1);
+  ui.pcTwinexMain->addTab(ui.tsTools, QStringLiteral("T&ools && Config."));
+}
+
+void TfrmTwinex::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("mnuPrincipal"));
+  auto menu = [&](QMenu* parent, const char* name, int tag, const QString& caption) {
+    QMenu* m = parent != nullptr ? parent->addMenu(caption) : bar->addMenu(caption);
+    Named(m, name, tag);
+    return m;
+  };
+  auto item = [&](QMenu* parent, const char* name, int tag, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
+    QAction* a = parent->addAction(caption);
+    Named(a, name, tag);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+    return a;
+  };
+  ui.mnuFichiers = menu(nullptr, "mnuFichiers", 177, QStringLiteral("&Files"));
+  ui.mnuImportFiles = item(ui.mnuFichiers, "mnuImportFiles", 217, QStringLiteral("&Import Files to Extract..."),
+                           QKeySequence(Qt::CTRL | Qt::Key_I));
+  ui.mnuEdit = menu(nullptr, "mnuEdit", 184, QStringLiteral("&Edit"));
+  ui.mnuEditUndo = item(ui.mnuEdit, "mnuEditUndo", 185, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+  ui.mnuProjets = menu(nullptr, "mnuProjets", 186, QStringLiteral("&Project"));
+  ui.mnuOuvrirProjet = item(ui.mnuProjets, "mnuOuvrirProjet", 187, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  ui.mnuSaveProject = item(ui.mnuProjets, "mnuSaveProject", 188, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  ui.mnuFermerProjet = item(ui.mnuProjets, "mnuFermerProjet", 189, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+  Named(ui.mnuProjets->addSeparator(), "N1", 212)->setProperty(kTagProperty, QVariant());
+  ui.mnuLanguage = menu(ui.mnuProjets, "mnuLanguage", 213, QStringLiteral("Language"));
+  ui.mnuEnglish = item(ui.mnuLanguage, "mnuEnglish", 214, QStringLiteral("English"));
+  ui.mnuFrench = item(ui.mnuLanguage, "mnuFrench", 215, QStringLiteral("French"));
+  ui.mnuGerman = item(ui.mnuLanguage, "mnuGerman", 216, QStringLiteral("German"));
+  for (QAction* a : {ui.mnuEnglish, ui.mnuFrench, ui.mnuGerman}) a->setCheckable(true);
+  ui.mnuEnglish->setChecked(true);
+  ui.mnuTerminology = menu(nullptr, "mnuTerminology", 190, QStringLiteral("&Terminology"));
+  ui.mnuTerminoImport = item(ui.mnuTerminology, "mnuTerminoImport", 191, QStringLiteral("Import &Twinlex"));
+  ui.mnuTerminoExport = menu(ui.mnuTerminology, "mnuTerminoExport", 192, QStringLiteral("Export"));
+  ui.mnuExpMultiTerm = item(ui.mnuTerminoExport, "mnuExpMultiTerm", 193, QStringLiteral("Trados MultiTerm"));
+  ui.mnuExpVornex = item(ui.mnuTerminoExport, "mnuExpVornex", 194, QStringLiteral("Veltrane Vornex"));
+  ui.mnuExpHTML = item(ui.mnuTerminoExport, "mnuExpHTML", 195, QStringLiteral("HTML"));
+  ui.mnuExpPromt = item(ui.mnuTerminoExport, "mnuExpPromt", 196, QStringLiteral("PROMT"));
+  for (QAction* a : {ui.mnuExpMultiTerm, ui.mnuExpVornex, ui.mnuExpHTML, ui.mnuExpPromt}) a->setVisible(false);
+  ui.mnuTerminoExport->menuAction()->setVisible(false);
+  ui.mnuTerminoExport->menuAction()->setEnabled(false);
+  ui.mnuTerminoDefineExport = item(ui.mnuTerminology, "mnuTerminoDefineExport", 197, QStringLiteral("&Define Export"));
+  ui.mnuTerminoDefineImport = item(ui.mnuTerminology, "mnuTerminoDefineImport", 198, QStringLiteral("Define I&mport"));
+  ui.mnuTerminoDefineExport->setVisible(false);
+  ui.mnuTerminoDefineImport->setVisible(false);
+  ui.mnuTerminoExportAll = item(ui.mnuTerminology, "mnuTerminoExportAll", 199, QStringLiteral("&Export"));
+  ui.mnuTerminoImportAll = item(ui.mnuTerminology, "mnuTerminoImportAll", 200, QStringLiteral("&Import"));
+  ui.mnuClearTermino = item(ui.mnuTerminology, "mnuClearTermino", 201, QStringLiteral("Empty &TermBase"));
+  ui.mnuExportBitext = item(ui.mnuTerminology, "mnuExportBitext", 202, QStringLiteral("Export &Bitext"));
+  ui.Help1 = bar->addAction(QStringLiteral("&Help"));
+  Named(ui.Help1, "Help1", 218);
+
+  auto action = [&](const char* name, int tag, QKeySequence key) {
+    auto* a = new QAction(QString::fromLatin1(name), this);
+    Named(a, name, tag);
+    a->setProperty(kTagProperty, QVariant());  // their captions are never shown
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    addAction(a);
+    return a;
+  };
+  ui.actMoveNext = action("actMoveNext", 207, QKeySequence(Qt::CTRL | Qt::Key_N));
+  ui.actMovePrevious = action("actMovePrevious", 208, QKeySequence(Qt::CTRL | Qt::Key_P));
+  ui.actFindText = action("actFindText", 209, QKeySequence(Qt::CTRL | Qt::Key_L));
+  ui.actChCase = action("actChCase", 210, QKeySequence(Qt::CTRL | Qt::Key_T));
+  ui.actFullText = action("actFullText", 211, QKeySequence(Qt::CTRL | Qt::Key_R));
+}
+
+}  // namespace twinlex

@@ -1,0 +1,26 @@
+#pragma once
+// Applies a TLocalizeClass to a window: the title, then every component that carries the dynamic property
+// "tag" (its localisation tag), in the window's component order. Labels, buttons, check boxes, menus and menu
+// items, group boxes, tab sheets and list views (column heads) take captions; the same kinds but list views
+// take hints. Other kinds are left alone, and a missing text leaves the caption it has.
+#include <QString>
+#include <memory>
+
+#include "workbench/core/localize.h"
+
+class QObject;
+class QWidget;
+
+namespace twinlex {
+
+inline constexpr const char* kTagProperty = "tag";
+
+// Gives an object its localisation tag.
+void SetTag(QObject* object, int tag);
+
+void LocalizeInterface(QWidget* window, const TLocalizeClass& localizer);
+void LocalizeHints(QWidget* window, const TLocalizeClass& localizer);
+// Creates a localiser for the window (its objectName is the window name) and localises it at once.
+std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window);
+
+}  // namespace twinlex

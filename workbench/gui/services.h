@@ -1,0 +1,128 @@
+#pragma once
+// The services the workbench's forms use, as seams: message boxes, the screen (cursor, message pumping, pauses,
+// size), file dialogs and the desktop's "open". main() passes the Qt implementations; tests pass scripted ones.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace twinlex {
+
+// Answers of a message box (the class library's modal results).
+enum class TModalResult { None = 0, OK = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class TMsgButtons { OK, OKCancel, YesNo, YesNoCancel };
+enum class TMsgKind { Plain, Warning, Confirmation, Information, Error };
+
+class IMessageBoxes {
+ public:
+  virtual ~IMessageBoxes() = default;
+  // A box of that kind with that text (plain text, never rich text) and buttons; returns the answer. Plain and
+  // Error boxes have one OK button.
+  virtual TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) = 0;
+
+  void Plain(const QString& text) { Show(TMsgKind::Plain, text, TMsgButtons::OK); }
+  TModalResult Warning(const QString& text, TMsgButtons b) { return Show(TMsgKind::Warning, text, b); }
+  TModalResult Confirm(const QString& text, TMsgButtons b) { return Show(TMsgKind::Confirmation, text, b); }
+  TModalResult Info(const QString& text, TMsgButtons b) { return Show(TMsgKind::Information, text, b); }
+  void Error(const QString& text) { Show(TMsgKind::Error, text, TMsgButtons::OK); }
+};
+
+// The screen cursor holds one value at a time (not a stack).
+enum class TCursor { Default, HourGlass, AppStart };
+
+class IScreen {
+ public:
+  virtual ~IScreen() = default;
+  virtual void SetCursor(TCursor cursor) = 0;
+  virtual TCursor Cursor() const = 0;
+  virtual void ProcessMessages() = 0;
+  virtual void Pause(int milliseconds) = 0;  // no messages are processed during the pause
+  virtual QSize ScreenSize() const = 0;
+};
+
+// File dialogs. Filters are in the system's form "description|*.a;*.b|description|*.c".
+struct TFileDialogRequest {
+  QString title;
+  QString filter;
+  QString initialDir;
+  QString defaultExt;  // without the dot
+  QString fileName;
+};
+
+class IFileDialogs {
+ public:
+  virtual ~IFileDialogs() = default;
+  // The chosen path, or an empty text when the user cancelled.
+  virtual QString OpenFile(const TFileDialogRequest& request) = 0;
+  virtual QStringList OpenFiles(const TFileDialogRequest& request) = 0;
+  // Asks before overwriting an existing file.
+  virtual QString SaveFile(const TFileDialogRequest& request) = 0;
+};
+
+// Opening a document with the desktop's handler; not waited for, failures are silent.
+class IShell {
+ public:
+  virtual ~IShell() = default;
+  virtual void OpenDocument(const QString& path) = 0;
+};
+
+// "desc|*.a;*.b|desc2|*.c" → "desc (*.a *.b);;desc2 (*.c)".
+QString VclFilterToQt(const QString& filter);
+
+// The Qt implementations.
+class TQtMessageBoxes : public IMessageBoxes {
+ public:
+  explicit TQtMessageBoxes(QString applicationTitle) : title_(std::move(applicationTitle)) {}
+  TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) override;
+
+ private:
+  QString title_;
+};
+
+class TQtScreen : public IScreen {
+ public:
+  void SetCursor(TCursor cursor) override;
+  TCursor Cursor() const override { return cursor_; }
+  void ProcessMessages() override;
+  void Pause(int milliseconds) override;
+  QSize ScreenSize() const override;
+
+ private:
+  TCursor cursor_ = TCursor::Default;
+};
+
+class TQtFileDialogs : public IFileDialogs {
+ public:
+  QString OpenFile(const TFileDialogRequest& request) override;
+  QStringList OpenFiles(const TFileDialogRequest& request) override;
+  QString SaveFile(const TFileDialogRequest& request) override;
+};
+
+class TQtShell : public IShell {
+ public:
+  void OpenDocument(const QString& path) override;
+};
+
+// What the main form needs from its surroundings. Every pointer must be set; MakeQtServices fills them with
+// the Qt implementations.
+struct TStartupOptions {
+  QString programFolder;        // ends with '/'
+  int splashPauseMs = 3000;     // the start-up pause
+  QStringList arguments;        // the command line without the program
+  std::shared_ptr<IMessageBoxes> boxes;
+  std::shared_ptr<IScreen> screen;
+  std::shared_ptr<IFileDialogs> dialogs;
+  std::shared_ptr<IShell> shell;
+};
+
+// The application title, kept as our own text (never Qt's application display name, which Qt would append
+// to every window title).
+inline const QString& ApplicationTitle() {
+  static const QString title = QStringLiteral("Twinlex 2009");
+  return title;
+}
+
+TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments);
+
+}  // namespace twinlex

@@ -1,0 +1,73 @@
+#pragma once
+// Test seams for the workbench's forms: message boxes answered from a script and logged, a screen that records
+// the cursor and never pauses, file dialogs answered from a script, a shell that records what it was asked.
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "workbench/gui/services.h"
+
+namespace twinlex::testing {
+
+// Creates the one QApplication of a test program (offscreen platform) when there is none yet.
+void EnsureApplication();
+
+struct TShownBox {
+  TMsgKind kind;
+  QString text;
+  TMsgButtons buttons;
+};
+
+class TScriptedMessageBoxes : public IMessageBoxes {
+ public:
+  TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) override;
+  // Answers given in order; when none is left, OK (or Yes for Yes/No boxes) is given.
+  std::deque<TModalResult> answers;
+  std::vector<TShownBox> shown;
+};
+
+class TFakeScreen : public IScreen {
+ public:
+  void SetCursor(TCursor cursor) override { cursor_ = cursor; cursors.push_back(cursor); }
+  TCursor Cursor() const override { return cursor_; }
+  void ProcessMessages() override { ++processed; }
+  void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
+  QSize ScreenSize() const override { return size; }
+
+  QSize size{1280, 1024};
+  std::vector<TCursor> cursors;
+  std::vector<int> pauses;
+  int processed = 0;
+
+ private:
+  TCursor cursor_ = TCursor::Default;
+};
+
+class TScriptedFileDialogs : public IFileDialogs {
+ public:
+  QString OpenFile(const TFileDialogRequest& request) override;
+  QStringList OpenFiles(const TFileDialogRequest& request) override;
+  QString SaveFile(const TFileDialogRequest& request) override;
+  std::deque<QStringList> answers;  // each dialog takes the next answer; empty list = cancelled
+  std::vector<TFileDialogRequest> requests;
+};
+
+class TRecordingShell : public IShell {
+ public:
+  void OpenDocument(const QString& path) override { opened.append(path); }
+  QStringList opened;
+};
+
+// Start-up options over fakes, in a program folder of the test's own.
+struct TFakeServices {
+  std::shared_ptr<TScriptedMessageBoxes> boxes = std::make_shared<TScriptedMessageBoxes>();
+  std::shared_ptr<TFakeScreen> screen = std::make_shared<TFakeScreen>();
+  std::shared_ptr<TScriptedFileDialogs> dialogs = std::make_shared<TScriptedFileDialogs>();
+  std::shared_ptr<TRecordingShell> shell = std::make_shared<TRecordingShell>();
+  TStartupOptions Options(const QString& programFolder) const;
+};
+
+}  // namespace twinlex::testing

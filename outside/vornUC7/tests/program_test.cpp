@@ -1,0 +1,87 @@
+// Runs the vornUC7 program on small texts.
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using tandal_test::ReadFile;
+using tandal_test::RunResult;
+using tandal_test::WriteFile;
+
+namespace {
+
+const char kOptions[] = "00000000000000000000";
+
+class VornUC7Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = tandal_test::MakeTempDir("vornuc7");
+    fs::copy_file(fs::path(VORNUC7_TEST_DATA) / "srce.txt", dir_ / "srce.txt");
+    fs::copy_file(fs::path(VORNUC7_TEST_DATA) / "trgt.txt", dir_ / "trgt.txt");
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  RunResult Run(const std::vector<std::string>& args) {
+    return tandal_test::RunProgram(tandal_test::ProgramFolder() / "vornUC7", args, dir_);
+  }
+  std::vector<std::string> Args(const std::string& output = "bitext.htm") {
+    return {kOptions, "ENG-FRA", dir_.string(), dir_.string(), "srce.txt", "trgt.txt", output};
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(VornUC7Program, WritesTheExpectedBitext) {
+  // A 2-1 couple, four source sentences without translation in one row, escaped & < >.
+  RunResult r = Run(Args());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(ReadFile(dir_ / "bitext.htm"), ReadFile(fs::path(VORNUC7_TEST_DATA) / "expected_bitext.htm"));
+}
+
+TEST_F(VornUC7Program, ReplacesAnExistingFileAndLeavesNoWorkFile) {
+  WriteFile(dir_ / "bitext.htm", "old");
+  ASSERT_EQ(Run(Args()).status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "bitext.htm"), ReadFile(fs::path(VORNUC7_TEST_DATA) / "expected_bitext.htm"));
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, 3);  // the two texts and the bitext
+}
+
+TEST_F(VornUC7Program, EmptyTextsGiveTheHeadingRowOnly) {
+  WriteFile(dir_ / "srce.txt", "\xFF\xFE");
+  WriteFile(dir_ / "trgt.txt", "");
+  ASSERT_EQ(Run(Args()).status, 0);
+  const std::string html = ReadFile(dir_ / "bitext.htm");
+  EXPECT_EQ(html.find(std::string("T\0a\0r\0g\0e\0t\0", 12)) != std::string::npos, true);
+  EXPECT_EQ(html.find(std::string("<\0B\0R\0", 6)), std::string::npos);
+}
+
+TEST_F(VornUC7Program, WrongArgumentsAreRefusedAndNothingIsWritten) {
+  WriteFile(dir_ / "keep.htm", "previous");
+  const std::string d = dir_.string();
+  struct Case { std::vector<std::string> args; std::string message; } cases[] = {
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt"}, "expected 7 arguments, got 6"},
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt", "x.htm", "y"}, "expected 7 arguments, got 8"},
+      {{"0000000000000000000", "ENG-FRA", d, d, "srce.txt", "trgt.txt", "keep.htm"}, "option string"},
+      {{"0000000000000000000x", "ENG-FRA", d, d, "srce.txt", "trgt.txt", "keep.htm"}, "option string"},
+      {{kOptions, "ENGFRA", d, d, "srce.txt", "trgt.txt", "keep.htm"}, "language pair"},
+      {{kOptions, "ENG-", d, d, "srce.txt", "trgt.txt", "keep.htm"}, "language pair"},
+      {{kOptions, "ENG-FRA", d + "/none", d, "srce.txt", "trgt.txt", "keep.htm"}, "work folder does not exist"},
+      {{kOptions, "ENG-FRA", d, d + "/none", "srce.txt", "trgt.txt", "keep.htm"}, "program folder does not exist"},
+      {{kOptions, "ENG-FRA", d, d, "none.txt", "trgt.txt", "keep.htm"}, "cannot read the source text none.txt"},
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", d, "keep.htm"}, "cannot read the target text"},
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt", ""}, "no output file named"},
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt", d}, "the output is a folder"},
+      {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt", "none/x.htm"}, "Cannot create file"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run(c.args);
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("vornUC7: ", 0), 0u) << r.err;
+    EXPECT_EQ(ReadFile(dir_ / "keep.htm"), "previous");
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "x.htm"));
+  EXPECT_NE(Run({"a"}).err.find("usage: vornUC7 OPTIONS PAIR"), std::string::npos);
+}

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "outside/vornUC7/align_texts.h"
+#include "outside/vornUC7/sentences.h"
+
+using common::U16;
+using vornuc7::SplitSentences;
+
+namespace {
+
+std::vector<std::string> Split(const std::string& paragraph) {
+  std::vector<std::string> out;
+  for (const std::u16string& s : SplitSentences(U16(paragraph))) out.push_back(common::Utf16ToUtf8(s));
+  return out;
+}
+
+}  // namespace
+
+TEST(SplitSentences, Table) {
+  struct Case { std::string paragraph; std::vector<std::string> sentences; } cases[] = {
+      {"One. Two! Three? Four", {"One.", "Two!", "Three?", "Four"}},
+      {"No sentence end here", {"No sentence end here"}},
+      {"  Trimmed.   ", {"Trimmed."}},
+      {"", {}},
+      {"   ", {}},
+      {"It ends. then goes on.", {"It ends. then goes on."}},            // no capital after the stop
+      {"Mr. Smith and Dr. Jones met. They left.", {"Mr. Smith and Dr. Jones met.", "They left."}},
+      {"J. R. Smith wrote it. Then he left.", {"J. R. Smith wrote it.", "Then he left."}},  // initials
+      {"Use e.g. Latin. Or U.S. English.", {"Use e.g. Latin.", "Or U.S. English."}},
+      {"It is in the U.S. Army. Fine.", {"It is in the U.S. Army.", "Fine."}},
+      {"1. Introduction to the topic. 2. Methods", {"1. Introduction to the topic.", "2. Methods"}},
+      {"Prices rose in 1990. Then they fell.", {"Prices rose in 1990.", "Then they fell."}},
+      {"Version 3.5 is out. Get it.", {"Version 3.5 is out.", "Get it."}},
+      {"He said \"Stop.\" Then he left.", {"He said \"Stop.\"", "Then he left."}},
+      {"Wait... What happened? (Nothing.) Fine.", {"Wait...", "What happened?", "(Nothing.)", "Fine."}},
+      {"Il a dit « Non. » Puis il est parti.", {"Il a dit « Non. »", "Puis il est parti."}},
+      {"M. Dupont est venu. Mme Durand aussi.", {"M. Dupont est venu.", "Mme Durand aussi."}},
+      {"Élan. Être ou ne pas être.", {"Élan.", "Être ou ne pas être."}},       // accented capitals
+      {"See p. 5. Next page.", {"See p. 5.", "Next page."}},
+      {"It costs 5 euros. 3 people paid.", {"It costs 5 euros.", "3 people paid."}},
+      {"Dans la Sect. 2 et la fig. 3 on voit.", {"Dans la Sect. 2 et la fig. 3 on voit."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Split(c.paragraph), c.sentences) << c.paragraph;
+}
+
+TEST(SentenceKeys, WordsStrippedOfPunctuationAndLatin1Only) {
+  using vornuc7::SentenceKeys;
+  const uint32_t mont = 0x746E6F6Du;
+  EXPECT_EQ(SentenceKeys(U16("(Montréal), le MONTANT"), 4), (std::vector<uint32_t>{mont, mont}));
+  EXPECT_EQ(SentenceKeys(U16("abc abcd"), 4).size(), 1u);
+  EXPECT_EQ(SentenceKeys(U16("Москва 2009"), 4).size(), 1u);  // Cyrillic gives no key, the number does
+  EXPECT_TRUE(SentenceKeys(U16("... -- !!"), 0).empty());
+}
+
+TEST(AlignSentences, OneSideEmptyKeepsEverySentence) {
+  tandal::Settings settings;
+  std::vector<std::u16string> two = {u"A.", u"B."}, none;
+  auto couples = vornuc7::AlignSentences(two, none, settings);
+  ASSERT_EQ(couples.size(), 2u);
+  EXPECT_EQ(couples[1].first_source, 1);
+  EXPECT_EQ(couples[1].target_count, 0);
+  auto rows = vornuc7::CoupleRows(none, two, vornuc7::AlignSentences(none, two, settings));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].source, u"");
+  EXPECT_EQ(rows[1].target, u"B.");
+}

@@ -740,12 +740,12 @@ bool Run::RunCompanion(const std::vector<std::string>& args, const std::string& 
       break;
     }
     if (ended) break;  // nothing will write the completion file any more
+    // One pause between two looks; a companion that ends earlier cuts it short.
+    auto until = std::chrono::steady_clock::now() + env_.companionPoll;
     int code = 0;
-    if (common::TryWaitProgram(pid, code)) {
-      ended = true;
-      continue;
-    }
-    std::this_thread::sleep_for(env_.companionPoll);
+    while (!(ended = common::TryWaitProgram(pid, code)) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(env_.companionPoll,
+                                                                      std::chrono::milliseconds(5)));
   }
   if (!ended) {
     if (done) {

@@ -1,1 +1,96 @@
 #include <gtest/gtest.h>
+
+#include "platform/filterkit/filterkit.h"
+#include "platform/filterkit/reader.h"
+#include "platform/filterkit/tests/test_files.h"
+
+namespace filterkit {
+namespace {
+
+std::u16string ReadText(const std::string& path) {
+  DAInit();
+  std::u16string all;
+  DocumentHandle doc = 0;
+  ContentHandle content = 0;
+  EXPECT_EQ(DAOpenDocument(&doc, kPathTypeNarrow, path.c_str(), 0), kOk);
+  EXPECT_EQ(CAOpenContent(doc, &content), kOk);
+  char16_t buf[1020];
+  ChunkRecord rec;
+  rec.data = buf;
+  rec.maxDataSize = sizeof buf;
+  int r = CAReadFirst(content, &rec);
+  while (r == kOk) {
+    EXPECT_EQ(rec.type, kChunkText);
+    EXPECT_EQ(rec.subtype, kTextDocument);
+    all.append(buf, rec.dataSize / 2);
+    r = CAReadNext(content, &rec);
+  }
+  EXPECT_EQ(r, kEndOfContent);
+  CACloseContent(content);
+  DACloseDocument(doc);
+  DADeInit();
+  return all;
+}
+
+TEST(TextReader, DecodesEveryEncodingAndNormalisesLineEnds) {
+  kittest::TempDir dir;
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {"caf\xC3\xA9\r\nna\xC3\xAFve\n", u"caf\u00E9\rna\u00EFve\r"},
+      {"\xEF\xBB\xBFhello", u"hello"},
+      {std::string("\xFF\xFEh\0\xE9\0\r\0\n\0", 10), u"h\u00E9\r"},
+      {std::string("\xFE\xFF\0h\0i", 6), u"hi"},
+      {std::string("h\0e\0l\0l\0o\0 \0w\0o\0r\0l\0d\0", 22), u"hello world"},
+      {"caf\xE9 cr\xE8me \x80 \x93quoted\x94", u"caf\u00E9 cr\u00E8me \u20AC \u201Cquoted\u201D"},
+      {"tab\there\x0B", u"tab\there\r"},
+  };
+  for (const auto& c : cases) {
+    std::string p = dir.Write("t.txt", c.bytes);
+    EXPECT_EQ(ReadText(p), c.text);
+  }
+}
+
+TEST(TextReader, DetectsACyrillicCodePage) {
+  kittest::TempDir dir;
+  // Windows-1251: "Это простой русский текст для проверки кодировки." repeated.
+  std::string cp1251 =
+      "\xDD\xF2\xEE \xEF\xF0\xEE\xF1\xF2\xEE\xE9 \xF0\xF3\xF1\xF1\xEA\xE8\xE9 \xF2\xE5\xEA\xF1\xF2 \xE4\xEB\xFF "
+      "\xEF\xF0\xEE\xE2\xE5\xF0\xEA\xE8 \xEA\xEE\xE4\xE8\xF0\xEE\xE2\xEA\xE8. ";
+  std::string bytes;
+  for (int i = 0; i < 20; ++i) bytes += cp1251;
+  std::string charset;
+  std::u16string text = DecodeUnknownText(bytes, &charset);
+  EXPECT_EQ(charset, "WINDOWS-1251");
+  EXPECT_EQ(text.substr(0, 3), u"\u042D\u0442\u043E");
+}
+
+TEST(TextReader, LongTextComesInRunsOfAtMost660Units) {
+  kittest::TempDir dir;
+  std::string line(100000, 'a');
+  std::string p = dir.Write("long.txt", line + "\n" + line);
+  DAInit();
+  DocumentHandle doc = 0;
+  ContentHandle content = 0;
+  ASSERT_EQ(DAOpenDocument(&doc, kPathTypeNarrow, p.c_str(), 0), kOk);
+  ASSERT_EQ(CAOpenContent(doc, &content), kOk);
+  char16_t buf[1020];
+  ChunkRecord rec;
+  rec.data = buf;
+  rec.maxDataSize = sizeof buf;
+  std::size_t total = 0;
+  int r = CAReadFirst(content, &rec);
+  while (r == kOk) {
+    EXPECT_LE(rec.dataSize / 2, kMaxRunUnits);
+    total += rec.dataSize / 2;
+    r = CAReadNext(content, &rec);
+  }
+  EXPECT_EQ(total, 200001u);
+  CACloseContent(content);
+  DACloseDocument(doc);
+  DADeInit();
+}
+
+}  // namespace
+}  // namespace filterkit

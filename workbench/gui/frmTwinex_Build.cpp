@@ -10,7 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
@@ -42,6 +45,27 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int tag, const QStrin
   auto* b = Named(new QPushButton(caption, parent), name, tag);
   if (!hint.isEmpty()) SetHint(b, hint);
   return b;
+}
+// An icon-only (bitmap) button: the picture stands for the caption, which stays empty.
+QPushButton* MakeIconButton(QWidget* parent, const char* name, int tag, const QIcon& icon, const QString& hint) {
+  auto* b = MakeButton(parent, name, tag, QString(), hint);
+  b->setIcon(icon);
+  b->setIconSize(QSize(20, 20));
+  return b;
+}
+QIcon Standard(QWidget* w, QStyle::StandardPixmap p) { return w->style()->standardIcon(p); }
+// A small picture of a few characters, for commands the style has no picture for.
+QIcon TextIcon(const QString& text) {
+  QPixmap pixmap(40, 40);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(22);
+  painter.setFont(font);
+  painter.setPen(QColor(0x33, 0x33, 0x66));
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return QIcon(pixmap);
 }
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int tag, const QString& text = {}) {
   auto* e = Named(new QLineEdit(text, parent), name, tag);
@@ -131,7 +155,8 @@ void TfrmTwinex::BuildDocumentsPage() {
   ui.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   auto* tb = new QHBoxLayout(ui.ToolBar1);
   tb->setContentsMargins(0, 0, 0, 0);
-  ui.btnAddContext = MakeButton(ui.ToolBar1, "btnAddContext", 12, QString(), QStringLiteral("Create new entry with selected text"));
+  ui.btnAddContext = MakeIconButton(ui.ToolBar1, "btnAddContext", 12, Standard(ui.ToolBar1, QStyle::SP_FileIcon),
+                                    QStringLiteral("Create new entry with selected text"));
   ui.btnNextContext = MakeButton(ui.ToolBar1, "btnNextContext", 11, QStringLiteral(">>"), QStringLiteral("Next context"));
   ui.btnSlopeSync = MakeButton(ui.ToolBar1, "btnSlopeSync", 13, QStringLiteral("!\u00A1"));
   ui.cmdAddContext = MakeButton(ui.ToolBar1, "cmdAddContext", 14, QStringLiteral("+"), QStringLiteral("Add new context with selected text"));
@@ -150,6 +175,7 @@ void TfrmTwinex::BuildDocumentsPage() {
   r->addWidget(ui.prTrgt);
   page->addWidget(splitter, 1);
   ui.btnTwinlex = MakeButton(ui.tsDocuments, "btnTwinlex", 6, QStringLiteral("E&xtract"), QStringLiteral("Start extraction"));
+  ui.btnTwinlex->setIcon(Standard(ui.tsDocuments, QStyle::SP_MediaPlay));
   ui.btnTwinlex->hide();
   page->addWidget(ui.btnTwinlex, 0, Qt::AlignHCenter);
   ui.pcTwinexMain->addTab(ui.tsDocuments, QStringLiteral("&Documents"));
@@ -168,14 +194,21 @@ void TfrmTwinex::BuildAlignerPage() {
                                  {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")},
                                  {300, 87, 87});
   auto* buttons = new QHBoxLayout;
-  ui.btnMovePrevious = MakeButton(p, "btnMovePrevious", 39, QStringLiteral("<"), QStringLiteral("Move to previous source entry (CTRL+P)"));
-  ui.btnMoveNext = MakeButton(p, "btnMoveNext", 40, QStringLiteral(">"), QStringLiteral("Move to next source entry (CTRL+N)"));
-  ui.btnFindText = MakeButton(p, "btnFindText", 32, QStringLiteral("?"), QStringLiteral("Go to specific source extraction entry (CTRL-L)"));
-  ui.btnChCase = MakeButton(p, "btnChCase", 38, QStringLiteral("Aa"), QStringLiteral("Change Capitalization (CTRL+T)"));
-  ui.btnFullText = MakeButton(p, "btnFullText", 28, QStringLiteral("\u00B6"), QStringLiteral("Show entry in context (CTRL+R)"));
-  ui.btnRemoveFound = MakeButton(p, "btnRemoveFound", 27, QStringLiteral("\u2715"), QStringLiteral("Delete source entry (DEL)"));
-  ui.btnAccepter = MakeButton(p, "btnAccepter", 26, QStringLiteral("\u2713"),
-                              QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
+  ui.btnMovePrevious = MakeIconButton(p, "btnMovePrevious", 39, Standard(p, QStyle::SP_ArrowUp),
+                                      QStringLiteral("Move to previous source entry (CTRL+P)"));
+  ui.btnMoveNext = MakeIconButton(p, "btnMoveNext", 40, Standard(p, QStyle::SP_ArrowDown),
+                                  QStringLiteral("Move to next source entry (CTRL+N)"));
+  ui.btnFindText = MakeIconButton(p, "btnFindText", 32, Standard(p, QStyle::SP_FileDialogContentsView),
+                                  QStringLiteral("Go to specific source extraction entry (CTRL-L)"));
+  ui.btnChCase = MakeIconButton(p, "btnChCase", 38, TextIcon(QStringLiteral("Aa")),
+                                QStringLiteral("Change Capitalization (CTRL+T)"));
+  ui.btnFullText = MakeIconButton(p, "btnFullText", 28, TextIcon(QStringLiteral("\u00B6")),
+                                  QStringLiteral("Show entry in context (CTRL+R)"));
+  ui.btnRemoveFound = MakeIconButton(p, "btnRemoveFound", 27, Standard(p, QStyle::SP_TrashIcon),
+                                     QStringLiteral("Delete source entry (DEL)"));
+  ui.btnAccepter = MakeIconButton(
+      p, "btnAccepter", 26, Standard(p, QStyle::SP_DialogApplyButton),
+      QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
   for (QPushButton* b : {ui.btnMovePrevious, ui.btnMoveNext, ui.btnFindText, ui.btnChCase, ui.btnFullText,
                          ui.btnRemoveFound, ui.btnAccepter}) {
     b->setEnabled(false);

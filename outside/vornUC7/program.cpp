@@ -87,12 +87,9 @@ int RunVornUC7(int argc, char** argv) {
     return Fail("cannot read the target text " + target.string());
 
   try {
-    const std::vector<std::u16string> source_sentences = TextSentences(source_lines);
-    const std::vector<std::u16string> target_sentences = TextSentences(target_lines);
     tandal::Settings settings;  // sfi, the default beam, words of four characters or more
     settings.log = stderr;
-    const std::vector<SentenceCouple> couples = AlignSentences(source_sentences, target_sentences, settings);
-    const std::vector<BitextRow> rows = CoupleRows(source_sentences, target_sentences, couples);
+    const std::vector<BitextRow> rows = AlignTexts(source_lines, target_lines, settings);
     const std::u16string title = u"Bitext - " + common::Utf8ToUtf16(source.filename().string());
     common::WriteFileAtomic(output, EncodeBitextHtml(title, rows));
   } catch (const std::exception& e) {

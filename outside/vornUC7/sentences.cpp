@@ -26,10 +26,10 @@ bool IsCapital(char16_t c) { return u_isupper(c) || u_istitle(c); }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Abbreviations (lower case, without their full stop) after which a full stop does not end a sentence.
-constexpr std::array<std::u16string_view, 59> kAbbreviations = {
+constexpr std::array<std::u16string_view, 55> kAbbreviations = {
     u"mr",   u"mrs",  u"ms",   u"dr",    u"prof", u"sr",   u"jr",   u"st",   u"mt",    u"vs",   u"no",   u"nr",
     u"fig",  u"figs", u"vol",  u"vols",  u"art",  u"ch",   u"chap", u"sec",  u"p",     u"pp",   u"cf",   u"approx",
-    u"dept", u"inc",  u"ltd",  u"co",    u"corp", u"gen",  u"col",  u"lt",   u"sgt",   u"capt", u"rev",  u"hon",
+    u"dept", u"gen",  u"col",  u"lt",   u"sgt",   u"capt", u"rev",  u"hon",
     u"gov",  u"sen",  u"rep",  u"ca",    u"ed",   u"eds",  u"m",    u"mm",   u"mme",   u"mmes", u"mlle", u"mlles",
     u"me",   u"pr",   u"ste",  u"ex",    u"env",  u"n\u00BA", u"av", u"bd",   u"resp",  u"tel",   u"sect",
 };
@@ -37,6 +37,23 @@ constexpr std::array<std::u16string_view, 59> kAbbreviations = {
 bool IsAbbreviation(std::u16string_view word) {
   std::u16string lower = common::ToLowerSimple(word);
   return std::find(kAbbreviations.begin(), kAbbreviations.end(), lower) != kAbbreviations.end();
+}
+
+// Letters in groups of one or two separated by full stops: "e.g", "U.S", "a.m".
+bool IsDottedAbbreviation(std::u16string_view word) {
+  if (word.find(u'.') == std::u16string_view::npos) return false;
+  size_t group = 0;
+  for (char16_t c : word) {
+    if (c == u'.') {
+      if (group == 0) return false;
+      group = 0;
+    } else if (u_isalpha(c) && ++group <= 2) {
+      continue;
+    } else {
+      return false;
+    }
+  }
+  return group > 0;
 }
 
 bool AllDigits(std::u16string_view word) {
@@ -50,7 +67,7 @@ bool FullStopEnds(std::u16string_view text, size_t dot, size_t sentence_start) {
   std::u16string_view word = text.substr(start, dot - start);
   while (!word.empty() && IsOpening(word.front())) word.remove_prefix(1);
   if (word.empty()) return true;
-  if (word.find(u'.') != std::u16string_view::npos) return false;  // e.g., U.S., and "..." handled by caller
+  if (IsDottedAbbreviation(word)) return false;                     // e.g., i.e., U.S.
   if (word.size() == 1 && u_isalpha(word[0])) return false;      // an initial
   if (IsAbbreviation(word)) return false;
   if (AllDigits(word)) {

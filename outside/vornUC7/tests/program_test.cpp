@@ -1,6 +1,12 @@
 // Runs the vornUC7 program on small texts.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <sstream>
+
+#include "common/text.h"
+#include "common/textfile.h"
+
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -84,4 +90,51 @@ TEST_F(VornUC7Program, WrongArgumentsAreRefusedAndNothingIsWritten) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "x.htm"));
   EXPECT_NE(Run({"a"}).err.find("usage: vornUC7 OPTIONS PAIR"), std::string::npos);
+}
+
+namespace {
+
+std::string Unescape(std::string s) {
+  for (auto [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+  }
+  return s;
+}
+
+}  // namespace
+
+// Real translations (messages of a gettext catalog, a few left out on one side; see gold/vornuc7_gold.py):
+// every written row should be one of the known sentence pairs.
+TEST_F(VornUC7Program, RecoversTheKnownPairsOfRealTranslations) {
+  const fs::path gold_dir = fs::path(VORNUC7_TEST_DATA) / ".." / "gold" / "fixture";
+  const std::string d = dir_.string();
+  RunResult r = Run({kOptions, "ENG-FRA", d, d, (gold_dir / "srce.txt").string(), (gold_dir / "trgt.txt").string(),
+                     "gold.htm"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::set<std::pair<std::string, std::string>> gold;
+  std::istringstream lines(ReadFile(gold_dir / "gold.tsv"));
+  for (std::string line; std::getline(lines, line);) {
+    size_t tab = line.find('\t');
+    gold.emplace(line.substr(0, tab), line.substr(tab + 1));
+  }
+  ASSERT_EQ(gold.size(), 96u);
+  std::vector<std::u16string> html;
+  ASSERT_TRUE(common::ReadTextLines(dir_ / "gold.htm", html));
+  std::vector<std::string> cells;
+  for (size_t k = 13; k + 1 < html.size(); ++k)
+    if (html[k] == u"<TD WIDTH=\"50%\">" || html[k] == u"<TR><TD WIDTH=\"50%\">") {
+      std::string cell = common::Utf16ToUtf8(html[k + 1]);
+      ASSERT_EQ(cell.substr(cell.size() - 4), "<BR>");
+      cells.push_back(Unescape(cell.substr(0, cell.size() - 4)));
+    }
+  int rows = 0, right = 0;
+  for (size_t k = 0; k + 1 < cells.size(); k += 2) {
+    if (cells[k].empty() || cells[k + 1].empty()) continue;
+    ++rows;
+    right += gold.count({cells[k], cells[k + 1]}) ? 1 : 0;
+  }
+  const double recall = static_cast<double>(right) / static_cast<double>(gold.size());
+  const double precision = static_cast<double>(right) / rows;
+  EXPECT_GE(recall, 0.93) << right << " of " << gold.size();
+  EXPECT_GE(precision, 0.93) << right << " of " << rows;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "aligner/sequence.h"
 #include "common/text.h"
 #include "outside/vornUC7/align_texts.h"
 #include "outside/vornUC7/sentences.h"
@@ -29,6 +30,8 @@ TEST(SplitSentences, Table) {
       {"J. R. Smith wrote it. Then he left.", {"J. R. Smith wrote it.", "Then he left."}},  // initials
       {"Use e.g. Latin. Or U.S. English.", {"Use e.g. Latin.", "Or U.S. English."}},
       {"It is in the U.S. Army. Fine.", {"It is in the U.S. Army.", "Fine."}},
+      {"Write to <bug@example.org>. Then wait.", {"Write to <bug@example.org>.", "Then wait."}},
+      {"Made by Example, Inc. Read it.", {"Made by Example, Inc.", "Read it."}},
       {"1. Introduction to the topic. 2. Methods", {"1. Introduction to the topic.", "2. Methods"}},
       {"Prices rose in 1990. Then they fell.", {"Prices rose in 1990.", "Then they fell."}},
       {"Version 3.5 is out. Get it.", {"Version 3.5 is out.", "Get it."}},
@@ -51,6 +54,9 @@ TEST(SentenceKeys, WordsStrippedOfPunctuationAndLatin1Only) {
   EXPECT_EQ(SentenceKeys(U16("abc abcd"), 4).size(), 1u);
   EXPECT_EQ(SentenceKeys(U16("Москва 2009"), 4).size(), 1u);  // Cyrillic gives no key, the number does
   EXPECT_TRUE(SentenceKeys(U16("... -- !!"), 0).empty());
+  // Numbers, acronyms and placeholders count however short they are; short lower-case words do not.
+  EXPECT_EQ(SentenceKeys(U16("le 42 SSL %s de"), 4).size(), 3u);
+  EXPECT_EQ(SentenceKeys(U16("(%s)"), 4), (std::vector<uint32_t>{tandal::CognateKey("(%s)")}));
 }
 
 TEST(AlignSentences, OneSideEmptyKeepsEverySentence) {

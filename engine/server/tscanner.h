@@ -34,6 +34,18 @@ void SetHostFolder(const std::string& folderUtf8);
 // a dangling link included, is not free).
 std::u16string MakeDBName();
 
+// Sets a flag for the lifetime of a scope.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~BusyScope() { flag_ = false; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 class TScanner final : public comlite::ObjectRoot,
                        public IScanner,
                        public comlite::IConnectionPointContainer,
@@ -104,7 +116,15 @@ class TScanner final : public comlite::ObjectRoot,
   // The frame of every member: thread check, busy check, then f under comlite's guard (errors become results with
   // error information {IID_IScanner, "Cullaro.Scanner", message}).
   template <class F>
-  HResult Member(Busy busy, F&& f) noexcept;
+  HResult Member(Busy busy, F&& f) noexcept {
+    if (!apartment_.IsOwnerThread()) return comlite::kWrongThread;
+    if (busy_ && busy == Busy::Refused) {
+      comlite::SetError(IID_IScanner, kErrorSource, u"Scanner is busy.");
+      return comlite::kUnexpected;
+    }
+    return comlite::Guard(IID_IScanner, kErrorSource, std::forward<F>(f));
+  }
+  static constexpr std::u16string_view kErrorSource = u"Cullaro.Scanner";
 
   void FreeLists();
   void RunScan();    // ScanDocument over text_

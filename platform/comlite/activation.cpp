@@ -80,6 +80,18 @@ HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void
   return hr;
 }
 
+void* ServerSymbol(const Guid& clsid, const char* name) {
+  try {
+    IniFile ini = ReadRegistry(RegistryPath());
+    std::optional<std::string> p = ini.Get(ClsidSection(clsid), "InprocServer32");
+    void* handle = nullptr;
+    if (!p || p->empty() || Failed(LoadServer(*p, &handle))) return nullptr;
+    return ::dlsym(handle, name);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 HResult CreateInstance(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out) {
   if (!out) return kPointer;
   *out = nullptr;

@@ -23,6 +23,10 @@ HResult CreateInstance(const Guid& clsid, unsigned clsctx, const Guid& iid, void
 // The class identifier registered for a programmatic identifier ("Cullaro.Scanner"); kInvalidProgId when none.
 HResult ClsidFromProgId(std::u16string_view progId, Guid* out);
 
+// The address of an exported symbol of the library registered for clsid (loading it when needed), or null.
+// Gives clients the server's own extra entry points, such as a message handler setter.
+void* ServerSymbol(const Guid& clsid, const char* name);
+
 template <class I>
 HResult CreateInstance(const Guid& clsid, unsigned clsctx, ComPtr<I>* out) {
   return CreateInstance(clsid, clsctx, InterfaceId<I>::value, out->PutVoid());

@@ -12,11 +12,9 @@ void SetError(const Guid& iid, std::u16string_view source, std::u16string_view d
   SetErrorInfo(std::move(info));
 }
 
-HResult GuardCall(const Guid& iid, std::u16string_view source, const std::function<void()>& f) noexcept {
+HResult ErrorResult(const Guid& iid, std::u16string_view source, std::exception_ptr error) noexcept {
   try {
-    f();
-    SetErrorInfo(std::nullopt);
-    return kOk;
+    std::rethrow_exception(error);
   } catch (const ComError& e) {
     try {
       SetError(iid, source, FromUtf8(e.what()));
@@ -24,8 +22,11 @@ HResult GuardCall(const Guid& iid, std::u16string_view source, const std::functi
     }
     return Failed(e.Code()) ? e.Code() : kUnexpected;
   } catch (const std::bad_alloc&) {
-    SetErrorInfo(std::nullopt);
-    return kOutOfMemory;
+    try {
+      SetError(iid, source, u"Out of memory.");
+    } catch (...) {
+    }
+    return kUnexpected;
   } catch (const std::exception& e) {
     try {
       SetError(iid, source, FromUtf8(e.what()));

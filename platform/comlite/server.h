@@ -11,6 +11,7 @@
 // and const char* ComliteAbiTag() returning COMLITE_ABI_TAG_TEXT, which the loader compares with its own.
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <new>
 #include <string>
@@ -61,9 +62,24 @@ class ObjectRoot {
   ServerModule* module_;
 };
 
-// Runs f; success clears the thread's error information. A ComError gives its code (kUnexpected when the code is
-// not a failure), any other exception kUnexpected; both set the error information {iid, source, message}.
-HResult GuardCall(const Guid& iid, std::u16string_view source, const std::function<void()>& f) noexcept;
+// The result of a failure that ended a member: a ComError gives its code (kUnexpected when the code is not a
+// failure), any other exception kUnexpected; both set the error information {iid, source, message}.
+HResult ErrorResult(const Guid& iid, std::u16string_view source, std::exception_ptr error) noexcept;
+
+// Runs f; success clears the thread's error information, an exception becomes ErrorResult.
+template <class F>
+HResult Guard(const Guid& iid, std::u16string_view source, F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+    return ErrorResult(iid, source, std::current_exception());
+  }
+  SetErrorInfo(std::nullopt);
+  return kOk;
+}
+inline HResult GuardCall(const Guid& iid, std::u16string_view source, const std::function<void()>& f) noexcept {
+  return Guard(iid, source, f);
+}
 // Sets the error information of a failure without an exception.
 void SetError(const Guid& iid, std::u16string_view source, std::u16string_view description);
 

@@ -102,7 +102,7 @@ std::string DumpTypeLibrary(const TypeLibrary& lib) {
       }
       if (f.result != VarType::Empty) {
         if (!first) out += ", ";
-        out += "[out, retval] " + std::string(VarTypeName(f.result)) + "* Value";
+        out += "[out, retval] " + std::string(VarTypeName(f.result)) + "* " + std::string(f.resultName);
       }
       out += ");\n";
     }

@@ -24,6 +24,7 @@ struct FuncDesc {
   std::vector<ParamDesc> params;  // the in-parameters (for a property put: its value last)
   VarType result;                 // the retval type; Empty when there is none
   std::string_view help;          // empty: no help string
+  std::string_view resultName = "Value";  // the retval parameter's name
 };
 
 enum class InterfaceKind : std::uint8_t { Dual, DispatchOnly };

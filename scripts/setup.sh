@@ -34,3 +34,10 @@ fi
 cmake -S . -B "$builddir" "${cmake_args[@]}"
 cmake --build "$builddir" -j "$(nproc)"
 echo "Built into $builddir/bin"
+
+# Register the engine in the class registry, so that the workbench can create it by class identifier. Running it
+# again rewrites the same entries. Only the plain build registers: a sanitizer build of the library cannot be
+# loaded into an uninstrumented program.
+if [ "$builddir" = build ] && [ -x "$builddir/bin/comlite-regsvr" ] && [ -f "$builddir/bin/libCullaro.so" ]; then
+  "$builddir/bin/comlite-regsvr" "$builddir/bin/libCullaro.so"
+fi

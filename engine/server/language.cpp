@@ -2,13 +2,12 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <unordered_map>
 
 #include "common/text.h"
 #include "common/textfile.h"
-#include "engine/convert.h"
+#include "engine/server/lang_list.h"
 #include "engine/server/tscanner.h"
 
 namespace cullaro {
@@ -17,8 +16,6 @@ namespace {
 
 constexpr std::size_t kGuessLength = 4096;
 constexpr std::u16string_view kAswPhase = u"Building ASW";
-// Sums exist for every code of LanguageCode (EN to RU); a list line naming another digit is ignored.
-constexpr int kLanguageSums = 8;
 
 // Simple case folding per code point: two words fold to the same text exactly when CompareNoCase finds them equal.
 std::u16string FoldCase(std::u16string_view s) {
@@ -103,27 +100,11 @@ HResult TScanner::DetectLanguage(const std::u16string& text, std::int32_t* langI
 
     std::unordered_map<std::u16string, std::int32_t> counts;
     for (const TASWEntry& e : *asw_) counts.emplace(FoldCase(e.first), e.second.count);
-
-    std::array<std::int32_t, kLanguageSums> sums{};
-    std::int32_t bestSum = 0;
-    std::int32_t bestLanguage = -1;
-    for (const std::u16string& raw : lines) {
-      const std::u16string line = common::Trim(raw);
-      if (line.empty() || line.front() == u'#') continue;
-      const std::size_t bar = line.find(u'|');
-      if (bar == std::u16string::npos) continue;  // no word: never counts
-      const std::u16string word = common::Trim(std::u16string_view(line).substr(0, bar));
+    *langId = GuessFromList(lines, [&counts](const std::u16string& word) -> std::optional<std::int32_t> {
       auto it = counts.find(FoldCase(word));
-      if (it == counts.end()) continue;
-      const std::int32_t language = StrToInt(std::u16string_view(line).substr(line.size() - 1));
-      if (language < 0 || language >= kLanguageSums) continue;
-      sums[std::size_t(language)] += it->second;
-      if (sums[std::size_t(language)] > bestSum) {
-        bestSum = sums[std::size_t(language)];
-        bestLanguage = language;
-      }
-    }
-    *langId = bestLanguage;
+      if (it == counts.end()) return std::nullopt;
+      return it->second;
+    });
   });
 }
 

@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 static void BM_DetectLanguage4096(benchmark::State& state) {
-  const fs::path root = fs::temp_directory_path() / ("cullaro-bench-" + std::to_string(::getpid()));
+  static const fs::path root = fs::temp_directory_path() / ("cullaro-bench-" + std::to_string(::getpid()));
   fs::create_directories(root / "tmp");
   ::setenv("COMLITE_REGISTRY", (root / "classes.ini").c_str(), 1);
   ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
@@ -34,7 +34,9 @@ static void BM_DetectLanguage4096(benchmark::State& state) {
     benchmark::DoNotOptimize(lang);
   }
   scanner.Reset();
-  fs::remove_all(root);
+  // Every guess leaves its result file behind; drop them between runs.
+  fs::remove_all(root / "tmp");
+  fs::create_directories(root / "tmp");
 }
 BENCHMARK(BM_DetectLanguage4096)->Unit(benchmark::kMillisecond);
 

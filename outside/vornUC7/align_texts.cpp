@@ -156,8 +156,13 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
   paragraphs(source_lines, source, source_units);
   paragraphs(target_lines, target, target_units);
 
+  // Paragraphs rarely drift far from each other: a narrower beam keeps their alignment (whose units carry many
+  // keys) fast.
+  tandal::Settings paragraph_settings = settings;
+  paragraph_settings.nbest = std::max(1, settings.nbest / 2);
+  paragraph_settings.margin = std::max(1, settings.margin / 2);
   std::vector<BitextRow> rows;
-  for (const SentenceCouple& p : AlignUnits(source_units, target_units, settings)) {
+  for (const SentenceCouple& p : AlignUnits(source_units, target_units, paragraph_settings)) {
     std::vector<std::u16string> s, t;
     for (int k = p.first_source; k < p.first_source + p.source_count; ++k)
       s.insert(s.end(), source[static_cast<size_t>(k)].begin(), source[static_cast<size_t>(k)].end());

@@ -95,6 +95,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   const int64_t minSize = std::max<int64_t>(ctx.scanMinSize, 1);
   Gathered gathered;
   const bool direct = ctx.statementPerOccurrence;
+  if (!direct) gathered.index.reserve(text.size() / 8);
 
   auto formsOf = [&](int64_t s, int64_t w) {
     std::vector<std::u16string> forms;

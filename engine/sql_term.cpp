@@ -1,6 +1,7 @@
 #include "engine/sql_term.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 #include "engine/messages.h"
@@ -18,6 +19,20 @@ std::u16string Dec(int64_t v) {
 }
 
 std::u16string Quoted(std::u16string_view v) { return u"'" + common::SqlQuote(v) + u"'"; }
+
+void AppendDec(std::u16string& out, int64_t v) {
+  char buf[24];
+  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
+  out.append(buf, buf + n);
+}
+
+// The value with its single quotes doubled (the enclosing quotes are the caller's).
+void AppendQuoted(std::u16string& out, std::u16string_view v) {
+  for (char16_t c : v) {
+    out += c;
+    if (c == u'\'') out += u'\'';
+  }
+}
 
 std::u16string TermInsert(int32_t id, std::u16string_view term, int32_t frequency) {
   return u"INSERT INTO terms (id, term, frequency, iLen) VALUES ('" + Dec(id) + u"', " + Quoted(term) + u", '" +
@@ -156,14 +171,66 @@ bool TSQLTerm::AddDeletedTerm(int32_t id) {
 
 bool TSQLTerm::CommitWork() { return db_.CommitWork(); }
 
+std::vector<size_t> TSQLTerm::InsertRows(std::u16string_view head, size_t count,
+                                         const std::function<void(size_t, std::u16string&)>& tuple) {
+  std::vector<size_t> failed;
+  std::u16string sql;
+  for (size_t first = 0; first < count; first += kRowsPerStatement) {
+    const size_t last = std::min(count, first + kRowsPerStatement);
+    sql.assign(head);
+    for (size_t k = first; k < last; ++k) {
+      if (k > first) sql += u", ";
+      tuple(k, sql);
+    }
+    sql += u';';
+    if (db_.ExecStatement(sql) == kSqliteOk) continue;
+    // The statement stored nothing: store its rows one by one, to know which of them fail.
+    for (size_t k = first; k < last; ++k) {
+      sql.assign(head);
+      tuple(k, sql);
+      sql += u';';
+      if (db_.ExecStatement(sql) != kSqliteOk) failed.push_back(k);
+    }
+  }
+  return failed;
+}
+
 std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
   std::vector<int32_t> failed;
-  for (const auto& t : rows.terms)
-    if (db_.ExecStatement(TermInsert(t.id, t.term, t.frequency)) != kSqliteOk) failed.push_back(t.id);
-  for (const auto& p : rows.positions)
-    if (db_.ExecStatement(PositionInsert(p.id, p.pos)) != kSqliteOk) failed.push_back(p.id);
-  for (const auto& f : rows.forms)
-    if (db_.ExecStatement(FormInsert(f.id, f.form)) != kSqliteOk) failed.push_back(f.id);
+  const auto& terms = rows.terms;
+  for (size_t k : InsertRows(u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", terms.size(),
+                             [&](size_t k, std::u16string& out) {
+                               out += u"('";
+                               AppendDec(out, terms[k].id);
+                               out += u"', '";
+                               AppendQuoted(out, terms[k].term);
+                               out += u"', '";
+                               AppendDec(out, terms[k].frequency);
+                               out += u"', '";
+                               AppendDec(out, static_cast<int64_t>(terms[k].term.size()));
+                               out += u"')";
+                             }))
+    failed.push_back(terms[k].id);
+  const auto& positions = rows.positions;
+  for (size_t k : InsertRows(u"INSERT INTO positions (id, pos) VALUES ", positions.size(),
+                             [&](size_t k, std::u16string& out) {
+                               out += u"('";
+                               AppendDec(out, positions[k].id);
+                               out += u"', '";
+                               AppendDec(out, positions[k].pos);
+                               out += u"')";
+                             }))
+    failed.push_back(positions[k].id);
+  const auto& forms = rows.forms;
+  for (size_t k : InsertRows(u"INSERT INTO lstforms (id, form) VALUES ", forms.size(),
+                             [&](size_t k, std::u16string& out) {
+                               out += u"('";
+                               AppendDec(out, forms[k].id);
+                               out += u"', '";
+                               AppendQuoted(out, forms[k].form);
+                               out += u"')";
+                             }))
+    failed.push_back(forms[k].id);
   std::sort(failed.begin(), failed.end());
   failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
   return failed;
@@ -205,8 +272,15 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
     if (r.id >= 0 && static_cast<size_t>(r.id) < firstPositions->size())
       r.firstPos = (*firstPositions)[static_cast<size_t>(r.id)];
 
-  for (size_t i : FindNestedRows(rows))
-    if (!AddDeletedTerm(rows[i].id)) ShowMessage(u"pas bon");
+  // The marks go in query order, each statement committed on its own (the scan's transaction has ended).
+  const std::vector<size_t> marked = FindNestedRows(rows);
+  const size_t failures = InsertRows(u"INSERT INTO deletedterms (id) VALUES ", marked.size(),
+                                     [&](size_t k, std::u16string& out) {
+                                       out += u"('";
+                                       AppendDec(out, rows[marked[k]].id);
+                                       out += u"')";
+                                     }).size();
+  for (size_t k = 0; k < failures; ++k) ShowMessage(u"pas bon");
   termCount_ = static_cast<int32_t>(rows.size());
   return true;
 }

@@ -2,6 +2,7 @@
 // The result database of one scan: the candidate terms with their frequencies, positions and forms, and the
 // nesting marks. One object and one SQLite file per scan; the file is never deleted by the engine.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,8 +81,9 @@ class TSQLTerm {
   // them; otherwise they are read from the positions table.
   bool RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* firstPositions = nullptr);
 
-  // Writes gathered rows with the same statements as AddTerm and AddOccurrence would, each terms row carrying its
-  // final frequency. Returns the ids of the candidates of which some row could not be stored, in id order.
+  // Writes gathered rows: the statements of AddTerm and AddOccurrence, each carrying up to kRowsPerStatement rows
+  // in its VALUES list, each terms row its final frequency. Returns the ids of the candidates of which some row
+  // could not be stored, in id order.
   std::vector<int32_t> StoreCandidates(const TCandidateRows& rows);
 
   // Readers.
@@ -96,7 +98,16 @@ class TSQLTerm {
   bool IsOpen() const { return db_.IsOpen(); }
   common::TSQLiteBinding& Binding() { return db_; }
 
+  // Rows written by one INSERT of StoreCandidates and of the nesting pass.
+  static constexpr size_t kRowsPerStatement = 500;
+
  private:
+  // Runs head + tuples (up to kRowsPerStatement a statement); a statement that fails is run again row by row.
+  // Returns the indexes of the rows that could not be stored.
+  // tuple(k, out) appends the VALUES tuple of row k to out.
+  std::vector<size_t> InsertRows(std::u16string_view head, size_t count,
+                                 const std::function<void(size_t, std::u16string&)>& tuple);
+
   common::TSQLiteBinding db_;
   std::vector<int32_t> positionCache_;
   int32_t cachedId_ = -1;

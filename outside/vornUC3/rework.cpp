@@ -90,15 +90,34 @@ bool AllDigits(std::u16string_view s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char16_t u) { return u >= u'0' && u <= u'9'; });
 }
 
-bool IsRoman(std::u16string_view s) {
-  if (s.empty() || s.size() > 7) return false;
-  bool lower = s[0] >= u'a';
-  for (char16_t u : s) {
-    char16_t l = (u >= u'A' && u <= u'Z') ? static_cast<char16_t>(u + 32) : u;
-    if (std::u16string_view(u"ivxlcdm").find(l) == std::u16string_view::npos) return false;
-    if ((u >= u'a') != lower) return false;
+std::u16string Roman(int n) {
+  static const struct {
+    int value;
+    const char16_t* text;
+  } kParts[] = {{100, u"c"}, {90, u"xc"}, {50, u"l"}, {40, u"xl"}, {10, u"x"},
+                {9, u"ix"},  {5, u"v"},   {4, u"iv"}, {1, u"i"}};
+  std::u16string r;
+  for (const auto& p : kParts) {
+    while (n >= p.value) {
+      r += p.text;
+      n -= p.value;
+    }
   }
-  return true;
+  return r;
+}
+
+// A page number in roman numerals (i to cc), all lower or all upper case.
+bool IsRoman(std::u16string_view s) {
+  if (s.empty() || s.size() > 8) return false;
+  bool upper = s[0] >= u'A' && s[0] <= u'Z';
+  std::u16string lower;
+  for (char16_t u : s) {
+    if ((u >= u'A' && u <= u'Z') != upper) return false;
+    lower.push_back(upper ? static_cast<char16_t>(u + 32) : u);
+  }
+  for (int n = 1; n <= 200; ++n)
+    if (Roman(n) == lower) return true;
+  return false;
 }
 
 std::vector<std::u16string> Words(std::u16string_view s) {

@@ -13,7 +13,7 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }  // namespace
 
 std::string OoxmlMainPart(ZipPackage& zip) {
-  for (const auto& r : ReadRelationships(zip, "_rels/.rels")) // the package's own relationships
+  for (const auto& r : ReadRelationships(zip, "")) // the package's own relationships
     if (!r.external && EndsWith(r.type, "/officeDocument")) return r.target;
   return {};
 }
@@ -48,7 +48,7 @@ bool ToggleOn(const xmlNode* n) {
 
 void EmitOoxmlProperties(ZipPackage& zip, Emitter& emit) {
   std::string core = "docProps/core.xml", app = "docProps/app.xml";
-  for (const auto& r : ReadRelationships(zip, "_rels/.rels")) {
+  for (const auto& r : ReadRelationships(zip, "")) {
     if (r.external) continue;
     if (EndsWith(r.type, "/core-properties")) core = r.target;
     if (EndsWith(r.type, "/extended-properties")) app = r.target;

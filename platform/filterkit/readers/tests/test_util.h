@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the reader tests: documents generated on the fly and readable views of chunk streams.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/filterkit/readers/chunks.h"
+
+namespace filterkit::readers::testing {
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+// A zip archive of the parts, in order (the first stored uncompressed, as ODF wants its mimetype).
+std::string MakeZip(const Parts& parts);
+// A PDF with one page per entry, each page a list of text lines (PDF string syntax, Helvetica), and an Info
+// dictionary body such as "/Title (T) /Author (A)". `extra_font` adds an encoding with /Differences.
+std::string MakePdf(const std::vector<std::vector<std::string>>& pages, const std::string& info = "",
+                    const std::string& differences = "");
+
+// A DOCX package around the body XML (w: namespace), with optional footnotes, endnotes, comments and core
+// properties XML (the inner elements only).
+struct DocxParts {
+  std::string body;
+  std::string footnotes;
+  std::string endnotes;
+  std::string comments;
+  std::string core;
+};
+std::string MakeDocx(const DocxParts& p);
+
+// One line per chunk: "B 20000", "E 20000", "B 10000 6" (property), "T 20001 text" with \r \t \f escaped and
+// other controls as \xNN; text as UTF-8.
+std::string Dump(const std::vector<Chunk>& chunks);
+// The text a user sees with the converter's default options: written kinds only, no hidden or deleted runs,
+// note references as "{§m} ", note bodies collected and written after the text, no empty lines, "\n" ends.
+std::string VisibleText(const std::vector<Chunk>& chunks);
+
+// Reads bytes through OpenReader, checks the grammar (test failure when broken) and returns the chunks.
+std::vector<Chunk> ReadChunks(const std::string& bytes);
+// The ReaderError code and text of reading the bytes, or "ok".
+std::string ReadFailure(const std::string& bytes);
+
+}  // namespace filterkit::readers::testing

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "common/folders.h"
@@ -137,9 +138,24 @@ class Run : public Reporter {
 
   int Main(int argc, char** argv);
 
+  // Parses commands only: result lines are kept, nested command files are not read, nothing is written.
+  void SetDryRun() { dryRun_ = true; }
+  CommandSummary Summary() const {
+    return CommandSummary{inputs_, opt_.sortie.value_or(""), dryReports_, lang_ == Language::English};
+  }
+  void ParseText(const std::string& bytes) {
+    std::istringstream in(bytes);
+    ReadCommandLines(in);
+  }
+
   // ReportError.
   void Report(const std::string& line) override {
     std::lock_guard<std::mutex> lock(reportMutex_);
+    if (dryRun_) {
+      dryReports_.push_back(line);
+      reported_ = true;
+      return;
+    }
     if (resultFd_ < 0 && !resultTried_) {
       resultTried_ = true;
       if (opt_.err && !opt_.err->empty())
@@ -168,6 +184,7 @@ class Run : public Reporter {
   void PrintBanner();
   bool ParseCommandLine(int argc, char** argv);
   bool ReadCommandFile(const std::string& path);
+  void ReadCommandLines(std::istream& in);
   void ParseCommand(const std::string& text);
   std::optional<std::string> MatchKey(const std::string& command, const char* key) const {
     if (!StartsWithNoCase(command, key)) return std::nullopt;
@@ -213,6 +230,8 @@ class Run : public Reporter {
   std::vector<FileId> openCommandFiles_;
   std::string pdfWorkPath_;
   Encoder encoder_;
+  bool dryRun_ = false;
+  std::vector<std::string> dryReports_;
 };
 
 // ---- Commands -----------------------------------------------------------------------------------------------
@@ -252,6 +271,10 @@ bool Run::ParseCommandLine(int argc, char** argv) {
 }
 
 bool Run::ReadCommandFile(const std::string& path) {
+  if (dryRun_) {
+    ReportMsg(kMsgCommandFile, path);
+    return false;
+  }
   auto id = IdOf(path);
   bool cycle = id && std::find(openCommandFiles_.begin(), openCommandFiles_.end(), *id) != openCommandFiles_.end();
   std::ifstream in;
@@ -264,6 +287,12 @@ bool Run::ReadCommandFile(const std::string& path) {
     return false;
   }
   openCommandFiles_.push_back(*id);
+  ReadCommandLines(in);
+  openCommandFiles_.pop_back();
+  return true;
+}
+
+void Run::ReadCommandLines(std::istream& in) {
   std::string line;
   while (std::getline(in, line)) {
     ++commandCounter_;
@@ -271,8 +300,6 @@ bool Run::ReadCommandFile(const std::string& path) {
     if (line.empty() || line[0] == ';') continue;
     ParseCommand(line);
   }
-  openCommandFiles_.pop_back();
-  return true;
 }
 
 void Run::ParseCommand(const std::string& text) {
@@ -833,6 +860,13 @@ bool MatchPattern(const std::string& pattern, const std::string& name) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
+}
+
+CommandSummary ParseCommandText(const std::string& bytes) {
+  Run run(RunEnvironment{});
+  run.SetDryRun();
+  run.ParseText(bytes);
+  return run.Summary();
 }
 
 int RunPlainoru(int argc, char** argv, const RunEnvironment& env) {

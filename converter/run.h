@@ -19,6 +19,16 @@ struct RunEnvironment {
                                                         // first (default: the folder of this program)
 };
 
+// What a command text sets, parsed as a run parses its command file but without running anything: nested
+// "cmd=" files are not read (reported with message 4), no file is opened or written.
+struct CommandSummary {
+  std::vector<std::string> inputs;
+  std::string output;
+  std::vector<std::string> reports;  // result lines
+  bool english = false;
+};
+CommandSummary ParseCommandText(const std::string& bytes);
+
 // The whole run of `plainoru` with its arguments (argv[0] is the program). Returns the exit code (255 for -1).
 int RunPlainoru(int argc, char** argv, const RunEnvironment& env = {});
 

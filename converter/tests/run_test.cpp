@@ -439,3 +439,18 @@ TEST(PlainoruPatterns, MatchIgnoresCaseAndKnowsOnlyStarAndQuestionMark) {
 
 }  // namespace
 }  // namespace converter
+
+namespace converter {
+namespace {
+
+TEST(PlainoruCommands, ParseCommandTextMatchesKeysWithoutRunning) {
+  auto s = ParseCommandText("ENTREE=a.doc\r\nSortie= o.txt\r\n\r\n  \r\nlang=e\r\nin=b.doc\r\nsortie=x\r\ncmd=n.cmd\r\n");
+  EXPECT_EQ(s.inputs, (std::vector<std::string>{"a.doc", "b.doc"}));
+  EXPECT_EQ(s.output, " o.txt");  // the value keeps the blanks after "="
+  EXPECT_TRUE(s.english);
+  EXPECT_EQ(s.reports, (std::vector<std::string>{"err=4-Commande inconnue: ", "err=7-Unknown command: sortie=x",
+                                                 "err=The command file n.cmd cannot be read"}));
+}
+
+}  // namespace
+}  // namespace converter

@@ -161,8 +161,24 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
   tandal::Settings paragraph_settings = settings;
   paragraph_settings.nbest = std::max(1, settings.nbest / 2);
   paragraph_settings.margin = std::max(1, settings.margin / 2);
-  std::vector<BitextRow> rows;
+  // A paragraph left without partner (the paragraph structures of the two texts differ, or a paragraph was not
+  // translated) joins the block of its neighbour: the sentence alignment decides, and no sentence is forced to
+  // stand alone by the paragraph alignment.
+  std::vector<SentenceCouple> blocks;
   for (const SentenceCouple& p : AlignUnits(source_units, target_units, paragraph_settings)) {
+    const bool one_sided = p.source_count == 0 || p.target_count == 0;
+    if (!blocks.empty() && (one_sided || blocks.back().source_count == 0 || blocks.back().target_count == 0)) {
+      SentenceCouple& b = blocks.back();
+      if (b.source_count == 0) b.first_source = p.first_source;
+      if (b.target_count == 0) b.first_target = p.first_target;
+      b.source_count += p.source_count;
+      b.target_count += p.target_count;
+    } else {
+      blocks.push_back(p);
+    }
+  }
+  std::vector<BitextRow> rows;
+  for (const SentenceCouple& p : blocks) {
     std::vector<std::u16string> s, t;
     for (int k = p.first_source; k < p.first_source + p.source_count; ++k)
       s.insert(s.end(), source[static_cast<size_t>(k)].begin(), source[static_cast<size_t>(k)].end());

@@ -35,7 +35,8 @@ std::vector<BitextRow> CoupleRows(const std::vector<std::u16string>& source, con
 
 // The whole alignment of two texts (each line a paragraph): the paragraphs are aligned first, then the sentences
 // inside each couple of paragraphs, so that a sentence missing on one side cannot shift the pairs of other
-// paragraphs. Gives one row per sentence couple, in text order.
+// paragraphs; a paragraph without partner joins its neighbour's couple. Gives one row per sentence couple, in
+// text order.
 std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_lines,
                                   const std::vector<std::u16string>& target_lines, const tandal::Settings& settings);
 

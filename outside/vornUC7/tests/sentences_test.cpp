@@ -71,3 +71,25 @@ TEST(AlignSentences, OneSideEmptyKeepsEverySentence) {
   EXPECT_EQ(rows[0].source, u"");
   EXPECT_EQ(rows[1].target, u"B.");
 }
+
+TEST(AlignTexts, DifferentParagraphStructuresStillPairEverySentence) {
+  // One paragraph per sentence on one side, all sentences in one paragraph on the other.
+  const std::vector<std::string> english = {
+      "The committee met in Brussels on 3 March 2009.", "It adopted the report on energy prices.",
+      "The vote was 42 in favour and 7 against.", "Mrs Lindqvist thanked the rapporteur.",
+      "The next meeting is planned for April.", "The session closed at 18:30."};
+  const std::vector<std::string> french = {
+      "La commission s'est réunie à Bruxelles le 3 mars 2009.", "Elle a adopté le rapport sur les prix de l'énergie.",
+      "Le vote a donné 42 voix pour et 7 contre.", "Mme Lindqvist a remercié le rapporteur.",
+      "La prochaine réunion est prévue en avril.", "La séance a été levée à 18h30."};
+  std::vector<std::u16string> source, target(1);
+  for (const std::string& s : english) source.push_back(U16(s));
+  for (const std::string& s : french) target[0] += (target[0].empty() ? u"" : u" ") + U16(s);
+  tandal::Settings settings;
+  const auto rows = vornuc7::AlignTexts(source, target, settings);
+  ASSERT_EQ(rows.size(), english.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(common::Utf16ToUtf8(rows[k].source), english[k]);
+    EXPECT_EQ(common::Utf16ToUtf8(rows[k].target), french[k]);
+  }
+}

@@ -292,6 +292,9 @@ TEST_F(ServerTest, WorkbenchOrderOfCalls) {
   EXPECT_TRUE(progress.back().meter == n || progress.back().meter == n + 1);
   EXPECT_FALSE(targetSink->Progress(u"Scanning document").empty());
 
+  // The flags change nothing in the scan: the word list is built all the same.
+  EXPECT_EQ(Int(&IScanner::get_WordCount, source), 13);
+
   const std::u16string sourceDb = DbName(source), targetDb = DbName(target);
   EXPECT_NE(sourceDb, targetDb);
   Check(source->Clear());
@@ -430,4 +433,24 @@ TEST_F(ServerTest, CommandLineClientScansAFile) {
   std::string line;
   std::getline(errIn, line);
   EXPECT_EQ(line, "cullaro-call: Words: List index out of bounds (5) (0x8000FFFF)");
+}
+
+TEST_F(ServerTest, FactoryRefusesAggregationAndCountsObjects) {
+  ComPtr<comlite::IClassFactory> factory;
+  ASSERT_EQ(comlite::GetClassObject(cullaro::CLSID_Scanner, comlite::InprocServer, comlite::IID_IClassFactory,
+                                    factory.PutVoid()),
+            comlite::kOk);
+  ComPtr<IScanner> s = Create();
+  void* out = reinterpret_cast<void*>(1);
+  EXPECT_EQ(factory->CreateInstance(s.Get(), comlite::IID_IUnknown, &out), HResult(0x80040110u));
+  EXPECT_EQ(out, nullptr);
+  auto canUnload = reinterpret_cast<HResult (*)()>(comlite::ServerSymbol(cullaro::CLSID_Scanner, "DllCanUnloadNow"));
+  ASSERT_NE(canUnload, nullptr);
+  EXPECT_EQ(canUnload(), comlite::kFalse);
+  s.Reset();
+  EXPECT_EQ(canUnload(), comlite::kOk);
+  ComPtr<comlite::IClassFactory> none;
+  EXPECT_EQ(comlite::GetClassObject(comlite::IID_IDispatch, comlite::InprocServer, comlite::IID_IClassFactory,
+                                    none.PutVoid()),
+            comlite::kClassNotRegistered);
 }

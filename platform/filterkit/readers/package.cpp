@@ -119,6 +119,18 @@ std::optional<std::string> Attr(const xmlNode* n, const char* local) {
   return std::nullopt;
 }
 
+std::optional<std::string> NsAttr(const xmlNode* n, const char* local) {
+  if (!IsElement(n)) return std::nullopt;
+  for (const xmlAttr* a = n->properties; a; a = a->next) {
+    if (!a->ns || std::strcmp(reinterpret_cast<const char*>(a->name), local) != 0) continue;
+    std::string v;
+    for (const xmlNode* c = a->children; c; c = c->next)
+      if (c->type == XML_TEXT_NODE && c->content) v += reinterpret_cast<const char*>(c->content);
+    return v;
+  }
+  return std::nullopt;
+}
+
 xmlNode* Child(const xmlNode* n, const char* local) {
   if (!n) return nullptr;
   for (xmlNode* c = n->children; c; c = c->next)

@@ -60,6 +60,8 @@ inline bool IsElement(const xmlNode* n) { return n && n->type == XML_ELEMENT_NOD
 bool Is(const xmlNode* n, const char* local);
 // The attribute with this local name (any namespace), or nothing.
 std::optional<std::string> Attr(const xmlNode* n, const char* local);
+// The attribute with this local name that has a namespace (such as r:id next to a plain id), or nothing.
+std::optional<std::string> NsAttr(const xmlNode* n, const char* local);
 // First child element with this local name.
 xmlNode* Child(const xmlNode* n, const char* local);
 // First descendant element with this local name (depth-first).

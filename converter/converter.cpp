@@ -260,43 +260,60 @@ void cConverter::HandleText(const ChunkRecord& rec) {
 
   // Direct write.
   std::string& out = scratch_;
-  out.clear();
+  out.resize(count * 8 + 64);  // a unit gives at most 4 bytes, plus a wrapping line end of at most 4
+  char* w = out.data();
   std::int64_t added = 0;
-  char b[16];
   if (s_.Formats != 0) {
-    int n = FormatMarks(sub, b, false);
-    out.append(b, static_cast<std::size_t>(n));
+    int n = FormatMarks(sub, w, false);
+    w += n;
     added += n;
   }
   const Encoder& enc = s_.encoder;
+  const bool utf8 = enc.Encoding() == OutputEncoding::Utf8;
+  const bool singleByte = enc.Encoding() == OutputEncoding::SingleByte;
   const int width = s_.LineWidth;
   char le[8];
   const int leLen = enc.LineEnd(le);
+  int lineLength = lineLength_;
   for (std::size_t i = 0; i < count;) {
-    int used;
-    int n = enc.Encode(units + i, count - i, used, b);
-    i += static_cast<std::size_t>(used);
-    if (n == leLen && std::memcmp(b, le, static_cast<std::size_t>(n)) == 0) {
-      if (lineLength_ == 0) continue;
-      out.append(b, static_cast<std::size_t>(n));
-      added += n;
-      lineLength_ = 0;
+    const char16_t u = units[i];
+    if (u == u'\r' || (singleByte && u == u'\n')) {
+      ++i;
+      if (lineLength == 0) continue;  // no empty lines
+      std::memcpy(w, le, static_cast<std::size_t>(leLen));
+      w += leLen;
+      added += leLen;
+      lineLength = 0;
       continue;
     }
-    if (width != 0 && lineLength_ + n > width) {
-      out.append(le, static_cast<std::size_t>(leLen));
-      lineLength_ = 0;
+    if (utf8 && u < 0x80 && width == 0) {  // the common case
+      *w++ = static_cast<char>(u);
+      ++added;
+      ++lineLength;
+      ++i;
+      continue;
     }
-    out.append(b, static_cast<std::size_t>(n));
+    char b[8];
+    int used;
+    const int n = enc.Encode(units + i, count - i, used, b);
+    i += static_cast<std::size_t>(used);
+    if (width != 0 && lineLength + n > width) {
+      std::memcpy(w, le, static_cast<std::size_t>(leLen));
+      w += leLen;
+      lineLength = 0;
+    }
+    for (int k = 0; k < n; ++k) w[k] = b[k];
+    w += n;
     added += n;
-    lineLength_ += n;
+    lineLength += n;
   }
+  lineLength_ = lineLength;
   if (s_.Formats != 0) {
-    int n = FormatMarks(sub, b, true);
-    out.append(b, static_cast<std::size_t>(n));
+    int n = FormatMarks(sub, w, true);
+    w += n;
     added += n;
   }
-  Write(out.data(), out.size());
+  Write(out.data(), static_cast<std::size_t>(w - out.data()));
   bytes_ += added;
   byteCount_.store(bytes_, std::memory_order_relaxed);
 }

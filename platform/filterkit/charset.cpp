@@ -70,42 +70,42 @@ std::string DetectSingleByte(std::string_view b) {
 
 }  // namespace
 
-std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut) {
-  std::u16string out;
-  auto set = [&](const std::string& name) {
-    if (charsetOut != nullptr) *charsetOut = name;
-  };
+std::string DetectTextCharset(std::string_view bytes, std::size_t* markLength) {
+  std::size_t mark = 0;
+  std::string cs;
   if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xEF\xBB\xBF", 3) == 0) {
-    set("UTF-8");
-    return common::Utf8ToUtf16(bytes.substr(3));
+    mark = 3;
+    cs = "UTF-8";
+  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+             static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    mark = 2;
+    cs = "UTF-16LE";
+  } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
+             static_cast<unsigned char>(bytes[1]) == 0xFF) {
+    mark = 2;
+    cs = "UTF-16BE";
+  } else if (const char* u16 = GuessUtf16(bytes)) {
+    cs = u16;
+  } else if (common::IsValidUtf8(bytes)) {
+    cs = "UTF-8";
+  } else {
+    cs = DetectSingleByte(bytes);
+    UErrorCode err = U_ZERO_ERROR;
+    UConverter* probe = ucnv_open(cs.c_str(), &err);
+    if (U_FAILURE(err) || probe == nullptr) cs = "windows-1252";
+    if (probe != nullptr) ucnv_close(probe);
   }
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    set("UTF-16LE");
-    DecodeCharset(bytes.substr(2), "UTF-16LE", out);
-    return out;
-  }
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE &&
-      static_cast<unsigned char>(bytes[1]) == 0xFF) {
-    set("UTF-16BE");
-    DecodeCharset(bytes.substr(2), "UTF-16BE", out);
-    return out;
-  }
-  if (const char* u16 = GuessUtf16(bytes)) {
-    set(u16);
-    DecodeCharset(bytes, u16, out);
-    return out;
-  }
-  if (common::IsValidUtf8(bytes)) {
-    set("UTF-8");
-    return common::Utf8ToUtf16(bytes);
-  }
-  std::string cs = DetectSingleByte(bytes);
-  if (!DecodeCharset(bytes, cs.c_str(), out)) {
-    cs = "windows-1252";
-    DecodeCharset(bytes, cs.c_str(), out);
-  }
-  set(cs);
+  if (markLength != nullptr) *markLength = mark;
+  return cs;
+}
+
+std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut) {
+  std::size_t mark = 0;
+  std::string cs = DetectTextCharset(bytes, &mark);
+  if (charsetOut != nullptr) *charsetOut = cs;
+  std::u16string out;
+  if (cs == "UTF-8") return common::Utf8ToUtf16(bytes.substr(mark));
+  if (!DecodeCharset(bytes.substr(mark), cs.c_str(), out)) DecodeCharset(bytes.substr(mark), "windows-1252", out);
   return out;
 }
 

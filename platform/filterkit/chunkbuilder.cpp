@@ -41,32 +41,42 @@ void ChunkBuilder::Text(std::u16string_view text, std::uint32_t bits) {
   if (!pending_.empty() && bits != pendingBits_) Flush();
   pendingBits_ = bits;
   pending_.reserve(pending_.size() + text.size());
-  for (char16_t u : text) {
-    if (u == u'\n') {
-      if (lastWasCr_) {  // the LF of a CR LF
-        lastWasCr_ = false;
+  const bool ligatures = options_.decomposeLigatures;
+  auto ordinary = [ligatures](char16_t u) {
+    if (u < 0x20) return false;
+    if (u < 0x85) return true;
+    return u != 0x0085 && u != 0x2028 && u != 0x2029 && u != 0xFEFF && u != 0x00AD && !(ligatures && IsLigature(u));
+  };
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    std::size_t j = i;
+    while (j < n && ordinary(text[j])) ++j;
+    if (j > i) {
+      pending_.append(text.data() + i, j - i);
+      lastWasCr_ = false;
+      i = j;
+    } else {
+      char16_t u = text[i++];
+      if (u == u'\n') {
+        if (!lastWasCr_) pending_.push_back(u'\r');
+        lastWasCr_ = false;  // the LF of a CR LF is dropped
         continue;
       }
-      pending_.push_back(u'\r');
-      continue;
-    }
-    lastWasCr_ = (u == u'\r');
-    if (u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029 || u == 0x000B || u == 0x000C) {
-      pending_.push_back(u'\r');
-    } else if (u == u'\t') {
-      pending_.push_back(u);
-    } else if (u < 0x20 || u == 0xFEFF || u == 0x00AD) {
-      // dropped
-    } else if (options_.decomposeLigatures && IsLigature(u)) {
-      pending_.append(LigatureLetters(u));
-    } else {
-      pending_.push_back(u);
+      lastWasCr_ = (u == u'\r');
+      if (u == u'\r' || u == 0x0085 || u == 0x2028 || u == 0x2029 || u == 0x000B || u == 0x000C) {
+        pending_.push_back(u'\r');
+      } else if (u == u'\t') {
+        pending_.push_back(u);
+      } else if (ligatures && IsLigature(u)) {
+        pending_.append(LigatureLetters(u));
+      }
+      // other C0 controls, U+FEFF and U+00AD are dropped
     }
     if (pending_.size() >= 8 * kMaxRunUnits) {
       // Keep the pending text bounded: move the complete runs out now, keep the tail.
-      std::size_t keep = pending_.size() % kMaxRunUnits;
-      std::size_t cut = pending_.size() - keep;
-      if (cut > 0 && pending_[cut - 1] >= 0xD800 && pending_[cut - 1] <= 0xDBFF) --cut;
+      std::size_t cut = pending_.size() - pending_.size() % kMaxRunUnits;
+      if (pending_[cut - 1] >= 0xD800 && pending_[cut - 1] <= 0xDBFF) --cut;
       PushRun(std::u16string_view(pending_).substr(0, cut), pendingBits_);
       pending_.erase(0, cut);
     }

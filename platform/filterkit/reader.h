@@ -145,5 +145,7 @@ bool DecodeCharset(std::string_view bytes, const char* charset, std::u16string& 
 // its NUL pattern), strict UTF-8, otherwise the single-byte code page that uchardet detects (windows-125x or
 // ISO-8859-x), Windows-1252 by default. The mark is dropped. charsetOut names what was chosen.
 std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut = nullptr);
+// The charset that DecodeUnknownText would choose (an ICU converter name), and the length of the mark.
+std::string DetectTextCharset(std::string_view bytes, std::size_t* markLength = nullptr);
 
 }  // namespace filterkit

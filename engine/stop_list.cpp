@@ -129,6 +129,12 @@ bool TStopList::LoadFromFile(const std::u16string& path, int32_t language) {
     ShowMessage(u"StopList file not found...");
     return false;
   }
+  LoadFromLines(lines, language);
+  return true;
+}
+
+void TStopList::LoadFromLines(const std::vector<std::u16string>& lines, int32_t language) {
+  entries_.clear();
   for (const auto& line : lines) {
     if (IsCommentLine(line)) continue;
     try {
@@ -139,19 +145,11 @@ bool TStopList::LoadFromFile(const std::u16string& path, int32_t language) {
     }
   }
   Sort();
-  return true;
 }
 
 bool TStopList::LoadDefault(int32_t language) {
-  entries_.clear();
-  for (const auto& line : DefaultStopListLines()) {
-    try {
-      TStopListStorage entry(line);
-      if (entry.language == language) entries_.push_back(std::move(entry));
-    } catch (const std::runtime_error&) {
-    }
-  }
-  Sort();
+  // The comment and empty lines of the default list are skipped as they would fail to parse.
+  LoadFromLines(DefaultStopListLines(), language);
   return true;
 }
 

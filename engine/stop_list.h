@@ -43,6 +43,8 @@ class TStopList {
   // The two loaders leave the entries sorted, as Load does.
   // Replaces the entries by the file's entries of that language; false (after the message) when unreadable.
   bool LoadFromFile(const std::u16string& path, int32_t language);
+  // Replaces the entries by those of the given lines (stop-list file grammar) for the language.
+  void LoadFromLines(const std::vector<std::u16string>& lines, int32_t language);
   // Replaces the entries by the default list's entries of that language.
   bool LoadDefault(int32_t language);
   // Writes the default lines as UTF-16LE with byte-order mark and CR LF; throws "Cannot create file <path>".

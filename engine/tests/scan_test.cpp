@@ -49,6 +49,19 @@ TEST(Scan, TableOfCases) {
   }
 }
 
+// The text of a language guess is scanned as it is: its last word ends with its last character.
+TEST(Scan, TextEndingInsideAWord) {
+  ScanRun run;
+  run.text = u"Solar panel";
+  run.ctx.text = run.text;
+  cullaro::ScanDocument(run.ctx, run.result);
+  EXPECT_EQ(run.Words(), (std::vector<std::string>{"Solar", "panel"}));
+  EXPECT_EQ(run.Candidates(), std::vector<std::string>{"0 Solar panel @1 [Solar|panel]"});
+  // n = 11, step 2: the last meter of the walk is 11 = n, and the final call sends n + 1 = 12.
+  EXPECT_EQ(run.log.events, (std::vector<std::string>{"phase:Scanning document", "2/11", "4/11", "6/11", "8/11",
+                                                      "10/11", "11/11", "12/11"}));
+}
+
 TEST(Scan, SolarPanelArrayFixture) {
   ScanRun run;
   run.ScanText(u"Solar panel array. The solar panel array uses a solar panel; solar panels.");

@@ -1,13 +1,12 @@
 #include "aligner/driver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,6 +92,11 @@ bool ParseReal(const char* text, double& value) {
   if (end == text || *end != '\0') return false;
   value = v;
   return true;
+}
+
+bool IsFolder(const char* path) {
+  struct stat info {};
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 const char* StrategyName(int strategy) {
@@ -186,11 +190,13 @@ int RunTandal(int argc, char** argv) {
   const char* out_path = operands.size() > 2 ? operands[2] : nullptr;
 
   if (verbose) std::fprintf(stderr, "Opening input sequence files %s", seq1_path);
-  std::ifstream in1(seq1_path, std::ios::binary);
-  if (!in1) Fail(Format("Can't open input file %s for reading\n", seq1_path));
+  std::ifstream in1;
+  if (!IsFolder(seq1_path)) in1.open(seq1_path, std::ios::binary);
+  if (!in1.is_open()) Fail(Format("Can't open input file %s for reading\n", seq1_path));
   if (verbose) std::fprintf(stderr, " and %s", seq2_path);
-  std::ifstream in2(seq2_path, std::ios::binary);
-  if (!in2) Fail(Format("Can't open input file %s for reading\n", seq2_path));
+  std::ifstream in2;
+  if (!IsFolder(seq2_path)) in2.open(seq2_path, std::ios::binary);
+  if (!in2.is_open()) Fail(Format("Can't open input file %s for reading\n", seq2_path));
   if (verbose) std::fputs("\n", stderr);
 
   if (verbose) std::fprintf(stderr, "alignment goes to %s...\n", out_path ? out_path : "standard output");
@@ -217,6 +223,11 @@ int RunTandal(int argc, char** argv) {
       AlignSegment(seq1, seq2, settings, model, alignment, &trace_out);
       WriteAlignment(out, alignment, seq1, seq2, settings.ces_output);
       continue;
+    }
+    if (reader1.Failed() || reader2.Failed()) {
+      out.Flush();
+      if (out_file != stdout) std::fclose(out_file);
+      Fail(Format("Can't open input file %s for reading\n", reader1.Failed() ? seq1_path : seq2_path));
     }
     if (has1 != has2) {
       out.Flush();

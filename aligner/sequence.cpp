@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 namespace tandal {
 
@@ -37,9 +38,19 @@ unsigned char FoldAccent(unsigned char c) {
 
 }  // namespace
 
+int LineReader::Next() {
+  if (failed_) return std::char_traits<char>::eof();
+  try {
+    return in_->sbumpc();
+  } catch (const std::exception&) {
+    failed_ = true;  // the stream buffer reports read errors by throwing
+    return std::char_traits<char>::eof();
+  }
+}
+
 bool LineReader::ReadLine(std::string& line) {
   line.clear();
-  int c = in_->sbumpc();
+  int c = Next();
   if (c == std::char_traits<char>::eof()) return false;
   while (c != std::char_traits<char>::eof()) {
     if (c == '\n') {
@@ -48,7 +59,7 @@ bool LineReader::ReadLine(std::string& line) {
     }
     if (c == 0) return true;
     line.push_back(static_cast<char>(c));
-    c = in_->sbumpc();
+    c = Next();
   }
   return true;
 }

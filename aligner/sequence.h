@@ -36,11 +36,15 @@ struct Sequence {
 class LineReader {
  public:
   explicit LineReader(std::istream& in) : in_(in.rdbuf()) {}
-  // False when the input is exhausted.
+  // False when the input is exhausted (or cannot be read any further: see Failed).
   bool ReadLine(std::string& line);
+  // True after a read error (for example a folder opened as a file).
+  bool Failed() const { return failed_; }
 
  private:
+  int Next();
   std::streambuf* in_;
+  bool failed_ = false;
 };
 
 // The four-byte cognate key of a token (Latin-1 bytes).

@@ -92,6 +92,8 @@ TEST_F(TandalCli, ErrorsAndTheirStatus) {
       {{"missing.seq", "b.seq"}, "Can't open input file missing.seq for reading\n\n"},
       {{"a.seq", "missing.seq"}, "Can't open input file missing.seq for reading\n\n"},
       {{"a.seq", "b.seq", "no/such/folder/out"}, "Can't open output file no/such/folder/out\n\n"},
+      {{".", "b.seq"}, "Can't open input file . for reading\n\n"},
+      {{"a.seq", "."}, "Can't open input file . for reading\n\n"},
   };
   for (const Case& c : cases) {
     RunResult r = Run(c.args);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "aligner/sequence.h"
@@ -165,4 +167,17 @@ TEST(Spans, MergeTheNextItems) {
   EXPECT_EQ(seq.items[3].spans, 1);  // the last item holds only its own keys
   EXPECT_EQ(seq.items[3].keys, (KeySet{d}));
   EXPECT_TRUE(seq.items[3].span2.empty());
+}
+
+TEST(LineReader, ReadErrorEndsTheInputAndIsReported) {
+  std::ifstream folder(std::filesystem::temp_directory_path(), std::ios::binary);  // opens, but cannot be read
+  ASSERT_TRUE(folder.is_open());
+  LineReader reader(folder);
+  std::string line;
+  EXPECT_FALSE(reader.ReadLine(line));
+  EXPECT_TRUE(reader.Failed());
+  std::istringstream text("a\n");
+  LineReader fine(text);
+  EXPECT_TRUE(fine.ReadLine(line));
+  EXPECT_FALSE(fine.Failed());
 }

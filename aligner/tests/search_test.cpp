@@ -228,3 +228,13 @@ TEST(WriteAlignment, TableDeletionsAndInsertions) {
   WriteAlignment(text, alignment, s1, s2, false);
   EXPECT_EQ(out, "  1357.68\t0-1\t\t t\r\n    -0.50\t1-0\t a\t\r\n");
 }
+
+TEST(AlignSegment, EqualCostsKeepTheTypeMetFirst) {
+  // A strategy code outside 0 to 3 makes every couple free: each cell keeps the first type of the table that
+  // reaches the end, so the chain is 1-1 as long as possible, then 0-1.
+  Settings settings;
+  settings.strategy = 7;
+  Sequence s1 = MakeSequence({{"a", 10, {}}, {"b", 20, {}}});
+  Sequence s2 = MakeSequence({{"x", 10, {}}, {"y", 20, {}}, {"z", 30, {}}});
+  EXPECT_EQ(Table(settings, s1, s2), "     0.00\t1-1\t a\t x\r\n     0.00\t1-1\t b\t y\r\n     0.00\t0-1\t\t z\r\n");
+}

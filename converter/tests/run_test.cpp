@@ -426,6 +426,31 @@ TEST(PlainoruWatch, AStalledDocumentIsGivenUpAndTheNextDocumentConverts) {
   EXPECT_EQ(ReadFile(dir.Path("o.txt")), "start\r\nnext\r\n");
 }
 
+TEST(PlainoruLimit, DirectTextIsLimitedToTwiceTheExpandedSize) {
+  filterkit::RegisterScriptedReader();
+  TempDir dir;
+  std::string script = convtest::Script({"M 300 0 abcdefghij\\r"});
+  std::string doc = dir.Write("big.docx", script);
+  const auto limit = static_cast<long long>(script.size()) * 2;
+  dir.Write("run.cmd", "entree=big.docx\r\nsortie=o.txt\r\n");
+  dir.Write("run16.cmd", "entree=big.docx\r\nsortie=o16.txt\r\nutf16=1\r\n");
+  {
+    InProcess in(dir.Path());
+    in.Run({"run.cmd"}, RunEnvironment{});
+  }
+  EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=max length " + std::to_string(limit) + " reached\r\n\r\n");
+  auto size = static_cast<long long>(fs::file_size(dir.Path("o.txt")));
+  EXPECT_GT(size, limit);
+  EXPECT_LT(size, limit + 700);
+  {
+    InProcess in(dir.Path());
+    in.Run({"run16.cmd"}, RunEnvironment{});
+  }
+  // UTF-16LE output doubles the limit.
+  EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=max length " + std::to_string(limit * 2) + " reached\r\n\r\n");
+  EXPECT_GT(static_cast<long long>(fs::file_size(dir.Path("o16.txt"))), limit * 2);
+}
+
 TEST(PlainoruPatterns, MatchIgnoresCaseAndKnowsOnlyStarAndQuestionMark) {
   EXPECT_TRUE(MatchPattern("*.doc", "A.DOC"));
   EXPECT_TRUE(MatchPattern("*.*", "README"));

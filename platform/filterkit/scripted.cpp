@@ -84,6 +84,12 @@ class ScriptedReader : public Reader {
         std::string bits;
         in >> bits;
         out.Text(Unescape(RestAfter(line, 2)), Hex(bits));
+      } else if (op == "M") {
+        long count = 0;
+        std::string bits;
+        in >> count >> bits;
+        std::u16string text = Unescape(RestAfter(line, 3));
+        for (long i = 0; i < count && !out.Cancelled(); ++i) out.Text(text, Hex(bits));
       } else if (op == "R" || op == "X") {
         out.Flush();
         Chunk c;

@@ -5,6 +5,7 @@
 //   B <kind> [data1]            begin of an element (numbers in hexadecimal, data1 in decimal)
 //   E <kind>                    end of an element
 //   T <bits> <text>             text through ChunkBuilder (R3/R4 applied); bits in hexadecimal
+//   M <count> <bits> <text>     the same text <count> times (decimal), as one batch
 //   R <bits> <text>             one raw text run exactly as given (no normalisation, no cut)
 //   X <type> <subtype> <d1> <d2> <d3> <d4> [text]   any chunk, numbers in hexadecimal
 //   P <number> <value>[|<value>...]                  a property (ChunkBuilder::Property)

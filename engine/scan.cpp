@@ -166,7 +166,9 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     for (int32_t id : database.StoreCandidates(gathered.rows))
       ShowMessage(u"Error adding " + gathered.rows.terms[static_cast<size_t>(id)].term);
   }
-  if (!database.CommitWork()) throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName));
+  if (!database.CommitWork())
+    throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName) + ": " +
+                             SqliteErrorText(database.CommitResult()));
   database.RemoveNestedTerms(nextId, direct ? nullptr : &gathered.firstPositions);
 
   // 7.

@@ -54,7 +54,7 @@ struct TScanResult {
 
 // Scans ctx.text into result (replacing its contents). Throws std::runtime_error with the message of the failing
 // step: the result database cannot be created, its tables cannot be created ("Cannot create tables in <name>: ..."),
-// the stemmer cannot be created, or the final commit fails ("Cannot commit <name>").
+// the stemmer cannot be created, or the final commit fails ("Cannot commit <name>: ...").
 void ScanDocument(const TScanContext& ctx, TScanResult& result);
 
 // True for the word separators of the scan.

@@ -169,7 +169,10 @@ bool TSQLTerm::AddDeletedTerm(int32_t id) {
   return true;
 }
 
-bool TSQLTerm::CommitWork() { return db_.CommitWork(); }
+bool TSQLTerm::CommitWork() {
+  commitResult_ = db_.IsOpen() ? db_.ExecStatement(u"COMMIT;") : common::kSqliteError;
+  return commitResult_ == kSqliteOk;
+}
 
 std::vector<size_t> TSQLTerm::InsertRows(std::u16string_view head, size_t count,
                                          const std::function<void(size_t, std::u16string&)>& tuple) {

@@ -72,8 +72,9 @@ class TSQLTerm {
   // Writes one nesting mark; false when the statement could not be prepared.
   bool AddDeletedTerm(int32_t id);
 
-  // "COMMIT;"; true when it went through.
+  // "COMMIT;"; true when it went through. CommitResult() then gives 0, otherwise the failing SQLite result.
   bool CommitWork();
+  int CommitResult() const { return commitResult_; }
 
   // The nesting pass over all terms; idCount is the number of ids the scan handed out. False when the query
   // could not be prepared. Marks that cannot be stored show "pas bon".
@@ -113,6 +114,7 @@ class TSQLTerm {
   int32_t cachedId_ = -1;
   bool hasCachedId_ = false;
   int32_t termCount_ = 0;
+  int commitResult_ = 0;
 };
 
 }  // namespace cullaro

@@ -250,7 +250,7 @@ TEST_F(ScanFaults, TablesThatCannotBeCreatedFailTheScan) {
 
 TEST_F(ScanFaults, FailedCommitFailsTheScan) {
   failOn_("COMMIT", 10, 0);
-  EXPECT_EQ(ScanError(u"solar panel"), "Cannot commit " + run_.dir.path.string() + "/FAMW0.DB");
+  EXPECT_EQ(ScanError(u"solar panel"), "Cannot commit " + run_.dir.path.string() + "/FAMW0.DB: disk I/O error (10)");
 }
 
 TEST_F(ScanFaults, CandidateThatCannotBeStored) {

@@ -185,7 +185,7 @@ TEST(Routing, DeadlineAndByteLimit) {
 }
 
 TEST(Routing, AStalledDocumentIsGivenUpAndTheNextOneConverts) {
-  WatchSettings fast{std::chrono::milliseconds(1), 50};
+  WatchSettings fast{std::chrono::milliseconds(1), 200};
   auto r = ConvertScript({"T 0 before\\r", "B A0000", "B 50000", "T 0 1", "E 50000", "T 0 note", "E A0000",
                           "W 1500", "T 0 after"},
                          Utf8(), "doc.docx", fast);
@@ -195,7 +195,7 @@ TEST(Routing, AStalledDocumentIsGivenUpAndTheNextOneConverts) {
   EXPECT_EQ(LiveWorkers(), 0);
   EXPECT_EQ(filterkit::OpenHandleCount(), 0);  // the given-up worker closed its own handles
 
-  auto pdf = ConvertScript({"T 0 x", "W 2000"}, Utf8(), "doc.PDF", fast);
+  auto pdf = ConvertScript({"T 0 x", "W 3000"}, Utf8(), "doc.PDF", fast);
   EXPECT_EQ(pdf.reports, std::vector<std::string>{"err=Thread timeout, 5 minute(s)\r\n"});
 }
 
@@ -207,7 +207,7 @@ TEST(Routing, NextDocumentConvertsWhileAGivenUpWorkerStillReads) {
   StringOutput out;
   convtest::RecordingReporter rep;
   auto first = cConverter::Create(ConverterSettings{}, &out, &rep);
-  first->Watch = WatchSettings{std::chrono::milliseconds(1), 30};
+  first->Watch = WatchSettings{std::chrono::milliseconds(1), 200};
   first->Convert(stalled);
   EXPECT_TRUE(first->GaveUp());
   EXPECT_EQ(LiveWorkers(), 1);

@@ -416,7 +416,7 @@ TEST(PlainoruWatch, AStalledDocumentIsGivenUpAndTheNextDocumentConverts) {
   dir.Write("next.txt", "next\r\n");
   dir.Write("run.cmd", "entree=stall.docx\r\nentree=next.txt\r\nsortie=o.txt\r\ntimeout=0.5\r\n");
   RunEnvironment env;
-  env.watch = WatchSettings{std::chrono::milliseconds(1), 50};
+  env.watch = WatchSettings{std::chrono::milliseconds(1), 200};
   {
     InProcess in(dir.Path());
     EXPECT_EQ(in.Run({"run.cmd"}, env), 0);

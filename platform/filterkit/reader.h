@@ -11,8 +11,9 @@
 //
 //     void filterkit::RegisterDocumentReaders();   // calls RegisterReader once per reader
 //
-// When that target exists, the kit links it and calls RegisterDocumentReaders() once, at the first DAInit,
-// before any document is recognised. Readers are tried in registration order; the kit's own recognition
+// When that target exists, the kit links it as a whole archive (every object file of it is linked) and calls
+// RegisterDocumentReaders() once, at the first DAInit, before any document is recognised. (The kit declares the
+// function weak, so a readers library that does not define it yet still links; its readers are then unused.) Readers are tried in registration order; the kit's own recognition
 // (refusals of images, archives and binary data, and the plain-text reader as the fallback) comes after them.
 // Readers link `filterkit_base` (this header, ChunkBuilder, charset and file helpers), never the kit itself.
 #include <atomic>

@@ -97,13 +97,18 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   const bool direct = ctx.statementPerOccurrence;
   if (!direct) gathered.index.reserve(text.size() / 8);
 
+  // Stems are remembered per word text: a text has far fewer distinct words than content words of candidates.
+  std::unordered_map<std::u16string_view, std::u16string> stems;
   auto formsOf = [&](int64_t s, int64_t w) {
     std::vector<std::u16string> forms;
     for (int64_t k = s; k <= w; ++k) {
       const TScannerWord& word = words[static_cast<size_t>(k)];
       if (word.StopStart || word.StopEnd) continue;
-      forms.push_back(stemmer.Stem(text.substr(static_cast<size_t>(word.start - 1),
-                                               static_cast<size_t>(word.end - word.start + 1))));
+      const std::u16string_view wordText =
+          text.substr(static_cast<size_t>(word.start - 1), static_cast<size_t>(word.end - word.start + 1));
+      auto [it, added] = stems.try_emplace(wordText);
+      if (added) it->second = stemmer.Stem(wordText);
+      forms.push_back(it->second);
     }
     return forms;
   };

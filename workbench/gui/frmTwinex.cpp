@@ -6,6 +6,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,7 +111,12 @@ void TfrmTwinex::FormCreate() {
       options_.boxes->Plain(FLocalizer->LocalizedMessage(msgSmallScreen));
     options_.screen->Pause(options_.splashPauseMs);
   });
-  // However the start-up ended, the window is shown with the default cursor.
+  // However the start-up ended, the window is shown, centred on the desktop, with the default cursor.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
   show();
   repaint();
   if (!optionsRead_) return;

@@ -292,7 +292,7 @@ void TfrmTwinex::BuildToolsPage() {
     SetTag(memo, 126);
     memo->setReadOnly(true);
     memo->setPlainText(QStringLiteral("Twinlex project\nTerminology tools"));
-    memo->setMaximumHeight(60);
+    memo->setMaximumHeight(48);
     v->addWidget(memo);
   }
 
@@ -387,12 +387,12 @@ void TfrmTwinex::BuildToolsPage() {
     box->setMaximumWidth(60);
   }
 
-  grid->addWidget(ui.grpCullaOptions, 0, 0);
+  grid->addWidget(ui.grpCullaOptions, 0, 0, 2, 1);
   grid->addWidget(ui.GroupBox1, 0, 1);
-  grid->addWidget(ui.grpFuncOptions, 1, 0);
   grid->addWidget(ui.GroupBox5, 1, 1);
-  grid->addWidget(ui.grpAttributes, 2, 0, 1, 2);
-  grid->addWidget(ui.GroupBox4, 3, 0, 1, 2);
+  grid->addWidget(ui.grpFuncOptions, 2, 0);
+  grid->addWidget(ui.GroupBox4, 2, 1);
+  grid->addWidget(ui.grpAttributes, 3, 0, 1, 2);
   grid->setRowStretch(4, 1);
   ui.pcTwinexMain->addTab(ui.tsTools, QStringLiteral("T&ools && Config."));
 }

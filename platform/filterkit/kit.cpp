@@ -335,8 +335,24 @@ std::uint64_t KitContentSizeHint(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
   std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-  std::uint64_t zip = ZipExpandedSize(path);
-  return std::max(size, zip);
+  // A reader that knows its format's expanded size is asked first.
+  std::string head(kProbeBytes, '\0');
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ssize_t n = ::read(fd, head.data(), head.size());
+    ::close(fd);
+    head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    DocumentProbe probe{path, head, size};
+    for (const auto& f : RegisteredReaders()) {
+      if (!f->recognise || f->recognise(probe) != kOk) continue;
+      if (f->contentSize) {
+        std::uint64_t hint = f->contentSize(probe);
+        if (hint > 0) return std::max(size, hint);
+      }
+      break;
+    }
+  }
+  return std::max(size, ZipExpandedSize(path));
 }
 
 int OpenHandleCount() {

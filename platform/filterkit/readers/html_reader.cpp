@@ -192,6 +192,7 @@ class HtmlReader : public DocumentReader {
       emit.Finish();
       return true;
     }
+    QuietXmlErrors();
     int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
                   HTML_PARSE_COMPACT;
     std::unique_ptr<xmlDoc, DocFree> doc(

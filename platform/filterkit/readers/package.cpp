@@ -91,7 +91,18 @@ std::optional<std::string> ZipPackage::Read(std::string_view name) {
   return data;
 }
 
+namespace {
+void IgnoreXmlError(void*, const char*, ...) {}
+void IgnoreStructuredError(void*, xmlErrorPtr) {}
+}  // namespace
+
+void QuietXmlErrors() {
+  xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
+  xmlSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
+}
+
 XmlDoc ParseXml(const std::string& bytes, std::string_view part) {
+  QuietXmlErrors();
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ReaderError(ReaderFailure::kTooLarge, "");
   // No XML_PARSE_NOENT (entities stay references), no DTDLOAD, no DTDATTR, NONET: nothing outside the part is read.
   int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;

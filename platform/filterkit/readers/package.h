@@ -52,6 +52,9 @@ struct XmlDocFree {
 };
 using XmlDoc = std::unique_ptr<xmlDoc, XmlDocFree>;
 
+// Keeps libxml2 from writing its diagnostics to stderr on this thread (its error handlers are per thread).
+void QuietXmlErrors();
+
 // Parses an XML part: no DTD loading, no entity substitution, no network. Throws "damaged" naming the part.
 XmlDoc ParseXml(const std::string& bytes, std::string_view part);
 

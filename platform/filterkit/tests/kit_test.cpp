@@ -245,6 +245,16 @@ TEST(Kit, ContentSizeHintSumsTheMembersOfAZip) {
   EXPECT_EQ(KitContentSizeHint(p), 300005u);
   std::string t = dir.Write("t.txt", "hello");
   EXPECT_EQ(KitContentSizeHint(t), 5u);
+  // A reader's own estimate comes first.
+  ReaderFactory f;
+  f.name = "SIZED";
+  f.recognise = [](const DocumentProbe& p) { return p.head.substr(0, 6) == "SIZED:" ? kOk : kNotMine; };
+  f.open = [](const DocumentProbe&, std::unique_ptr<Reader>&) { return kDamaged; };
+  f.contentSize = [](const DocumentProbe&) { return std::uint64_t{123456}; };
+  RegisterReader(f, true);
+  EXPECT_EQ(KitContentSizeHint(dir.Write("s.bin", "SIZED:abc")), 123456u);
+  UnregisterReader("SIZED");
+  EXPECT_EQ(KitContentSizeHint(dir.Path("s.bin")), 9u);
   EXPECT_EQ(KitContentSizeHint(dir.Path("none")), 0u);
 }
 

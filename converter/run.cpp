@@ -93,6 +93,10 @@ bool ExtensionIs(const std::string& path, const char* ext) {
   return e.size() == std::strlen(ext) && StartsWithNoCase(e, ext);
 }
 
+bool HasControlChar(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
 struct FileId {
   dev_t dev;
   ino_t ino;
@@ -681,6 +685,11 @@ void Run::MapCachedBytes(const char* p, std::size_t n) {
 }
 
 bool Run::AddToRetryList(const std::string& path) {
+  if (HasControlChar(path)) {
+    // One path per line: a name holding a line break cannot be listed.
+    ReportMsg(kMsgFileNotOpened, path);
+    return true;
+  }
   if (retryFd_ < 0) {
     retryFd_ = ::open(retryPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (retryFd_ < 0) {
@@ -826,7 +835,7 @@ bool Run::ConvertFile(const std::string& path) {
   const std::string companionOut = intFolder + "pdfout99.tmp";
   {
     FileOutput cmd;
-    if (!cmd.Create(intFolder + "vorn091.txt")) {
+    if (HasControlChar(pdfWorkPath_) || HasControlChar(companionOut) || !cmd.Create(intFolder + "vorn091.txt")) {
       ReportF(Msg(kMsgCompanion), -1);
       return false;
     }

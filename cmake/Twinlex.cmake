@@ -6,18 +6,21 @@ function(twinlex_warnings target)
 endfunction()
 
 # twinlex_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): a GoogleTest binary whose cases ctest runs one by one.
-# Tests run with the program folder as working folder and the offscreen Qt platform.
+# Tests run in build/tests with the offscreen Qt platform; TWINLEX_BIN_DIR (the program folder) and
+# TWINLEX_SOURCE_DIR are set in their environment unless the caller set them (cmake/test_env.cpp).
 function(twinlex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/cmake/test_env.cpp)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/test_env.cpp TARGET_DIRECTORY ${name} PROPERTIES
+    COMPILE_DEFINITIONS "TWINLEX_TEST_BIN_DIR=\"${TWINLEX_BIN_DIR}\";TWINLEX_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\"")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   twinlex_warnings(${name})
   add_dependencies(${name} twinlex_data)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TWINLEX_BIN_DIR=${TWINLEX_BIN_DIR};TWINLEX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                TIMEOUT 300)
 endfunction()
 

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <stdexcept>
 
+#include "common/folders.h"
+
 #include "workbench/gui/guard.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/gui/vcl_widgets.h"
@@ -34,8 +36,7 @@ void TfrmTwinex::ConnectHandlers() {
   connect(ui.mnuEnglish, &QAction::triggered, this, slot([this] { mnuEnglishClick(); }));
   connect(ui.mnuFrench, &QAction::triggered, this, slot([this] { mnuFrenchClick(); }));
   connect(ui.mnuGerman, &QAction::triggered, this, slot([this] { mnuGermanClick(); }));
-  connect(ui.Help1, &QAction::triggered, this,
-          slot([this] { options_.shell->OpenDocument(FAppDir + QStringLiteral("Twinlex User Guide.pdf")); }));
+  connect(ui.Help1, &QAction::triggered, this, slot([this] { Help1Click(); }));
   connect(ui.txtSeuil, &QLineEdit::textChanged, this, slot([this] { txtSeuilChange(); }));
   connect(ui.chkGuessLang, &QCheckBox::toggled, this, slot([this] { chkGuessLangClick(); }));
   connect(ui.cmbSrceLang, &QComboBox::activated, this, slot([this] { cmbSrceLangChange(); }));
@@ -124,6 +125,18 @@ void TfrmTwinex::FormCreate() {
     FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
     if (FDeletedDb->BindSqlite()) FDeletedDb->OpenDelTermStore(FAppDir);
   });
+}
+
+void TfrmTwinex::Help1Click() { options_.shell->OpenDocument(FAppDir + QStringLiteral("Twinlex User Guide.pdf")); }
+
+QString TfrmTwinex::GetTempFolder() { return QString::fromStdString(common::PrivateTempFolder()); }
+
+TSQLTerm& TfrmTwinex::EnsureTermBase() {
+  if (!FTermBase) {
+    FTermBase = std::make_unique<TSQLTerm>(QStringLiteral(":memory:"), true);
+    FTermBase->CreateTables();
+  }
+  return *FTermBase;
 }
 
 bool TfrmTwinex::FormClose() {

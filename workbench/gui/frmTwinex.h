@@ -53,6 +53,11 @@ class TfrmTwinex : public QMainWindow {
 
   // Localised name of a language code (message 76), empty outside its lines.
   QString LanguageName(int code) const;
+  // The private temporary folder, with a trailing '/'; throws when it cannot be made safe.
+  static QString GetTempFolder();
+  // The term base exists from its first use: creates it (":memory:", tables made) when there is none.
+  TSQLTerm& EnsureTermBase();
+  void Help1Click();
 
   // Tools page and option boxes.
   void txtSeuilChange();

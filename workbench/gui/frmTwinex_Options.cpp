@@ -120,7 +120,12 @@ void TfrmTwinex::OptionBoxExit(TOptionBox box) {
 
 void TfrmTwinex::RefreshLanguageBoxes() {
   if (!FLocalizer) return;
-  const QStringList names = LanguageNames(*FLocalizer);
+  QStringList names = LanguageNames(*FLocalizer);
+  // A message with fewer lines than languages keeps the designed names of the missing ones, so that every
+  // language stays selectable (an empty message keeps the items as they are).
+  const QStringList designed = DesignedLanguageNames();
+  if (!names.isEmpty())
+    while (names.size() < designed.size()) names.append(designed[names.size()]);
   ReplaceComboItems(ui.cmbSrceLang, names);
   ReplaceComboItems(ui.cmbTrgtLang, names);
 }

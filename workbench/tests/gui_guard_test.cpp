@@ -32,6 +32,28 @@ TEST(Guard, AnExceptionInASlotIsShownNotRaised) {
   EXPECT_EQ(after, 1);  // the other handlers still ran
 }
 
+// An object whose event handler lets an exception out.
+class Throwing : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::User) throw std::runtime_error("escaped");
+    return QObject::event(e);
+  }
+};
+
+TEST(Guard, TheApplicationCatchesWhatAHandlerLetsThrough) {
+  testing::EnsureApplication();
+  ASSERT_NE(dynamic_cast<TApplication*>(QCoreApplication::instance()), nullptr);
+  auto boxes = std::make_shared<testing::TScriptedMessageBoxes>();
+  TApplication::SetErrorSink(boxes);
+  Throwing object;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&object, &event));
+  TApplication::SetErrorSink(nullptr);
+  ASSERT_EQ(boxes->shown.size(), 1u);
+  EXPECT_EQ(boxes->shown[0].text, "escaped");
+}
+
 TEST(Guard, FlagsAndCursorAreRestoredOnTheErrorPath) {
   testing::EnsureApplication();
   testing::TScriptedMessageBoxes boxes;

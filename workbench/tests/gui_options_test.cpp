@@ -209,6 +209,39 @@ TEST_F(ToolsPageTest, WithoutLocalizeIniTheLanguageBoxesKeepTheirItems) {
   EXPECT_EQ(form->ui.pcTwinexMain->tabText(0), "&Documents");  // designed captions
 }
 
+TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
+  std::string ini;
+  common::ReadFileBytes((folder_ + "Localize.ini").toStdString(), ini);
+  ini += "\r\n[Italian frmTwinex Messages]\r\n76=Inglese\\nFrancese\r\n";
+  common::WriteFileBytes((folder_ + "Localize.ini").toStdString(), ini);
+  WriteIni("[Options]\r\nLanguage=3\r\nSource Language=7\r\n");
+  auto form = Start();
+  EXPECT_EQ(form->ui.cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->ui.cmbSrceLang->itemText(0), "Inglese");
+  EXPECT_EQ(form->ui.cmbSrceLang->currentText(), "Russian");
+  EXPECT_EQ(form->FSourceLang, 7);
+  EXPECT_EQ(form->LanguageName(7), "");  // the name itself stays empty beyond the message's lines
+}
+
+TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgram) {
+  auto form = Start();
+  form->ui.Help1->trigger();
+  EXPECT_EQ(services_.shell->opened, QStringList{folder_ + "Twinlex User Guide.pdf"});
+  EXPECT_TRUE(services_.boxes->shown.empty());
+}
+
+TEST_F(ToolsPageTest, TheTermBaseIsMadeOnFirstUseAndReleasedAtClose) {
+  auto form = Start();
+  EXPECT_EQ(form->FTermBase, nullptr);
+  TTermRecord r(0, 1);
+  r.SrceTerm = "a";
+  EXPECT_EQ(form->EnsureTermBase().InsertTerm(r), 0);
+  EXPECT_EQ(&form->EnsureTermBase(), form->FTermBase.get());
+  EXPECT_EQ(form->FTermBase->EntryCount(), 1);
+  EXPECT_TRUE(form->close());
+  EXPECT_EQ(form->FTermBase, nullptr);
+}
+
 TEST_F(ToolsPageTest, SmallScreenWarnsOnceAndStartsNormally) {
   services_.screen->size = QSize(1024, 700);
   auto form = Start();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
+#include "workbench/gui/guard.h"
+
 namespace twinlex::testing {
 
 void EnsureApplication() {
@@ -11,7 +13,7 @@ void EnsureApplication() {
   static int argc = 1;
   static char name[] = "workbench_tests";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = new TApplication(argc, argv);
   (void)app;
 }
 

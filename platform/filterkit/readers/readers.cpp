@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filterkit/readers/cfb.h"
 #include "platform/filterkit/readers/ooxml.h"
 
 namespace filterkit::readers {
@@ -36,83 +37,22 @@ bool IsImage(std::string_view b) {
   return false;
 }
 
-// A compound file (OLE2): the names in its directory and the start of its WordDocument stream.
-struct CompoundFile {
-  std::vector<std::u16string> names;
-  std::string word_head;  // first sector of "WordDocument" when it is a regular stream
-};
-
-CompoundFile ReadCompoundFile(std::string_view b) {
+// A compound file: a Word 97-2003 document is read; everything else is refused with what to do about it.
+Format RecogniseCompoundFile(std::string_view b) {
   CompoundFile cf;
-  if (b.size() < 512) return cf;
-  unsigned shift = U16At(b, 0x1E);
-  if (shift != 9 && shift != 12) return cf;
-  size_t sector = size_t{1} << shift;
-  size_t sectors = b.size() / sector;  // upper bound of any valid sector number + 1
-  auto offset = [&](uint32_t s) { return (static_cast<size_t>(s) + 1) * sector; };
-  // FAT sector numbers: the 109 in the header, then the DIFAT chain.
-  std::vector<uint32_t> fat_sectors;
-  uint32_t fat_count = U32At(b, 0x2C);
-  for (size_t i = 0; i < 109 && fat_sectors.size() < fat_count; ++i) fat_sectors.push_back(U32At(b, 0x4C + 4 * i));
-  uint32_t difat = U32At(b, 0x44);
-  for (size_t guard = 0; difat < sectors && fat_sectors.size() < fat_count && guard < sectors; ++guard) {
-    size_t at = offset(difat);
-    if (at + sector > b.size()) break;
-    for (size_t i = 0; i + 1 < sector / 4 && fat_sectors.size() < fat_count; ++i)
-      fat_sectors.push_back(U32At(b, at + 4 * i));
-    difat = U32At(b, at + sector - 4);
-  }
-  auto next = [&](uint32_t s) -> uint32_t {
-    size_t per = sector / 4;
-    size_t fs = s / per;
-    if (fs >= fat_sectors.size() || fat_sectors[fs] >= sectors) return 0xFFFFFFFE;
-    return U32At(b, offset(fat_sectors[fs]) + 4 * (s % per));
-  };
-  uint32_t dir = U32At(b, 0x30);
-  uint32_t cutoff = U32At(b, 0x38);
-  for (size_t guard = 0; dir < sectors && guard < sectors && cf.names.size() < 100000; ++guard) {
-    size_t at = offset(dir);
-    if (at + sector > b.size()) break;
-    for (size_t e = 0; e < sector / 128; ++e) {
-      size_t base = at + e * 128;
-      unsigned len = U16At(b, base + 0x40);
-      unsigned type = static_cast<unsigned char>(b[base + 0x42]);
-      if (type == 0 || len < 2 || len > 64) continue;
-      std::u16string name;
-      for (unsigned i = 0; i + 2 < len; i += 2) name.push_back(static_cast<char16_t>(U16At(b, base + i)));
-      if (name == u"WordDocument" && type == 2) {
-        uint32_t start = U32At(b, base + 0x74);
-        uint32_t size = U32At(b, base + 0x78);
-        if (size >= cutoff && start < sectors && offset(start) + sector <= b.size())
-          cf.word_head = std::string(b.substr(offset(start), sector));
-      }
-      cf.names.push_back(std::move(name));
-    }
-    dir = next(dir);
-  }
-  return cf;
-}
-
-bool HasName(const CompoundFile& cf, std::u16string_view name) {
-  for (const auto& n : cf.names)
-    if (n == name) return true;
-  return false;
-}
-
-[[noreturn]] void RefuseCompoundFile(std::string_view b) {
-  CompoundFile cf = ReadCompoundFile(b);
-  if (HasName(cf, u"EncryptionInfo") && HasName(cf, u"EncryptedPackage"))
-    throw ReaderError(ReaderFailure::kPassword, "");
-  if (HasName(cf, u"WordDocument")) {
-    uint16_t nfib = U16At(cf.word_head, 2);
-    uint16_t flags = U16At(cf.word_head, 0x0A);
-    if (!cf.word_head.empty() && nfib < 0x00C1) ThrowUnsupported("Word 6/95 document; save it as .docx");
+  if (!cf.Open(b)) ThrowUnsupported("OLE2 compound file");
+  if (cf.Has(u"EncryptionInfo") && cf.Has(u"EncryptedPackage")) throw ReaderError(ReaderFailure::kPassword, "");
+  if (cf.Has(u"WordDocument")) {
+    std::string head = cf.Stream(u"WordDocument", 512ull << 20).value_or(std::string()).substr(0, 64);
+    uint16_t nfib = U16At(head, 2);
+    uint16_t flags = U16At(head, 0x0A);
+    if (head.size() < 64 || U16At(head, 0) != 0xA5EC) ThrowDamaged("WordDocument stream");
+    if (nfib < 0x00C1) ThrowUnsupported("Word 6/95 document; save it as .docx");
     if (flags & 0x0100) throw ReaderError(ReaderFailure::kPassword, "");
-    ThrowUnsupported("Word 97-2003 (.doc); save it as .docx or .rtf");
+    return Format::kDoc;
   }
-  if (HasName(cf, u"Workbook") || HasName(cf, u"Book"))
-    ThrowUnsupported("Excel 97-2003 (.xls); save it as .xlsx");
-  if (HasName(cf, u"PowerPoint Document")) ThrowUnsupported("PowerPoint 97-2003 (.ppt); save it as .pptx");
+  if (cf.Has(u"Workbook") || cf.Has(u"Book")) ThrowUnsupported("Excel 97-2003 (.xls); save it as .xlsx");
+  if (cf.Has(u"PowerPoint Document")) ThrowUnsupported("PowerPoint 97-2003 (.ppt); save it as .pptx");
   ThrowUnsupported("OLE2 compound file");
 }
 
@@ -180,6 +120,7 @@ const char* FormatName(Format f) {
     case Format::kOdp: return "ODP";
     case Format::kPdf: return "PDF";
     case Format::kRtf: return "RTF";
+    case Format::kDoc: return "DOC";
     case Format::kNone: break;
   }
   return "none";
@@ -199,7 +140,7 @@ static Format RecogniseWithMain(const DocumentBytes& bytes, const ReadLimits& li
     if (main) *main = z.main;
     return z.format;
   }
-  if (StartsWith(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) RefuseCompoundFile(b);
+  if (StartsWith(b, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return RecogniseCompoundFile(b);
   if (IsImage(b)) ThrowUnsupported("image (no text)");
   if (StartsWith(b, "\xDB\xA5") || StartsWith(b, std::string_view("\x31\xBE\0\0", 4)))
     ThrowUnsupported("Word 6/95 document; save it as .docx");
@@ -216,6 +157,7 @@ std::unique_ptr<DocumentReader> MakeReader(Format f, DocumentBytes bytes, const 
     case Format::kHtml: return MakeHtmlReader(std::move(bytes));
     case Format::kPdf: return MakePdfReader(std::move(bytes));
     case Format::kRtf: return MakeRtfReader(std::move(bytes));
+    case Format::kDoc: return MakeDocReader(std::move(bytes));
     case Format::kOdt:
     case Format::kOds:
     case Format::kOdp: return MakeOdfReader(std::move(bytes), limits);

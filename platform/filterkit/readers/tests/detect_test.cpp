@@ -38,9 +38,9 @@ class RefusalTest : public ::testing::TestWithParam<Refusal> {};
 TEST_P(RefusalTest, GivesAClearError) { EXPECT_EQ(ReadFailure(GetParam().bytes), GetParam().failure); }
 
 // A compound file with one directory sector holding the root and the given stream names; the first stream
-// ("WordDocument" when named) gets a FIB with this nFib and flags.
+// (4096 bytes, "WordDocument" when named) starts like a FIB with this nFib and flags.
 std::string CompoundFile(const std::vector<std::u16string>& names, uint16_t nfib = 0x00C1, uint16_t flags = 0) {
-  std::string b(512 * 4, '\0');
+  std::string b(512 * 11, '\0');
   auto put16 = [&](size_t at, uint16_t v) {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>(v >> 8);
@@ -61,11 +61,12 @@ std::string CompoundFile(const std::vector<std::u16string>& names, uint16_t nfib
   put32(0x44, 0xFFFFFFFE);
   put32(0x4C, 0);
   for (size_t i = 1; i < 109; ++i) put32(0x4C + 4 * i, 0xFFFFFFFF);
-  // FAT (sector 0 at offset 512): sector 0 FAT, 1 directory (end), 2 stream (end).
+  // FAT (sector 0 at offset 512): sector 0 FAT, 1 directory (end), 2-9 the stream.
   put32(512, 0xFFFFFFFD);
   put32(516, 0xFFFFFFFE);
-  put32(520, 0xFFFFFFFE);
-  for (size_t i = 3; i < 128; ++i) put32(512 + 4 * i, 0xFFFFFFFF);
+  for (uint32_t s = 2; s < 9; ++s) put32(512 + 4 * s, s + 1);
+  put32(512 + 4 * 9, 0xFFFFFFFE);
+  for (size_t i = 10; i < 128; ++i) put32(512 + 4 * i, 0xFFFFFFFF);
   std::vector<std::u16string> all = {u"Root Entry"};
   all.insert(all.end(), names.begin(), names.end());
   for (size_t e = 0; e < all.size() && e < 4; ++e) {
@@ -74,8 +75,9 @@ std::string CompoundFile(const std::vector<std::u16string>& names, uint16_t nfib
     put16(base + 0x40, static_cast<uint16_t>(2 * all[e].size() + 2));
     b[base + 0x42] = e == 0 ? 5 : 2;
     put32(base + 0x74, e == 1 ? 2 : 0xFFFFFFFE);
-    put32(base + 0x78, e == 1 ? 8192 : 0);
+    put32(base + 0x78, e == 1 ? 4096 : 0);
   }
+  put16(1536, 0xA5EC);
   put16(1536 + 2, nfib);
   put16(1536 + 0x0A, flags);
   return b;
@@ -92,8 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ZipArchive", MakeZip({{"readme.txt", "hello"}}), "4 ZIP archive"},
         Refusal{"OoxmlWithUnknownMainPart",
                 MakeZip({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"}}), "4 ZIP archive"},
-        Refusal{"Word97", CompoundFile({u"WordDocument", u"1Table"}),
-                "4 Word 97-2003 (.doc); save it as .docx or .rtf"},
+        Refusal{"Word97WithoutItsTableStream", CompoundFile({u"WordDocument"}), "6 table stream"},
         Refusal{"Word95", CompoundFile({u"WordDocument"}, 104), "4 Word 6/95 document; save it as .docx"},
         Refusal{"Word2", "\xDB\xA5\x2D\x00\x00\x00", "4 Word 6/95 document; save it as .docx"},
         Refusal{"EncryptedWord97", CompoundFile({u"WordDocument"}, 0x00C1, 0x0100), "5 "},

@@ -121,9 +121,9 @@ class DocReader : public DocumentReader {
     std::string_view clx = TablePart(33);
     size_t i = 0;
     while (i < clx.size() && clx[i] == 0x01) i += 3 + U16(clx, i + 1);  // property modifiers
-    if (i >= clx.size() || clx[i] != 0x02) ThrowDamaged("piece table");
+    if (i + 5 > clx.size() || clx[i] != 0x02) ThrowDamaged("piece table");
     uint32_t lcb = U32(clx, i + 1);
-    std::string_view plc = clx.substr(i + 5, std::min<size_t>(lcb, clx.size() - std::min(clx.size(), i + 5)));
+    std::string_view plc = clx.substr(i + 5, std::min<size_t>(lcb, clx.size() - (i + 5)));
     if (plc.size() < 4) ThrowDamaged("piece table");
     size_t n = (plc.size() - 4) / 12;
     for (size_t k = 0; k < n; ++k) {

@@ -52,7 +52,10 @@ Format RecogniseCompoundFile(std::string_view b) {
     return Format::kDoc;
   }
   if (cf.Has(u"Workbook") || cf.Has(u"Book")) ThrowUnsupported("Excel 97-2003 (.xls); save it as .xlsx");
-  if (cf.Has(u"PowerPoint Document")) ThrowUnsupported("PowerPoint 97-2003 (.ppt); save it as .pptx");
+  if (cf.Has(u"PowerPoint Document")) {
+    if (cf.Has(u"EncryptedSummary")) throw ReaderError(ReaderFailure::kPassword, "");
+    return Format::kPpt;
+  }
   ThrowUnsupported("OLE2 compound file");
 }
 
@@ -121,6 +124,7 @@ const char* FormatName(Format f) {
     case Format::kPdf: return "PDF";
     case Format::kRtf: return "RTF";
     case Format::kDoc: return "DOC";
+    case Format::kPpt: return "PPT";
     case Format::kNone: break;
   }
   return "none";
@@ -158,6 +162,7 @@ std::unique_ptr<DocumentReader> MakeReader(Format f, DocumentBytes bytes, const 
     case Format::kPdf: return MakePdfReader(std::move(bytes));
     case Format::kRtf: return MakeRtfReader(std::move(bytes));
     case Format::kDoc: return MakeDocReader(std::move(bytes));
+    case Format::kPpt: return MakePptReader(std::move(bytes));
     case Format::kOdt:
     case Format::kOds:
     case Format::kOdp: return MakeOdfReader(std::move(bytes), limits);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -44,6 +46,31 @@ TEST(DocReaderTest, Word97Features) {
             "Plain text with bold, italic and underlined words. Caf\u00E9 \u20AC \u0414.\nVisible  end.\n"
             "Link: the site and a note{\u00A71}  and an end note{\u00A71} .\nCell one\nCell two\nLast paragraph.\n"
             "{\u00A71} Footnote text.\n{\u00A71} Endnote text.\n");
+}
+
+// slides.ppt.gz: a presentation of our own text (two slides, notes on the first) saved once by an office suite
+// in the PowerPoint 97-2003 format; kept compressed because the suite adds a large thumbnail.
+std::string GzFixture(const char* name) {
+  const char* root = std::getenv("TWINLEX_SOURCE_DIR");
+  std::string path = std::string(root ? root : ".") + "/platform/filterkit/readers/tests/fixtures/" + name;
+  gzFile f = gzopen(path.c_str(), "rb");
+  std::string out;
+  if (!f) return out;
+  char buf[65536];
+  int n;
+  while ((n = gzread(f, buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+  gzclose(f);
+  return out;
+}
+
+TEST(PptReaderTest, SlidesInOrderWithNotes) {
+  std::string ppt = GzFixture("slides.ppt.gz");
+  ASSERT_GT(ppt.size(), 4096u);
+  auto chunks = ReadChunks(ppt);
+  EXPECT_EQ(Dump(chunks),
+            "B 90000\nB 270000\nT 1 First slide title\\rPoint one\\rPoint two\\rFree text box\\r\nE 270000\n"
+            "B A0000\nB 50000\nT 1 1\nE 50000\nT 1 Speaker note for slide one\\r\nE A0000\nE 90000\n"
+            "B 90000\nB 270000\nT 1 Second slide\\rCaf\u00E9 r\u00F4le\\r\nE 270000\nE 90000\n");
 }
 
 TEST(DocReaderTest, DamagedWord97IsReported) {

@@ -51,7 +51,8 @@ Format RecogniseCompoundFile(std::string_view b) {
     if (flags & 0x0100) throw ReaderError(ReaderFailure::kPassword, "");
     return Format::kDoc;
   }
-  if (cf.Has(u"Workbook") || cf.Has(u"Book")) ThrowUnsupported("Excel 97-2003 (.xls); save it as .xlsx");
+  if (cf.Has(u"Workbook")) return Format::kXls;
+  if (cf.Has(u"Book")) ThrowUnsupported("Excel 5.0/95 workbook; save it as .xlsx");
   if (cf.Has(u"PowerPoint Document")) {
     if (cf.Has(u"EncryptedSummary")) throw ReaderError(ReaderFailure::kPassword, "");
     return Format::kPpt;
@@ -125,6 +126,7 @@ const char* FormatName(Format f) {
     case Format::kRtf: return "RTF";
     case Format::kDoc: return "DOC";
     case Format::kPpt: return "PPT";
+    case Format::kXls: return "XLS";
     case Format::kNone: break;
   }
   return "none";
@@ -163,6 +165,7 @@ std::unique_ptr<DocumentReader> MakeReader(Format f, DocumentBytes bytes, const 
     case Format::kRtf: return MakeRtfReader(std::move(bytes));
     case Format::kDoc: return MakeDocReader(std::move(bytes));
     case Format::kPpt: return MakePptReader(std::move(bytes));
+    case Format::kXls: return MakeXlsReader(std::move(bytes));
     case Format::kOdt:
     case Format::kOds:
     case Format::kOdp: return MakeOdfReader(std::move(bytes), limits);

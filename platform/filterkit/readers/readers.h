@@ -22,13 +22,14 @@ enum class Format {
   kRtf,
   kDoc,  // Word 97-2003
   kPpt,  // PowerPoint 97-2003
+  kXls,  // Excel 97-2003 (BIFF8)
 };
 
 const char* FormatName(Format f);
 
 // Recognises the format from the bytes (never from a name). Throws ReaderError for what is recognised and
 // refused: images, archives that are not office documents, encrypted documents, Word 6/95 and Excel
-// 97-2003 binaries and other compound files. Returns kNone for anything else (the kit's plain-text reader decides).
+// 5.0/95 binaries and other compound files. Returns kNone for anything else (the kit's plain-text reader decides).
 Format Recognise(DocumentBytes bytes, const ReadLimits& limits = {});
 
 // Whether the start of the bytes looks like HTML (after a byte-order mark, blanks, comments, an XML declaration).
@@ -51,6 +52,7 @@ std::unique_ptr<DocumentReader> MakePdfReader(DocumentBytes bytes);
 std::unique_ptr<DocumentReader> MakeRtfReader(DocumentBytes bytes);
 std::unique_ptr<DocumentReader> MakeDocReader(DocumentBytes bytes);
 std::unique_ptr<DocumentReader> MakePptReader(DocumentBytes bytes);
+std::unique_ptr<DocumentReader> MakeXlsReader(DocumentBytes bytes);
 
 // Reads a whole document into one chunk vector (tests, tools).
 std::vector<Chunk> ReadAll(DocumentReader& reader);

@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Word2", "\xDB\xA5\x2D\x00\x00\x00", "4 Word 6/95 document; save it as .docx"},
         Refusal{"EncryptedWord97", CompoundFile({u"WordDocument"}, 0x00C1, 0x0100), "5 "},
         Refusal{"EncryptedOoxml", CompoundFile({u"EncryptionInfo", u"EncryptedPackage"}), "5 "},
-        Refusal{"Excel97", CompoundFile({u"Workbook"}), "4 Excel 97-2003 (.xls); save it as .xlsx"},
+        Refusal{"Excel95", CompoundFile({u"Book"}), "4 Excel 5.0/95 workbook; save it as .xlsx"},
         Refusal{"OtherCompoundFile", CompoundFile({u"Contents"}), "4 OLE2 compound file"},
         Refusal{"TruncatedCompoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "4 OLE2 compound file"},
         Refusal{"WordPerfect", "\xFFWPC\x10\0\0\0", "4 WordPerfect document; save it as .docx or .rtf"},

@@ -73,6 +73,19 @@ TEST(PptReaderTest, SlidesInOrderWithNotes) {
             "B 90000\nB 270000\nT 1 Second slide\\rCaf\u00E9 r\u00F4le\\r\nE 270000\nE 90000\n");
 }
 
+// book.xls: a workbook of our own text (shared strings, a number, a string formula, a hidden sheet) saved once by
+// an office suite in the Excel 97-2003 format.
+TEST(XlsReaderTest, TextCellsOfEverySheet) {
+  std::string xls = Fixture("book.xls");
+  ASSERT_FALSE(xls.empty());
+  auto chunks = ReadChunks(xls);
+  EXPECT_EQ(Dump(chunks),
+            "B 170000\nB 1D0000\nB 200000\nT 1 source term\\r\nE 200000\nB 200000\nT 1 terme cible\\r\nE 200000\n"
+            "E 1D0000\nB 1D0000\nB 200000\nT 1 caf\u00E9 cr\u00E8me \u20AC\\r\nE 200000\nB 200000\n"
+            "T 1 SOURCE TERM\\r\nE 200000\nE 1D0000\nE 170000\n"
+            "B 170000\nB 1D0000\nB 200000\nT 400001 secret\\r\nE 200000\nE 1D0000\nE 170000\n");
+}
+
 TEST(DocReaderTest, DamagedWord97IsReported) {
   std::string doc = Fixture("features.doc");
   ASSERT_GT(doc.size(), 4096u);

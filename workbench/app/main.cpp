@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
       twinlex::MakeQtServices(QString::fromStdString(common::ProgramFolder()), arguments);
   twinlex::TApplication::SetErrorSink(options.boxes);
   twinlex::TfrmTwinex form(options);
-  form.FormCreate();
+  // A start-up that failed (work folders, engine) has shown its error: the program ends without writing.
+  if (!form.FormCreate()) return 1;
   return app.exec();
 }

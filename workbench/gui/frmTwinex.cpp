@@ -2,34 +2,63 @@
 #include "workbench/gui/frmTwinex.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
-#include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 
 #include "common/folders.h"
 
 #include "workbench/gui/guard.h"
 #include "workbench/gui/localize_window.h"
+#include "workbench/gui/pictures.h"
+#include "workbench/gui/splash.h"
 #include "workbench/gui/vcl_widgets.h"
 
 namespace twinlex {
 
+namespace {
+// The engine's messages go to the main window's message boxes (the form is the context).
+void EngineMessage(const char16_t* text, void* context) {
+  auto* boxes = static_cast<IMessageBoxes*>(context);
+  if (boxes != nullptr && text != nullptr) boxes->Plain(QString::fromUtf16(text));
+}
+}  // namespace
+
 TfrmTwinex::TfrmTwinex(TStartupOptions options) : options_(std::move(options)) {
   if (!options_.programFolder.endsWith(u'/')) options_.programFolder += u'/';
+  if (!options_.scannerFactory) options_.scannerFactory = RegistryScannerFactory();
   BuildForm();
   ConnectHandlers();
   currentPage_ = ui.pcTwinexMain->currentIndex();
 }
 
-TfrmTwinex::~TfrmTwinex() = default;
+TfrmTwinex::~TfrmTwinex() {
+  // Widgets emit focus, selection and page signals while they are destroyed: no handler may run on a
+  // half-destroyed window.
+  destroying_ = true;
+  qApp->removeEventFilter(this);
+  disconnect(qApp, nullptr, this, nullptr);
+  for (QObject* child : findChildren<QObject*>()) child->blockSignals(true);
+  splash_.reset();
+  if (engineHandler_) cullaro::SetEngineMessageHandler(nullptr, nullptr);
+  // The engine objects are released with the window: first the connections, then the objects.
+  scSrce.Disconnect();
+  scTrgt.Disconnect();
+  FSourceEngine.Reset();
+  FTargetEngine.Reset();
+}
 
 void TfrmTwinex::ConnectHandlers() {
   auto slot = [this](auto f) { return GuardedSlot(options_.boxes, f); };
@@ -46,6 +75,7 @@ void TfrmTwinex::ConnectHandlers() {
     new TExitFilter(OptionBox(box), [this, box] { Guarded([&] { OptionBoxExit(box); }); });
   }
   connect(ui.pcTwinexMain, &QTabWidget::currentChanged, this, slot([this](int index) {
+            if (destroying_) return;
             // Hide the page that was shown, then show the new one; OnChange only for the user's changes.
             QWidget* previous = ui.pcTwinexMain->widget(currentPage_);
             currentPage_ = index;
@@ -53,19 +83,57 @@ void TfrmTwinex::ConnectHandlers() {
             if (ui.pcTwinexMain->widget(index) == ui.tsTools) tsToolsShow();
             if (!pageChangeByProgram_) pcTwinexMainChange();
           }));
+  connect(ui.Splitter1, &QSplitter::splitterMoved, this, slot([this] { Splitter1Moved(); }));
+  connect(ui.btnMoveNext, &QPushButton::clicked, this, slot([this] { btnMoveNextClick(); }));
+  connect(ui.btnMovePrevious, &QPushButton::clicked, this, slot([this] { btnMovePreviousClick(); }));
+  connect(ui.actMoveNext, &QAction::triggered, this, slot([this] { actMoveNextExecute(); }));
+  connect(ui.actMovePrevious, &QAction::triggered, this, slot([this] { actMovePreviousExecute(); }));
+  connect(ui.actFindText, &QAction::triggered, this, slot([this] { actFindTextExecute(); }));
+  connect(ui.actChCase, &QAction::triggered, this, slot([this] { actChCaseExecute(); }));
+  connect(ui.actFullText, &QAction::triggered, this, slot([this] { actFullTextExecute(); }));
+  qApp->installEventFilter(this);  // key preview
+  ui.Panel1->installEventFilter(this);
 }
 
-void TfrmTwinex::FormCreate() {
-  Guarded([&] {
-    // The options file and the interface language.
+void TfrmTwinex::CreateEngines() {
+  if (FSourceEngine) return;
+  // The engine's own message boxes go through ours (possible only once the engine's library is found).
+  engineHandler_ = cullaro::SetEngineMessageHandler(&EngineMessage, options_.boxes.get());
+  comlite::ComPtr<cullaro::IScanner> source, target;
+  try {
+    source = options_.scannerFactory();
+    target = options_.scannerFactory();
+  } catch (const comlite::ComError& e) {
+    throw EOleException(e.what());
+  }
+  if (!source || !target) throw EOleException("The extraction engine could not be created");
+  scSrce.Connect(source);
+  scTrgt.Connect(target);
+  FSourceEngine = std::move(source);
+  FTargetEngine = std::move(target);
+}
+
+bool TfrmTwinex::FormCreate() {
+  bool started = false;
+  bool failed = !RunGuarded(*options_.boxes, [&] {
+    // 1-6: deactivation, the options file, the interface language and its menu marks.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
+    });
     FIniFile = std::make_unique<TIniFile>(options_.programFolder + QStringLiteral("Twinex.ini"));
     FUiLanguage = ReadUiLanguage(*FIniFile);
     FLocalizer = CreateLocalizer(FUiLanguage, options_.programFolder, this);
     FTermListStale = true;
     SetLanguageMenuChecks();
 
+    // 7-8: the splash, the hidden window and the hourglass.
+    splash_ = std::make_unique<TfrmSplash>();
+    splash_->ShowCentred();
+    splash_->SetMessage(FLocalizer->LocalizedMessage(msgSplash));
     hide();
     TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
+
+    // 9-12: fields, work folders, the Documents page and the engine objects. A failure here ends the program.
     FAppDir = options_.programFolder;
     FUnitCount = 0;
     FSourceSegCount = 0;
@@ -73,18 +141,27 @@ void TfrmTwinex::FormCreate() {
     FBatchRunning = false;
     for (const QString& name : {QStringLiteral("Documents_Warehouse"), QStringLiteral("int")}) {
       const QString folder = FAppDir + name;
-      if (!QDir(folder).exists() && !QDir().mkpath(folder))
-        throw std::runtime_error(FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder}).toStdString());
+      if (QFileInfo(folder).isDir()) continue;
+      const int err = QDir().mkdir(folder) ? 0 : errno;
+      if (QFileInfo(folder).isDir()) continue;
+      QString text = FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder});
+      if (!text.contains(folder))  // no localisation file: never an empty or pathless box
+        text = QStringLiteral("Cannot create the folder %1: %2")
+                   .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
+      throw std::runtime_error(text.toStdString());
     }
     FUndoIndex = -1;
     FUndoOccurrences = -1;
     ShowPage(ui.tsDocuments);
     FLoading = false;
     FProjectPath.clear();
+    CreateEngines();
+
+    // 13-15: no project; the options into the controls and fields; the language indexes.
     FProjectOpen = false;
     FProjectSaved = true;
-
-    // The options into the controls and fields.
+    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(FAppDir);
+    NewEntryDialog().Dialog();
     TOptionControls controls = GatherOptionControls();
     ReadOptionControls(*FIniFile, controls);
     ui.cmbSrceLang->setCurrentIndex(0);
@@ -107,29 +184,53 @@ void TfrmTwinex::FormCreate() {
     FSourceLang = ui.cmbSrceLang->currentIndex();
     FTargetLang = ui.cmbTrgtLang->currentIndex();
 
+    // 16-17: the screen check and the pause (no messages are processed).
     const QSize screen = options_.screen->ScreenSize();
     if (screen.height() < 768 || screen.width() < 1024)
       options_.boxes->Plain(FLocalizer->LocalizedMessage(msgSmallScreen));
     options_.screen->Pause(options_.splashPauseMs);
+    started = true;
   });
-  // However the start-up ended, the window is shown, centred on the desktop, with the default cursor.
+  if (failed || !started) {
+    // The error was shown; nothing else runs and nothing is written.
+    if (splash_) splash_->close();
+    splash_.reset();
+    options_.screen->SetCursor(TCursor::Default);
+    return false;
+  }
+
+  // 18: the window is shown first (so that closing the splash never leaves no visible window), centred.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
   show();
+  if (splash_) splash_->close();
+  splash_.reset();
+  options_.screen->SetCursor(TCursor::Default);
   repaint();
-  if (!optionsRead_) return;
+
+  // 19: a project named on the command line.
+  if (!options_.arguments.isEmpty() && !options_.arguments.first().isEmpty())
+    Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
+
+  // 20: SQLite and the removed-terms store; its errors are shown and the program goes on.
   Guarded([&] {
     FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
     if (FDeletedDb->BindSqlite()) FDeletedDb->OpenDelTermStore(FAppDir);
   });
+  return true;
 }
 
-void TfrmTwinex::Help1Click() { options_.shell->OpenDocument(FAppDir + QStringLiteral("Twinlex User Guide.pdf")); }
+void TfrmTwinex::Help1Click() {
+  const QString guide = FAppDir + QStringLiteral("Twinlex User Guide.pdf");
+  if (QFileInfo(guide).isFile()) options_.shell->OpenDocument(guide);
+}
 
 QString TfrmTwinex::GetTempFolder() { return QString::fromStdString(common::PrivateTempFolder()); }
+
+QString TfrmTwinex::LanguageTag(int code) { return twinlex::LanguageTag(code); }
 
 TSQLTerm& TfrmTwinex::EnsureTermBase() {
   if (!FTermBase) {
@@ -140,9 +241,15 @@ TSQLTerm& TfrmTwinex::EnsureTermBase() {
 }
 
 bool TfrmTwinex::FormClose() {
-  if (FBatchRunning) return false;
+  // Refused while the batch creation runs, and while an extraction, a project load or an import pumps messages
+  // (closing then would free the stores under the running command).
+  if (FBatchRunning || FLoading) return false;
+  if (FProjectOpen && !FProjectSaved) {
+    mnuFermerProjetClick();
+    if (FProjectOpen && !FProjectSaved) return false;
+  }
   // The options are written only when the start-up read them: a start-up that failed early must not replace
-  // the user's options with the designed values.
+  // the user's options with the designed values. A failed write is shown once and the close goes on.
   if (optionsRead_) {
     Guarded([&] {
       TOptionControls controls = GatherOptionControls();
@@ -164,13 +271,13 @@ bool TfrmTwinex::FormClose() {
       WriteOptions(*FIniFile, controls, FUiLanguage, paths);
     });
   }
-  if (FDeletedDb) FDeletedDb->Close();
+  if (FDeletedDb) Guarded([&] { FDeletedDb->Close(); });  // commits and closes only an open store
   FTermBase.reset();
   return true;
 }
 
 void TfrmTwinex::closeEvent(QCloseEvent* event) {
-  bool close = true;
+  bool close = true;  // an error inside the close is shown and the window still closes
   Guarded([&] { close = FormClose(); });
   if (close)
     event->accept();

@@ -2,15 +2,21 @@
 // TfrmTwinex: the main window of the workbench. It builds the widgets under their component names (objectName,
 // localisation tag in the property "tag"), holds the working state under the field names and calls the logic
 // of workbench/core. Its code is split by concern: frmTwinex.cpp (start-up and close), frmTwinex_Build.cpp
-// (the widget tree), frmTwinex_Options.cpp (the Tools page, options and interface language).
+// (the widget tree), frmTwinex_Options.cpp (the Tools page, options and interface language),
+// frmTwinex_Commands.cpp (window-level commands, key preview, proportional layout), frmTwinex_Pending.cpp (the
+// handlers whose commands come with the candidate lists, the context pane and the project file).
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "workbench/core/deleted_terms.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/options.h"
+#include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
+#include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/guard.h"
 #include "workbench/gui/services.h"
 
@@ -20,8 +26,13 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QMenu;
 class QPlainTextEdit;
+class QScrollArea;
+class QShortcut;
+class QSplitter;
+class QTextEdit;
 class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
@@ -38,11 +49,34 @@ class TfrmTwinex : public QMainWindow {
   explicit TfrmTwinex(TStartupOptions options);
   ~TfrmTwinex() override;
 
-  // The start-up: options file, localisation, folders, options, screen check, pause, removed-terms store.
-  // An error that ends the start-up early is shown and the rest is skipped.
-  void FormCreate();
-  // The shutdown steps; returns false when the close is refused (the batch creation runs).
+  // The start-up: options file, localisation, splash, folders, engine objects, options, screen check, pause,
+  // command-line project, removed-terms store. Returns false when the start-up failed (work folders or engine):
+  // the error was shown, the splash closed, the cursor restored, and the program must end without writing.
+  bool FormCreate();
+  // The shutdown steps; returns false when the close is refused (batch creation or loading running, or the
+  // unsaved project was kept).
   bool FormClose();
+
+  // Project commands used by the start-up and the close; the project file handling fills them.
+  virtual void OpenCommandLineProject(const QString& path);
+  virtual void mnuFermerProjetClick();
+
+  // Window-level commands.
+  void FormKeyUp(int key);
+  void FormResize();
+  void FormDeactivate();
+  void Splitter1Moved() {}
+  void btnMoveNextClick();
+  void btnMovePreviousClick();
+  void actMoveNextExecute();
+  void actMovePreviousExecute();
+  void actFindTextExecute();
+  void actChCaseExecute();
+  void actFullTextExecute();
+  // Selecting a row of the source list (the candidate lists fill it).
+  virtual void lstSrceCullaClick();
+  // The Enter key on the Extraction page: the default button when it is enabled and the drop-down is closed.
+  void DefaultButtonKey();
 
   // Switches the interface language (English 0, French 1, German 5): writes "Language" at once, checks the
   // menu item, localises the window again and shows the Documents page. The same code does nothing.
@@ -55,6 +89,8 @@ class TfrmTwinex : public QMainWindow {
   QString LanguageName(int code) const;
   // The private temporary folder, with a trailing '/'; throws when it cannot be made safe.
   static QString GetTempFolder();
+  // The tag of a language in contexts: "[EN]" ... "[RU]"; "[EN]" for any other code.
+  static QString LanguageTag(int code);
   // The term base exists from its first use: creates it (":memory:", tables made) when there is none.
   TSQLTerm& EnsureTermBase();
   void Help1Click();
@@ -82,6 +118,8 @@ class TfrmTwinex : public QMainWindow {
     QPlainTextEdit *strSrceText = nullptr, *strTrgtText = nullptr;
     QProgressBar *prSrce = nullptr, *prTrgt = nullptr;
     QWidget* ToolBar1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
     QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr,
                 *cmdAddContext = nullptr, *btnTwinlex = nullptr;
     // Extraction
@@ -92,9 +130,23 @@ class TfrmTwinex : public QMainWindow {
                 *btnMovePrevious = nullptr, *btnMoveNext = nullptr;
     QProgressBar* prBatchFunction = nullptr;
     QLineEdit* txtTrgt = nullptr;
+    QComboBox* txtSrce = nullptr;
+    QTextEdit* stContext = nullptr;
+    QShortcut *enterKey = nullptr, *returnKey = nullptr;
     QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
     QStandardItemModel *lstSrceCullaModel = nullptr, *lstTrgtCullaModel = nullptr;
+    // TermBase
+    QLabel *lblb = nullptr, *lblEntries = nullptr, *lblSource = nullptr, *lblTarget = nullptr;
+    QListWidget* lstAllFiche = nullptr;
+    QLineEdit* txtGoTo = nullptr;
+    QGroupBox* fraFiche = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QPushButton *btnPrev = nullptr, *btnNext = nullptr, *btnLookInContext = nullptr, *btnSuppriFiche = nullptr;
+    QLineEdit *txtChSource = nullptr, *txtChTarget = nullptr;
+    QPlainTextEdit *txtSC0 = nullptr, *txtTC0 = nullptr;
     // Tools
+    QLabel* imgLogo = nullptr;
+    QPlainTextEdit* mmoAdresse = nullptr;
     QGroupBox *grpCullaOptions = nullptr, *GroupBox4 = nullptr, *GroupBox5 = nullptr, *grpFuncOptions = nullptr,
               *grpAttributes = nullptr, *GroupBox1 = nullptr;
     QLineEdit *txtMinWord = nullptr, *txtMaxWord = nullptr, *txtMinOcc = nullptr, *txtSeuilBatch = nullptr,
@@ -122,7 +174,13 @@ class TfrmTwinex : public QMainWindow {
     QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
   } ui;
 
-  // The working state (fields of the main form).
+  // The two file dialogs: title, filter and folder are set from messages before each use.
+  TFileDialogRequest OpenTextFile;  // default extension "txt"
+  TFileDialogRequest sdExport;      // asks before overwriting
+  // The engine wrapper components.
+  TScanner scSrce, scTrgt;
+
+  // The working state (fields of the main form), each with its start value.
   std::unique_ptr<TSQLTerm> FTermBase;
   int FUiLanguage = 0;
   std::unique_ptr<TLocalizeClass> FLocalizer;
@@ -131,25 +189,45 @@ class TfrmTwinex : public QMainWindow {
   bool FLoading = false;
   bool FSelecting = false;
   bool FTermListStale = true;
+  int FSortColumn = 0;
   int FMinMatch = 25;
+  int FPairCount = 0;
+  comlite::ComPtr<cullaro::IScanner> FSourceEngine, FTargetEngine;
   int FSourceLang = 0;
   int FTargetLang = 1;
+  // Lists that always exist; "released" means cleared.
+  QStringList FSourceDocs, FTargetDocs, FSourceTexts, FTargetTexts, FMemories, FBitexts;
+  QString FSourceLangName, FTargetLangName;
   QString FProjectPath;
   bool FProjectOpen = false;
   bool FProjectSaved = true;
+  bool FHistoryStamped = false;
+  bool FCommitting = false;
   int FUndoOccurrences = -1;
   int FUndoIndex = -1;
   QString FLastOpenSPath, FLastOpenTPath, FLastSavePath, FLastOpenProPath, FLastExportPath, FLastTextImportPath,
       FLastTerminoImportPath, FLastBitextPath;
   QString FAppDir;
   QString FVornexPath, FMonvornPath;
-  int FUnitCount = 0;
+  int FRecordIndex = 0;
   int FSourceSegCount = 0;
   int FTargetSegCount = 0;
+  int FSourceLength = 0;
+  int FTargetLength = 0;
+  double FLengthRatio = 0.0;
+  int FUnitCount = 0;
   std::unique_ptr<TDelTermStore> FDeletedDb;
+  std::vector<int> FPositionCache;
+  int FPositionCacheId = -1;
+  QString FSourceDbName, FTargetDbName;
+
+  // The new-entry dialog (created at start-up, kept for the whole run).
+  INewEntryDialog& NewEntryDialog() { return *options_.newEntryDialog; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildForm();
@@ -157,6 +235,10 @@ class TfrmTwinex : public QMainWindow {
   void BuildDocumentsPage();
   void BuildAlignerPage();
   void BuildToolsPage();
+  void BuildTermBasePage();
+  void PlaceDocumentsPanel();
+  void CreateEngines();
+  void MoveSourceRow(int row);
   void ConnectHandlers();
   QLineEdit* OptionBox(TOptionBox box) const;
   // Copies between the Tools-page controls and the options logic.
@@ -172,6 +254,9 @@ class TfrmTwinex : public QMainWindow {
   TStartupOptions options_;
   bool optionsRead_ = false;       // the options came from the file: only then are they written back at close
   bool pageChangeByProgram_ = false;
+  bool destroying_ = false;
+  bool engineHandler_ = false;
+  std::unique_ptr<class TfrmSplash> splash_;
   int currentPage_ = 0;
 };
 

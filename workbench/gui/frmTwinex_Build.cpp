@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,7 +13,12 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTextEdit>
+#include <tuple>
 #include <QStyle>
 #include <QProgressBar>
 #include <QPushButton>
@@ -23,8 +29,11 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "workbench/core/main_layout.h"
 #include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/guard.h"
 #include "workbench/gui/localize_window.h"
+#include "workbench/gui/pictures.h"
 #include "workbench/gui/vcl_widgets.h"
 
 namespace twinlex {
@@ -94,6 +103,9 @@ QTreeView* MakeListView(QWidget* parent, const char* name, int tag, QStandardIte
 void TfrmTwinex::BuildForm() {
   setObjectName(QStringLiteral("frmTwinex"));
   setWindowTitle(ApplicationTitle());
+  setWindowIcon(AppIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
   setMinimumSize(1024, 730);
   resize(1024, 766);
 
@@ -102,8 +114,7 @@ void TfrmTwinex::BuildForm() {
   setCentralWidget(ui.pcTwinexMain);
   BuildDocumentsPage();
   BuildAlignerPage();
-  ui.tsScanFiche = Named(new QWidget, "tsScanFiche", 41);
-  ui.pcTwinexMain->addTab(ui.tsScanFiche, QStringLiteral("Term&Base"));
+  BuildTermBasePage();
   BuildToolsPage();
   BuildMenu();
 
@@ -119,12 +130,20 @@ void TfrmTwinex::BuildForm() {
     ui.StatusBar1->addWidget(ui.StatusPanels[i]);
   }
   setStatusBar(ui.StatusBar1);
+
+  OpenTextFile.defaultExt = QStringLiteral("txt");
 }
 
 void TfrmTwinex::BuildDocumentsPage() {
   ui.tsDocuments = Named(new QWidget, "tsDocuments", 1);
   auto* page = new QVBoxLayout(ui.tsDocuments);
-  auto* splitter = new QSplitter(Qt::Horizontal, ui.tsDocuments);
+  page->setContentsMargins(4, 4, 4, 4);
+  // Panel1 holds the splitter and the Extract button, placed in proportion to the panel (PlaceDocumentsPanel).
+  ui.Panel1 = new QWidget(ui.tsDocuments);
+  ui.Panel1->setObjectName(QStringLiteral("Panel1"));
+  page->addWidget(ui.Panel1);
+  auto* splitter = new QSplitter(Qt::Horizontal, ui.Panel1);
+  ui.Splitter1 = splitter;
   splitter->setObjectName(QStringLiteral("Splitter1"));
   splitter->setChildrenCollapsible(false);
   auto* left = new QWidget(splitter);
@@ -132,11 +151,13 @@ void TfrmTwinex::BuildDocumentsPage() {
   left->setMinimumWidth(100);
   right->setMinimumWidth(100);
   auto* l = new QVBoxLayout(left);
+  l->setContentsMargins(0, 0, 2, 0);
   ui.Label10 = MakeLabel(left, "Label10", 4, QStringLiteral("Source Extraction, Please Wait..."));
   ui.Label10->hide();
   ui.lblSrceDoc = MakeLabel(left, "lblSrceDoc", 2, QStringLiteral("Source Document"));
   ui.strSrceText = Named(new QPlainTextEdit(left), "strSrceText", 15);
   ui.strSrceText->setReadOnly(true);
+  ui.strSrceText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   ui.strSrceText->setLineWrapMode(QPlainTextEdit::NoWrap);
   ui.prSrce = Named(new QProgressBar(left), "prSrce", 9);
   ui.prSrce->hide();
@@ -145,11 +166,13 @@ void TfrmTwinex::BuildDocumentsPage() {
   l->addWidget(ui.strSrceText);
   l->addWidget(ui.prSrce);
   auto* r = new QVBoxLayout(right);
+  r->setContentsMargins(2, 0, 0, 0);
   ui.lblTrgtDoc = MakeLabel(right, "lblTrgtDoc", 3, QStringLiteral("Target Document"));
   ui.Label11 = MakeLabel(right, "Label11", 5, QStringLiteral("Target Extraction, Please Wait..."));
   ui.Label11->hide();
   ui.strTrgtText = Named(new QPlainTextEdit(right), "strTrgtText", 16);
   ui.strTrgtText->setReadOnly(true);
+  ui.strTrgtText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   ui.strTrgtText->setLineWrapMode(QPlainTextEdit::NoWrap);
   ui.ToolBar1 = new QWidget(right);
   ui.ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -162,6 +185,7 @@ void TfrmTwinex::BuildDocumentsPage() {
   ui.cmdAddContext = MakeButton(ui.ToolBar1, "cmdAddContext", 14, QStringLiteral("+"), QStringLiteral("Add new context with selected text"));
   for (QPushButton* b : {ui.btnAddContext, ui.btnNextContext, ui.btnSlopeSync, ui.cmdAddContext}) {
     b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
     tb->addWidget(b);
   }
   tb->addStretch();
@@ -173,17 +197,16 @@ void TfrmTwinex::BuildDocumentsPage() {
   r->addWidget(ui.ToolBar1);
   r->addWidget(ui.strTrgtText);
   r->addWidget(ui.prTrgt);
-  page->addWidget(splitter, 1);
-  ui.btnTwinlex = MakeButton(ui.tsDocuments, "btnTwinlex", 6, QStringLiteral("E&xtract"), QStringLiteral("Start extraction"));
+  ui.btnTwinlex = MakeButton(ui.Panel1, "btnTwinlex", 6, QStringLiteral("E&xtract"), QStringLiteral("Start extraction"));
   ui.btnTwinlex->setIcon(Standard(ui.tsDocuments, QStyle::SP_MediaPlay));
+  ui.btnTwinlex->resize(110, 32);
   ui.btnTwinlex->hide();
-  page->addWidget(ui.btnTwinlex, 0, Qt::AlignHCenter);
   ui.pcTwinexMain->addTab(ui.tsDocuments, QStringLiteral("&Documents"));
 }
 
 void TfrmTwinex::BuildAlignerPage() {
+  // Placed by hand: FormResize lays the page out in proportion to the window.
   ui.tsAligner = Named(new QWidget, "tsAligner", 19);
-  auto* g = new QGridLayout(ui.tsAligner);
   QWidget* p = ui.tsAligner;
   ui.lblSrceCulla = MakeLabel(p, "lblSrceCulla", 20, QStringLiteral("Source Extraction"));
   ui.Label5 = MakeLabel(p, "Label5", 21, QStringLiteral("Target Extraction"));
@@ -193,7 +216,6 @@ void TfrmTwinex::BuildAlignerPage() {
   ui.lstTrgtCulla = MakeListView(p, "lstTrgtCulla", 220, ui.lstTrgtCullaModel,
                                  {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")},
                                  {300, 87, 87});
-  auto* buttons = new QHBoxLayout;
   ui.btnMovePrevious = MakeIconButton(p, "btnMovePrevious", 39, Standard(p, QStyle::SP_ArrowUp),
                                       QStringLiteral("Move to previous source entry (CTRL+P)"));
   ui.btnMoveNext = MakeIconButton(p, "btnMoveNext", 40, Standard(p, QStyle::SP_ArrowDown),
@@ -210,12 +232,15 @@ void TfrmTwinex::BuildAlignerPage() {
       p, "btnAccepter", 26, Standard(p, QStyle::SP_DialogApplyButton),
       QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
   for (QPushButton* b : {ui.btnMovePrevious, ui.btnMoveNext, ui.btnFindText, ui.btnChCase, ui.btnFullText,
-                         ui.btnRemoveFound, ui.btnAccepter}) {
+                         ui.btnRemoveFound, ui.btnAccepter})
     b->setEnabled(false);
-    buttons->addWidget(b);
-  }
-  buttons->addStretch();
   ui.Label7 = MakeLabel(p, "Label7", 22, QStringLiteral("&Source Selection"));
+  ui.txtSrce = Named(new QComboBox(p), "txtSrce", 35);
+  ui.txtSrce->setEditable(true);
+  ui.txtSrce->setInsertPolicy(QComboBox::NoInsert);
+  ui.txtSrce->setMaxVisibleItems(5);
+  ui.Label7->setBuddy(ui.txtSrce);
+  SetVclCaption(ui.Label7, QStringLiteral("&Source Selection"));
   ui.Label8 = MakeLabel(p, "Label8", 23, QStringLiteral("T&arget Selection"));
   ui.txtTrgt = MakeEdit(p, "txtTrgt", 36);
   ui.Label8->setBuddy(ui.txtTrgt);
@@ -223,29 +248,173 @@ void TfrmTwinex::BuildAlignerPage() {
   ui.lblNumUnits = MakeLabel(p, "lblNumUnits", 24, QStringLiteral("Translation Units"));
   ui.btnFlagContext = MakeButton(p, "btnFlagContext", 29, QStringLiteral("+"), QStringLiteral("Flag context (+)"));
   ui.btnOnflagContext = MakeButton(p, "btnOnflagContext", 30, QStringLiteral("-"), QStringLiteral("Remove flag (+)"));
+  ui.stContext = Named(new QTextEdit(p), "stContext", 37);
+  ui.stContext->setReadOnly(true);
+  ui.stContext->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  ui.stContext->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ui.stContext->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ui.lblBatchProgress = MakeLabel(p, "lblBatchProgress", 25, QStringLiteral("Batch Function in Progress"));
   ui.lblBatchProgress->hide();
   ui.prBatchFunction = Named(new QProgressBar(p), "prBatchFunction", 31);
   ui.prBatchFunction->hide();
-  g->addWidget(ui.lblSrceCulla, 0, 0);
-  g->addWidget(ui.Label5, 0, 1);
-  g->addWidget(ui.lstSrceCulla, 1, 0);
-  g->addWidget(ui.lstTrgtCulla, 1, 1);
-  g->addLayout(buttons, 2, 0);
-  g->addWidget(ui.Label7, 3, 0);
-  g->addWidget(ui.Label8, 3, 1);
-  g->addWidget(ui.txtTrgt, 4, 1);
-  auto* units = new QHBoxLayout;
-  units->addWidget(ui.lblNumUnits);
-  units->addStretch();
-  units->addWidget(ui.btnFlagContext);
-  units->addWidget(ui.btnOnflagContext);
-  g->addLayout(units, 5, 0, 1, 2);
-  g->setRowStretch(6, 1);
-  g->addWidget(ui.lblBatchProgress, 7, 0);
-  g->addWidget(ui.prBatchFunction, 7, 1);
+  for (QWidget* w : p->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect designed = DesignedAlignerRect(w->objectName());
+    if (!designed.isNull()) w->setGeometry(designed);
+  }
+  // Enter on the page is the default button's key.
+  for (QShortcut** key : {&ui.returnKey, &ui.enterKey}) {
+    *key = new QShortcut(QKeySequence(key == &ui.returnKey ? Qt::Key_Return : Qt::Key_Enter), p);
+    (*key)->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(*key, &QShortcut::activated, this, GuardedSlot(options_.boxes, [this] { DefaultButtonKey(); }));
+  }
   ui.pcTwinexMain->addTab(ui.tsAligner, QStringLiteral("Ext&raction"));
   ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(ui.tsAligner), false);
+}
+
+void TfrmTwinex::BuildTermBasePage() {
+  ui.tsScanFiche = Named(new QWidget, "tsScanFiche", 41);
+  QWidget* page = ui.tsScanFiche;
+  auto* h = new QHBoxLayout(page);
+  // Left: search box, entry list and position.
+  auto* left = new QVBoxLayout;
+  auto* search = new QHBoxLayout;
+  ui.lblb = MakeLabel(page, "lblb", 42, QStringLiteral("Search:"));
+  ui.txtGoTo = MakeEdit(page, "txtGoTo", 45);
+  ui.lblb->setBuddy(ui.txtGoTo);
+  SetVclCaption(ui.lblb, QStringLiteral("Search:"));
+  search->addWidget(ui.lblb);
+  search->addWidget(ui.txtGoTo, 1);
+  left->addLayout(search);
+  ui.lstAllFiche = Named(new QListWidget(page), "lstAllFiche", 44);
+  left->addWidget(ui.lstAllFiche, 1);
+  ui.lblEntries = MakeLabel(page, "lblEntries", 43, QStringLiteral("Number of entries: 0"));
+  {
+    QPalette green = ui.lblEntries->palette();
+    green.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
+    ui.lblEntries->setPalette(green);
+  }
+  left->addWidget(ui.lblEntries);
+  h->addLayout(left, 1);
+
+  // Right: the record card with its buttons.
+  auto* right = new QVBoxLayout;
+  ui.fraFiche = Named(new QGroupBox(page), "fraFiche", 46);
+  {
+    QFont bold = ui.fraFiche->font();
+    bold.setBold(true);
+    ui.fraFiche->setFont(bold);
+    QPalette maroon = ui.fraFiche->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    ui.fraFiche->setPalette(maroon);
+  }
+  auto* card = new QVBoxLayout(ui.fraFiche);
+  ui.lblSource = MakeLabel(ui.fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
+  card->addWidget(ui.lblSource);
+  ui.txtChSource = MakeEdit(ui.fraFiche, "txtChSource", 106);
+  ui.txtChSource->hide();
+  card->addWidget(ui.txtChSource);
+  ui.ScrollBox1 = Named(new QScrollArea(ui.fraFiche), "ScrollBox1", 48);
+  ui.ScrollBox1->setWidgetResizable(true);
+  card->addWidget(ui.ScrollBox1, 1);
+  auto* rows = new QWidget;
+  QFont plain = rows->font();
+  plain.setBold(false);
+  rows->setFont(plain);
+  QPalette black = rows->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  rows->setPalette(black);
+  auto* g = new QGridLayout(rows);
+  ui.lblTarget = MakeLabel(rows, "lblTarget", 68, QString());
+  {
+    QFont bold = ui.lblTarget->font();
+    bold.setBold(true);
+    ui.lblTarget->setFont(bold);
+    QPalette navy = ui.lblTarget->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    ui.lblTarget->setPalette(navy);
+  }
+  g->addWidget(ui.lblTarget, 0, 0, 1, 6);
+  ui.txtChTarget = MakeEdit(rows, "txtChTarget", 97);
+  ui.txtChTarget->hide();
+  g->addWidget(ui.txtChTarget, 1, 0, 1, 6);
+  struct Field {
+    const char* caption;
+    int captionTag;
+    const char* text;
+    const char* value;
+    int valueTag;
+    const char* editor;  // null: none
+    int editorTag;
+  };
+  // Two columns: each right row stands on the line of its left neighbour.
+  const Field leftColumn[] = {
+      {"lblSSY", 83, "Source Syn.:", "lblASourceSynonym", 82, "txtChASourceSynonym", 98},
+      {"lblSUB", 67, "Subject:", "lblASubject", 81, "txtChASubject", 96},
+      {"lblDOM", 65, "Domain:", "lblADomain", 69, "txtChADomain", 94},
+      {"lblDES", 63, "Description:", "lblADescription", 80, "txtChADescription", 89},
+      {"lblSOU", 62, "Source:", "lblASource", 70, "txtChASource", 90},
+      {"lblTRA", 61, "Translator:", "lblATranslator", 71, "txtChATranslator", 91},
+  };
+  const Field rightColumn[] = {
+      {"lblTSY", 84, "Target Syn.:", "lblATargetSynonym", 85, "txtChATargetSynonym", 99},
+      {"lblCLI", 66, "Client:", "lblAClient", 73, "txtChAClient", 95},
+      {"lblPOS", 64, "POS:", "lblAPOS", 74, "txtChAPOS", 93},
+      {"lblGEN", 59, "Gender:", "lblAGender", 75, "txtChAGender", 86},
+      {"lblPRO", 58, "Project:", "lblAProject", 76, "txtChAProject", 87},
+      {"lblDEP", 57, "Department:", "lblADepartment", 77, "txtChADepartment", 88},
+  };
+  const Field fullWidth[] = {
+      {"lblNOT", 60, "Note:", "lblANote", 72, "txtChANote", 92},
+      {"lblSrcDoc", 56, "Source Document:", "lblSourceDocument", 55, nullptr, 0},
+      {"lblTrgDoc", 54, "Target Document:", "lblTargetDocument", 53, nullptr, 0},
+      {"lblHistory", 52, "History:", "lblHistoryItem", 51, nullptr, 0},
+  };
+  auto addField = [&](const Field& f, int row, int column, int span) {
+    g->addWidget(MakeLabel(rows, f.caption, f.captionTag, QString::fromLatin1(f.text)), row, column);
+    auto* value = MakeLabel(rows, f.value, f.valueTag, QString());
+    g->addWidget(value, row, column + 1, 1, span);
+    if (f.editor != nullptr) {
+      QLineEdit* editor = MakeEdit(rows, f.editor, f.editorTag);
+      editor->hide();
+      g->addWidget(editor, row, column + 1, 1, span);
+    }
+  };
+  int row = 2;
+  for (int i = 0; i < 6; ++i, ++row) {
+    addField(leftColumn[i], row, 0, 1);
+    addField(rightColumn[i], row, 3, 1);
+  }
+  for (const Field& f : fullWidth) addField(f, row++, 0, 4);
+  for (auto [caption, captionTag, text, value, valueTag, memo, memoTag] :
+       {std::tuple{"lblSrceContext", 50, "Source Context:", "lblSC0", 78, "txtSC0", 100},
+        std::tuple{"lblTrgtContext", 49, "Target Context:", "lblTC0", 79, "txtTC0", 101}}) {
+    g->addWidget(MakeLabel(rows, caption, captionTag, QString::fromLatin1(text)), row++, 0, 1, 6);
+    auto* v = MakeLabel(rows, value, valueTag, QString());
+    v->setWordWrap(true);
+    g->addWidget(v, row, 0, 1, 6);
+    auto* m = Named(new QPlainTextEdit(rows), memo, memoTag);
+    m->hide();
+    g->addWidget(m, row++, 0, 1, 6);
+    (memoTag == 100 ? ui.txtSC0 : ui.txtTC0) = m;
+  }
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(4, 1);
+  g->setColumnMinimumWidth(2, 16);
+  g->setRowStretch(row, 1);
+  ui.ScrollBox1->setWidget(rows);
+  right->addWidget(ui.fraFiche, 1);
+  auto* buttons = new QHBoxLayout;
+  ui.btnPrev = MakeIconButton(page, "btnPrev", 102, Standard(page, QStyle::SP_ArrowLeft), QStringLiteral("Previous entry"));
+  ui.btnNext = MakeIconButton(page, "btnNext", 103, Standard(page, QStyle::SP_ArrowRight), QStringLiteral("Next entry"));
+  ui.btnLookInContext = MakeIconButton(page, "btnLookInContext", 104, TextIcon(QStringLiteral("\u00B6")),
+                                       QStringLiteral("Show entry in context"));
+  ui.btnSuppriFiche = MakeIconButton(page, "btnSuppriFiche", 105, Standard(page, QStyle::SP_TrashIcon),
+                                     QStringLiteral("Delete current entry"));
+  for (QPushButton* b : {ui.btnPrev, ui.btnNext, ui.btnLookInContext, ui.btnSuppriFiche}) buttons->addWidget(b);
+  buttons->addStretch();
+  right->addLayout(buttons);
+  h->addLayout(right, 2);
+  ui.pcTwinexMain->addTab(ui.tsScanFiche, QStringLiteral("Term&Base"));
 }
 
 void TfrmTwinex::BuildToolsPage() {
@@ -287,13 +456,30 @@ void TfrmTwinex::BuildToolsPage() {
     auto* v = new QVBoxLayout(ui.GroupBox4);
     v->addWidget(MakeLabel(ui.GroupBox4, "lbl1", 122, QStringLiteral("Twinlex - Version 2009, Build 3")));
     v->addWidget(MakeLabel(ui.GroupBox4, "Label34", 123, QStringLiteral("Bilingual terminology workbench")));
-    auto* memo = new QPlainTextEdit(ui.GroupBox4);
+    auto* logoPanel = Named(new QFrame(ui.GroupBox4), "Panel2", 124);
+    logoPanel->setProperty(kTagProperty, QVariant());
+    logoPanel->setFrameShape(QFrame::StyledPanel);
+    auto* lp = new QHBoxLayout(logoPanel);
+    lp->setContentsMargins(2, 2, 2, 2);
+    ui.imgLogo = new QLabel(logoPanel);
+    ui.imgLogo->setObjectName(QStringLiteral("Image1"));
+    ui.imgLogo->setPixmap(LogoPicture(48, 48));
+    lp->addWidget(ui.imgLogo);
+    auto* memo = new QPlainTextEdit(logoPanel);
+    ui.mmoAdresse = memo;
     memo->setObjectName(QStringLiteral("mmoAdresse"));
     SetTag(memo, 126);
     memo->setReadOnly(true);
-    memo->setPlainText(QStringLiteral("Twinlex project\nTerminology tools"));
-    memo->setMaximumHeight(48);
-    v->addWidget(memo);
+    memo->setPlainText(QStringLiteral("Twinlex terminology workbench\nSource and target terms side by side,\n"
+                                      "in context, into one term base."));
+    memo->setMaximumHeight(56);
+    memo->setFrameShape(QFrame::NoFrame);
+    QPalette flat = memo->palette();  // the memo reads as part of the panel
+    flat.setColor(QPalette::Base, flat.color(QPalette::Window));
+    memo->setPalette(flat);
+    logoPanel->setMaximumHeight(64);
+    lp->addWidget(memo, 1);
+    v->addWidget(logoPanel);
   }
 
   // Batch function.

@@ -127,6 +127,7 @@ TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& 
   o.screen = std::make_shared<TQtScreen>();
   o.dialogs = std::make_shared<TQtFileDialogs>();
   o.shell = std::make_shared<TQtShell>();
+  o.scannerFactory = RegistryScannerFactory();
   return o;
 }
 

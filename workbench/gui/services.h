@@ -7,7 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "workbench/core/scanner.h"
+
 namespace twinlex {
+
+class INewEntryDialog;
 
 // Answers of a message box (the class library's modal results).
 enum class TModalResult { None = 0, OK = 1, Cancel = 2, Yes = 6, No = 7 };
@@ -114,6 +118,10 @@ struct TStartupOptions {
   std::shared_ptr<IScreen> screen;
   std::shared_ptr<IFileDialogs> dialogs;
   std::shared_ptr<IShell> shell;
+  // Creates the engine objects; the default goes through the class registry.
+  TScannerFactory scannerFactory;
+  // The new-entry dialog; the main window creates the real one when none is given.
+  std::shared_ptr<INewEntryDialog> newEntryDialog;
 };
 
 // The application title, kept as our own text (never Qt's application display name, which Qt would append

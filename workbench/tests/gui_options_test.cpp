@@ -223,8 +223,11 @@ TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
   EXPECT_EQ(form->LanguageName(7), "");  // the name itself stays empty beyond the message's lines
 }
 
-TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgram) {
+TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgramOnlyWhenItIsThere) {
   auto form = Start();
+  form->ui.Help1->trigger();  // no guide: nothing opens and nothing is said
+  EXPECT_TRUE(services_.shell->opened.isEmpty());
+  common::WriteFileBytes((folder_ + "Twinlex User Guide.pdf").toStdString(), "%PDF-1.4\n");
   form->ui.Help1->trigger();
   EXPECT_EQ(services_.shell->opened, QStringList{folder_ + "Twinlex User Guide.pdf"});
   EXPECT_TRUE(services_.boxes->shown.empty());
@@ -254,13 +257,15 @@ TEST_F(ToolsPageTest, SmallScreenWarnsOnceAndStartsNormally) {
 TEST_F(ToolsPageTest, AFailedStartUpDoesNotOverwriteTheOptions) {
   WriteIni("[Options]\r\nMinimum Match Value=40\r\n");
   common::WriteFileBytes((folder_ + "int").toStdString(), "a file where the folder should be");
-  auto form = Start();
+  auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+  EXPECT_FALSE(form->FormCreate());  // fatal: the program ends
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
   EXPECT_EQ(services_.boxes->shown[0].text, "Cannot create the folder " + folder_ + "int.");
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
-  EXPECT_TRUE(form->isVisible());
-  EXPECT_TRUE(form->close());
+  EXPECT_FALSE(form->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  form.reset();
   std::string bytes;
   common::ReadFileBytes((folder_ + "Twinex.ini").toStdString(), bytes);
   EXPECT_EQ(bytes, "[Options]\r\nMinimum Match Value=40\r\n");

@@ -1,13 +1,42 @@
 #include "workbench/tests/support/fake_services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <cstdlib>
+#include <stdexcept>
 
+#include "engine/server/iscanner.h"
 #include "workbench/gui/guard.h"
 
 namespace twinlex::testing {
 
+QString EngineRegistryFile() {
+  static const QString path = [] {
+    static QTemporaryDir dir;  // removed at the end of the test program
+    return dir.path() + QStringLiteral("/classes.ini");
+  }();
+  return path;
+}
+
+void EnsureEngineRegistered() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  ::setenv("COMLITE_REGISTRY", EngineRegistryFile().toLocal8Bit().constData(), 1);
+  QProcess regsvr;
+  regsvr.setStandardOutputFile(QProcess::nullDevice());
+  regsvr.start(QStringLiteral(COMLITE_REGSVR), {QStringLiteral(CULLARO_LIBRARY)});
+  if (!regsvr.waitForFinished(60000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) throw std::runtime_error("comlite-regsvr failed to register the engine");
+  // The engine's data files (stop lists) are in the program folder, not beside the test program.
+  const char* bin = std::getenv("TWINLEX_BIN_DIR");
+  cullaro::SetEngineHostFolder(bin != nullptr ? bin : QFileInfo(QStringLiteral(CULLARO_LIBRARY)).path().toStdString());
+}
+
 void EnsureApplication() {
+  EnsureEngineRegistered();
   if (QApplication::instance() != nullptr) return;
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static int argc = 1;
@@ -61,6 +90,8 @@ TStartupOptions TFakeServices::Options(const QString& programFolder) const {
   o.screen = screen;
   o.dialogs = dialogs;
   o.shell = shell;
+  o.arguments = arguments;
+  o.scannerFactory = scannerFactory;
   return o;
 }
 

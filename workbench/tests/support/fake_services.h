@@ -12,8 +12,11 @@
 
 namespace twinlex::testing {
 
-// Creates the one QApplication of a test program (offscreen platform) when there is none yet.
+// Creates the one QApplication of a test program (offscreen platform) when there is none yet, and registers the
+// built engine in a class registry of the test program's own (COMLITE_REGISTRY).
 void EnsureApplication();
+void EnsureEngineRegistered();
+QString EngineRegistryFile();
 
 struct TShownBox {
   TMsgKind kind;
@@ -67,6 +70,8 @@ struct TFakeServices {
   std::shared_ptr<TFakeScreen> screen = std::make_shared<TFakeScreen>();
   std::shared_ptr<TScriptedFileDialogs> dialogs = std::make_shared<TScriptedFileDialogs>();
   std::shared_ptr<TRecordingShell> shell = std::make_shared<TRecordingShell>();
+  QStringList arguments;          // the command line
+  TScannerFactory scannerFactory;  // empty: the engine registered for the tests
   TStartupOptions Options(const QString& programFolder) const;
 };
 

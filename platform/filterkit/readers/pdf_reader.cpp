@@ -65,10 +65,10 @@ class PdfReader : public DocumentReader {
     Emitter emit(out);
     if (!properties_done_) {
       properties_done_ = true;
+      emit.Property(kPropKeywords, ToU16(doc_->get_keywords()));
       emit.Property(kPropAuthor, ToU16(doc_->get_author()));
       emit.Property(kPropSubject, ToU16(doc_->get_subject()));
       emit.Property(kPropTitle, ToU16(doc_->get_title()));
-      emit.Property(kPropKeywords, ToU16(doc_->get_keywords()));
       if (pages_ > 0) {
         std::string n = std::to_string(pages_);
         emit.Property(kPropCountPages, std::u16string(n.begin(), n.end()));

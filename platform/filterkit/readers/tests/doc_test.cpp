@@ -3,8 +3,6 @@
 #include <zlib.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "test_util.h"
 
@@ -17,14 +15,7 @@ using testing::VisibleText;
 
 // features.doc was saved once from a document of our own text (made by MakeDocx) by an office suite in the
 // Word 97-2003 format.
-std::string Fixture(const char* name) {
-  const char* root = std::getenv("TWINLEX_SOURCE_DIR");
-  std::ifstream in(std::string(root ? root : ".") + "/platform/filterkit/readers/tests/fixtures/" + name,
-                   std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testing::Fixture;
 
 TEST(DocReaderTest, Word97Features) {
   std::string doc = Fixture("features.doc");

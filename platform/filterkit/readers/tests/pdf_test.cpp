@@ -31,6 +31,13 @@ TEST(PdfReaderTest, EmptyPageGivesOnlyTheMarker) {
   EXPECT_EQ(Dump(chunks), "B 10000 21\nT 1 1\nE 10000\nT 1 \\r\\f\\r\n");
 }
 
+// password.pdf: a line of our own text exported by an office suite with an open password.
+TEST(PdfReaderTest, PasswordProtectedPdfIsRefused) {
+  std::string pdf = testing::Fixture("password.pdf");
+  ASSERT_FALSE(pdf.empty());
+  EXPECT_EQ(ReadFailure(pdf), "5 ");
+}
+
 TEST(PdfReaderTest, DamagedPdfIsReported) {
   EXPECT_EQ(ReadFailure("%PDF-1.4\n1 0 obj << garbage"), "6 PDF cannot be opened");
   std::string pdf = MakePdf({{"Some text"}});

@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -229,6 +230,15 @@ std::string VisibleText(const std::vector<Chunk>& chunks) {
     text += u'\n';
   }
   return common::Utf16ToUtf8(text);
+}
+
+std::string Fixture(const char* name) {
+  const char* root = std::getenv("TWINLEX_SOURCE_DIR");
+  std::ifstream in(std::string(root ? root : ".") + "/platform/filterkit/readers/tests/fixtures/" + name,
+                   std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
 }
 
 std::vector<Chunk> ReadChunks(const std::string& bytes) {

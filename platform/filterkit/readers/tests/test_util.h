@@ -35,6 +35,9 @@ std::string Dump(const std::vector<Chunk>& chunks);
 // note references as "{§m} ", note bodies collected and written after the text, no empty lines, "\n" ends.
 std::string VisibleText(const std::vector<Chunk>& chunks);
 
+// A file of tests/fixtures (found through TWINLEX_SOURCE_DIR); "" when missing.
+std::string Fixture(const char* name);
+
 // Reads bytes through OpenReader, checks the grammar (test failure when broken) and returns the chunks.
 std::vector<Chunk> ReadChunks(const std::string& bytes);
 // The ReaderError code and text of reading the bytes, or "ok".

@@ -3,8 +3,8 @@
 // localisation tag in the property "tag"), holds the working state under the field names and calls the logic
 // of workbench/core. Its code is split by concern: frmTwinex.cpp (start-up and close), frmTwinex_Build.cpp
 // (the widget tree), frmTwinex_Options.cpp (the Tools page, options and interface language),
-// frmTwinex_Commands.cpp (window-level commands, key preview, proportional layout), frmTwinex_Pending.cpp (the
-// handlers whose commands come with the candidate lists, the context pane and the project file).
+// frmTwinex_Commands.cpp (window-level commands, key preview, proportional layout, and the handlers whose
+// commands come with the candidate lists and the project file).
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>

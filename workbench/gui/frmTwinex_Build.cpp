@@ -455,7 +455,7 @@ void TfrmTwinex::BuildToolsPage() {
   {
     auto* v = new QVBoxLayout(ui.GroupBox4);
     v->addWidget(MakeLabel(ui.GroupBox4, "lbl1", 122, QStringLiteral("Twinlex - Version 2009, Build 3")));
-    v->addWidget(MakeLabel(ui.GroupBox4, "Label34", 123, QStringLiteral("Bilingual terminology workbench")));
+    v->addWidget(MakeLabel(ui.GroupBox4, "Label34", 123, QStringLiteral("Bilingual terminology extraction")));
     auto* logoPanel = Named(new QFrame(ui.GroupBox4), "Panel2", 124);
     logoPanel->setProperty(kTagProperty, QVariant());
     logoPanel->setFrameShape(QFrame::StyledPanel);
@@ -470,13 +470,11 @@ void TfrmTwinex::BuildToolsPage() {
     memo->setObjectName(QStringLiteral("mmoAdresse"));
     SetTag(memo, 126);
     memo->setReadOnly(true);
-    memo->setPlainText(QStringLiteral("Twinlex terminology workbench\nSource and target terms side by side,\n"
+    memo->setPlainText(QStringLiteral("The Twinlex project\nSource and target terms side by side,\n"
                                       "in context, into one term base."));
     memo->setMaximumHeight(56);
     memo->setFrameShape(QFrame::NoFrame);
-    QPalette flat = memo->palette();  // the memo reads as part of the panel
-    flat.setColor(QPalette::Base, flat.color(QPalette::Window));
-    memo->setPalette(flat);
+    memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));  // part of the panel
     logoPanel->setMaximumHeight(64);
     lp->addWidget(memo, 1);
     v->addWidget(logoPanel);

@@ -1,8 +1,11 @@
 // Window-level commands of the main window: key preview (Esc), the Enter key, Next and Previous, the five
 // keyboard actions, the proportional layout of the Extraction page, the deactivation and the pending handlers.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSplitter>
@@ -19,6 +22,15 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && watched == ui.Panel1) {
     PlaceDocumentsPanel();
     return false;
+  }
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    // A menu item's shortcut wins over a focused box's own use of the key (Ctrl+Z is Edit > Undo, not the
+    // box's undo): the box is not offered the key, so the shortcut runs.
+    auto* key = static_cast<QKeyEvent*>(event);
+    const QKeySequence pressed(key->keyCombination());
+    for (QAction* item : menuBar()->findChildren<QAction*>())
+      if (!item->shortcut().isEmpty() && item->shortcut() == pressed) return true;
   }
   if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
     // Key preview: the window sees a key released in any of its controls, once (at the control that has the

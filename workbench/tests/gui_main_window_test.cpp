@@ -335,6 +335,23 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   form->FBatchRunning = false;
 }
 
+TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
+  auto form = Start();
+  int undos = 0;
+  QObject::connect(form->ui.mnuEditUndo, &QAction::triggered, [&] { ++undos; });
+  form->ui.pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->ui.tsAligner);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ui.txtTrgt->setFocus();
+  QTest::keyClicks(form->ui.txtTrgt, "abc");
+  QTest::keyClick(form->ui.txtTrgt, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(form->ui.txtTrgt->text(), "abc");  // the box's own undo did not run
+  QTest::keyClick(form->ui.txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
+  EXPECT_EQ(form->ui.txtTrgt->selectedText(), "abc");
+}
+
 TEST_F(MainFormTest, ActionsRunOnlyWhenTheirButtonIsEnabled) {
   auto form = Start();
   int clicks = 0;

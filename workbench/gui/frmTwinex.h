@@ -75,6 +75,9 @@ class TfrmTwinex : public QMainWindow {
   void actFullTextExecute();
   // Selecting a row of the source list (the candidate lists fill it).
   virtual void lstSrceCullaClick();
+  // DroppedDown of txtSrce: the program opens the variants list without taking the focus from where it is.
+  void SetSrceDroppedDown(bool dropped);
+  bool SrceDroppedDown() const;
   // The Enter key on the Extraction page: the default button when it is enabled and the drop-down is closed.
   void DefaultButtonKey();
 
@@ -131,6 +134,7 @@ class TfrmTwinex : public QMainWindow {
     QProgressBar* prBatchFunction = nullptr;
     QLineEdit* txtTrgt = nullptr;
     QComboBox* txtSrce = nullptr;
+    class TVariantPopup* txtSrceVariants = nullptr;  // the drop-down as the program opens it
     QTextEdit* stContext = nullptr;
     QShortcut *enterKey = nullptr, *returnKey = nullptr;
     QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;

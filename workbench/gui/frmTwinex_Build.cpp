@@ -34,6 +34,7 @@
 #include "workbench/gui/guard.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/gui/pictures.h"
+#include "workbench/gui/variant_popup.h"
 #include "workbench/gui/vcl_widgets.h"
 
 namespace twinlex {
@@ -239,6 +240,7 @@ void TfrmTwinex::BuildAlignerPage() {
   ui.txtSrce->setEditable(true);
   ui.txtSrce->setInsertPolicy(QComboBox::NoInsert);
   ui.txtSrce->setMaxVisibleItems(5);
+  ui.txtSrceVariants = new TVariantPopup(ui.txtSrce);
   ui.Label7->setBuddy(ui.txtSrce);
   SetVclCaption(ui.Label7, QStringLiteral("&Source Selection"));
   ui.Label8 = MakeLabel(p, "Label8", 23, QStringLiteral("T&arget Selection"));

@@ -14,6 +14,7 @@
 
 #include "workbench/core/main_layout.h"
 #include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/variant_popup.h"
 
 namespace twinlex {
 
@@ -52,7 +53,7 @@ void TfrmTwinex::FormKeyUp(int key) {
 
 void TfrmTwinex::DefaultButtonKey() {
   if (!ui.btnAccepter->isEnabled()) return;
-  if (ui.txtSrce->view()->isVisible()) return;  // Enter belongs to the open drop-down
+  if (SrceDroppedDown()) return;  // Enter belongs to the open drop-down
   ui.btnAccepter->click();
 }
 
@@ -77,8 +78,15 @@ void TfrmTwinex::PlaceDocumentsPanel() {
   ui.Splitter1->setGeometry(0, 0, size.width(), qMax(100, button.y() - 6));
 }
 
-void TfrmTwinex::FormDeactivate() {
-  if (ui.txtSrce != nullptr) ui.txtSrce->hidePopup();
+void TfrmTwinex::FormDeactivate() { SetSrceDroppedDown(false); }
+
+void TfrmTwinex::SetSrceDroppedDown(bool dropped) {
+  if (!dropped) ui.txtSrce->hidePopup();
+  ui.txtSrceVariants->SetDroppedDown(dropped);
+}
+
+bool TfrmTwinex::SrceDroppedDown() const {
+  return ui.txtSrceVariants->DroppedDown() || ui.txtSrce->view()->isVisible();
 }
 
 void TfrmTwinex::MoveSourceRow(int row) {

@@ -416,11 +416,48 @@ TEST_F(MainFormTest, DeactivationClosesTheVariantsDropDown) {
   form->ui.pcTwinexMain->setTabEnabled(1, true);
   form->ShowPage(form->ui.tsAligner);
   form->ui.txtSrce->addItems({"term", "terms"});
-  form->ui.txtSrce->showPopup();
-  ASSERT_TRUE(form->ui.txtSrce->view()->isVisible());
+  form->ui.txtSrce->showPopup();  // the user's own drop-down
+  ASSERT_TRUE(form->SrceDroppedDown());
   form->FormDeactivate();
   QApplication::processEvents();
   EXPECT_FALSE(form->ui.txtSrce->view()->isVisible());
+}
+
+TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
+  auto form = Start();
+  FillSourceList(*form);
+  form->ShowPage(form->ui.tsAligner);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->ui.txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
+  QTreeView* list = form->ui.lstSrceCulla;
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  form->SetSrceDroppedDown(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->SrceDroppedDown());
+  EXPECT_TRUE(list->hasFocus());
+  auto* variants = form->findChild<QListWidget*>("txtSrceVariants");
+  ASSERT_NE(variants, nullptr);
+  EXPECT_EQ(variants->count(), 7);
+  EXPECT_LE(variants->height(), 5 * variants->sizeHintForRow(0) + 2 * variants->frameWidth());  // five rows shown
+  QTest::keyClick(list, Qt::Key_Down);  // the keys still go to the list
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  // Enter does not accept while the list is open; a click picks the item as the user's choice.
+  form->ui.btnAccepter->setEnabled(true);
+  int accepted = 0, picked = -1;
+  QObject::connect(form->ui.btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  QObject::connect(form->ui.txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(accepted, 0);
+  QListWidgetItem* second = variants->item(1);
+  QTest::mouseClick(variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(second).center());
+  EXPECT_EQ(picked, 1);
+  EXPECT_EQ(form->ui.txtSrce->currentText(), "terms");
+  EXPECT_FALSE(form->SrceDroppedDown());
+  form->SetSrceDroppedDown(true);
+  form->FormDeactivate();
+  EXPECT_FALSE(form->SrceDroppedDown());
 }
 
 TEST(Splash, MessageShowsAtOnceWhileTheMainWindowIsHidden) {
@@ -479,10 +516,22 @@ TEST_F(NewEntryTest, EachShowingTakesTheLanguageOfTheOptionsFile) {
 }
 
 TEST_F(NewEntryTest, TheMainWindowMakesTheDialogAtStartUp) {
+  services_.newEntry.reset();  // the real dialog
   auto form = Start();
   TfrmNewEntry& dialog = form->NewEntryDialog().Dialog();
   EXPECT_EQ(&dialog, &form->NewEntryDialog().Dialog());
   EXPECT_EQ(dialog.objectName(), "frmNewEntry");
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(NewEntryTest, TestsScriptTheDialogsAnswers) {
+  services_.newEntry->answers = {false};
+  auto form = Start();
+  form->NewEntryDialog().Dialog().txtChSource->setText("term");
+  EXPECT_FALSE(form->NewEntryDialog().Execute());
+  EXPECT_TRUE(form->NewEntryDialog().Execute());
+  EXPECT_EQ(services_.newEntry->executed, 2);
+  EXPECT_EQ(services_.newEntry->Dialog().txtChSource->text(), "term");
 }
 
 }  // namespace

@@ -92,7 +92,22 @@ TStartupOptions TFakeServices::Options(const QString& programFolder) const {
   o.shell = shell;
   o.arguments = arguments;
   o.scannerFactory = scannerFactory;
+  o.newEntryDialog = newEntry;
   return o;
+}
+
+TfrmNewEntry& TScriptedNewEntryDialog::Dialog() {
+  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(QString());
+  return *dialog_;
+}
+
+bool TScriptedNewEntryDialog::Execute() {
+  ++executed;
+  Dialog();
+  if (answers.empty()) return true;
+  const bool answer = answers.front();
+  answers.pop_front();
+  return answer;
 }
 
 }  // namespace twinlex::testing

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/services.h"
 
 namespace twinlex::testing {
@@ -64,12 +65,26 @@ class TRecordingShell : public IShell {
   QStringList opened;
 };
 
+// The new-entry dialog without its modal loop: a real dialog whose boxes the test reads and fills, answered
+// from a script (OK when none is left).
+class TScriptedNewEntryDialog : public INewEntryDialog {
+ public:
+  TfrmNewEntry& Dialog() override;
+  bool Execute() override;
+  std::deque<bool> answers;
+  int executed = 0;
+
+ private:
+  std::unique_ptr<TfrmNewEntry> dialog_;
+};
+
 // Start-up options over fakes, in a program folder of the test's own.
 struct TFakeServices {
   std::shared_ptr<TScriptedMessageBoxes> boxes = std::make_shared<TScriptedMessageBoxes>();
   std::shared_ptr<TFakeScreen> screen = std::make_shared<TFakeScreen>();
   std::shared_ptr<TScriptedFileDialogs> dialogs = std::make_shared<TScriptedFileDialogs>();
   std::shared_ptr<TRecordingShell> shell = std::make_shared<TRecordingShell>();
+  std::shared_ptr<TScriptedNewEntryDialog> newEntry = std::make_shared<TScriptedNewEntryDialog>();
   QStringList arguments;          // the command line
   TScannerFactory scannerFactory;  // empty: the engine registered for the tests
   TStartupOptions Options(const QString& programFolder) const;

@@ -1,0 +1,37 @@
+#include "workbench/gui/variant_popup.h"
+
+#include <QComboBox>
+
+namespace twinlex {
+
+TVariantPopup::TVariantPopup(QComboBox* box) : QListWidget(box), box_(box) {
+  setObjectName(box->objectName() + QStringLiteral("Variants"));
+  // A tool-tip kind of window is never activated, on any platform.
+  setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setFocusPolicy(Qt::NoFocus);
+  setFrameShape(QFrame::Box);
+  connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const int index = row(item);
+    hide();
+    box_->setCurrentIndex(index);
+    emit box_->activated(index);  // a pick by the user, as from the box's own drop-down
+  });
+}
+
+void TVariantPopup::SetDroppedDown(bool dropped) {
+  if (!dropped) {
+    hide();
+    return;
+  }
+  clear();
+  for (int i = 0; i < box_->count(); ++i) addItem(box_->itemText(i));
+  if (box_->currentIndex() >= 0) setCurrentRow(box_->currentIndex());
+  const int rows = qMax(1, qMin(box_->count(), box_->maxVisibleItems()));
+  const int rowHeight = qMax(sizeHintForRow(0), fontMetrics().height());
+  resize(box_->width(), rows * rowHeight + 2 * frameWidth());
+  move(box_->mapToGlobal(QPoint(0, box_->height())));
+  show();
+}
+
+}  // namespace twinlex

@@ -1,0 +1,23 @@
+#pragma once
+// The drop-down of the source selection box as the program opens it: a list of the box's items below the box
+// that never takes the keyboard focus, so that the source list keeps it (Up and Down still move in the list).
+// A click on an item picks it as the box's item and closes the list, as the box's own drop-down would.
+#include <QListWidget>
+
+class QComboBox;
+
+namespace twinlex {
+
+class TVariantPopup : public QListWidget {
+  Q_OBJECT
+ public:
+  explicit TVariantPopup(QComboBox* box);
+  // Shows the box's items (at most its number of visible rows) below the box, or hides the list.
+  void SetDroppedDown(bool dropped);
+  bool DroppedDown() const { return isVisible(); }
+
+ private:
+  QComboBox* box_;
+};
+
+}  // namespace twinlex

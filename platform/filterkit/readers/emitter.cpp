@@ -274,7 +274,13 @@ void Emitter::EndArea() {
   Context c = std::move(contexts_.back());
   contexts_.pop_back();
   EndParagraphOf(c);
-  Tag(c.out, kChunkEnd, c.note ? kKindNoteArea : c.kind);
+  if (c.note) {
+    // A note without text is left out (its area opens with B(kind) T(mark) E(kind)).
+    bool text = false;
+    for (size_t i = 4; i < c.out.size() && !text; ++i) text = c.out[i].type == kChunkText;
+    if (!text) c.out.clear();
+  }
+  if (!c.out.empty()) Tag(c.out, kChunkEnd, c.note ? kKindNoteArea : c.kind);
   Move(c.deferred, c.out);
   Context& parent = Top();
   if (InArea() || parent.para_open) {

@@ -47,7 +47,7 @@ class Emitter {
 
   // A note reference in the text: B(kind) T(mark) E(kind). Left out inside an area.
   void NoteReference(uint32_t kind, std::u16string_view mark);
-  // A note body: B(note area) B(kind) T(mark) E(kind) T(text)... E(note area).
+  // A note body: B(note area) B(kind) T(mark) E(kind) T(text)... E(note area); left out when it has no text.
   void BeginNote(uint32_t kind, std::u16string_view mark);
   void EndNote();
   // An area of one kind that holds only text (frame, TOC entry, header/footer, comment, slide).

@@ -126,6 +126,17 @@ TEST(EmitterTest, AreaInsideAnAreaFollowsTheOuterArea) {
             "B 240000\nT 1 outer\\r\nE 240000\nB A0000\nB 70000\nT 1 i\nE 70000\nT 1 inner\\r\nE A0000\n");
 }
 
+TEST(EmitterTest, NoteWithoutTextIsLeftOut) {
+  EXPECT_EQ(Emit([](Emitter& e) {
+              e.BeginNote(kKindFootnote, u"2");
+              e.BeginParagraph();
+              e.EndParagraph();
+              e.EndNote();
+              e.Text(u"x");
+            }),
+            "T 1 x\\r\n");
+}
+
 TEST(EmitterTest, UnbalancedElementsAreClosed) {
   EXPECT_EQ(Emit([](Emitter& e) {
               e.Begin(kKindTable);

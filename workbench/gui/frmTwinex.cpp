@@ -66,6 +66,7 @@ void TfrmTwinex::ConnectHandlers() {
   connect(ui.mnuFrench, &QAction::triggered, this, slot([this] { mnuFrenchClick(); }));
   connect(ui.mnuGerman, &QAction::triggered, this, slot([this] { mnuGermanClick(); }));
   connect(ui.Help1, &QAction::triggered, this, slot([this] { Help1Click(); }));
+  connect(ui.mnuFermerProjet, &QAction::triggered, this, slot([this] { mnuFermerProjetClick(); }));
   connect(ui.txtSeuil, &QLineEdit::textChanged, this, slot([this] { txtSeuilChange(); }));
   connect(ui.chkGuessLang, &QCheckBox::toggled, this, slot([this] { chkGuessLangClick(); }));
   connect(ui.cmbSrceLang, &QComboBox::activated, this, slot([this] { cmbSrceLangChange(); }));

@@ -339,7 +339,7 @@ class DocReader : public DocumentReader {
       // Fields: only the result is text; HYPERLINK results are hyperlinks.
       if (c == 0x13) {
         flush();
-        if (fields_.size() < 64) fields_.push_back({std::u16string(), false, false});
+        if (fields_.size() < 64) fields_.push_back({std::u16string(), false, false, false});
         continue;
       }
       if (c == 0x14) {
@@ -348,6 +348,10 @@ class DocReader : public DocumentReader {
           fields_.back().result = true;
           std::string instr = common::Utf16ToUtf8(fields_.back().instruction);
           size_t b = instr.find_first_not_of(' ');
+          if (b != std::string::npos && instr.compare(b, 4, "TOC ") == 0 && !inner) {
+            fields_.back().toc = true;  // its result paragraphs are table-of-contents entries
+            ++toc_depth_;
+          }
           if (b != std::string::npos && instr.compare(b, 9, "HYPERLINK") == 0 && !inner) {
             emit_->Begin(kKindHyperlink);
             fields_.back().link = true;
@@ -359,6 +363,10 @@ class DocReader : public DocumentReader {
         flush();
         if (!fields_.empty()) {
           if (fields_.back().link) emit_->End(kKindHyperlink);
+          if (fields_.back().toc) {
+            --toc_depth_;
+            EndTocEntry();
+          }
           fields_.pop_back();
         }
         continue;
@@ -410,7 +418,13 @@ class DocReader : public DocumentReader {
       if (c == 0x0D || c == 0x07 || c == 0x0C || c == 0x0E) {
         flush();
         emit_->EndParagraph();
+        EndTocEntry();
         continue;
+      }
+      if (toc_depth_ > 0 && !toc_entry_open_ && !inner) {
+        flush();
+        emit_->BeginArea(kKindTocEntry);
+        toc_entry_open_ = true;
       }
       if (c == 0x0B) {
         flush();
@@ -426,6 +440,13 @@ class DocReader : public DocumentReader {
       text += c;
     }
     flush();
+  }
+
+  void EndTocEntry() {
+    if (!toc_entry_open_) return;
+    emit_->EndParagraph();
+    emit_->EndArea();
+    toc_entry_open_ = false;
   }
 
   bool Note(uint32_t cp, NoteRanges& notes, uint32_t base, uint32_t kind, int number) {
@@ -488,7 +509,7 @@ class DocReader : public DocumentReader {
 
   struct Field {
     std::u16string instruction;
-    bool result, link;
+    bool result, link, toc;
   };
 
   DocumentBytes bytes_;
@@ -505,6 +526,8 @@ class DocReader : public DocumentReader {
   NoteRanges footnotes_, endnotes_;
   uint32_t footnote_base_ = 0, endnote_base_ = 0;
   int footnote_number_ = 0, endnote_number_ = 0;
+  int toc_depth_ = 0;
+  bool toc_entry_open_ = false;
 };
 
 }  // namespace

@@ -39,6 +39,15 @@ TEST(DocReaderTest, Word97Features) {
             "{\u00A71} Footnote text.\n{\u00A71} Endnote text.\n");
 }
 
+// toc.doc: a table-of-contents field of two entries before a heading, saved like features.doc.
+TEST(DocReaderTest, TableOfContentsFieldGivesEntries) {
+  auto chunks = ReadChunks(Fixture("toc.doc"));
+  EXPECT_EQ(Dump(chunks),
+            "B 10000 48\nT 1 0\nE 10000\nB 20000\nT 1 Before the contents.\\r\n"
+            "B 160000\nT 1 Chapter one\\t1\\r\nE 160000\nB 160000\nT 1 Chapter two\\t2\\r\nE 160000\n"
+            "T 1 Chapter one\\r\nT 1 Body text.\\r\nE 20000\n");
+}
+
 // slides.ppt.gz: a presentation of our own text (two slides, notes on the first) saved once by an office suite
 // in the PowerPoint 97-2003 format; kept compressed because the suite adds a large thumbnail.
 std::string GzFixture(const char* name) {

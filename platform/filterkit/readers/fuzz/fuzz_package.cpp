@@ -1,5 +1,5 @@
 // Fuzz target of the XML walkers of the package formats: the input is the main XML part (FUZZ_PACKAGE selects
-// DOCX, ODT or PPTX slide), wrapped here into a valid package, so that mutations reach the walkers instead of
+// DOCX, ODT/ODS/ODP content, PPTX slide or XLSX sheet), wrapped here into a valid package, so that mutations reach the walkers instead of
 // stopping at the zip checksums.
 #include <zip.h>
 
@@ -76,6 +76,14 @@ std::string Package(const std::string& xml) {
                 {"ppt/_rels/presentation.xml.rels", Rels("r2", "slide", "s.xml")},
                 {"ppt/s.xml", xml},
                 {"ppt/_rels/s.xml.rels", Rels("r3", "notesSlide", "s.xml")}});
+  if (kind == "xlsx")
+    return Zip({{"[Content_Types].xml", Types("xl/workbook.xml", "spreadsheetml.sheet.main")},
+                {"_rels/.rels", Rels("r1", "officeDocument", "xl/workbook.xml")},
+                {"xl/workbook.xml",
+                 "<workbook xmlns:r=\"" + kRel.substr(0, kRel.size() - 1) +
+                     "\"><sheets><sheet r:id=\"r2\"/><sheet state=\"hidden\" r:id=\"r2\"/></sheets></workbook>"},
+                {"xl/_rels/workbook.xml.rels", Rels("r2", "worksheet", "s.xml")},
+                {"xl/s.xml", xml}});
   return Zip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", xml}, {"styles.xml", xml}});
 }
 

@@ -1,6 +1,6 @@
 // PowerPoint 97-2003 presentations (.ppt): the slides in presentation order through the persist directory, the
 // placeholder text of the slide list and the text boxes of each slide's drawing, speaker notes as notes numbered
-// by the slide.
+// by the slide, hidden slides as hidden runs.
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ uint32_t U32(std::string_view b, size_t at) {
 
 constexpr uint16_t kDocument = 0x03E8, kSlide = 0x03EE, kSlideAtom = 0x03EF, kNotes = 0x03F0,
                    kSlidePersistAtom = 0x03F3, kSlideList = 0x0FF0, kTextChars = 0x0FA0, kTextBytes = 0x0FA8,
-                   kUserEdit = 0x0FF5, kPersistDirectory = 0x1772;
+                   kUserEdit = 0x0FF5, kPersistDirectory = 0x1772, kSlideShowInfo = 0x03F9;
 
 struct Record {
   uint16_t ver_inst = 0, type = 0;
@@ -81,11 +81,14 @@ class PptReader : public DocumentReader {
       uint32_t persist = listed.persist;
       ++number;
       std::u16string drawing, notes;
-      uint32_t notes_id = 0;
+      uint32_t notes_id = 0, attrs = 0;
       Record slide;
       if (RecordAtPersist(persist, slide) && slide.type == kSlide) {
         ForChildren(slide, [&](const Record& c) {
           if (c.type == kSlideAtom) notes_id = U32(doc_, c.body + 16);
+          // The show settings of the slide: fHidden is bit 2 of the flags byte.
+          if (c.type == kSlideShowInfo && c.len >= 11 && (static_cast<unsigned char>(doc_[c.body + 10]) & 0x04))
+            attrs = kAttrHidden;
         });
         CollectText(slide, drawing, 0);
       }
@@ -98,13 +101,13 @@ class PptReader : public DocumentReader {
       }
       emit.Begin(kKindSlideEnd);
       emit.BeginArea(kKindSlide);
-      Paragraphs(text);
-      Paragraphs(drawing);
+      Paragraphs(text, attrs);
+      Paragraphs(drawing, attrs);
       emit.EndArea();
       if (!notes.empty()) {
         std::string mark = std::to_string(number);
         emit.BeginNote(kKindFootnote, std::u16string(mark.begin(), mark.end()));
-        Paragraphs(notes);
+        Paragraphs(notes, attrs);
         emit.EndNote();
       }
       emit.End(kKindSlideEnd);
@@ -201,11 +204,11 @@ class PptReader : public DocumentReader {
   }
 
   // Paragraphs end in CR; a vertical tab is a line break inside one.
-  void Paragraphs(std::u16string text) {
+  void Paragraphs(std::u16string text, uint32_t attrs) {
     for (char16_t& c : text)
       if (c == 0x0B) c = u'\r';
     if (text.empty()) return;
-    emit_->Text(text);
+    emit_->Text(text, attrs);
     emit_->EndParagraph();
   }
 

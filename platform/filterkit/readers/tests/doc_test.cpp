@@ -48,8 +48,8 @@ TEST(DocReaderTest, TableOfContentsFieldGivesEntries) {
             "T 1 Chapter one\\r\nT 1 Body text.\\r\nE 20000\n");
 }
 
-// slides.ppt.gz: a presentation of our own text (two slides, notes on the first) saved once by an office suite
-// in the PowerPoint 97-2003 format; kept compressed because the suite adds a large thumbnail.
+// slides.ppt.gz: a presentation of our own text (two slides, notes on the first, the second hidden) saved once
+// by an office suite in the PowerPoint 97-2003 format; kept compressed because the suite adds a large thumbnail.
 std::string GzFixture(const char* name) {
   const char* root = std::getenv("TWINLEX_SOURCE_DIR");
   std::string path = std::string(root ? root : ".") + "/platform/filterkit/readers/tests/fixtures/" + name;
@@ -63,14 +63,14 @@ std::string GzFixture(const char* name) {
   return out;
 }
 
-TEST(PptReaderTest, SlidesInOrderWithNotes) {
+TEST(PptReaderTest, SlidesInOrderWithNotesAndHiddenSlides) {
   std::string ppt = GzFixture("slides.ppt.gz");
   ASSERT_GT(ppt.size(), 4096u);
   auto chunks = ReadChunks(ppt);
   EXPECT_EQ(Dump(chunks),
             "B 90000\nB 270000\nT 1 First slide title\\rPoint one\\rPoint two\\rFree text box\\r\nE 270000\n"
             "B A0000\nB 50000\nT 1 1\nE 50000\nT 1 Speaker note for slide one\\r\nE A0000\nE 90000\n"
-            "B 90000\nB 270000\nT 1 Second slide\\rCaf\u00E9 r\u00F4le\\r\nE 270000\nE 90000\n");
+            "B 90000\nB 270000\nT 400001 Second slide\\rCaf\u00E9 r\u00F4le\\r\nE 270000\nE 90000\n");
 }
 
 // book.xls: a workbook of our own text (shared strings, a number, a string formula, a hidden sheet) saved once by

@@ -65,6 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "B B0000\nT 1 Running head\\r\nE B0000\nB B0000\nT 1 Page\\r\nE B0000\nT 1 Anchor text\\r\n"
                 "B 240000\nT 1 Box\\r\nE 240000\nB C0000\nT 1 Remark\\r\nE C0000\n",
                 "Anchor text\nBox\n"},
+        RtfCase{"TableOfContentsField",
+                kHead + "{\\field{\\*\\fldinst TOC \\\\o \"1-3\" }{\\fldrslt {\\field{\\*\\fldinst HYPERLINK \\\\l "
+                        "\"a\"}{\\fldrslt One\\tab 1}}\\par Two\\tab 2\\par}}Body\\par}",
+                "B 160000\nT 1 One\\t1\\r\nE 160000\nB 160000\nT 1 Two\\t2\\r\nE 160000\nT 1 Body\\r\n", "Body\n"},
         RtfCase{"HiddenAndDeletedText",
                 kHead + "keep {\\v hidden}{\\deleted gone}{\\revised new}\\par}",
                 "T 1 keep \nT 400001 hidden\nT 10001 gone\nT 1 new\\r\n", "keep new\n"},

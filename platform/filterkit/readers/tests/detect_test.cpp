@@ -132,6 +132,13 @@ TEST(ZipSafetyTest, PartsOverTheCapAreRefusedAsTooLarge) {
   }
 }
 
+TEST(ZipSafetyTest, PasswordEncryptedPackageIsRefused) {
+  std::string odt = testing::MakeEncryptedZip(
+      {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}});
+  if (odt.empty()) GTEST_SKIP() << "libzip without encryption";
+  EXPECT_EQ(ReadFailure(odt), "5 ");
+}
+
 TEST(ZipSafetyTest, DamagedPartIsReported) {
   std::string docx = testing::MakeDocx({"<w:p><w:r><w:t>text</w:t></w:r></w:p>"});
   // Corrupt the compressed data of the document part (it follows its local header name).

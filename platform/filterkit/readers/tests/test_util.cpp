@@ -16,7 +16,7 @@
 
 namespace filterkit::readers::testing {
 
-std::string MakeZip(const Parts& parts) {
+static std::string WriteZip(const Parts& parts, bool encrypt) {
   static int counter = 0;
   std::filesystem::path path = std::filesystem::temp_directory_path() /
                                ("fk_readers_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".zip");
@@ -30,6 +30,10 @@ std::string MakeZip(const Parts& parts) {
     zip_int64_t idx = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8);
     if (idx < 0) throw std::runtime_error("zip_file_add failed");
     zip_set_file_compression(z, static_cast<zip_uint64_t>(idx), first ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+    if (encrypt && zip_file_set_encryption(z, static_cast<zip_uint64_t>(idx), ZIP_EM_AES_256, "secret") != 0) {
+      zip_discard(z);
+      return {};
+    }
     first = false;
   }
   if (zip_close(z) != 0) throw std::runtime_error("zip_close failed");
@@ -39,6 +43,9 @@ std::string MakeZip(const Parts& parts) {
   std::filesystem::remove(path);
   return ss.str();
 }
+
+std::string MakeZip(const Parts& parts) { return WriteZip(parts, false); }
+std::string MakeEncryptedZip(const Parts& parts) { return WriteZip(parts, true); }
 
 std::string MakePdf(const std::vector<std::vector<std::string>>& pages, const std::string& info,
                     const std::string& differences) {
@@ -178,7 +185,7 @@ std::string Dump(const std::vector<Chunk>& chunks) {
 
 std::string VisibleText(const std::vector<Chunk>& chunks) {
   std::vector<uint32_t> stack;
-  std::u16string text, note;
+  std::u16string text;
   std::vector<std::u16string> notes;
   bool note_open = false;
   auto write = [&](std::u16string_view s) {
@@ -222,7 +229,6 @@ std::string VisibleText(const std::vector<Chunk>& chunks) {
       }
     }
   }
-  (void)note;
   for (auto& n : notes) {
     while (!n.empty() && n.back() == u'\r') n.pop_back();
     if (!text.empty() && text.back() != u'\n') text += u'\n';

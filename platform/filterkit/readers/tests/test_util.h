@@ -12,6 +12,8 @@ using Parts = std::vector<std::pair<std::string, std::string>>;
 
 // A zip archive of the parts, in order (the first stored uncompressed, as ODF wants its mimetype).
 std::string MakeZip(const Parts& parts);
+// The same with every entry encrypted with a password (AES); "" when libzip cannot encrypt.
+std::string MakeEncryptedZip(const Parts& parts);
 // A PDF with one page per entry, each page a list of text lines (PDF string syntax, Helvetica), and an Info
 // dictionary body such as "/Title (T) /Author (A)". `extra_font` adds an encoding with /Differences.
 std::string MakePdf(const std::vector<std::vector<std::string>>& pages, const std::string& info = "",

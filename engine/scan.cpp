@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <stdexcept>
+#include <cstring>
 #include <unordered_map>
 
 #include "common/text.h"
@@ -42,11 +43,75 @@ const CharTable kTable;
 
 bool IsRunBreak(char16_t c) { return c < 256 && kTable.runBreak[c]; }
 
-// Where the candidate rows are kept until the end of the scan, keyed by the candidate's text in the scanned text.
-struct Gathered {
-  TCandidateRows rows;
-  std::unordered_map<std::u16string_view, size_t> index;  // candidate text -> index into rows.terms
-  std::vector<int32_t> firstPositions;                    // by id
+// The candidates met so far: an open-addressing table from a candidate's text (a piece of the scanned text) to its
+// id. Ids are handed out from 0 in the order the candidates are met, so an id is also the index of its terms row.
+class CandidateIndex {
+ public:
+  explicit CandidateIndex(std::u16string_view text, size_t expected) : text_(text) {
+    size_t capacity = 1024;
+    while (capacity < expected * 2) capacity *= 2;
+    slots_.assign(capacity, Slot{});
+  }
+
+  // The id of the candidate at [start, start + length) of the text; when it is new, it gets newId and added is set.
+  int32_t FindOrAdd(uint32_t start, uint32_t length, int32_t newId, bool& added) {
+    const std::u16string_view key = text_.substr(start, length);
+    const uint64_t hash = Hash(key);
+    size_t mask = slots_.size() - 1;
+    for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
+      Slot& slot = slots_[k];
+      if (slot.id < 0) {
+        added = true;
+        slot = Slot{hash, start, length, newId};
+        if (++count_ * 2 > slots_.size()) Grow();
+        return newId;
+      }
+      if (slot.hash == hash && slot.length == length && text_.substr(slot.start, length) == key) {
+        added = false;
+        return slot.id;
+      }
+    }
+  }
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t start = 0;
+    uint32_t length = 0;
+    int32_t id = -1;
+  };
+
+  static uint64_t Hash(std::u16string_view key) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ key.size();
+    const char16_t* p = key.data();
+    size_t n = key.size();
+    for (; n >= 4; n -= 4, p += 4) {
+      uint64_t v;
+      std::memcpy(&v, p, sizeof v);
+      h = (h ^ v) * 0xFF51AFD7ED558CCDull;
+      h ^= h >> 32;
+    }
+    for (; n > 0; --n, ++p) h = (h ^ *p) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 32);
+  }
+
+  void Grow() {
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+      if (slot.id < 0) continue;
+      size_t k = static_cast<size_t>(slot.hash) & mask;
+      while (slots_[k].id >= 0) k = (k + 1) & mask;
+      slots_[k] = slot;
+    }
+  }
+
+  std::u16string_view text_;
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
 };
 
 }  // namespace
@@ -93,22 +158,43 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
 
   const int64_t maxSize = ctx.scanMaxSize;
   const int64_t minSize = std::max<int64_t>(ctx.scanMinSize, 1);
-  Gathered gathered;
   const bool direct = ctx.statementPerOccurrence;
-  if (!direct) gathered.index.reserve(text.size() / 8);
+  // The gathered rows: terms and forms point into the text and into the stems below, which outlive the writing.
+  TCandidateRows rows;
+  std::vector<int32_t> firstPositions;  // by id
+  CandidateIndex index(text, direct ? 0 : text.size() / 6);
+  if (!direct) {
+    rows.terms.reserve(text.size() / 6);
+    rows.positions.reserve(text.size() / 5);
+    rows.forms.reserve(text.size() / 2);
+    firstPositions.reserve(text.size() / 6);
+  }
 
-  // Stems are remembered per word text: a text has far fewer distinct words than content words of candidates.
+  // Stems are made once per distinct word text (the map's nodes stay where they are, so views of its stems hold),
+  // and each content word keeps a view of its stem.
   std::unordered_map<std::u16string_view, std::u16string> stems;
+  stems.reserve(1 << 16);
+  std::vector<std::u16string_view> wordStems;
+  auto stemOf = [&](size_t k) -> std::u16string_view {
+    if (k >= wordStems.size()) wordStems.resize(words.size());
+    std::u16string_view& known = wordStems[k];
+    if (known.data() == nullptr) {
+      const TScannerWord& word = words[k];
+      const std::u16string_view wordText =
+          text.substr(static_cast<size_t>(word.start - 1), static_cast<size_t>(word.end - word.start + 1));
+      auto [it, added] = stems.try_emplace(wordText);
+      if (added) it->second = stemmer.Stem(wordText);
+      known = std::u16string_view(it->second.data(), it->second.size());
+      if (known.data() == nullptr) known = std::u16string_view(u"", 0);
+    }
+    return known;
+  };
   auto formsOf = [&](int64_t s, int64_t w) {
     std::vector<std::u16string> forms;
     for (int64_t k = s; k <= w; ++k) {
       const TScannerWord& word = words[static_cast<size_t>(k)];
       if (word.StopStart || word.StopEnd) continue;
-      const std::u16string_view wordText =
-          text.substr(static_cast<size_t>(word.start - 1), static_cast<size_t>(word.end - word.start + 1));
-      auto [it, added] = stems.try_emplace(wordText);
-      if (added) it->second = stemmer.Stem(wordText);
-      forms.push_back(it->second);
+      forms.emplace_back(stemOf(static_cast<size_t>(k)));
     }
     return forms;
   };
@@ -145,17 +231,20 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
                 ShowMessage(u"Error adding " + std::u16string(candidate));
               ++nextId;
             } else {
-              auto [it, added] = gathered.index.try_emplace(candidate, gathered.rows.terms.size());
+              bool added = false;
+              const int32_t id = index.FindOrAdd(static_cast<uint32_t>(pos - 1), static_cast<uint32_t>(e - pos + 1),
+                                                 nextId, added);
+              rows.positions.push_back({id, pos});
               if (!added) {
-                TCandidateRows::Term& term = gathered.rows.terms[it->second];
-                ++term.frequency;
-                gathered.rows.positions.push_back({term.id, pos});
+                ++rows.terms[static_cast<size_t>(id)].frequency;
                 continue;
               }
-              gathered.rows.terms.push_back({std::u16string(candidate), nextId, 1});
-              gathered.rows.positions.push_back({nextId, pos});
-              for (auto& form : formsOf(s, w)) gathered.rows.forms.push_back({nextId, std::move(form)});
-              gathered.firstPositions.push_back(pos);
+              rows.terms.push_back({candidate, id, 1});
+              for (int64_t k = s; k <= w; ++k) {
+                const TScannerWord& word = words[static_cast<size_t>(k)];
+                if (!word.StopStart && !word.StopEnd) rows.forms.push_back({id, stemOf(static_cast<size_t>(k))});
+              }
+              firstPositions.push_back(pos);
               ++nextId;
             }
           }
@@ -168,13 +257,13 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
 
   // 6.
   if (!direct) {
-    for (int32_t id : database.StoreCandidates(gathered.rows))
-      ShowMessage(u"Error adding " + gathered.rows.terms[static_cast<size_t>(id)].term);
+    for (int32_t id : database.StoreCandidates(rows))
+      ShowMessage(u"Error adding " + std::u16string(rows.terms[static_cast<size_t>(id)].term));
   }
   if (!database.CommitWork())
     throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName) + ": " +
                              SqliteErrorText(database.CommitResult()));
-  database.RemoveNestedTerms(nextId, direct ? nullptr : &gathered.firstPositions);
+  database.RemoveNestedTerms(nextId, direct ? nullptr : &firstPositions);
 
   // 7.
   if (ctx.fireProgress) ctx.fireProgress(n + 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <numeric>
 
 #include "engine/messages.h"
@@ -21,17 +22,25 @@ std::u16string Dec(int64_t v) {
 std::u16string Quoted(std::u16string_view v) { return u"'" + common::SqlQuote(v) + u"'"; }
 
 void AppendDec(std::u16string& out, int64_t v) {
-  char buf[24];
-  const int n = std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(v));
-  out.append(buf, buf + n);
+  char16_t buf[24];
+  char16_t* end = buf + std::size(buf);
+  char16_t* p = end;
+  uint64_t u = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  do {
+    *--p = static_cast<char16_t>(u'0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--p = u'-';
+  out.append(p, end);
 }
 
 // The value with its single quotes doubled (the enclosing quotes are the caller's).
 void AppendQuoted(std::u16string& out, std::u16string_view v) {
-  for (char16_t c : v) {
-    out += c;
-    if (c == u'\'') out += u'\'';
+  for (size_t quote; (quote = v.find(u'\'')) != std::u16string_view::npos; v.remove_prefix(quote + 1)) {
+    out.append(v.data(), quote + 1);
+    out += u'\'';
   }
+  out.append(v);
 }
 
 std::u16string TermInsert(int32_t id, std::u16string_view term, int32_t frequency) {

@@ -26,10 +26,11 @@ struct TNestRow {
 std::vector<size_t> FindNestedRows(const std::vector<TNestRow>& rows);
 
 // The rows a scan has gathered in memory, written in one go by TSQLTerm::StoreCandidates. The rows are exactly
-// those that the statement-per-occurrence form writes, in the same order in every table.
+// those that the statement-per-occurrence form writes, in the same order in every table. The texts are views: what
+// they point at (the scanned text, the stems) must outlive the writing.
 struct TCandidateRows {
   struct Term {
-    std::u16string term;
+    std::u16string_view term;
     int32_t id = 0;
     int32_t frequency = 0;
   };
@@ -39,7 +40,7 @@ struct TCandidateRows {
   };
   struct Form {
     int32_t id = 0;
-    std::u16string form;
+    std::u16string_view form;
   };
   std::vector<Term> terms;          // in id order
   std::vector<Position> positions;  // in scan order

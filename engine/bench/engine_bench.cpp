@@ -94,9 +94,11 @@ void BM_RemoveNestedTerms(benchmark::State& state) {
     db->Create(folder.File("FAMW" + std::to_string(run++) + ".DB"));
     db->CreateTables();
     cullaro::TCandidateRows data;
+    std::vector<std::u16string> texts;  // what the rows' views point at
+    texts.reserve(rows.size());
     for (const auto& r : rows) {
-      data.terms.push_back({std::u16string(static_cast<size_t>(r.iLen), u'x') + common::Utf8ToUtf16(std::to_string(r.id)),
-                            r.id, r.frequency});
+      texts.push_back(std::u16string(static_cast<size_t>(r.iLen), u'x') + common::Utf8ToUtf16(std::to_string(r.id)));
+      data.terms.push_back({texts.back(), r.id, r.frequency});
       for (int32_t k = 0; k < r.frequency; ++k) data.positions.push_back({r.id, r.firstPos + 100000000 * k});
     }
     db->StoreCandidates(data);

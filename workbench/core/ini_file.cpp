@@ -130,8 +130,9 @@ int TIniFile::StrToIntDef(const QString& text, int defaultValue) {
     if (v > (base == 16 ? 0xFFFFFFFFLL : 2147483648LL)) return defaultValue;
   }
   if (base == 16) {
-    int r = static_cast<int>(static_cast<uint32_t>(v));
-    return negative ? -r : r;
+    // Negated as a 32-bit pattern: "-$80000000" stays the lowest int instead of overflowing.
+    const uint32_t bits = static_cast<uint32_t>(v);
+    return static_cast<int>(negative ? 0u - bits : bits);
   }
   if (negative) return static_cast<int>(-v);
   if (v > std::numeric_limits<int>::max()) return defaultValue;

@@ -56,13 +56,14 @@ TEST_F(IniFileTest, ReadsWithTheWindowsRules) {
 TEST_F(IniFileTest, IntegerAndBooleanReading) {
   const QString path = Write(
       "[S]\nDec=42\nNeg=-7\nPlus=+3\nHex=$1F\nHexC=0x10\nBad=12a\nTrue=true\nZero=0\nTwo=2\nEmpty=\n"
-      "Big=2147483648\nMax=2147483647\nMin=-2147483648\n");
+      "Big=2147483648\nMax=2147483647\nMin=-2147483648\nHexMin=-$80000000\nHexAll=-$FFFFFFFF\n");
   TIniFile ini(path);
   struct Case {
     const char* key;
     int expected;
   } cases[] = {{"Dec", 42},   {"Neg", -7},   {"Plus", 3},  {"Hex", 31},  {"HexC", 16},         {"Bad", 99},
-               {"True", 99},  {"Empty", 99}, {"Big", 99},  {"Max", 2147483647}, {"Min", -2147483647 - 1}};
+               {"True", 99},  {"Empty", 99}, {"Big", 99},  {"Max", 2147483647}, {"Min", -2147483647 - 1},
+               {"HexMin", -2147483647 - 1}, {"HexAll", 1}};
   for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("S", c.key, 99), c.expected) << c.key;
   EXPECT_TRUE(ini.ReadBool("S", "True", true));    // "true" is no number: the default
   EXPECT_FALSE(ini.ReadBool("S", "True", false));

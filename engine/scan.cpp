@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "common/text.h"
@@ -114,6 +119,104 @@ class CandidateIndex {
   size_t count_ = 0;
 };
 
+// Writes the positions and forms rows while the scan goes on: the scan hands over each full statement's worth of
+// rows, a thread of its own writes them through the result database (which nobody else uses meanwhile). Finish
+// writes the rest and waits for the last of them.
+class RowWriter {
+ public:
+  explicit RowWriter(TSQLTerm& database) : database_(database), thread_([this] { Run(); }) {
+    positions_.reserve(TSQLTerm::kRowsPerStatement);
+    forms_.reserve(TSQLTerm::kRowsPerStatement);
+  }
+  // Without Finish (the scan failed): the thread stops after the statement it is writing.
+  ~RowWriter() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.clear();
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void AddPosition(const TCandidateRows::Position& row) {
+    positions_.push_back(row);
+    if (positions_.size() == TSQLTerm::kRowsPerStatement) Hand(Chunk{std::move(positions_), {}}, positions_);
+  }
+  void AddForm(const TCandidateRows::Form& row) {
+    forms_.push_back(row);
+    if (forms_.size() == TSQLTerm::kRowsPerStatement) Hand(Chunk{{}, std::move(forms_)}, forms_);
+  }
+
+  // Hands over what is left, waits for the thread and gives the ids of the rows that could not be stored.
+  std::vector<int32_t> Finish() {
+    if (thread_.joinable()) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!positions_.empty()) queue_.push_back(Chunk{std::move(positions_), {}});
+        if (!forms_.empty()) queue_.push_back(Chunk{{}, std::move(forms_)});
+        done_ = true;
+      }
+      wake_.notify_one();
+      thread_.join();
+    }
+    return std::move(failed_);
+  }
+
+ private:
+  struct Chunk {
+    std::vector<TCandidateRows::Position> positions;
+    std::vector<TCandidateRows::Form> forms;
+  };
+
+  template <typename Rows>
+  void Hand(Chunk&& chunk, Rows& emptied) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(chunk));
+    }
+    wake_.notify_one();
+    emptied.clear();
+    emptied.reserve(TSQLTerm::kRowsPerStatement);
+  }
+
+  void Run() {
+    for (;;) {
+      Chunk chunk;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        chunk = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      try {
+        std::vector<int32_t> failed = !chunk.positions.empty()
+                                          ? database_.StorePositions(chunk.positions.data(), chunk.positions.size())
+                                          : database_.StoreForms(chunk.forms.data(), chunk.forms.size());
+        failed_.insert(failed_.end(), failed.begin(), failed.end());
+      } catch (...) {
+        // Out of memory while writing: the rows of this chunk count as not stored.
+        for (const auto& row : chunk.positions) failed_.push_back(row.id);
+        for (const auto& row : chunk.forms) failed_.push_back(row.id);
+      }
+    }
+  }
+
+  TSQLTerm& database_;
+  std::vector<TCandidateRows::Position> positions_;  // the scan's side: rows not handed over yet
+  std::vector<TCandidateRows::Form> forms_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Chunk> queue_;
+  bool done_ = false;
+  std::vector<int32_t> failed_;  // the thread's side until Finish
+  std::thread thread_;
+};
+
 }  // namespace
 
 bool IsWordSeparator(char16_t c) {
@@ -165,8 +268,6 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   CandidateIndex index(text, direct ? 0 : text.size() / 6);
   if (!direct) {
     rows.terms.reserve(text.size() / 6);
-    rows.positions.reserve(text.size() / 5);
-    rows.forms.reserve(text.size() / 2);
     firstPositions.reserve(text.size() / 6);
   }
 
@@ -189,6 +290,10 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     }
     return known;
   };
+  // Declared after the stems, which its form rows point into.
+  std::optional<RowWriter> writer;
+  if (!direct) writer.emplace(database);
+
   auto formsOf = [&](int64_t s, int64_t w) {
     std::vector<std::u16string> forms;
     for (int64_t k = s; k <= w; ++k) {
@@ -234,7 +339,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
               bool added = false;
               const int32_t id = index.FindOrAdd(static_cast<uint32_t>(pos - 1), static_cast<uint32_t>(e - pos + 1),
                                                  nextId, added);
-              rows.positions.push_back({id, pos});
+              writer->AddPosition({id, pos});
               if (!added) {
                 ++rows.terms[static_cast<size_t>(id)].frequency;
                 continue;
@@ -242,7 +347,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
               rows.terms.push_back({candidate, id, 1});
               for (int64_t k = s; k <= w; ++k) {
                 const TScannerWord& word = words[static_cast<size_t>(k)];
-                if (!word.StopStart && !word.StopEnd) rows.forms.push_back({id, stemOf(static_cast<size_t>(k))});
+                if (!word.StopStart && !word.StopEnd) writer->AddForm({id, stemOf(static_cast<size_t>(k))});
               }
               firstPositions.push_back(pos);
               ++nextId;
@@ -257,8 +362,12 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
 
   // 6.
   if (!direct) {
-    for (int32_t id : database.StoreCandidates(rows))
-      ShowMessage(u"Error adding " + std::u16string(rows.terms[static_cast<size_t>(id)].term));
+    std::vector<int32_t> failed = writer->Finish();
+    const std::vector<int32_t> failedTerms = database.StoreTerms(rows.terms.data(), rows.terms.size());
+    failed.insert(failed.end(), failedTerms.begin(), failedTerms.end());
+    std::sort(failed.begin(), failed.end());
+    failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+    for (int32_t id : failed) ShowMessage(u"Error adding " + std::u16string(rows.terms[static_cast<size_t>(id)].term));
   }
   if (!database.CommitWork())
     throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName) + ": " +

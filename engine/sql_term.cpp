@@ -208,9 +208,28 @@ std::vector<size_t> TSQLTerm::InsertRows(std::u16string_view head, size_t count,
 }
 
 std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
+  std::vector<int32_t> failed = StorePositions(rows.positions.data(), rows.positions.size());
+  const std::vector<int32_t> failedForms = StoreForms(rows.forms.data(), rows.forms.size());
+  failed.insert(failed.end(), failedForms.begin(), failedForms.end());
+  const std::vector<int32_t> failedTerms = StoreTerms(rows.terms.data(), rows.terms.size());
+  failed.insert(failed.end(), failedTerms.begin(), failedTerms.end());
+  std::sort(failed.begin(), failed.end());
+  failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
+  return failed;
+}
+
+std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, size_t count) {
+  // The index on terms.term takes the terms in the order they were met, which is random to it: with the default
+  // page cache SQLite reads its pages back from the file again and again. A larger cache for this part only.
+  int32_t cacheSize = 0;
+  const bool largerCache =
+      count > kRowsPerStatement && db_.Query(u"PRAGMA cache_size;", [&](sqlite3_stmt* s) {
+        cacheSize = db_.ColumnInt(s, 0);
+        return false;
+      }) == kSqliteOk;
+  if (largerCache) db_.ExecStatement(u"PRAGMA cache_size = " + Dec(-kTermsCacheKiB) + u";");
   std::vector<int32_t> failed;
-  const auto& terms = rows.terms;
-  for (size_t k : InsertRows(u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", terms.size(),
+  for (size_t k : InsertRows(u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", count,
                              [&](size_t k, std::u16string& out) {
                                out += u"('";
                                AppendDec(out, terms[k].id);
@@ -223,28 +242,33 @@ std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
                                out += u"')";
                              }))
     failed.push_back(terms[k].id);
-  const auto& positions = rows.positions;
-  for (size_t k : InsertRows(u"INSERT INTO positions (id, pos) VALUES ", positions.size(),
-                             [&](size_t k, std::u16string& out) {
-                               out += u"('";
-                               AppendDec(out, positions[k].id);
-                               out += u"', '";
-                               AppendDec(out, positions[k].pos);
-                               out += u"')";
-                             }))
+  if (largerCache) db_.ExecStatement(u"PRAGMA cache_size = " + Dec(cacheSize) + u";");
+  return failed;
+}
+
+std::vector<int32_t> TSQLTerm::StorePositions(const TCandidateRows::Position* positions, size_t count) {
+  std::vector<int32_t> failed;
+  for (size_t k : InsertRows(u"INSERT INTO positions (id, pos) VALUES ", count, [&](size_t k, std::u16string& out) {
+         out += u"('";
+         AppendDec(out, positions[k].id);
+         out += u"', '";
+         AppendDec(out, positions[k].pos);
+         out += u"')";
+       }))
     failed.push_back(positions[k].id);
-  const auto& forms = rows.forms;
-  for (size_t k : InsertRows(u"INSERT INTO lstforms (id, form) VALUES ", forms.size(),
-                             [&](size_t k, std::u16string& out) {
-                               out += u"('";
-                               AppendDec(out, forms[k].id);
-                               out += u"', '";
-                               AppendQuoted(out, forms[k].form);
-                               out += u"')";
-                             }))
+  return failed;
+}
+
+std::vector<int32_t> TSQLTerm::StoreForms(const TCandidateRows::Form* forms, size_t count) {
+  std::vector<int32_t> failed;
+  for (size_t k : InsertRows(u"INSERT INTO lstforms (id, form) VALUES ", count, [&](size_t k, std::u16string& out) {
+         out += u"('";
+         AppendDec(out, forms[k].id);
+         out += u"', '";
+         AppendQuoted(out, forms[k].form);
+         out += u"')";
+       }))
     failed.push_back(forms[k].id);
-  std::sort(failed.begin(), failed.end());
-  failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
   return failed;
 }
 

@@ -87,6 +87,12 @@ class TSQLTerm {
   // in its VALUES list, each terms row its final frequency. Returns the ids of the candidates of which some row
   // could not be stored, in id order.
   std::vector<int32_t> StoreCandidates(const TCandidateRows& rows);
+  // The parts of StoreCandidates, for a writer that hands over rows as they come: each writes its rows in the
+  // order given (kRowsPerStatement a statement) and returns the ids of the rows that could not be stored (in row
+  // order, possibly repeated). Rows of one table must be given in their order; the tables may come in any order.
+  std::vector<int32_t> StoreTerms(const TCandidateRows::Term* terms, size_t count);
+  std::vector<int32_t> StorePositions(const TCandidateRows::Position* positions, size_t count);
+  std::vector<int32_t> StoreForms(const TCandidateRows::Form* forms, size_t count);
 
   // Readers.
   std::u16string GetTerm(int32_t id);          // empty when there is no such id
@@ -102,6 +108,8 @@ class TSQLTerm {
 
   // Rows written by one INSERT of StoreCandidates and of the nesting pass.
   static constexpr size_t kRowsPerStatement = 500;
+  // Page cache (KiB) while StoreTerms writes more than one statement; the connection's own size comes back after.
+  static constexpr int32_t kTermsCacheKiB = 128 * 1024;
 
  private:
   // Runs head + tuples (up to kRowsPerStatement a statement); a statement that fails is run again row by row.

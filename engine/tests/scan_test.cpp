@@ -267,6 +267,24 @@ TEST_F(ScanFaults, CandidateThatCannotBeStored) {
   }
 }
 
+// Rows of the other tables that cannot be stored (in the gathered form they are written while the scan goes on):
+// each candidate concerned is reported once, in id order, and its terms row is kept.
+TEST_F(ScanFaults, PositionsOrFormsThatCannotBeStored) {
+  for (const char* table : {"INSERT INTO positions", "INSERT INTO lstforms"}) {
+    for (bool direct : {false, true}) {
+      SCOPED_TRACE(std::string(table) + (direct ? ", statement per occurrence" : ", gathered"));
+      messages_.texts.clear();
+      run_.ctx.statementPerOccurrence = direct;
+      failOn_(table, 13, 0);
+      EXPECT_EQ(ScanError(u"solar panel array"), "no error");
+      EXPECT_EQ(messages_.texts, (std::vector<std::u16string>{u"Error adding solar panel",
+                                                              u"Error adding solar panel array",
+                                                              u"Error adding panel array"}));
+      EXPECT_EQ(run_.result.database->GetTerm(1), u"solar panel array");
+    }
+  }
+}
+
 TEST_F(ScanFaults, MarkThatCannotBeStoredShowsPasBon) {
   failOn_("INSERT INTO deletedterms", 1, 0);
   EXPECT_EQ(ScanError(u"solar panel array"), "no error");

@@ -91,6 +91,37 @@ TEST(SqlTerm, QuoteInsideTermRoundTrips) {
   EXPECT_EQ(o.db.GetForms(0), u"rock'\r\nroll\r\n");
 }
 
+// Gathered rows over several statements: texts with quotes anywhere come back unchanged, frequencies and lengths
+// are the given ones, and the page cache the terms were written with is given back.
+TEST(SqlTerm, StoreCandidatesRoundTripsAndKeepsTheCacheSize) {
+  OpenDb o;
+  const std::u16string initialCache = ColumnTexts(o.db, u"PRAGMA cache_size;").at(0);
+  const std::u16string shapes[] = {u"'", u"''", u"'a", u"a'", u"a''b'c", u"plain", u"\u00e9t\u00e9'"};
+  std::vector<std::u16string> texts;
+  for (size_t k = 0; k < 1200; ++k) texts.push_back(shapes[k % std::size(shapes)] + u" " + U(std::to_string(k)));
+  cullaro::TCandidateRows rows;
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const auto id = static_cast<int32_t>(k);
+    rows.terms.push_back({texts[k], id, id % 5 + 1});
+    rows.positions.push_back({id, id * 7 + 1});
+    rows.forms.push_back({id, texts[k]});
+  }
+  EXPECT_TRUE(o.db.StoreCandidates(rows).empty());
+  EXPECT_EQ(ColumnTexts(o.db, u"PRAGMA cache_size;").at(0), initialCache);
+  const auto stored = ColumnTexts(o.db, u"SELECT term || '|' || frequency || '|' || iLen FROM terms ORDER BY rowid;");
+  const auto forms = ColumnTexts(o.db, u"SELECT id || '|' || form FROM lstforms ORDER BY rowid;");
+  const auto positions = ColumnTexts(o.db, u"SELECT id || '|' || pos FROM positions ORDER BY rowid;");
+  ASSERT_EQ(stored.size(), texts.size());
+  ASSERT_EQ(forms.size(), texts.size());
+  ASSERT_EQ(positions.size(), texts.size());
+  for (size_t k = 0; k < texts.size(); ++k) {
+    const std::u16string n = U(std::to_string(k));
+    EXPECT_EQ(stored[k], texts[k] + u"|" + U(std::to_string(k % 5 + 1)) + u"|" + U(std::to_string(texts[k].size())));
+    EXPECT_EQ(forms[k], n + u"|" + texts[k]);
+    EXPECT_EQ(positions[k], n + u"|" + U(std::to_string(k * 7 + 1)));
+  }
+}
+
 TEST(SqlTerm, NulNeverReachesAStatement) {
   OpenDb o;
   EXPECT_NE(o.db.AddTerm(std::u16string(u"a\0b", 3), 0, 1, {}), 0);

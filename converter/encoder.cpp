@@ -140,6 +140,13 @@ int Encoder::Encode(const char16_t* p, std::size_t avail, int& used, char* out) 
       }
       out[0] = static_cast<char>(u & 0xFF);
       out[1] = static_cast<char>(u >> 8);
+      if (u >= 0xD800 && u <= 0xDBFF && avail >= 2 && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+        // A surrogate pair is one character: a line wrap or a cut never falls between its halves.
+        out[2] = static_cast<char>(p[1] & 0xFF);
+        out[3] = static_cast<char>(p[1] >> 8);
+        used = 2;
+        return 4;
+      }
       return 2;
     case OutputEncoding::SingleByte:
       return EncodeAnsi(u, out);

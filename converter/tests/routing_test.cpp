@@ -84,6 +84,12 @@ TEST(Routing, TableOfChunkScripts) {
       {"header text dropped", {"B B0000", "T 0 header", "E B0000", "T 0 body"}, nullptr, "body"},
       {"a lone LF stays one byte", {"R 0 a\\nb"}, nullptr, "a\nb"},
       {"pairs become 4-byte UTF-8", {"T 0 \\uD83D\\uDE00"}, nullptr, "\xF0\x9F\x98\x80"},
+      {"a wrap never parts a surrogate pair in UTF-16LE output", {"T 0 a\\uD83D\\uDE00b"},
+       [](ConverterSettings& s) {
+         s.LineWidth = 4;
+         s.encoder = Encoder(OutputEncoding::Utf16Le, false);
+       },
+       std::string("a\0\r\0\n\0\x3D\xD8\x00\xDE\r\0\n\0b\0\r\0\n\0", 20)},
       {"UTF-16LE output widens the marks",
        {"B 30000", "T 0 s", "E 30000", "T 0 \\r"},
        [](ConverterSettings& s) {

@@ -65,6 +65,13 @@ std::string DetectSingleByte(std::string_view b) {
   for (char c : name) upper.push_back(static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c));
   if (upper.rfind("WINDOWS-125", 0) == 0) return upper;
   if (upper.rfind("ISO-8859-", 0) == 0 && upper != "ISO-8859-1") return upper;
+  // Cyrillic KOI8 and the East Asian multi-byte encodings: the detector does not give these for Western text.
+  static const char* const kOthers[] = {"KOI8-R",      "KOI8-U",      "SHIFT_JIS",   "EUC-JP",     "ISO-2022-JP",
+                                        "GB18030",     "BIG5",        "EUC-KR",      "EUC-TW",     "ISO-2022-KR",
+                                        "ISO-2022-CN", "HZ-GB-2312"};
+  for (const char* other : kOthers)
+    if (upper == other) return upper;
+  if (upper == "UHC") return "windows-949";
   return "windows-1252";
 }
 

@@ -66,6 +66,33 @@ TEST(TextReader, DetectsACyrillicCodePage) {
   EXPECT_EQ(text.substr(0, 3), u"\u042D\u0442\u043E");
 }
 
+TEST(TextReader, DetectsKoi8AndEastAsianEncodings) {
+  // Text in these encodings was decoded as Windows-1252, which garbled every letter.
+  struct Case {
+    const char* bytes;
+    const char* charset;
+    std::u16string start;
+  } cases[] = {
+      {"\xFC\xD4\xCF\x20\xD0\xD2\xCF\xD3\xD4\xCF\xCA\x20\xD2\xD5\xD3\xD3\xCB\xC9\xCA\x20\xD4\xC5\xCB\xD3\xD4\x20"
+       "\xC4\xCC\xD1\x20\xD0\xD2\xCF\xD7\xC5\xD2\xCB\xC9\x20\xCB\xCF\xC4\xC9\xD2\xCF\xD7\xCB\xC9\x2E\x20",
+       "KOI8-R", u"\u042D\u0442\u043E"},
+      {"\x82\xB1\x82\xEA\x82\xCD\x93\xFA\x96\x7B\x8C\xEA\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67\x82\xC5\x82\xB7"
+       "\x81\x42\x97\x70\x8C\xEA\x92\x8A\x8F\x6F\x82\xCC\x83\x65\x83\x58\x83\x67\x81\x42",
+       "SHIFT_JIS", u"\u3053\u308C\u306F"},
+      {"\xD5\xE2\xCA\xC7\xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE\xA3\xAC\xD3\xC3\xD3\xDA\xCA\xF5\xD3\xEF\xCC\xE1\xC8\xA1"
+       "\xB2\xE2\xCA\xD4\xA1\xA3",
+       "GB18030", u"\u8FD9\u662F\u4E2D"},
+  };
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (int i = 0; i < 10; ++i) bytes += c.bytes;
+    std::string charset;
+    std::u16string text = DecodeUnknownText(bytes, &charset);
+    EXPECT_EQ(charset, c.charset);
+    EXPECT_EQ(text.substr(0, 3), c.start) << c.charset;
+  }
+}
+
 TEST(TextReader, LongTextComesInRunsOfAtMost660Units) {
   kittest::TempDir dir;
   std::string line(100000, 'a');

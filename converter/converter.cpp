@@ -388,9 +388,13 @@ bool cConverter::Convert(const std::string& path) {
   watchFactor_ = EndsWithNoCase(path, ".pdf") ? 5 : 1;
   if (EndsWithNoCase(path, ".ppt")) isPpt_ = true;
   if (s_.TimeoutMinutes != 0) {
+    // Longer than a century either way (or not a number) counts as a century: the clock's range is not overflowed.
+    constexpr double kLongestMs = 100.0 * 365 * 24 * 60 * 60000;
+    double ms = s_.TimeoutMinutes * 60000.0;
+    ms = ms < kLongestMs ? ms : kLongestMs;
+    if (ms < -kLongestMs) ms = -kLongestMs;
     hasDeadline_ = true;
-    deadline_ = std::chrono::steady_clock::now() +
-                std::chrono::milliseconds(static_cast<std::int64_t>(s_.TimeoutMinutes * 60000.0));
+    deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<std::int64_t>(ms));
   }
   bytes_ = 0;
   byteCount_.store(0);

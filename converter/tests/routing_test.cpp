@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "converter/tests/test_util.h"
 #include "platform/filterkit/scripted.h"
@@ -180,6 +181,20 @@ TEST(Routing, DeadlineAndByteLimit) {
   auto r = ConvertScript({"T 0 text"}, t);
   EXPECT_EQ(r.output, "");
   EXPECT_EQ(r.reports, std::vector<std::string>{"err=timeout, -0.500000 minute(s)\r\n"});
+
+  // A very long timeout ("timeout=1e308", "inf") means no practical deadline, never an overflowing one.
+  for (double minutes : {1e10, 1e308, std::numeric_limits<double>::infinity()}) {
+    ConverterSettings l;
+    l.TimeoutMinutes = minutes;
+    auto lr = ConvertScript({"T 0 text"}, l);
+    EXPECT_EQ(lr.output, "text") << minutes;
+    EXPECT_TRUE(lr.reports.empty()) << minutes;
+  }
+  ConverterSettings past;
+  past.TimeoutMinutes = -1e308;
+  auto pr = ConvertScript({"T 0 text"}, past);
+  EXPECT_EQ(pr.output, "");
+  EXPECT_EQ(pr.reports.size(), 1u);
 
   ConverterSettings m;
   m.MaxBytes = 2048;

@@ -105,9 +105,6 @@ TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
 void TSQLTerm::Create(const std::u16string& fileName) {
   termCount_ = 0;
   db_.OpenDatabase(fileName, true);
-  // The nesting pass sorts every term: helper threads halve that sort on a long text (result ignored, as for the
-  // binding's own PRAGMAs).
-  db_.ExecStatement(u"PRAGMA threads = " + Dec(kSortThreads) + u";");
 }
 
 int TSQLTerm::CreateTables() {

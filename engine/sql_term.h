@@ -55,8 +55,7 @@ class TSQLTerm {
   TSQLTerm(const TSQLTerm&) = delete;
   TSQLTerm& operator=(const TSQLTerm&) = delete;
 
-  // Opens a new, empty database file under that name (an existing file is deleted first); term count 0. The
-  // connection may use kSortThreads helper threads for its sorts.
+  // Opens a new, empty database file under that name (an existing file is deleted first); term count 0.
   // Throws std::runtime_error with the binding's message ("Error: sqlite3.dll not found.", "Cannot initialize
   // sqlite functions.", "Cannot create <name>").
   void Create(const std::u16string& fileName);
@@ -111,8 +110,6 @@ class TSQLTerm {
   static constexpr size_t kRowsPerStatement = 500;
   // Page cache (KiB) while StoreTerms writes more than one statement; the connection's own size comes back after.
   static constexpr int32_t kTermsCacheKiB = 128 * 1024;
-  // Helper threads SQLite may use for a sort (PRAGMA threads on the result connection).
-  static constexpr int32_t kSortThreads = 4;
 
  private:
   // Runs head + tuples (up to kRowsPerStatement a statement); a statement that fails is run again row by row.

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
-#include <stdexcept>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -121,12 +122,18 @@ class CandidateIndex {
 
 // Writes the positions and forms rows while the scan goes on: the scan hands over each full statement's worth of
 // rows, a thread of its own writes them through the result database (which nobody else uses meanwhile). Finish
-// writes the rest and waits for the last of them.
+// writes the rest and waits for the last of them. When no thread can be started, the rows are written as they are
+// handed over.
 class RowWriter {
  public:
-  explicit RowWriter(TSQLTerm& database) : database_(database), thread_([this] { Run(); }) {
+  explicit RowWriter(TSQLTerm& database) : database_(database) {
     positions_.reserve(TSQLTerm::kRowsPerStatement);
     forms_.reserve(TSQLTerm::kRowsPerStatement);
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      // Written on the scan's thread.
+    }
   }
   // Without Finish (the scan failed): the thread stops after the statement it is writing.
   ~RowWriter() {
@@ -153,7 +160,12 @@ class RowWriter {
 
   // Hands over what is left, waits for the thread and gives the ids of the rows that could not be stored.
   std::vector<int32_t> Finish() {
-    if (thread_.joinable()) {
+    if (!thread_.joinable()) {
+      if (!positions_.empty()) Write(Chunk{std::move(positions_), {}});
+      if (!forms_.empty()) Write(Chunk{{}, std::move(forms_)});
+      positions_.clear();
+      forms_.clear();
+    } else {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!positions_.empty()) queue_.push_back(Chunk{std::move(positions_), {}});
@@ -174,11 +186,15 @@ class RowWriter {
 
   template <typename Rows>
   void Hand(Chunk&& chunk, Rows& emptied) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(std::move(chunk));
+    if (!thread_.joinable()) {
+      Write(std::move(chunk));
+    } else {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(chunk));
+      }
+      wake_.notify_one();
     }
-    wake_.notify_one();
     emptied.clear();
     emptied.reserve(TSQLTerm::kRowsPerStatement);
   }
@@ -193,16 +209,20 @@ class RowWriter {
         chunk = std::move(queue_.front());
         queue_.pop_front();
       }
-      try {
-        std::vector<int32_t> failed = !chunk.positions.empty()
-                                          ? database_.StorePositions(chunk.positions.data(), chunk.positions.size())
-                                          : database_.StoreForms(chunk.forms.data(), chunk.forms.size());
-        failed_.insert(failed_.end(), failed.begin(), failed.end());
-      } catch (...) {
-        // Out of memory while writing: the rows of this chunk count as not stored.
-        for (const auto& row : chunk.positions) failed_.push_back(row.id);
-        for (const auto& row : chunk.forms) failed_.push_back(row.id);
-      }
+      Write(std::move(chunk));
+    }
+  }
+
+  void Write(Chunk chunk) {
+    try {
+      std::vector<int32_t> failed = !chunk.positions.empty()
+                                        ? database_.StorePositions(chunk.positions.data(), chunk.positions.size())
+                                        : database_.StoreForms(chunk.forms.data(), chunk.forms.size());
+      failed_.insert(failed_.end(), failed.begin(), failed.end());
+    } catch (const std::exception&) {
+      // Out of memory while writing: the rows of this chunk count as not stored (never let it end the thread).
+      for (const auto& row : chunk.positions) failed_.push_back(row.id);
+      for (const auto& row : chunk.forms) failed_.push_back(row.id);
     }
   }
 
@@ -213,7 +233,7 @@ class RowWriter {
   std::condition_variable wake_;
   std::deque<Chunk> queue_;
   bool done_ = false;
-  std::vector<int32_t> failed_;  // the thread's side until Finish
+  std::vector<int32_t> failed_;  // the writing side's until Finish
   std::thread thread_;
 };
 

@@ -193,8 +193,10 @@ class HtmlReader : public DocumentReader {
       return true;
     }
     QuietXmlErrors();
+    // HUGE lifts the parser's limit of 256 open elements, past which it silently dropped the rest of the page;
+    // the walk below bounds its own depth.
     int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                  HTML_PARSE_COMPACT;
+                  HTML_PARSE_COMPACT | XML_PARSE_HUGE;
     std::unique_ptr<xmlDoc, DocFree> doc(
         htmlReadMemory(b.data(), static_cast<int>(b.size()), nullptr, encoding.c_str(), options));
     if (!doc) ThrowDamaged("HTML cannot be parsed");

@@ -91,10 +91,18 @@ TEST(HtmlReaderTest, DeepNestingStaysWithinTheGrammar) {
     html += "deep";
     html += "</body></html>";
     auto chunks = ReadChunks(html);  // checks the grammar
-    if (depth == 60) {
-      EXPECT_NE(VisibleText(chunks).find("deep"), std::string::npos);
-    }
+    EXPECT_NE(VisibleText(chunks).find("deep"), std::string::npos) << depth;
   }
+}
+
+TEST(HtmlReaderTest, TextAfterMarkupDeeperThanTheParsersDefaultLimitIsKept) {
+  // The parser's default stops at 256 open elements and drops the rest of the page without an error.
+  std::string html = "<html><body><p>before</p>";
+  for (int i = 0; i < 300; ++i) html += "<div>";
+  html += "deep";
+  for (int i = 0; i < 300; ++i) html += "</div>";
+  html += "<p>after</p></body></html>";
+  EXPECT_EQ(VisibleText(ReadChunks(html)), "before\ndeep\nafter\n");
 }
 
 TEST(HtmlReaderTest, LongTextIsCutInRunsOf660) {

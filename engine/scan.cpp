@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "common/text.h"
@@ -120,121 +115,48 @@ class CandidateIndex {
   size_t count_ = 0;
 };
 
-// Writes the positions and forms rows while the scan goes on: the scan hands over each full statement's worth of
-// rows, a thread of its own writes them through the result database (which nobody else uses meanwhile). Finish
-// writes the rest and waits for the last of them. When no thread can be started, the rows are written as they are
-// handed over.
+// Writes the positions and forms rows while the scan goes on: each full statement's worth of rows is written as
+// soon as the scan has gathered it, on the scan's own thread (the engine starts no thread). Finish writes the rest.
 class RowWriter {
  public:
   explicit RowWriter(TSQLTerm& database) : database_(database) {
     positions_.reserve(TSQLTerm::kRowsPerStatement);
     forms_.reserve(TSQLTerm::kRowsPerStatement);
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-      // Written on the scan's thread.
-    }
-  }
-  // Without Finish (the scan failed): the thread stops after the statement it is writing.
-  ~RowWriter() {
-    if (!thread_.joinable()) return;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      queue_.clear();
-      done_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
   }
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
 
   void AddPosition(const TCandidateRows::Position& row) {
     positions_.push_back(row);
-    if (positions_.size() == TSQLTerm::kRowsPerStatement) Hand(Chunk{std::move(positions_), {}}, positions_);
+    if (positions_.size() == TSQLTerm::kRowsPerStatement) FlushPositions();
   }
   void AddForm(const TCandidateRows::Form& row) {
     forms_.push_back(row);
-    if (forms_.size() == TSQLTerm::kRowsPerStatement) Hand(Chunk{{}, std::move(forms_)}, forms_);
+    if (forms_.size() == TSQLTerm::kRowsPerStatement) FlushForms();
   }
 
-  // Hands over what is left, waits for the thread and gives the ids of the rows that could not be stored.
+  // Writes what is left and gives the ids of the rows that could not be stored.
   std::vector<int32_t> Finish() {
-    if (!thread_.joinable()) {
-      if (!positions_.empty()) Write(Chunk{std::move(positions_), {}});
-      if (!forms_.empty()) Write(Chunk{{}, std::move(forms_)});
-      positions_.clear();
-      forms_.clear();
-    } else {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (!positions_.empty()) queue_.push_back(Chunk{std::move(positions_), {}});
-        if (!forms_.empty()) queue_.push_back(Chunk{{}, std::move(forms_)});
-        done_ = true;
-      }
-      wake_.notify_one();
-      thread_.join();
-    }
+    if (!positions_.empty()) FlushPositions();
+    if (!forms_.empty()) FlushForms();
     return std::move(failed_);
   }
 
  private:
-  struct Chunk {
-    std::vector<TCandidateRows::Position> positions;
-    std::vector<TCandidateRows::Form> forms;
-  };
-
-  template <typename Rows>
-  void Hand(Chunk&& chunk, Rows& emptied) {
-    if (!thread_.joinable()) {
-      Write(std::move(chunk));
-    } else {
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(chunk));
-      }
-      wake_.notify_one();
-    }
-    emptied.clear();
-    emptied.reserve(TSQLTerm::kRowsPerStatement);
+  void FlushPositions() {
+    Keep(database_.StorePositions(positions_.data(), positions_.size()));
+    positions_.clear();
   }
-
-  void Run() {
-    for (;;) {
-      Chunk chunk;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [this] { return done_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        chunk = std::move(queue_.front());
-        queue_.pop_front();
-      }
-      Write(std::move(chunk));
-    }
+  void FlushForms() {
+    Keep(database_.StoreForms(forms_.data(), forms_.size()));
+    forms_.clear();
   }
-
-  void Write(Chunk chunk) {
-    try {
-      std::vector<int32_t> failed = !chunk.positions.empty()
-                                        ? database_.StorePositions(chunk.positions.data(), chunk.positions.size())
-                                        : database_.StoreForms(chunk.forms.data(), chunk.forms.size());
-      failed_.insert(failed_.end(), failed.begin(), failed.end());
-    } catch (const std::exception&) {
-      // Out of memory while writing: the rows of this chunk count as not stored (never let it end the thread).
-      for (const auto& row : chunk.positions) failed_.push_back(row.id);
-      for (const auto& row : chunk.forms) failed_.push_back(row.id);
-    }
-  }
+  void Keep(const std::vector<int32_t>& failed) { failed_.insert(failed_.end(), failed.begin(), failed.end()); }
 
   TSQLTerm& database_;
-  std::vector<TCandidateRows::Position> positions_;  // the scan's side: rows not handed over yet
+  std::vector<TCandidateRows::Position> positions_;  // rows gathered since the last statement
   std::vector<TCandidateRows::Form> forms_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Chunk> queue_;
-  bool done_ = false;
-  std::vector<int32_t> failed_;  // the writing side's until Finish
-  std::thread thread_;
+  std::vector<int32_t> failed_;
 };
 
 }  // namespace

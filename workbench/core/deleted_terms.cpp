@@ -20,12 +20,7 @@ TDelTermStore::~TDelTermStore() {
   if (db_ != nullptr && api_.Bound()) api_.close(db_);
 }
 
-QString TDelTermStore::DoubleQuotes(const QString& text) {
-  QString out = text;
-  out.remove(QChar(u'\0'));
-  out.replace(u'\'', QStringLiteral("''"));
-  return out;
-}
+QString TDelTermStore::DoubleQuotes(const QString& text) { return SqlLiteralText(text); }
 
 bool TDelTermStore::BindSqlite() {
   // The same seven entry points as the shared binding, bound into the store (the form's own statements run

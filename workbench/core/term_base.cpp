@@ -16,12 +16,7 @@ TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sq
 
 TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
 
-QString TSQLTerm::QuoteSql(const QString& text) {
-  QString out = text;
-  out.remove(QChar(u'\0'));
-  out.replace(u'\'', QStringLiteral("''"));
-  return out;
-}
+QString TSQLTerm::QuoteSql(const QString& text) { return SqlLiteralText(text); }
 
 int TSQLTerm::CreateTables() {
   const std::u16string statements[] = {

@@ -1,0 +1,55 @@
+#include "workbench/core/workspace.h"
+
+namespace twinlex {
+
+TWorkspace::~TWorkspace() { ReleaseEngines(); }
+
+TSQLTerm& TWorkspace::EnsureTermBase() {
+  if (!FTermBase) {
+    FTermBase = std::make_unique<TSQLTerm>(QStringLiteral(":memory:"), true);
+    FTermBase->CreateTables();
+  }
+  return *FTermBase;
+}
+
+void TWorkspace::SetAlignment(TSegmentTable source, TSegmentTable target, TUnitTable units) {
+  FSourceSegments = std::move(source);
+  FTargetSegments = std::move(target);
+  FUnits = std::move(units);
+  FSourceSegCount = static_cast<int>(FSourceSegments.size());
+  FTargetSegCount = static_cast<int>(FTargetSegments.size());
+  FUnitCount = static_cast<int>(FUnits.size());
+}
+
+void TWorkspace::ClearAlignment() { SetAlignment({}, {}, {}); }
+
+void TWorkspace::ClearCandidates() {
+  FSourceCandidates.Clear();
+  FTargetCandidates.Clear();
+  FPairs.Clear();
+  FPairCount = 0;
+}
+
+void TWorkspace::ClearDocuments() {
+  FSourceDocs.clear();
+  FTargetDocs.clear();
+  FSourceTexts.clear();
+  FTargetTexts.clear();
+}
+
+void TWorkspace::ConnectEngines(comlite::ComPtr<cullaro::IScanner> source, comlite::ComPtr<cullaro::IScanner> target) {
+  scSrce.Connect(source);
+  scTrgt.Connect(target);
+  FSourceEngine = std::move(source);
+  FTargetEngine = std::move(target);
+}
+
+void TWorkspace::ReleaseEngines() {
+  // First the event connections, then the objects.
+  scSrce.Disconnect();
+  scTrgt.Disconnect();
+  FSourceEngine.Reset();
+  FTargetEngine.Reset();
+}
+
+}  // namespace twinlex

@@ -32,23 +32,28 @@ void TSQLiteBinding::BindEntryPoints() {
 }
 
 void TSQLiteBinding::OpenDatabase(const std::u16string& fileName, bool deleteExisting) {
+  // ":memory:" names SQLite's in-memory database, never a file: a file of that name is not ours to delete.
+  if (deleteExisting && fileName != u":memory:") {
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(Utf16ToUtf8(fileName)), ec);  // a failed deletion is not reported
+  }
+  OpenPlain(fileName);
+  ExecStatement(u"PRAGMA journal_mode = OFF;");
+  ExecStatement(u"PRAGMA count_changes = 0;");
+  ExecStatement(u"PRAGMA synchronous = OFF;");
+  ExecStatement(u"BEGIN;");
+}
+
+void TSQLiteBinding::OpenPlain(const std::u16string& fileName) {
   BindEntryPoints();
   fileName_ = fileName;
   const std::string utf8 = Utf16ToUtf8(fileName);
-  if (deleteExisting) {
-    std::error_code ec;
-    std::filesystem::remove(std::filesystem::path(utf8), ec);  // a failed deletion is not reported
-  }
   sqlite3* db = nullptr;
   if (api_.open(utf8.c_str(), &db) != kSqliteOk) {
     if (db != nullptr) api_.close(db);
     throw std::runtime_error("Cannot create " + utf8);
   }
   db_ = db;
-  ExecStatement(u"PRAGMA journal_mode = OFF;");
-  ExecStatement(u"PRAGMA count_changes = 0;");
-  ExecStatement(u"PRAGMA synchronous = OFF;");
-  ExecStatement(u"BEGIN;");
 }
 
 int TSQLiteBinding::Prepare(const std::u16string& sql, sqlite3_stmt** stmt) {
@@ -96,10 +101,13 @@ std::u16string SqlQuote(std::u16string_view value) {
   std::u16string out;
   out.reserve(value.size() + 2);
   for (char16_t c : value) {
+    if (c == u'\0') continue;
     out += c;
     if (c == u'\'') out += u'\'';
   }
   return out;
 }
+
+std::u16string SqlLiteral(std::u16string_view value) { return u'\'' + SqlQuote(value) + u'\''; }
 
 }  // namespace common

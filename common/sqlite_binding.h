@@ -47,6 +47,10 @@ class TSQLiteBinding {
   // Throws "Cannot create " + file name when the open fails.
   void OpenDatabase(const std::u16string& fileName, bool deleteExisting);
 
+  // Binds and opens the database without deleting it and without running anything on it (the name reaches
+  // SQLite as UTF-8). Throws "Cannot create " + file name when the open fails.
+  void OpenPlain(const std::u16string& fileName);
+
   // Prepare, one step, finalize. Returns 0 when the statement was prepared, stepped to its end (101 or 100) and
   // finalized without error; otherwise the failing result code. Callers that ignore results may ignore it.
   int ExecStatement(const std::u16string& sql);
@@ -82,7 +86,10 @@ class TSQLiteBinding {
   TSQLiteEntryPoints api_;
 };
 
-// Doubles every single quote, for a value written between single quotes into a statement.
+// The text of a value written between single quotes into a statement: every single quote doubled and U+0000
+// dropped (a statement holding it would be cut short, so the value could never be stored whole).
 std::u16string SqlQuote(std::u16string_view value);
+// The value as a quoted SQL string literal: '...' around SqlQuote(value).
+std::u16string SqlLiteral(std::u16string_view value);
 
 }  // namespace common

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "common/text.h"
 
@@ -120,6 +121,39 @@ TEST(SQLiteBinding, QuotedValuesAndUtf16TextRoundTrip) {
     return true;
   });
   EXPECT_EQ(got, value);
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, InMemoryDatabaseLeavesAFileOfThatNameAlone) {
+  // A file called ":memory:" in the current folder is a user's file; the in-memory database never touches it.
+  const std::filesystem::path previous = std::filesystem::current_path();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("sqlite_memory_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::filesystem::current_path(folder);
+  { std::ofstream(":memory:") << "x\n"; }
+  {
+    TSQLiteBinding db;
+    db.OpenDatabase(u":memory:", true);
+    EXPECT_EQ(db.ExecStatement(u"CREATE TABLE t(s TEXT);"), 0);
+    db.CloseDatabase();
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / ":memory:"));
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(SQLiteBinding, QuotingDropsNulSoTheValueIsStoredWhole) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  db.ExecStatement(u"CREATE TABLE t(s TEXT);");
+  const std::u16string value(u"a\0'b", 4);
+  ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(" + common::SqlLiteral(value) + u");"), 0);
+  std::u16string got;
+  db.Query(u"SELECT s FROM t;", [&](sqlite3_stmt* s) {
+    got = db.ColumnText(s, 0);
+    return true;
+  });
+  EXPECT_EQ(got, u"a'b");
   db.CloseDatabase();
 }
 

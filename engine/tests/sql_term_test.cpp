@@ -123,10 +123,11 @@ TEST(SqlTerm, StoreCandidatesRoundTripsAndKeepsTheCacheSize) {
 }
 
 TEST(SqlTerm, NulNeverReachesAStatement) {
+  // The shared quoting drops U+0000, so the statement is never cut short and the term is stored without it.
   OpenDb o;
-  EXPECT_NE(o.db.AddTerm(std::u16string(u"a\0b", 3), 0, 1, {}), 0);
-  EXPECT_FALSE(o.db.AddOccurrence(std::u16string(u"a\0b", 3), 1));
-  EXPECT_EQ(ColumnTexts(o.db, u"SELECT count(*) FROM terms;"), std::vector<std::u16string>{u"0"});
+  EXPECT_EQ(o.db.AddTerm(std::u16string(u"a\0b", 3), 0, 1, {}), 0);
+  EXPECT_TRUE(o.db.AddOccurrence(std::u16string(u"a\0b", 3), 1));
+  EXPECT_EQ(ColumnTexts(o.db, u"SELECT term FROM terms;"), std::vector<std::u16string>{u"ab"});
 }
 
 TEST(SqlTerm, NestingOnlyWithinOneFrequency) {

@@ -30,14 +30,11 @@ class TDelTermStore {
   void Close();
 
   bool IsOpen() const { return open_; }
-  static QString DoubleQuotes(const QString& text);
 
  private:
   int Exec(const QString& sql);
   std::function<void(const QString&)> plainBox_;
-  std::string library_;
-  common::TSQLiteEntryPoints api_;
-  sqlite3* db_ = nullptr;
+  common::TSQLiteBinding db_;
   bool open_ = false;
 };
 

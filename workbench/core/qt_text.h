@@ -3,6 +3,7 @@
 #include <QString>
 #include <string>
 
+#include "common/sqlite_binding.h"
 #include "common/text.h"
 
 namespace twinlex {
@@ -16,11 +17,6 @@ inline QString FromU16(std::u16string_view s) {
 // Removes code units up to U+0020 at both ends (unlike QString::trimmed, U+00A0 stays).
 inline QString TrimCtl(const QString& s) { return FromU16(common::Trim(ToU16(s))); }
 // A value for a single-quoted SQL literal: quotes doubled, U+0000 removed so it never cuts a statement short.
-inline QString SqlLiteralText(const QString& text) {
-  QString out = text;
-  out.remove(QChar(u'\0'));
-  out.replace(u'\'', QStringLiteral("''"));
-  return out;
-}
+inline QString SqlLiteralText(const QString& text) { return FromU16(common::SqlQuote(ToU16(text))); }
 
 }  // namespace twinlex

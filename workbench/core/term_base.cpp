@@ -6,8 +6,6 @@ namespace twinlex {
 
 namespace {
 constexpr int kOk = common::kSqliteOk;
-constexpr int kRow = common::kSqliteRow;
-constexpr int kDone = common::kSqliteDone;
 }  // namespace
 
 TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary) : db_(sqliteLibrary) {
@@ -15,8 +13,6 @@ TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sq
 }
 
 TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
-
-QString TSQLTerm::QuoteSql(const QString& text) { return SqlLiteralText(text); }
 
 int TSQLTerm::CreateTables() {
   const std::u16string statements[] = {
@@ -26,22 +22,14 @@ int TSQLTerm::CreateTables() {
       u"POS TEXT, Gender TEXT, Project TEXT, Dpt TEXT, His TEXT, Status INT);",
       u"CREATE INDEX term_index ON terms (SrceTerm);"};
   for (const auto& sql : statements) {
-    sqlite3_stmt* stmt = nullptr;
-    int rc = db_.Prepare(sql, &stmt);
-    if (rc != kOk) {
-      if (stmt != nullptr) db_.Finalize(stmt);
-      return rc;
-    }
-    rc = db_.Step(stmt);
-    const int fin = db_.Finalize(stmt);
-    if (rc != kDone) return rc;
-    if (fin != kOk) return fin;
+    const int rc = db_.ExecStatement(sql);
+    if (rc != kOk) return rc;
   }
   return kOk;
 }
 
 QString TSQLTerm::InsertStatement(const TTermRecord& r, int id) const {
-  auto q = [](const QString& s) { return u'\'' + QuoteSql(s) + u'\''; };
+  auto q = [](const QString& s) { return u'\'' + SqlLiteralText(s) + u'\''; };
   auto n = [](int v) { return u'\'' + QString::number(v) + u'\''; };
   const QString values[] = {n(id),          q(r.SrceTerm),   q(r.TrgtTerm), n(r.SrceLang), n(r.TrgtLang),
                             q(r.SrceCtx),   q(r.TrgtCtx),    q(r.SrcePath), q(r.TrgtPath), q(r.CoSrcePath),
@@ -62,16 +50,8 @@ QString TSQLTerm::InsertStatement(const TTermRecord& r, int id) const {
 }
 
 int TSQLTerm::InsertTerm(const TTermRecord& record) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = db_.Prepare(ToU16(InsertStatement(record, nextId_)), &stmt);
-  if (rc != kOk) {
-    if (stmt != nullptr) db_.Finalize(stmt);
-    return rc;
-  }
-  rc = db_.Step(stmt);
-  const int fin = db_.Finalize(stmt);
-  if (rc != kDone) return rc;
-  if (fin != kOk) return fin;
+  const int rc = db_.ExecStatement(ToU16(InsertStatement(record, nextId_)));
+  if (rc != kOk) return rc;
   ++nextId_;
   ++entryCount_;
   return kOk;
@@ -79,87 +59,60 @@ int TSQLTerm::InsertTerm(const TTermRecord& record) {
 
 int TSQLTerm::UpdateTerm(TTermRecord& record) {
   const int oldId = record.Id;
-  const QString markOld = QStringLiteral("UPDATE terms SET Status = '2' WHERE Id = '%1';").arg(oldId);
-  sqlite3_stmt* stmt = nullptr;
-  int rc = db_.Prepare(ToU16(markOld), &stmt);
-  if (rc != kOk) {
-    if (stmt != nullptr) db_.Finalize(stmt);
-    return rc;
-  }
-  db_.Step(stmt);
-  db_.Finalize(stmt);
-
+  const int rc = db_.ExecStatement(ToU16(QStringLiteral("UPDATE terms SET Status = '2' WHERE Id = '%1';").arg(oldId)));
+  if (rc != kOk) return rc;
   record.Id = nextId_;
-  rc = db_.Prepare(ToU16(InsertStatement(record, record.Id)), &stmt);
-  int step = kDone;
-  if (rc == kOk && stmt != nullptr) {
-    step = db_.Step(stmt);
-    db_.Finalize(stmt);
-  } else if (stmt != nullptr) {
-    db_.Finalize(stmt);
-  }
-  if (rc == kOk && step == kDone) {
+  const int inserted = db_.ExecStatement(ToU16(InsertStatement(record, record.Id)));
+  if (inserted == kOk) {
     ++nextId_;
     return kOk;
   }
   // The new version was not written: the old row is the current version again, so the entry is not lost.
   db_.ExecStatement(ToU16(QStringLiteral("UPDATE terms SET Status = '1' WHERE Id = '%1';").arg(oldId)));
   record.Id = oldId;
-  return rc != kOk ? rc : step;
+  return inserted;
 }
 
 int TSQLTerm::DeleteTerm(int id) {
-  sqlite3_stmt* stmt = nullptr;
-  const int rc = db_.Prepare(ToU16(QStringLiteral("UPDATE terms SET Status = '0' WHERE Id = '%1';").arg(id)), &stmt);
-  if (rc != kOk) {
-    if (stmt != nullptr) db_.Finalize(stmt);
-    return rc;
-  }
-  db_.Step(stmt);
-  db_.Finalize(stmt);
+  const int rc = db_.ExecStatement(ToU16(QStringLiteral("UPDATE terms SET Status = '0' WHERE Id = '%1';").arg(id)));
+  if (rc != kOk) return rc;
   --entryCount_;
   return kOk;
 }
 
 std::unique_ptr<TTermRecord> TSQLTerm::SelectTerm(int id) {
-  sqlite3_stmt* stmt = nullptr;
-  if (db_.Prepare(ToU16(QStringLiteral("SELECT * FROM terms WHERE Status = '1' AND id = '%1';").arg(id)), &stmt) !=
-      kOk) {
-    if (stmt != nullptr) db_.Finalize(stmt);
-    return nullptr;
-  }
-  if (db_.Step(stmt) != kRow) {
-    db_.Finalize(stmt);
-    return nullptr;
-  }
-  auto r = std::make_unique<TTermRecord>(0, 1);
-  auto t = [&](int col) { return FromU16(db_.ColumnText(stmt, col)); };
-  r->Id = db_.ColumnInt(stmt, 0);
-  r->SrceTerm = t(1);
-  r->TrgtTerm = t(2);
-  r->SrceLang = db_.ColumnInt(stmt, 3);
-  r->TrgtLang = db_.ColumnInt(stmt, 4);
-  r->SrceCtx = t(5);
-  r->TrgtCtx = t(6);
-  r->SrcePath = t(7);
-  r->TrgtPath = t(8);
-  r->CoSrcePath = t(9);
-  r->CoTrgtPath = t(10);
-  r->SrceSyn = t(11);
-  r->TrgtSyn = t(12);
-  r->Subject = t(13);
-  r->Domain = t(14);
-  r->Desc = t(15);
-  r->Source = t(16);
-  r->User = t(17);
-  r->Note = t(18);
-  r->Client = t(19);
-  r->POS = t(20);
-  r->Gender = t(21);
-  r->Project = t(22);
-  r->Dpt = t(23);
-  r->His = t(24);
-  db_.Finalize(stmt);
+  std::unique_ptr<TTermRecord> r;
+  db_.Query(ToU16(QStringLiteral("SELECT * FROM terms WHERE Status = '1' AND id = '%1';").arg(id)),
+            [&](sqlite3_stmt* stmt) {
+              r = std::make_unique<TTermRecord>(0, 1);
+              auto t = [&](int col) { return FromU16(db_.ColumnText(stmt, col)); };
+              r->Id = db_.ColumnInt(stmt, 0);
+              r->SrceTerm = t(1);
+              r->TrgtTerm = t(2);
+              r->SrceLang = db_.ColumnInt(stmt, 3);
+              r->TrgtLang = db_.ColumnInt(stmt, 4);
+              r->SrceCtx = t(5);
+              r->TrgtCtx = t(6);
+              r->SrcePath = t(7);
+              r->TrgtPath = t(8);
+              r->CoSrcePath = t(9);
+              r->CoTrgtPath = t(10);
+              r->SrceSyn = t(11);
+              r->TrgtSyn = t(12);
+              r->Subject = t(13);
+              r->Domain = t(14);
+              r->Desc = t(15);
+              r->Source = t(16);
+              r->User = t(17);
+              r->Note = t(18);
+              r->Client = t(19);
+              r->POS = t(20);
+              r->Gender = t(21);
+              r->Project = t(22);
+              r->Dpt = t(23);
+              r->His = t(24);
+              return false;
+            });
   return r;
 }
 
@@ -173,17 +126,13 @@ std::vector<TTermLine> TSQLTerm::ListTerms() {
 }
 
 int TSQLTerm::TermState(const QString& column, const QString& term) {
-  const QString sql =
-      QStringLiteral("SELECT His FROM terms WHERE ") + column + QStringLiteral(" = '") + QuoteSql(term) +
-      QStringLiteral("' AND Status = '1';");
-  sqlite3_stmt* stmt = nullptr;
-  if (db_.Prepare(ToU16(sql), &stmt) != kOk) {
-    if (stmt != nullptr) db_.Finalize(stmt);
-    return 0;
-  }
   int state = 0;
-  if (db_.Step(stmt) == kRow) state = FromU16(db_.ColumnText(stmt, 0)).startsWith(QStringLiteral("[I]")) ? 2 : 1;
-  db_.Finalize(stmt);
+  db_.Query(ToU16(QStringLiteral("SELECT His FROM terms WHERE ") + column + QStringLiteral(" = '") +
+                  SqlLiteralText(term) + QStringLiteral("' AND Status = '1';")),
+            [&](sqlite3_stmt* stmt) {
+              state = FromU16(db_.ColumnText(stmt, 0)).startsWith(QStringLiteral("[I]")) ? 2 : 1;
+              return false;
+            });
   return state;
 }
 

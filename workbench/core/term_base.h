@@ -58,9 +58,6 @@ class TSQLTerm {
   int TargetTermState(const QString& term);
   void CommitWork();
 
-  // Every single quote doubled; U+0000 removed (it would cut the statement short).
-  static QString QuoteSql(const QString& text);
-
   int EntryCount() const { return entryCount_; }
   int NextId() const { return nextId_; }
   common::TSQLiteBinding& Binding() { return db_; }

@@ -12,6 +12,34 @@ TSQLTerm& TWorkspace::EnsureTermBase() {
   return *FTermBase;
 }
 
+void TWorkspace::SetPathOptions(const TPathOptions& paths) {
+  FLastOpenSPath = paths.FLastOpenSPath;
+  FLastOpenTPath = paths.FLastOpenTPath;
+  FLastSavePath = paths.FLastSavePath;
+  FLastOpenProPath = paths.FLastOpenProPath;
+  FLastExportPath = paths.FLastExportPath;
+  FLastTextImportPath = paths.FLastTextImportPath;
+  FLastTerminoImportPath = paths.FLastTerminoImportPath;
+  FLastBitextPath = paths.FLastBitextPath;
+  FVornexPath = paths.FVornexPath;
+  FMonvornPath = paths.FMonvornPath;
+}
+
+TPathOptions TWorkspace::PathOptions() const {
+  TPathOptions paths;
+  paths.FLastOpenSPath = FLastOpenSPath;
+  paths.FLastOpenTPath = FLastOpenTPath;
+  paths.FLastSavePath = FLastSavePath;
+  paths.FLastOpenProPath = FLastOpenProPath;
+  paths.FLastExportPath = FLastExportPath;
+  paths.FLastTextImportPath = FLastTextImportPath;
+  paths.FLastTerminoImportPath = FLastTerminoImportPath;
+  paths.FLastBitextPath = FLastBitextPath;
+  paths.FVornexPath = FVornexPath;
+  paths.FMonvornPath = FMonvornPath;
+  return paths;
+}
+
 void TWorkspace::SetAlignment(TSegmentTable source, TSegmentTable target, TUnitTable units) {
   FSourceSegments = std::move(source);
   FTargetSegments = std::move(target);

@@ -20,6 +20,7 @@
 #include "workbench/core/alignment.h"
 #include "workbench/core/candidates.h"
 #include "workbench/core/deleted_terms.h"
+#include "workbench/core/options.h"
 #include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
 
@@ -89,6 +90,10 @@ class TWorkspace {
   QString FAppDir, FVornexPath, FMonvornPath;
   QString FLastOpenSPath, FLastOpenTPath, FLastSavePath, FLastOpenProPath, FLastExportPath, FLastTextImportPath,
       FLastTerminoImportPath, FLastBitextPath;
+
+  // The folders of section PathOption, to and from the options logic.
+  void SetPathOptions(const TPathOptions& paths);
+  TPathOptions PathOptions() const;
 
   // The term base exists from its first use: creates it (":memory:", tables made) when there is none.
   TSQLTerm& EnsureTermBase();

@@ -54,10 +54,7 @@ TfrmTwinex::~TfrmTwinex() {
   splash_.reset();
   if (engineHandler_) cullaro::SetEngineMessageHandler(nullptr, nullptr);
   // The engine objects are released with the window: first the connections, then the objects.
-  scSrce.Disconnect();
-  scTrgt.Disconnect();
-  FSourceEngine.Reset();
-  FTargetEngine.Reset();
+  ws.ReleaseEngines();
 }
 
 void TfrmTwinex::ConnectHandlers() {
@@ -67,13 +64,13 @@ void TfrmTwinex::ConnectHandlers() {
   connect(ui.mnuGerman, &QAction::triggered, this, slot([this] { mnuGermanClick(); }));
   connect(ui.Help1, &QAction::triggered, this, slot([this] { Help1Click(); }));
   connect(ui.mnuFermerProjet, &QAction::triggered, this, slot([this] { mnuFermerProjetClick(); }));
-  connect(ui.txtSeuil, &QLineEdit::textChanged, this, slot([this] { txtSeuilChange(); }));
-  connect(ui.chkGuessLang, &QCheckBox::toggled, this, slot([this] { chkGuessLangClick(); }));
-  connect(ui.cmbSrceLang, &QComboBox::activated, this, slot([this] { cmbSrceLangChange(); }));
-  connect(ui.cmbTrgtLang, &QComboBox::activated, this, slot([this] { cmbTrgtLangChange(); }));
+  connect(ui.tsTools->txtSeuil, &QLineEdit::textChanged, this, slot([this] { txtSeuilChange(); }));
+  connect(ui.tsTools->chkGuessLang, &QCheckBox::toggled, this, slot([this] { chkGuessLangClick(); }));
+  connect(ui.tsTools->cmbSrceLang, &QComboBox::activated, this, slot([this] { cmbSrceLangChange(); }));
+  connect(ui.tsTools->cmbTrgtLang, &QComboBox::activated, this, slot([this] { cmbTrgtLangChange(); }));
   for (const auto& info : OptionBoxes()) {
     const TOptionBox box = info.box;
-    new TExitFilter(OptionBox(box), [this, box] { Guarded([&] { OptionBoxExit(box); }); });
+    new TExitFilter(ui.tsTools->OptionBox(box), [this, box] { Guarded([&] { OptionBoxExit(box); }); });
   }
   connect(ui.pcTwinexMain, &QTabWidget::currentChanged, this, slot([this](int index) {
             if (destroying_) return;
@@ -84,20 +81,20 @@ void TfrmTwinex::ConnectHandlers() {
             if (ui.pcTwinexMain->widget(index) == ui.tsTools) tsToolsShow();
             if (!pageChangeByProgram_) pcTwinexMainChange();
           }));
-  connect(ui.Splitter1, &QSplitter::splitterMoved, this, slot([this] { Splitter1Moved(); }));
-  connect(ui.btnMoveNext, &QPushButton::clicked, this, slot([this] { btnMoveNextClick(); }));
-  connect(ui.btnMovePrevious, &QPushButton::clicked, this, slot([this] { btnMovePreviousClick(); }));
+  connect(ui.tsDocuments->Splitter1, &QSplitter::splitterMoved, this, slot([this] { Splitter1Moved(); }));
+  connect(ui.tsAligner->btnMoveNext, &QPushButton::clicked, this, slot([this] { btnMoveNextClick(); }));
+  connect(ui.tsAligner->btnMovePrevious, &QPushButton::clicked, this, slot([this] { btnMovePreviousClick(); }));
   connect(ui.actMoveNext, &QAction::triggered, this, slot([this] { actMoveNextExecute(); }));
   connect(ui.actMovePrevious, &QAction::triggered, this, slot([this] { actMovePreviousExecute(); }));
   connect(ui.actFindText, &QAction::triggered, this, slot([this] { actFindTextExecute(); }));
   connect(ui.actChCase, &QAction::triggered, this, slot([this] { actChCaseExecute(); }));
   connect(ui.actFullText, &QAction::triggered, this, slot([this] { actFullTextExecute(); }));
+  connect(ui.tsAligner, &TExtractionPage::enterPressed, this, slot([this] { ui.tsAligner->DefaultButtonKey(); }));
   qApp->installEventFilter(this);  // key preview
-  ui.Panel1->installEventFilter(this);
 }
 
 void TfrmTwinex::CreateEngines() {
-  if (FSourceEngine) return;
+  if (ws.FSourceEngine) return;
   // The engine's own message boxes go through ours (possible only once the engine's library is found).
   engineHandler_ = cullaro::SetEngineMessageHandler(&EngineMessage, options_.boxes.get());
   comlite::ComPtr<cullaro::IScanner> source, target;
@@ -108,40 +105,39 @@ void TfrmTwinex::CreateEngines() {
     throw EOleException(e.what());
   }
   if (!source || !target) throw EOleException("The extraction engine could not be created");
-  scSrce.Connect(source);
-  scTrgt.Connect(target);
-  FSourceEngine = std::move(source);
-  FTargetEngine = std::move(target);
+  ws.ConnectEngines(std::move(source), std::move(target));
 }
 
 bool TfrmTwinex::FormCreate() {
   bool started = false;
   bool failed = !RunGuarded(*options_.boxes, [&] {
-    // 1-6: deactivation, the options file, the interface language and its menu marks.
+    // Deactivation reaches the window; the options file gives the interface language, which localises the
+    // window and checks its menu item.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
       if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
     });
     FIniFile = std::make_unique<TIniFile>(options_.programFolder + QStringLiteral("Twinex.ini"));
     FUiLanguage = ReadUiLanguage(*FIniFile);
     FLocalizer = CreateLocalizer(FUiLanguage, options_.programFolder, this);
-    FTermListStale = true;
+    ws.FTermListStale = true;
     SetLanguageMenuChecks();
 
-    // 7-8: the splash, the hidden window and the hourglass.
+    // The splash stands in for the hidden window while the rest starts, under the hourglass.
     splash_ = std::make_unique<TfrmSplash>();
     splash_->ShowCentred();
     splash_->SetMessage(FLocalizer->LocalizedMessage(msgSplash));
     hide();
     TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
 
-    // 9-12: fields, work folders, the Documents page and the engine objects. A failure here ends the program.
-    FAppDir = options_.programFolder;
-    FUnitCount = 0;
-    FSourceSegCount = 0;
-    FTargetSegCount = 0;
-    FBatchRunning = false;
+    // Work folders beside the program, the Documents page and the engine objects. A failure here ends the
+    // program before anything is written.
+    ws.FAppDir = options_.programFolder;
+    ws.FUnitCount = 0;
+    ws.FSourceSegCount = 0;
+    ws.FTargetSegCount = 0;
+    ws.FBatchRunning = false;
     for (const QString& name : {QStringLiteral("Documents_Warehouse"), QStringLiteral("int")}) {
-      const QString folder = FAppDir + name;
+      const QString folder = ws.FAppDir + name;
       if (QFileInfo(folder).isDir()) continue;
       const int err = QDir().mkdir(folder) ? 0 : errno;
       if (QFileInfo(folder).isDir()) continue;
@@ -151,41 +147,31 @@ bool TfrmTwinex::FormCreate() {
                    .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
       throw std::runtime_error(text.toStdString());
     }
-    FUndoIndex = -1;
-    FUndoOccurrences = -1;
+    ws.FUndoIndex = -1;
+    ws.FUndoOccurrences = -1;
     ShowPage(ui.tsDocuments);
-    FLoading = false;
-    FProjectPath.clear();
+    ws.FLoading = false;
+    ws.FProjectPath.clear();
     CreateEngines();
 
-    // 13-15: no project; the options into the controls and fields; the language indexes.
-    FProjectOpen = false;
-    FProjectSaved = true;
-    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(FAppDir);
+    // No project is open yet; the options file fills the Tools page, the fields and the language boxes.
+    ws.FProjectOpen = false;
+    ws.FProjectSaved = true;
+    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(ws.FAppDir);
     NewEntryDialog().Dialog();
-    TOptionControls controls = GatherOptionControls();
+    TOptionControls controls = ui.tsTools->GatherOptionControls();
     ReadOptionControls(*FIniFile, controls);
-    ui.cmbSrceLang->setCurrentIndex(0);
-    ui.cmbTrgtLang->setCurrentIndex(1);
+    ui.tsTools->cmbSrceLang->setCurrentIndex(0);
+    ui.tsTools->cmbTrgtLang->setCurrentIndex(1);
     RefreshLanguageBoxes();
-    ApplyOptionControls(controls);
-    FMinMatch = BoxInt(ui.txtSeuil->text(), FMinMatch);
-    const TPathOptions paths = ReadPathOptions(*FIniFile, FAppDir);
-    FLastOpenSPath = paths.FLastOpenSPath;
-    FLastOpenTPath = paths.FLastOpenTPath;
-    FLastSavePath = paths.FLastSavePath;
-    FLastOpenProPath = paths.FLastOpenProPath;
-    FLastExportPath = paths.FLastExportPath;
-    FLastTextImportPath = paths.FLastTextImportPath;
-    FLastTerminoImportPath = paths.FLastTerminoImportPath;
-    FLastBitextPath = paths.FLastBitextPath;
-    FVornexPath = paths.FVornexPath;
-    FMonvornPath = paths.FMonvornPath;
+    ui.tsTools->ApplyOptionControls(controls);
+    ws.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.FMinMatch);
+    ws.SetPathOptions(ReadPathOptions(*FIniFile, ws.FAppDir));
     optionsRead_ = true;
-    FSourceLang = ui.cmbSrceLang->currentIndex();
-    FTargetLang = ui.cmbTrgtLang->currentIndex();
+    ws.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
+    ws.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
 
-    // 16-17: the screen check and the pause (no messages are processed).
+    // A small screen is only a warning; the splash stays for its pause (no messages are processed).
     const QSize screen = options_.screen->ScreenSize();
     if (screen.height() < 768 || screen.width() < 1024)
       options_.boxes->Plain(FLocalizer->LocalizedMessage(msgSmallScreen));
@@ -200,7 +186,7 @@ bool TfrmTwinex::FormCreate() {
     return false;
   }
 
-  // 18: the window is shown first (so that closing the splash never leaves no visible window), centred.
+  // The window is shown first (so that closing the splash never leaves no visible window), centred.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
@@ -212,20 +198,20 @@ bool TfrmTwinex::FormCreate() {
   options_.screen->SetCursor(TCursor::Default);
   repaint();
 
-  // 19: a project named on the command line.
+  // A project named on the command line.
   if (!options_.arguments.isEmpty() && !options_.arguments.first().isEmpty())
     Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
 
-  // 20: SQLite and the removed-terms store; its errors are shown and the program goes on.
+  // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {
-    FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
-    if (FDeletedDb->BindSqlite()) FDeletedDb->OpenDelTermStore(FAppDir);
+    ws.FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
+    if (ws.FDeletedDb->BindSqlite()) ws.FDeletedDb->OpenDelTermStore(ws.FAppDir);
   });
   return true;
 }
 
 void TfrmTwinex::Help1Click() {
-  const QString guide = FAppDir + QStringLiteral("Twinlex User Guide.pdf");
+  const QString guide = ws.FAppDir + QStringLiteral("Twinlex User Guide.pdf");
   if (QFileInfo(guide).isFile()) options_.shell->OpenDocument(guide);
 }
 
@@ -233,47 +219,31 @@ QString TfrmTwinex::GetTempFolder() { return QString::fromStdString(common::Priv
 
 QString TfrmTwinex::LanguageTag(int code) { return twinlex::LanguageTag(code); }
 
-TSQLTerm& TfrmTwinex::EnsureTermBase() {
-  if (!FTermBase) {
-    FTermBase = std::make_unique<TSQLTerm>(QStringLiteral(":memory:"), true);
-    FTermBase->CreateTables();
-  }
-  return *FTermBase;
-}
-
 bool TfrmTwinex::FormClose() {
   // Refused while the batch creation runs, and while an extraction, a project load or an import pumps messages
   // (closing then would free the stores under the running command).
-  if (FBatchRunning || FLoading) return false;
-  if (FProjectOpen && !FProjectSaved) {
+  if (ws.FBatchRunning || ws.FLoading) return false;
+  if (ws.FProjectOpen && !ws.FProjectSaved) {
     mnuFermerProjetClick();
-    if (FProjectOpen && !FProjectSaved) return false;
+    if (ws.FProjectOpen && !ws.FProjectSaved) return false;
   }
   // The options are written only when the start-up read them: a start-up that failed early must not replace
   // the user's options with the designed values. A failed write is shown once and the close goes on.
   if (optionsRead_) {
     Guarded([&] {
-      TOptionControls controls = GatherOptionControls();
-      TPathOptions paths;
-      paths.FLastOpenSPath = FLastOpenSPath;
-      paths.FLastOpenTPath = FLastOpenTPath;
-      paths.FLastSavePath = FLastSavePath;
-      paths.FLastOpenProPath = FLastOpenProPath;
-      paths.FLastExportPath = FLastExportPath;
-      paths.FLastTextImportPath = FLastTextImportPath;
-      paths.FLastTerminoImportPath = FLastTerminoImportPath;
-      paths.FLastBitextPath = FLastBitextPath;
+      TOptionControls controls = ui.tsTools->GatherOptionControls();
+      const TPathOptions paths = ws.PathOptions();
       // The fallbacks are put into the boxes as they are written.
       struct Restore {
         TfrmTwinex* self;
         TOptionControls* c;
-        ~Restore() { self->ApplyOptionControls(*c); }
+        ~Restore() { self->ui.tsTools->ApplyOptionControls(*c); }
       } restore{this, &controls};
       WriteOptions(*FIniFile, controls, FUiLanguage, paths);
     });
   }
-  if (FDeletedDb) Guarded([&] { FDeletedDb->Close(); });  // commits and closes only an open store
-  FTermBase.reset();
+  if (ws.FDeletedDb) Guarded([&] { ws.FDeletedDb->Close(); });  // commits and closes only an open store
+  ws.FTermBase.reset();
   return true;
 }
 

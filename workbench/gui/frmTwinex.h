@@ -1,10 +1,10 @@
 #pragma once
-// TfrmTwinex: the main window of the workbench. It builds the widgets under their component names (objectName,
-// localisation tag in the property "tag"), holds the working state under the field names and calls the logic
-// of workbench/core. Its code is split by concern: frmTwinex.cpp (start-up and close), frmTwinex_Build.cpp
-// (the widget tree), frmTwinex_Options.cpp (the Tools page, options and interface language),
-// frmTwinex_Commands.cpp (window-level commands, key preview, proportional layout, and the handlers whose
-// commands come with the candidate lists and the project file).
+// TfrmTwinex: the main window of the workbench. It composes the four pages (each a view class that owns its
+// widgets), owns the menu, the window-level actions and keys and the status bar, holds the working state in a
+// TWorkspace and connects the pages' controls to the commands. Its code is split by concern: frmTwinex.cpp
+// (start-up and close), frmTwinex_Build.cpp (pages, menu, status bar), frmTwinex_Options.cpp (the Tools page's
+// handlers and the interface language), frmTwinex_Commands.cpp (window-level commands, key preview and the
+// proportional layout of the Extraction page).
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -16,29 +16,21 @@
 #include "workbench/core/options.h"
 #include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
+#include "workbench/core/workspace.h"
 #include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/guard.h"
+#include "workbench/gui/page_documents.h"
+#include "workbench/gui/page_extraction.h"
+#include "workbench/gui/page_termbase.h"
+#include "workbench/gui/page_tools.h"
 #include "workbench/gui/services.h"
 
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QMenu;
-class QPlainTextEdit;
-class QScrollArea;
-class QShortcut;
-class QSplitter;
-class QTextEdit;
-class QProgressBar;
-class QPushButton;
-class QStandardItemModel;
 class QStatusBar;
 class QTabWidget;
-class QTreeView;
 class QWidget;
 
 namespace twinlex {
@@ -75,11 +67,6 @@ class TfrmTwinex : public QMainWindow {
   void actFullTextExecute();
   // Selecting a row of the source list (the candidate lists fill it).
   virtual void lstSrceCullaClick();
-  // DroppedDown of txtSrce: the program opens the variants list without taking the focus from where it is.
-  void SetSrceDroppedDown(bool dropped);
-  bool SrceDroppedDown() const;
-  // The Enter key on the Extraction page: the default button when it is enabled and the drop-down is closed.
-  void DefaultButtonKey();
 
   // Switches the interface language (English 0, French 1, German 5): writes "Language" at once, checks the
   // menu item, localises the window again and shows the Documents page. The same code does nothing.
@@ -94,8 +81,6 @@ class TfrmTwinex : public QMainWindow {
   static QString GetTempFolder();
   // The tag of a language in contexts: "[EN]" ... "[RU]"; "[EN]" for any other code.
   static QString LanguageTag(int code);
-  // The term base exists from its first use: creates it (":memory:", tables made) when there is none.
-  TSQLTerm& EnsureTermBase();
   void Help1Click();
 
   // Tools page and option boxes.
@@ -112,58 +97,13 @@ class TfrmTwinex : public QMainWindow {
 
   const TStartupOptions& Options() const { return options_; }
 
-  // The components, under their names.
+  // The page control, the four pages (each owns its widgets), the menu, the actions and the status bar.
   struct Ui {
     QTabWidget* pcTwinexMain = nullptr;
-    QWidget *tsDocuments = nullptr, *tsAligner = nullptr, *tsScanFiche = nullptr, *tsTools = nullptr;
-    // Documents
-    QLabel *Label10 = nullptr, *lblSrceDoc = nullptr, *lblTrgtDoc = nullptr, *Label11 = nullptr;
-    QPlainTextEdit *strSrceText = nullptr, *strTrgtText = nullptr;
-    QProgressBar *prSrce = nullptr, *prTrgt = nullptr;
-    QWidget* ToolBar1 = nullptr;
-    QWidget* Panel1 = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr,
-                *cmdAddContext = nullptr, *btnTwinlex = nullptr;
-    // Extraction
-    QLabel *lblSrceCulla = nullptr, *Label5 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *lblNumUnits = nullptr,
-           *lblBatchProgress = nullptr;
-    QPushButton *btnAccepter = nullptr, *btnRemoveFound = nullptr, *btnFullText = nullptr, *btnFlagContext = nullptr,
-                *btnOnflagContext = nullptr, *btnFindText = nullptr, *btnChCase = nullptr,
-                *btnMovePrevious = nullptr, *btnMoveNext = nullptr;
-    QProgressBar* prBatchFunction = nullptr;
-    QLineEdit* txtTrgt = nullptr;
-    QComboBox* txtSrce = nullptr;
-    class TVariantPopup* txtSrceVariants = nullptr;  // the drop-down as the program opens it
-    QTextEdit* stContext = nullptr;
-    QShortcut *enterKey = nullptr, *returnKey = nullptr;
-    QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
-    QStandardItemModel *lstSrceCullaModel = nullptr, *lstTrgtCullaModel = nullptr;
-    // TermBase
-    QLabel *lblb = nullptr, *lblEntries = nullptr, *lblSource = nullptr, *lblTarget = nullptr;
-    QListWidget* lstAllFiche = nullptr;
-    QLineEdit* txtGoTo = nullptr;
-    QGroupBox* fraFiche = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
-    QPushButton *btnPrev = nullptr, *btnNext = nullptr, *btnLookInContext = nullptr, *btnSuppriFiche = nullptr;
-    QLineEdit *txtChSource = nullptr, *txtChTarget = nullptr;
-    QPlainTextEdit *txtSC0 = nullptr, *txtTC0 = nullptr;
-    // Tools
-    QLabel* imgLogo = nullptr;
-    QPlainTextEdit* mmoAdresse = nullptr;
-    QGroupBox *grpCullaOptions = nullptr, *GroupBox4 = nullptr, *GroupBox5 = nullptr, *grpFuncOptions = nullptr,
-              *grpAttributes = nullptr, *GroupBox1 = nullptr;
-    QLineEdit *txtMinWord = nullptr, *txtMaxWord = nullptr, *txtMinOcc = nullptr, *txtSeuilBatch = nullptr,
-              *txtMinOccBatch = nullptr, *txtSeuil = nullptr, *txtMaxMatch = nullptr, *txtMaxContext = nullptr;
-    QCheckBox *chkDeltaExtraction = nullptr, *chkGuessLang = nullptr, *chkDeleteAdd = nullptr,
-              *chkGotoFirst = nullptr, *chkKeepLower = nullptr, *chkKeepDocName = nullptr, *chkAddContext = nullptr,
-              *chkAskAttrib = nullptr, *chkShowForms = nullptr;
-    QComboBox *cmbSrceLang = nullptr, *cmbTrgtLang = nullptr;
-    QPushButton* btnOkBatch = nullptr;
-    QLineEdit *txtAttSubject = nullptr, *txtAttDomain = nullptr, *txtAttDesc = nullptr, *txtAttSource = nullptr,
-              *txtAttTranslator = nullptr, *txtAttNote = nullptr, *txtAttClient = nullptr, *txtAttPOS = nullptr,
-              *txtAttGender = nullptr, *txtAttProject = nullptr, *txtAttDpt = nullptr;
-    // Menu
+    TDocumentsPage* tsDocuments = nullptr;
+    TExtractionPage* tsAligner = nullptr;
+    TTermBasePage* tsScanFiche = nullptr;
+    TToolsPage* tsTools = nullptr;
     QMenu *mnuFichiers = nullptr, *mnuEdit = nullptr, *mnuProjets = nullptr, *mnuLanguage = nullptr,
           *mnuTerminology = nullptr, *mnuTerminoExport = nullptr;
     QAction *mnuImportFiles = nullptr, *mnuEditUndo = nullptr, *mnuOuvrirProjet = nullptr, *mnuSaveProject = nullptr,
@@ -181,49 +121,13 @@ class TfrmTwinex : public QMainWindow {
   // The two file dialogs: title, filter and folder are set from messages before each use.
   TFileDialogRequest OpenTextFile;  // default extension "txt"
   TFileDialogRequest sdExport;      // asks before overwriting
-  // The engine wrapper components.
-  TScanner scSrce, scTrgt;
 
-  // The working state (fields of the main form), each with its start value.
-  std::unique_ptr<TSQLTerm> FTermBase;
+  // The working state: documents, texts, alignment, candidates, term base, engines, project flags and folders.
+  TWorkspace ws;
+  // The interface language, its localiser and the options file, open for the whole run.
   int FUiLanguage = 0;
   std::unique_ptr<TLocalizeClass> FLocalizer;
   std::unique_ptr<TIniFile> FIniFile;
-  bool FBatchRunning = false;
-  bool FLoading = false;
-  bool FSelecting = false;
-  bool FTermListStale = true;
-  int FSortColumn = 0;
-  int FMinMatch = 25;
-  int FPairCount = 0;
-  comlite::ComPtr<cullaro::IScanner> FSourceEngine, FTargetEngine;
-  int FSourceLang = 0;
-  int FTargetLang = 1;
-  // Lists that always exist; "released" means cleared.
-  QStringList FSourceDocs, FTargetDocs, FSourceTexts, FTargetTexts, FMemories, FBitexts;
-  QString FSourceLangName, FTargetLangName;
-  QString FProjectPath;
-  bool FProjectOpen = false;
-  bool FProjectSaved = true;
-  bool FHistoryStamped = false;
-  bool FCommitting = false;
-  int FUndoOccurrences = -1;
-  int FUndoIndex = -1;
-  QString FLastOpenSPath, FLastOpenTPath, FLastSavePath, FLastOpenProPath, FLastExportPath, FLastTextImportPath,
-      FLastTerminoImportPath, FLastBitextPath;
-  QString FAppDir;
-  QString FVornexPath, FMonvornPath;
-  int FRecordIndex = 0;
-  int FSourceSegCount = 0;
-  int FTargetSegCount = 0;
-  int FSourceLength = 0;
-  int FTargetLength = 0;
-  double FLengthRatio = 0.0;
-  int FUnitCount = 0;
-  std::unique_ptr<TDelTermStore> FDeletedDb;
-  std::vector<int> FPositionCache;
-  int FPositionCacheId = -1;
-  QString FSourceDbName, FTargetDbName;
 
   // The new-entry dialog (created at start-up, kept for the whole run).
   INewEntryDialog& NewEntryDialog() { return *options_.newEntryDialog; }
@@ -236,18 +140,9 @@ class TfrmTwinex : public QMainWindow {
  private:
   void BuildForm();
   void BuildMenu();
-  void BuildDocumentsPage();
-  void BuildAlignerPage();
-  void BuildToolsPage();
-  void BuildTermBasePage();
-  void PlaceDocumentsPanel();
   void CreateEngines();
   void MoveSourceRow(int row);
   void ConnectHandlers();
-  QLineEdit* OptionBox(TOptionBox box) const;
-  // Copies between the Tools-page controls and the options logic.
-  TOptionControls GatherOptionControls() const;
-  void ApplyOptionControls(const TOptionControls& controls);
   void SetLanguageMenuChecks();
   void RefreshLanguageBoxes();
   template <typename F>

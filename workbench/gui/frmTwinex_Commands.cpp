@@ -20,10 +20,6 @@ namespace twinlex {
 
 bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
   if (destroying_) return false;
-  if (event->type() == QEvent::Resize && watched == ui.Panel1) {
-    PlaceDocumentsPanel();
-    return false;
-  }
   if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     // A menu item's shortcut wins over a focused box's own use of the key (Ctrl+Z is Edit > Undo, not the
@@ -46,15 +42,9 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmTwinex::FormKeyUp(int key) {
-  if (key != Qt::Key_Escape || !FBatchRunning) return;
-  FBatchRunning = false;  // the batch stops at its next check
+  if (key != Qt::Key_Escape || !ws.FBatchRunning) return;
+  ws.FBatchRunning = false;  // the batch stops at its next check
   options_.boxes->Plain(FLocalizer ? FLocalizer->LocalizedMessage(msgBatchStopped) : QString());
-}
-
-void TfrmTwinex::DefaultButtonKey() {
-  if (!ui.btnAccepter->isEnabled()) return;
-  if (SrceDroppedDown()) return;  // Enter belongs to the open drop-down
-  ui.btnAccepter->click();
 }
 
 void TfrmTwinex::resizeEvent(QResizeEvent* event) {
@@ -64,34 +54,14 @@ void TfrmTwinex::resizeEvent(QResizeEvent* event) {
 
 void TfrmTwinex::FormResize() {
   const QRect outer = frameGeometry();
-  for (const TLayoutItem& item : AlignerLayout(outer.width(), outer.height())) {
-    auto* w = ui.tsAligner->findChild<QWidget*>(QLatin1String(item.name), Qt::FindDirectChildrenOnly);
-    if (w != nullptr) w->setGeometry(ApplyLayoutItem(item, w->geometry()));
-  }
+  ui.tsAligner->Relayout(outer.width(), outer.height());
 }
 
-void TfrmTwinex::PlaceDocumentsPanel() {
-  const QSize size = ui.Panel1->size();
-  const QPoint button = ExtractButtonPosition(size.width(), size.height());
-  ui.btnTwinlex->move(button);
-  // The two documents fill the panel above the Extract button's row.
-  ui.Splitter1->setGeometry(0, 0, size.width(), qMax(100, button.y() - 6));
-}
-
-void TfrmTwinex::FormDeactivate() { SetSrceDroppedDown(false); }
-
-void TfrmTwinex::SetSrceDroppedDown(bool dropped) {
-  if (!dropped) ui.txtSrce->hidePopup();
-  ui.txtSrceVariants->SetDroppedDown(dropped);
-}
-
-bool TfrmTwinex::SrceDroppedDown() const {
-  return ui.txtSrceVariants->DroppedDown() || ui.txtSrce->view()->isVisible();
-}
+void TfrmTwinex::FormDeactivate() { ui.tsAligner->SetSrceDroppedDown(false); }
 
 void TfrmTwinex::MoveSourceRow(int row) {
   if (row < 0) return;
-  QTreeView* list = ui.lstSrceCulla;
+  QTreeView* list = ui.tsAligner->lstSrceCulla;
   const QModelIndex index = list->model()->index(row, 0);
   list->setCurrentIndex(index);
   lstSrceCullaClick();
@@ -100,13 +70,12 @@ void TfrmTwinex::MoveSourceRow(int row) {
 }
 
 void TfrmTwinex::btnMoveNextClick() {
-  MoveSourceRow(NextRowIndex(ui.lstSrceCulla->currentIndex().isValid() ? ui.lstSrceCulla->currentIndex().row() : -1,
-                             ui.lstSrceCulla->model()->rowCount(), FBatchRunning));
+  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.FBatchRunning));
 }
 
 void TfrmTwinex::btnMovePreviousClick() {
-  MoveSourceRow(PreviousRowIndex(ui.lstSrceCulla->currentIndex().isValid() ? ui.lstSrceCulla->currentIndex().row() : -1,
-                                 ui.lstSrceCulla->model()->rowCount(), FBatchRunning));
+  MoveSourceRow(
+      PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.FBatchRunning));
 }
 
 namespace {
@@ -119,13 +88,13 @@ void RunWhenEnabled(TfrmTwinex& form, QPushButton* button, F run) {
 }
 }  // namespace
 
-void TfrmTwinex::actMoveNextExecute() { RunWhenEnabled(*this, ui.btnMoveNext, [this] { btnMoveNextClick(); }); }
+void TfrmTwinex::actMoveNextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnMoveNext, [this] { btnMoveNextClick(); }); }
 void TfrmTwinex::actMovePreviousExecute() {
-  RunWhenEnabled(*this, ui.btnMovePrevious, [this] { btnMovePreviousClick(); });
+  RunWhenEnabled(*this, ui.tsAligner->btnMovePrevious, [this] { btnMovePreviousClick(); });
 }
-void TfrmTwinex::actFindTextExecute() { RunWhenEnabled(*this, ui.btnFindText, [this] { ui.btnFindText->click(); }); }
-void TfrmTwinex::actChCaseExecute() { RunWhenEnabled(*this, ui.btnChCase, [this] { ui.btnChCase->click(); }); }
-void TfrmTwinex::actFullTextExecute() { RunWhenEnabled(*this, ui.btnFullText, [this] { ui.btnFullText->click(); }); }
+void TfrmTwinex::actFindTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnFindText, [this] { ui.tsAligner->btnFindText->click(); }); }
+void TfrmTwinex::actChCaseExecute() { RunWhenEnabled(*this, ui.tsAligner->btnChCase, [this] { ui.tsAligner->btnChCase->click(); }); }
+void TfrmTwinex::actFullTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnFullText, [this] { ui.tsAligner->btnFullText->click(); }); }
 
 // The handlers below belong to commands that come with the candidate lists and the project file; until those
 // are built they have nothing to do (no project can be open, the source list stays empty).

@@ -29,7 +29,7 @@ class DelTermStoreTest : public ::testing::Test {
     other.Api().open(path.c_str(), &db);
     int count = -1;
     const std::u16string sql = ToU16("SELECT COUNT(*) FROM DelTerms WHERE DelTerm = '" +
-                                     TDelTermStore::DoubleQuotes(term) + "';");
+                                     SqlLiteralText(term) + "';");
     sqlite3_stmt* stmt = nullptr;
     if (other.Api().prepare16_v2(db, sql.c_str(), -1, &stmt, nullptr) == 0) {
       if (other.Api().step(stmt) == common::kSqliteRow) count = other.Api().column_int(stmt, 0);

@@ -201,7 +201,7 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   auto check = [&](const Expect& e) {
     EXPECT_EQ(ui.pcTwinexMain->tabText(0), QString::fromUtf8(e.tab));
     EXPECT_EQ(ui.mnuProjets->title(), QString::fromUtf8(e.menu));
-    EXPECT_EQ(ui.lstSrceCullaModel->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(e.head));
+    EXPECT_EQ(ui.tsAligner->lstSrceCullaModel->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(e.head));
     EXPECT_EQ(form->findChild<QLabel*>("Label29")->text(), QString::fromUtf8(e.label));
     EXPECT_TRUE(e.item->isChecked());
     EXPECT_EQ(ui.pcTwinexMain->currentWidget(), ui.tsDocuments);
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   EXPECT_EQ(form->findChild<QPushButton*>("btnMoveNext")->toolTip(), QString::fromUtf8("Terme source suivant (Ctrl+N)"));
 
   ui.pcTwinexMain->setCurrentIndex(tools);
-  ui.cmbSrceLang->setCurrentIndex(3);
+  ui.tsTools->cmbSrceLang->setCurrentIndex(3);
   ui.mnuEnglish->trigger();
   check({ui.mnuEnglish, "&Documents", "&Project", "Occurrences", "Minimum number of words"});
   EXPECT_FALSE(ui.mnuFrench->isChecked());
@@ -223,8 +223,8 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   EXPECT_EQ(TIniFile(folder_ + "Twinex.ini").ReadInteger("Options", "Language", -1), 5);
   // The language boxes follow the new names when the Tools page is shown, keeping their index.
   ui.pcTwinexMain->setCurrentIndex(tools);
-  EXPECT_EQ(ui.cmbSrceLang->currentIndex(), 3);
-  EXPECT_EQ(ui.cmbSrceLang->currentText(), "Italienisch");
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 3);
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->currentText(), "Italienisch");
   EXPECT_TRUE(services_.boxes->shown.empty());
 }
 

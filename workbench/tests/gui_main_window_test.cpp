@@ -44,8 +44,8 @@ class TTestForm : public TfrmTwinex {
   using TfrmTwinex::TfrmTwinex;
   void mnuFermerProjetClick() override {
     ++closeCommands;
-    if (closeAnswer == TModalResult::Yes) FProjectSaved = true, FProjectOpen = false;  // saved, then closed
-    if (closeAnswer == TModalResult::No) FProjectOpen = false;                         // closed unsaved
+    if (closeAnswer == TModalResult::Yes) ws.FProjectSaved = true, ws.FProjectOpen = false;  // saved, then closed
+    if (closeAnswer == TModalResult::No) ws.FProjectOpen = false;                         // closed unsaved
   }
   void OpenCommandLineProject(const QString& path) override { opened.append(path); }
   void lstSrceCullaClick() override { ++rowClicks; }
@@ -140,11 +140,11 @@ TEST_F(MainFormTest, EveryComponentHasItsNameTagAndDesignedText) {
   for (const char* name : {"actMoveNext", "actMovePrevious", "actFindText", "actChCase", "actFullText"})
     EXPECT_NE(form.findChild<QAction*>(name), nullptr) << name;
   // Kinds and states the other commands rely on.
-  EXPECT_FALSE(form.ui.btnAccepter->isEnabled());
+  EXPECT_FALSE(form.ui.tsAligner->btnAccepter->isEnabled());
   EXPECT_FALSE(form.ui.pcTwinexMain->isTabEnabled(1));
-  EXPECT_TRUE(form.ui.txtSrce->isEditable());
-  EXPECT_EQ(form.ui.txtSrce->maxVisibleItems(), 5);
-  EXPECT_TRUE(form.ui.stContext->isReadOnly());
+  EXPECT_TRUE(form.ui.tsAligner->txtSrce->isEditable());
+  EXPECT_EQ(form.ui.tsAligner->txtSrce->maxVisibleItems(), 5);
+  EXPECT_TRUE(form.ui.tsAligner->stContext->isReadOnly());
   EXPECT_FALSE(form.ui.mnuTerminoExport->menuAction()->isVisible());
   EXPECT_FALSE(form.ui.mnuTerminoDefineExport->isVisible());
   EXPECT_EQ(form.ui.mnuFermerProjet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
@@ -160,16 +160,16 @@ TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
   EXPECT_TRUE(form->isVisible());
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "frmSplash");  // gone
-  EXPECT_TRUE(form->scSrce.Connected());
-  EXPECT_TRUE(form->scTrgt.Connected());
-  EXPECT_TRUE(form->FSourceEngine && form->FTargetEngine);
-  EXPECT_NE(form->FSourceEngine.Get(), form->FTargetEngine.Get());
-  EXPECT_FALSE(form->FProjectOpen);
-  EXPECT_TRUE(form->FProjectSaved);
-  EXPECT_EQ(form->FUnitCount, 0);
-  EXPECT_EQ(form->FUndoIndex, -1);
-  EXPECT_TRUE(form->FTermListStale);
-  EXPECT_TRUE(form->FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->ws.scSrce.Connected());
+  EXPECT_TRUE(form->ws.scTrgt.Connected());
+  EXPECT_TRUE(form->ws.FSourceEngine && form->ws.FTargetEngine);
+  EXPECT_NE(form->ws.FSourceEngine.Get(), form->ws.FTargetEngine.Get());
+  EXPECT_FALSE(form->ws.FProjectOpen);
+  EXPECT_TRUE(form->ws.FProjectSaved);
+  EXPECT_EQ(form->ws.FUnitCount, 0);
+  EXPECT_EQ(form->ws.FUndoIndex, -1);
+  EXPECT_TRUE(form->ws.FTermListStale);
+  EXPECT_TRUE(form->ws.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->opened.isEmpty());
   EXPECT_EQ(services_.screen->cursors.front(), TCursor::HourGlass);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
@@ -181,14 +181,14 @@ TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
 TEST_F(MainFormTest, TheEngineReportsProgressThroughTheWrapper) {
   auto form = Start();
   int events = 0, lastMax = 0;
-  form->scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
-  TScanner::Check(form->FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
-  TScanner::Check(form->FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
+  form->ws.scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
+  TScanner::Check(form->ws.FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
+  TScanner::Check(form->ws.FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
   EXPECT_GT(events, 0);
   EXPECT_GT(lastMax, 0);
-  form->scSrce.Disconnect();  // no sink left: a later scan reports to nobody
+  form->ws.scSrce.Disconnect();  // no sink left: a later scan reports to nobody
   events = 0;
-  TScanner::Check(form->FSourceEngine->ScanText(u"Another text.\r\n"));
+  TScanner::Check(form->ws.FSourceEngine->ScanText(u"Another text.\r\n"));
   EXPECT_EQ(events, 0);
 }
 
@@ -241,27 +241,27 @@ TEST_F(MainFormTest, ShutdownTable) {
   for (const Case& c : cases) {
     QFile::remove(folder_ + "Twinex.ini");
     auto form = Start();
-    form->FBatchRunning = c.batch;
-    form->FLoading = c.loading;
-    form->FProjectOpen = c.open;
-    form->FProjectSaved = c.saved;
+    form->ws.FBatchRunning = c.batch;
+    form->ws.FLoading = c.loading;
+    form->ws.FProjectOpen = c.open;
+    form->ws.FProjectSaved = c.saved;
     form->closeAnswer = c.answer;
-    form->EnsureTermBase();
+    form->ws.EnsureTermBase();
     EXPECT_EQ(form->close(), c.closes) << c.what;
     EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
     EXPECT_EQ(form->closeCommands, c.closeCommands) << c.what;
     EXPECT_EQ(IniExists(), c.closes) << c.what;
-    EXPECT_EQ(form->FDeletedDb->IsOpen(), !c.closes) << c.what;
-    EXPECT_EQ(form->FTermBase == nullptr, c.closes) << c.what;
-    form->FBatchRunning = form->FLoading = false;
-    form->FProjectSaved = true;
+    EXPECT_EQ(form->ws.FDeletedDb->IsOpen(), !c.closes) << c.what;
+    EXPECT_EQ(form->ws.FTermBase == nullptr, c.closes) << c.what;
+    form->ws.FBatchRunning = form->ws.FLoading = false;
+    form->ws.FProjectSaved = true;
   }
 }
 
 TEST_F(MainFormTest, ClosingWithAStoreThatWasNeverOpened) {
   common::WriteFileBytes((folder_ + "Deleted.db").toStdString(), std::string(2048, 'z'));
   auto form = Start();
-  EXPECT_FALSE(form->FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
@@ -272,24 +272,24 @@ TEST_F(MainFormTest, ResizingLaysTheExtractionPageOutInProportion) {
   form->resize(QSize(1280, 960) - frame);
   QApplication::processEvents();
   ASSERT_EQ(form->frameGeometry().size(), QSize(1280, 960));
-  EXPECT_EQ(form->ui.btnAccepter->pos(), QPoint(578, 314));
-  EXPECT_EQ(form->ui.stContext->size(), QSize(1244, 352));
-  EXPECT_EQ(form->ui.txtTrgt->geometry(), QRect(639, 368, 612, form->ui.txtTrgt->height()));
+  EXPECT_EQ(form->ui.tsAligner->btnAccepter->pos(), QPoint(578, 314));
+  EXPECT_EQ(form->ui.tsAligner->stContext->size(), QSize(1244, 352));
+  EXPECT_EQ(form->ui.tsAligner->txtTrgt->geometry(), QRect(639, 368, 612, form->ui.tsAligner->txtTrgt->height()));
   form->resize(QSize(1100, 800) - frame);
   QApplication::processEvents();
-  EXPECT_EQ(form->ui.btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
+  EXPECT_EQ(form->ui.tsAligner->btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
 }
 
 TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
   auto form = Start();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.strSrceText->setFocus();
-  QTest::keyClick(form->ui.strSrceText, Qt::Key_Escape);
+  form->ui.tsDocuments->strSrceText->setFocus();
+  QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
   EXPECT_TRUE(services_.boxes->shown.empty());
-  form->FBatchRunning = true;
-  QTest::keyClick(form->ui.strSrceText, Qt::Key_Escape);
-  EXPECT_FALSE(form->FBatchRunning);
+  form->ws.FBatchRunning = true;
+  QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
+  EXPECT_FALSE(form->ws.FBatchRunning);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   EXPECT_EQ(services_.boxes->shown[0].text, TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgBatchStopped));
@@ -297,12 +297,12 @@ TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
 
 // A source list of three rows on the Extraction page, with Next and Previous enabled.
 void FillSourceList(TfrmTwinex& form) {
-  auto* model = form.ui.lstSrceCullaModel;
+  auto* model = form.ui.tsAligner->lstSrceCullaModel;
   for (const char* term : {"alpha", "beta", "gamma"})
     model->appendRow({new QStandardItem(term), new QStandardItem("2"), new QStandardItem("1")});
   form.ui.pcTwinexMain->setTabEnabled(1, true);
-  form.ui.btnMoveNext->setEnabled(true);
-  form.ui.btnMovePrevious->setEnabled(true);
+  form.ui.tsAligner->btnMoveNext->setEnabled(true);
+  form.ui.tsAligner->btnMovePrevious->setEnabled(true);
 }
 
 TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
@@ -310,7 +310,7 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   FillSourceList(*form);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTreeView* list = form->ui.lstSrceCulla;
+  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
   list->setCurrentIndex(list->model()->index(2, 0));
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);  // last row: nothing
   EXPECT_EQ(list->currentIndex().row(), 2);
@@ -325,14 +325,14 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   EXPECT_EQ(list->currentIndex().row(), 0);
   EXPECT_EQ(form->rowClicks, 1);
   // A disabled button disables its action's command; so does the batch.
-  form->ui.btnMoveNext->setEnabled(false);
+  form->ui.tsAligner->btnMoveNext->setEnabled(false);
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->ui.btnMoveNext->setEnabled(true);
-  form->FBatchRunning = true;
+  form->ui.tsAligner->btnMoveNext->setEnabled(true);
+  form->ws.FBatchRunning = true;
   form->btnMoveNextClick();
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->FBatchRunning = false;
+  form->ws.FBatchRunning = false;
 }
 
 TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
@@ -343,24 +343,24 @@ TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
   form->ShowPage(form->ui.tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.txtTrgt->setFocus();
-  QTest::keyClicks(form->ui.txtTrgt, "abc");
-  QTest::keyClick(form->ui.txtTrgt, Qt::Key_Z, Qt::ControlModifier);
+  form->ui.tsAligner->txtTrgt->setFocus();
+  QTest::keyClicks(form->ui.tsAligner->txtTrgt, "abc");
+  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(undos, 1);
-  EXPECT_EQ(form->ui.txtTrgt->text(), "abc");  // the box's own undo did not run
-  QTest::keyClick(form->ui.txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
-  EXPECT_EQ(form->ui.txtTrgt->selectedText(), "abc");
+  EXPECT_EQ(form->ui.tsAligner->txtTrgt->text(), "abc");  // the box's own undo did not run
+  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
+  EXPECT_EQ(form->ui.tsAligner->txtTrgt->selectedText(), "abc");
 }
 
 TEST_F(MainFormTest, ActionsRunOnlyWhenTheirButtonIsEnabled) {
   auto form = Start();
   int clicks = 0;
-  QObject::connect(form->ui.btnChCase, &QPushButton::clicked, [&] { ++clicks; });
+  QObject::connect(form->ui.tsAligner->btnChCase, &QPushButton::clicked, [&] { ++clicks; });
   form->ui.actChCase->trigger();
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
   form->ui.pcTwinexMain->setTabEnabled(1, true);
-  form->ui.btnChCase->setEnabled(true);
+  form->ui.tsAligner->btnChCase->setEnabled(true);
   form->ui.actChCase->trigger();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
@@ -370,18 +370,18 @@ TEST_F(MainFormTest, EnterClicksTheDefaultButtonOnTheExtractionPage) {
   auto form = Start();
   FillSourceList(*form);
   int accepted = 0;
-  QObject::connect(form->ui.btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
   form->ShowPage(form->ui.tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.txtTrgt->setFocus();
-  QTest::keyClick(form->ui.txtTrgt, Qt::Key_Return);
+  form->ui.tsAligner->txtTrgt->setFocus();
+  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Return);
   EXPECT_EQ(accepted, 0);  // disabled
-  form->ui.btnAccepter->setEnabled(true);
-  QTest::keyClick(form->ui.txtTrgt, Qt::Key_Return);
+  form->ui.tsAligner->btnAccepter->setEnabled(true);
+  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Return);
   EXPECT_EQ(accepted, 1);
-  form->ui.lstSrceCulla->setFocus();
-  QTest::keyClick(form->ui.lstSrceCulla, Qt::Key_Enter, Qt::KeypadModifier);
+  form->ui.tsAligner->lstSrceCulla->setFocus();
+  QTest::keyClick(form->ui.tsAligner->lstSrceCulla, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(accepted, 2);
 }
 
@@ -389,11 +389,11 @@ TEST_F(MainFormTest, ThePageStaysOnExtractionDuringTheBatch) {
   auto form = Start();
   form->ui.pcTwinexMain->setTabEnabled(1, true);
   form->ShowPage(form->ui.tsAligner);
-  form->FBatchRunning = true;
+  form->ws.FBatchRunning = true;
   QTabBar* bar = form->ui.pcTwinexMain->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
-  form->FBatchRunning = false;
+  form->ws.FBatchRunning = false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsScanFiche);
 }
@@ -415,12 +415,12 @@ TEST_F(MainFormTest, DeactivationClosesTheVariantsDropDown) {
   auto form = Start();
   form->ui.pcTwinexMain->setTabEnabled(1, true);
   form->ShowPage(form->ui.tsAligner);
-  form->ui.txtSrce->addItems({"term", "terms"});
-  form->ui.txtSrce->showPopup();  // the user's own drop-down
-  ASSERT_TRUE(form->SrceDroppedDown());
+  form->ui.tsAligner->txtSrce->addItems({"term", "terms"});
+  form->ui.tsAligner->txtSrce->showPopup();  // the user's own drop-down
+  ASSERT_TRUE(form->ui.tsAligner->SrceDroppedDown());
   form->FormDeactivate();
   QApplication::processEvents();
-  EXPECT_FALSE(form->ui.txtSrce->view()->isVisible());
+  EXPECT_FALSE(form->ui.tsAligner->txtSrce->view()->isVisible());
 }
 
 TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
@@ -429,13 +429,13 @@ TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   form->ShowPage(form->ui.tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
-  QTreeView* list = form->ui.lstSrceCulla;
+  form->ui.tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
+  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
   list->setFocus();
   list->setCurrentIndex(list->model()->index(0, 0));
-  form->SetSrceDroppedDown(true);
+  form->ui.tsAligner->SetSrceDroppedDown(true);
   QApplication::processEvents();
-  EXPECT_TRUE(form->SrceDroppedDown());
+  EXPECT_TRUE(form->ui.tsAligner->SrceDroppedDown());
   EXPECT_TRUE(list->hasFocus());
   auto* variants = form->findChild<QListWidget*>("txtSrceVariants");
   ASSERT_NE(variants, nullptr);
@@ -444,20 +444,20 @@ TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   QTest::keyClick(list, Qt::Key_Down);  // the keys still go to the list
   EXPECT_EQ(list->currentIndex().row(), 1);
   // Enter does not accept while the list is open; a click picks the item as the user's choice.
-  form->ui.btnAccepter->setEnabled(true);
+  form->ui.tsAligner->btnAccepter->setEnabled(true);
   int accepted = 0, picked = -1;
-  QObject::connect(form->ui.btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
-  QObject::connect(form->ui.txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
+  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  QObject::connect(form->ui.tsAligner->txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(accepted, 0);
   QListWidgetItem* second = variants->item(1);
   QTest::mouseClick(variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(second).center());
   EXPECT_EQ(picked, 1);
-  EXPECT_EQ(form->ui.txtSrce->currentText(), "terms");
-  EXPECT_FALSE(form->SrceDroppedDown());
-  form->SetSrceDroppedDown(true);
+  EXPECT_EQ(form->ui.tsAligner->txtSrce->currentText(), "terms");
+  EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
+  form->ui.tsAligner->SetSrceDroppedDown(true);
   form->FormDeactivate();
-  EXPECT_FALSE(form->SrceDroppedDown());
+  EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
 }
 
 TEST(Splash, MessageShowsAtOnceWhileTheMainWindowIsHidden) {

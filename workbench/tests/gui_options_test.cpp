@@ -53,29 +53,29 @@ TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {
   auto form = Start();
   auto& ui = form->ui;
   QStringList boxes;
-  for (QLineEdit* b : {ui.txtSeuil, ui.txtMaxMatch, ui.txtMinWord, ui.txtMaxWord, ui.txtMinOcc, ui.txtSeuilBatch,
-                       ui.txtMinOccBatch})
+  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxMatch, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord, ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch,
+                       ui.tsTools->txtMinOccBatch})
     boxes << b->text();
   EXPECT_EQ(boxes, (QStringList{"25", "5", "2", "8", "2", "90", "2"}));
-  EXPECT_EQ(form->FMinMatch, 25);
-  EXPECT_EQ(form->FLastOpenSPath, folder_);
-  EXPECT_EQ(form->FVornexPath, dir_.path());
-  EXPECT_EQ(form->FSourceLang, 0);
-  EXPECT_EQ(form->FTargetLang, 1);
-  EXPECT_EQ(ui.cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->ws.FMinMatch, 25);
+  EXPECT_EQ(form->ws.FLastOpenSPath, folder_);
+  EXPECT_EQ(form->ws.FVornexPath, dir_.path());
+  EXPECT_EQ(form->ws.FSourceLang, 0);
+  EXPECT_EQ(form->ws.FTargetLang, 1);
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->count(), 8);
   EXPECT_TRUE(QDir(folder_ + "Documents_Warehouse").exists());
   EXPECT_TRUE(QDir(folder_ + "int").exists());
   EXPECT_TRUE(QFile::exists(folder_ + "Deleted.db"));
-  EXPECT_TRUE(form->FDeletedDb && form->FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->ws.FDeletedDb && form->ws.FDeletedDb->IsOpen());
   EXPECT_EQ(services_.screen->pauses, std::vector<int>{0});
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   EXPECT_TRUE(services_.boxes->shown.empty());
 
-  ui.txtSeuil->clear();  // emptied box: written as 0
+  ui.tsTools->txtSeuil->clear();  // emptied box: written as 0
   EXPECT_TRUE(form->close());
   TIniFile ini(folder_ + "Twinex.ini");
   EXPECT_EQ(ini.ReadInteger("Options", "Minimum Match Value", -1), 0);
-  EXPECT_EQ(ui.txtSeuil->text(), "0");
+  EXPECT_EQ(ui.tsTools->txtSeuil->text(), "0");
   EXPECT_EQ(ini.ReadSection("Options").size(), 18);
   EXPECT_EQ(ini.ReadSection("Attributes").size(), 13);
   EXPECT_EQ(ini.ReadSection("PathOption").size(), 8);
@@ -86,27 +86,27 @@ TEST_F(ToolsPageTest, OptionsFromTheFileAndGuessLanguages) {
            "[Attributes]\r\nSubject=Law\r\n");
   auto form = Start();
   auto& ui = form->ui;
-  EXPECT_TRUE(ui.chkGuessLang->isChecked());
-  EXPECT_FALSE(ui.cmbSrceLang->isEnabled());  // the click handler ran
-  EXPECT_FALSE(ui.cmbTrgtLang->isEnabled());
-  EXPECT_EQ(ui.cmbSrceLang->currentIndex(), 4);
-  EXPECT_EQ(ui.cmbTrgtLang->currentIndex(), 1);  // out of range: the default
-  EXPECT_EQ(form->FSourceLang, 4);
-  EXPECT_EQ(form->FMinMatch, 40);
-  EXPECT_EQ(ui.txtAttSubject->text(), "Law");
-  EXPECT_EQ(ui.txtMaxContext->text(), "1");
-  ui.chkGuessLang->setChecked(false);
-  EXPECT_TRUE(ui.cmbSrceLang->isEnabled());
-  ui.txtSeuil->setText("70");
-  EXPECT_EQ(form->FMinMatch, 70);
-  ui.txtSeuil->clear();
-  EXPECT_EQ(form->FMinMatch, 70);  // an emptied box leaves it
+  EXPECT_TRUE(ui.tsTools->chkGuessLang->isChecked());
+  EXPECT_FALSE(ui.tsTools->cmbSrceLang->isEnabled());  // the click handler ran
+  EXPECT_FALSE(ui.tsTools->cmbTrgtLang->isEnabled());
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 4);
+  EXPECT_EQ(ui.tsTools->cmbTrgtLang->currentIndex(), 1);  // out of range: the default
+  EXPECT_EQ(form->ws.FSourceLang, 4);
+  EXPECT_EQ(form->ws.FMinMatch, 40);
+  EXPECT_EQ(ui.tsTools->txtAttSubject->text(), "Law");
+  EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "1");
+  ui.tsTools->chkGuessLang->setChecked(false);
+  EXPECT_TRUE(ui.tsTools->cmbSrceLang->isEnabled());
+  ui.tsTools->txtSeuil->setText("70");
+  EXPECT_EQ(form->ws.FMinMatch, 70);
+  ui.tsTools->txtSeuil->clear();
+  EXPECT_EQ(form->ws.FMinMatch, 70);  // an emptied box leaves it
 }
 
 TEST_F(ToolsPageTest, KeyFilterAndPaste) {
   auto form = Start();
-  Focus(*form, form->ui.txtMaxMatch);
-  QLineEdit* box = form->ui.txtMaxMatch;
+  Focus(*form, form->ui.tsTools->txtMaxMatch);
+  QLineEdit* box = form->ui.tsTools->txtMaxMatch;
   box->clear();
   QTest::keyClicks(box, "a1b2c3");
   EXPECT_EQ(box->text(), "12");  // letters discarded, at most two digits
@@ -118,94 +118,94 @@ TEST_F(ToolsPageTest, KeyFilterAndPaste) {
   box->paste();
   EXPECT_EQ(box->text(), "7");
   // Text set by the program is not cut to the box's length.
-  form->ui.txtSeuil->setText("1000");
-  EXPECT_EQ(form->ui.txtSeuil->text(), "1000");
+  form->ui.tsTools->txtSeuil->setText("1000");
+  EXPECT_EQ(form->ui.tsTools->txtSeuil->text(), "1000");
 }
 
 TEST_F(ToolsPageTest, LeavingABoxCorrectsIt) {
   auto form = Start();
   auto& ui = form->ui;
-  Focus(*form, ui.txtSeuil);
-  ui.txtSeuil->setText("150");
-  QTest::keyClick(ui.txtSeuil, Qt::Key_Tab);
-  EXPECT_FALSE(ui.txtSeuil->hasFocus());
-  EXPECT_EQ(ui.txtSeuil->text(), "100");
-  EXPECT_EQ(form->FMinMatch, 100);
-  Focus(*form, ui.txtMaxMatch);
-  ui.txtMaxMatch->setText("0");
-  ui.txtMinOcc->setFocus(Qt::MouseFocusReason);
-  EXPECT_EQ(ui.txtMaxMatch->text(), "1");
+  Focus(*form, ui.tsTools->txtSeuil);
+  ui.tsTools->txtSeuil->setText("150");
+  QTest::keyClick(ui.tsTools->txtSeuil, Qt::Key_Tab);
+  EXPECT_FALSE(ui.tsTools->txtSeuil->hasFocus());
+  EXPECT_EQ(ui.tsTools->txtSeuil->text(), "100");
+  EXPECT_EQ(form->ws.FMinMatch, 100);
+  Focus(*form, ui.tsTools->txtMaxMatch);
+  ui.tsTools->txtMaxMatch->setText("0");
+  ui.tsTools->txtMinOcc->setFocus(Qt::MouseFocusReason);
+  EXPECT_EQ(ui.tsTools->txtMaxMatch->text(), "1");
   // Focus leaving for another window or a popup is no exit.
-  Focus(*form, ui.txtMaxContext);
-  ui.txtMaxContext->setText("0");
+  Focus(*form, ui.tsTools->txtMaxContext);
+  ui.tsTools->txtMaxContext->setText("0");
   QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
-  QApplication::sendEvent(ui.txtMaxContext, &popup);
-  EXPECT_EQ(ui.txtMaxContext->text(), "0");
+  QApplication::sendEvent(ui.tsTools->txtMaxContext, &popup);
+  EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "0");
   QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
-  QApplication::sendEvent(ui.txtMaxContext, &tab);
-  EXPECT_EQ(ui.txtMaxContext->text(), "1");
+  QApplication::sendEvent(ui.tsTools->txtMaxContext, &tab);
+  EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "1");
 }
 
 TEST_F(ToolsPageTest, MinimumAboveMaximumIsRefusedOnce) {
   auto form = Start();
   auto& ui = form->ui;
-  ui.txtMaxWord->setText("3");
-  Focus(*form, ui.txtMinWord);
-  ui.txtMinWord->setText("5");
-  QTest::keyClick(ui.txtMinWord, Qt::Key_Tab);  // to txtMaxWord
-  EXPECT_EQ(ui.txtMinWord->text(), "");
+  ui.tsTools->txtMaxWord->setText("3");
+  Focus(*form, ui.tsTools->txtMinWord);
+  ui.tsTools->txtMinWord->setText("5");
+  QTest::keyClick(ui.tsTools->txtMinWord, Qt::Key_Tab);  // to txtMaxWord
+  EXPECT_EQ(ui.tsTools->txtMinWord->text(), "");
   QTest::qWait(20);  // the queued message and refocus
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
   EXPECT_EQ(services_.boxes->shown[0].text,
             "The minimum number of words cannot be greater than the maximum number of words.");
-  EXPECT_TRUE(ui.txtMinWord->hasFocus());
-  EXPECT_EQ(ui.txtMaxWord->text(), "3");  // leaving txtMaxWord again for the refocus gave no second message
+  EXPECT_TRUE(ui.tsTools->txtMinWord->hasFocus());
+  EXPECT_EQ(ui.tsTools->txtMaxWord->text(), "3");  // leaving txtMaxWord again for the refocus gave no second message
   QTest::qWait(20);
   EXPECT_EQ(services_.boxes->shown.size(), 1u);
 
-  Focus(*form, ui.txtMaxWord);  // leaving the emptied minimum box corrects it to 1: no message
-  EXPECT_EQ(ui.txtMinWord->text(), "1");
-  ui.txtMinWord->setText("5");
-  ui.txtMaxWord->setText("3");
-  ui.txtSeuil->setFocus(Qt::MouseFocusReason);
+  Focus(*form, ui.tsTools->txtMaxWord);  // leaving the emptied minimum box corrects it to 1: no message
+  EXPECT_EQ(ui.tsTools->txtMinWord->text(), "1");
+  ui.tsTools->txtMinWord->setText("5");
+  ui.tsTools->txtMaxWord->setText("3");
+  ui.tsTools->txtSeuil->setFocus(Qt::MouseFocusReason);
   QTest::qWait(20);
   ASSERT_EQ(services_.boxes->shown.size(), 2u);
   EXPECT_EQ(services_.boxes->shown[1].text,
             "The maximum number of words cannot be smaller than the minimum number of words.");
-  EXPECT_EQ(ui.txtMaxWord->text(), "");
-  EXPECT_TRUE(ui.txtMaxWord->hasFocus());
+  EXPECT_EQ(ui.tsTools->txtMaxWord->text(), "");
+  EXPECT_TRUE(ui.tsTools->txtMaxWord->hasFocus());
 }
 
 TEST_F(ToolsPageTest, ToolsPageShowAndHide) {
   auto form = Start();
   auto& ui = form->ui;
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
-  EXPECT_FALSE(ui.btnOkBatch->isEnabled());  // no source candidates
-  ui.lstSrceCullaModel->appendRow(new QStandardItem("term"));
+  EXPECT_FALSE(ui.tsTools->btnOkBatch->isEnabled());  // no source candidates
+  ui.tsAligner->lstSrceCullaModel->appendRow(new QStandardItem("term"));
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
-  EXPECT_TRUE(ui.btnOkBatch->isEnabled());
-  EXPECT_TRUE(ui.txtSeuilBatch->isEnabled());
-  for (QLineEdit* b : {ui.txtSeuil, ui.txtMaxContext, ui.txtMinWord, ui.txtMaxWord, ui.txtMinOcc, ui.txtSeuilBatch})
+  EXPECT_TRUE(ui.tsTools->btnOkBatch->isEnabled());
+  EXPECT_TRUE(ui.tsTools->txtSeuilBatch->isEnabled());
+  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxContext, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord, ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch})
     b->clear();
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
-  EXPECT_EQ(ui.txtSeuil->text(), "0");
-  EXPECT_EQ(ui.txtMaxContext->text(), "0");
-  EXPECT_EQ(ui.txtMinWord->text(), "2");
-  EXPECT_EQ(ui.txtMaxWord->text(), "6");
-  EXPECT_EQ(ui.txtMinOcc->text(), "2");
-  EXPECT_EQ(ui.txtSeuilBatch->text(), "");
+  EXPECT_EQ(ui.tsTools->txtSeuil->text(), "0");
+  EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "0");
+  EXPECT_EQ(ui.tsTools->txtMinWord->text(), "2");
+  EXPECT_EQ(ui.tsTools->txtMaxWord->text(), "6");
+  EXPECT_EQ(ui.tsTools->txtMinOcc->text(), "2");
+  EXPECT_EQ(ui.tsTools->txtSeuilBatch->text(), "");
 }
 
 TEST_F(ToolsPageTest, WithoutLocalizeIniTheLanguageBoxesKeepTheirItems) {
   QFile::remove(folder_ + "Localize.ini");
   WriteIni("[Options]\r\nSource Language=7\r\nTarget Language=6\r\n");
   auto form = Start();
-  EXPECT_EQ(form->ui.cmbSrceLang->count(), 8);
-  EXPECT_EQ(form->ui.cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->FSourceLang, 7);
-  EXPECT_EQ(form->FTargetLang, 6);
+  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
+  EXPECT_EQ(form->ws.FSourceLang, 7);
+  EXPECT_EQ(form->ws.FTargetLang, 6);
   EXPECT_EQ(form->ui.pcTwinexMain->tabText(0), "&Documents");  // designed captions
 }
 
@@ -216,10 +216,10 @@ TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
   common::WriteFileBytes((folder_ + "Localize.ini").toStdString(), ini);
   WriteIni("[Options]\r\nLanguage=3\r\nSource Language=7\r\n");
   auto form = Start();
-  EXPECT_EQ(form->ui.cmbSrceLang->count(), 8);
-  EXPECT_EQ(form->ui.cmbSrceLang->itemText(0), "Inglese");
-  EXPECT_EQ(form->ui.cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->FSourceLang, 7);
+  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->itemText(0), "Inglese");
+  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
+  EXPECT_EQ(form->ws.FSourceLang, 7);
   EXPECT_EQ(form->LanguageName(7), "");  // the name itself stays empty beyond the message's lines
 }
 
@@ -235,14 +235,14 @@ TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgramOnlyWhenItIsThere) {
 
 TEST_F(ToolsPageTest, TheTermBaseIsMadeOnFirstUseAndReleasedAtClose) {
   auto form = Start();
-  EXPECT_EQ(form->FTermBase, nullptr);
+  EXPECT_EQ(form->ws.FTermBase, nullptr);
   TTermRecord r(0, 1);
   r.SrceTerm = "a";
-  EXPECT_EQ(form->EnsureTermBase().InsertTerm(r), 0);
-  EXPECT_EQ(&form->EnsureTermBase(), form->FTermBase.get());
-  EXPECT_EQ(form->FTermBase->EntryCount(), 1);
+  EXPECT_EQ(form->ws.EnsureTermBase().InsertTerm(r), 0);
+  EXPECT_EQ(&form->ws.EnsureTermBase(), form->ws.FTermBase.get());
+  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 1);
   EXPECT_TRUE(form->close());
-  EXPECT_EQ(form->FTermBase, nullptr);
+  EXPECT_EQ(form->ws.FTermBase, nullptr);
 }
 
 TEST_F(ToolsPageTest, SmallScreenWarnsOnceAndStartsNormally) {
@@ -276,17 +276,17 @@ TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {
   auto form = Start();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].text, "error 1");
-  EXPECT_FALSE(form->FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
 TEST_F(ToolsPageTest, CloseIsRefusedWhileTheBatchRuns) {
   auto form = Start();
-  form->FBatchRunning = true;
+  form->ws.FBatchRunning = true;
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
-  form->FBatchRunning = false;
+  form->ws.FBatchRunning = false;
   EXPECT_TRUE(form->close());
 }
 

@@ -24,7 +24,7 @@ class TermBaseTest : public ::testing::Test {
   // Status of every row with that source term, in id order.
   std::vector<std::pair<int, int>> Rows(const QString& term) {
     std::vector<std::pair<int, int>> rows;
-    store_->Binding().Query(ToU16("SELECT id, Status FROM terms WHERE SrceTerm = '" + TSQLTerm::QuoteSql(term) +
+    store_->Binding().Query(ToU16("SELECT id, Status FROM terms WHERE SrceTerm = '" + SqlLiteralText(term) +
                                   "' ORDER BY id;"),
                             [&](sqlite3_stmt* s) {
                               rows.emplace_back(store_->Binding().ColumnInt(s, 0), store_->Binding().ColumnInt(s, 1));

@@ -1,0 +1,105 @@
+#include "workbench/gui/page_documents.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "workbench/core/main_layout.h"
+#include "workbench/gui/widget_factory.h"
+
+namespace twinlex {
+
+namespace {
+QPlainTextEdit* MakeDocumentView(QWidget* parent, const char* name, int tag) {
+  auto* view = Named(new QPlainTextEdit(parent), name, tag);
+  view->setReadOnly(true);
+  view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return view;
+}
+}  // namespace
+
+TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
+  Named(this, "tsDocuments", 1);
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(4, 4, 4, 4);
+  Panel1 = new QWidget(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  page->addWidget(Panel1);
+  Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->setChildrenCollapsible(false);
+  auto* left = new QWidget(Splitter1);
+  auto* right = new QWidget(Splitter1);
+  left->setMinimumWidth(100);
+  right->setMinimumWidth(100);
+
+  auto* l = new QVBoxLayout(left);
+  l->setContentsMargins(0, 0, 2, 0);
+  Label10 = MakeLabel(left, "Label10", 4, QStringLiteral("Source Extraction, Please Wait..."));
+  Label10->hide();
+  lblSrceDoc = MakeLabel(left, "lblSrceDoc", 2, QStringLiteral("Source Document"));
+  strSrceText = MakeDocumentView(left, "strSrceText", 15);
+  prSrce = Named(new QProgressBar(left), "prSrce", 9);
+  prSrce->hide();
+  l->addWidget(Label10);
+  l->addWidget(lblSrceDoc);
+  l->addWidget(strSrceText);
+  l->addWidget(prSrce);
+
+  auto* r = new QVBoxLayout(right);
+  r->setContentsMargins(2, 0, 0, 0);
+  lblTrgtDoc = MakeLabel(right, "lblTrgtDoc", 3, QStringLiteral("Target Document"));
+  Label11 = MakeLabel(right, "Label11", 5, QStringLiteral("Target Extraction, Please Wait..."));
+  Label11->hide();
+  strTrgtText = MakeDocumentView(right, "strTrgtText", 16);
+  ToolBar1 = new QWidget(right);
+  ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+  auto* tb = new QHBoxLayout(ToolBar1);
+  tb->setContentsMargins(0, 0, 0, 0);
+  btnAddContext = MakeIconButton(ToolBar1, "btnAddContext", 12, StandardIcon(ToolBar1, QStyle::SP_FileIcon),
+                                 QStringLiteral("Create new entry with selected text"));
+  btnNextContext = MakeButton(ToolBar1, "btnNextContext", 11, QStringLiteral(">>"), QStringLiteral("Next context"));
+  btnSlopeSync = MakeButton(ToolBar1, "btnSlopeSync", 13, QStringLiteral("!\u00A1"));
+  cmdAddContext = MakeButton(ToolBar1, "cmdAddContext", 14, QStringLiteral("+"),
+                             QStringLiteral("Add new context with selected text"));
+  for (QPushButton* b : {btnAddContext, btnNextContext, btnSlopeSync, cmdAddContext}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->hide();
+    tb->addWidget(b);
+  }
+  tb->addStretch();
+  ToolBar1->hide();
+  prTrgt = Named(new QProgressBar(right), "prTrgt", 10);
+  prTrgt->hide();
+  r->addWidget(lblTrgtDoc);
+  r->addWidget(Label11);
+  r->addWidget(ToolBar1);
+  r->addWidget(strTrgtText);
+  r->addWidget(prTrgt);
+
+  btnTwinlex = MakeButton(Panel1, "btnTwinlex", 6, QStringLiteral("E&xtract"), QStringLiteral("Start extraction"));
+  btnTwinlex->setIcon(StandardIcon(this, QStyle::SP_MediaPlay));
+  btnTwinlex->resize(110, 32);
+  btnTwinlex->hide();
+  Panel1->installEventFilter(this);
+}
+
+bool TDocumentsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel1 && event->type() == QEvent::Resize) PlacePanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TDocumentsPage::PlacePanel() {
+  const QSize size = Panel1->size();
+  const QPoint button = ExtractButtonPosition(size.width(), size.height());
+  btnTwinlex->move(button);
+  Splitter1->setGeometry(0, 0, size.width(), qMax(100, button.y() - 6));
+}
+
+}  // namespace twinlex

@@ -1,0 +1,56 @@
+#pragma once
+// The Extraction page (tsAligner): the source and target candidate lists, the source and target selections
+// with the variants drop-down, the context pane and the command buttons. Its controls are placed by hand, in
+// proportion to the window (Relayout), as the page was designed for 1024 x 768.
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QShortcut;
+class QStandardItemModel;
+class QTextEdit;
+class QTreeView;
+
+namespace twinlex {
+
+class TVariantPopup;
+
+class TExtractionPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TExtractionPage(QWidget* parent = nullptr);
+
+  QLabel *lblSrceCulla = nullptr, *Label5 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *lblNumUnits = nullptr,
+         *lblBatchProgress = nullptr;
+  QPushButton *btnAccepter = nullptr, *btnRemoveFound = nullptr, *btnFullText = nullptr, *btnFlagContext = nullptr,
+              *btnOnflagContext = nullptr, *btnFindText = nullptr, *btnChCase = nullptr, *btnMovePrevious = nullptr,
+              *btnMoveNext = nullptr;
+  QProgressBar* prBatchFunction = nullptr;
+  QLineEdit* txtTrgt = nullptr;
+  QComboBox* txtSrce = nullptr;
+  TVariantPopup* txtSrceVariants = nullptr;  // the drop-down as the program opens it
+  QTextEdit* stContext = nullptr;
+  QShortcut *enterKey = nullptr, *returnKey = nullptr;
+  QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
+  QStandardItemModel *lstSrceCullaModel = nullptr, *lstTrgtCullaModel = nullptr;
+
+  // Lays the page out for a window whose outer size is width x height.
+  void Relayout(int width, int height);
+  // DroppedDown of txtSrce: the program opens the variants list without taking the focus from where it is.
+  void SetSrceDroppedDown(bool dropped);
+  bool SrceDroppedDown() const;
+  // The Enter key on the page: the default button when it is enabled and the drop-down is closed.
+  void DefaultButtonKey();
+  // The selected row of the source list, or -1.
+  int SelectedSourceRow() const;
+  int SourceRowCount() const;
+
+ signals:
+  // Enter or Return pressed on the page (the window runs DefaultButtonKey inside its error guard).
+  void enterPressed();
+};
+
+}  // namespace twinlex

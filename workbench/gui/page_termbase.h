@@ -1,0 +1,31 @@
+#pragma once
+// The TermBase page (tsScanFiche): the search box and the entry list on the left, the record card with its
+// value labels, their hidden in-place editors and the card's buttons on the right.
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+
+namespace twinlex {
+
+class TTermBasePage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TTermBasePage(QWidget* parent = nullptr);
+
+  QLabel *lblb = nullptr, *lblEntries = nullptr, *lblSource = nullptr, *lblTarget = nullptr;
+  QListWidget* lstAllFiche = nullptr;
+  QLineEdit* txtGoTo = nullptr;
+  QGroupBox* fraFiche = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  QPushButton *btnPrev = nullptr, *btnNext = nullptr, *btnLookInContext = nullptr, *btnSuppriFiche = nullptr;
+  QLineEdit *txtChSource = nullptr, *txtChTarget = nullptr;
+  QPlainTextEdit *txtSC0 = nullptr, *txtTC0 = nullptr;
+};
+
+}  // namespace twinlex

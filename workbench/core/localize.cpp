@@ -65,4 +65,9 @@ QString TLocalizeClass::LocalizedMessage(int number, const QStringList& args) co
   return text;
 }
 
+bool TLocalizeClass::MessageFormats(int number, const QStringList& args) const {
+  const QString raw = ini_.ReadString(MessagesSection(), QString::number(number), {});
+  return !raw.isEmpty() && (args.isEmpty() || FormatText(raw, args).has_value());
+}
+
 }  // namespace twinlex

@@ -105,6 +105,9 @@ class TLocalizeClass {
   // The message with that number: empty when it has no text; unformatted when args is empty; else formatted
   // (a failure gives "Error in localized message <n>: <raw text>"); backslash-n pairs become CR LF except in
   // the error text.
+  // Whether the message exists and formats with these arguments (LocalizedMessage then gives its text, not
+  // the "Error in localized message" fallback).
+  bool MessageFormats(int number, const QStringList& args) const;
   QString LocalizedMessage(int number, const QStringList& args = {}) const;
 
  private:

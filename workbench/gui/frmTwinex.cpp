@@ -141,8 +141,10 @@ bool TfrmTwinex::FormCreate() {
       if (QFileInfo(folder).isDir()) continue;
       const int err = QDir().mkdir(folder) ? 0 : errno;
       if (QFileInfo(folder).isDir()) continue;
+      // The localised text as it stands, with or without the path; our own English text only when the
+      // message is missing or cannot be formatted (never an empty box).
       QString text = FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder});
-      if (!text.contains(folder))  // no localisation file: never an empty or pathless box
+      if (text.isEmpty() || !FLocalizer->MessageFormats(msgCannotCreateFolder, {folder}))
         text = QStringLiteral("Cannot create the folder %1: %2")
                    .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
       throw std::runtime_error(text.toStdString());
@@ -199,7 +201,8 @@ bool TfrmTwinex::FormCreate() {
   repaint();
 
   // A project named on the command line.
-  if (!options_.arguments.isEmpty() && !options_.arguments.first().isEmpty())
+  // An empty first argument is an argument too: it names no project, and the opening says so.
+  if (!options_.arguments.isEmpty())
     Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
 
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.

@@ -198,6 +198,12 @@ TEST_F(MainFormTest, ACommandLineProjectIsOpenedAfterTheWindowIsShown) {
   EXPECT_EQ(form->opened, QStringList{folder_ + "a.pst"});
 }
 
+TEST_F(MainFormTest, AnEmptyCommandLineArgumentStillReachesTheProjectOpening) {
+  services_.arguments = {QString()};
+  auto form = Start();
+  EXPECT_EQ(form->opened, QStringList{QString()});
+}
+
 TEST_F(MainFormTest, AnUnregisteredEngineEndsTheStartUpCleanly) {
   const QByteArray saved = qgetenv("COMLITE_REGISTRY");
   common::WriteFileBytes((folder_ + "empty.ini").toStdString(), "");

@@ -271,6 +271,17 @@ TEST_F(ToolsPageTest, AFailedStartUpDoesNotOverwriteTheOptions) {
   EXPECT_EQ(bytes, "[Options]\r\nMinimum Match Value=40\r\n");
 }
 
+TEST_F(ToolsPageTest, AFolderMessageWithoutThePathIsShownAsTranslated) {
+  // A translation of the folder message may leave the path out; it is still the text the user gets.
+  common::WriteFileBytes((folder_ + "Localize.ini").toStdString(),
+                         "[English frmTwinex Messages]\r\n3=Impossible de cr\xC3\xA9" "er le dossier de travail.\r\n");
+  common::WriteFileBytes((folder_ + "int").toStdString(), "a file where the folder should be");
+  auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+  EXPECT_FALSE(form->FormCreate());
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].text, QString::fromUtf8("Impossible de cr\xC3\xA9" "er le dossier de travail."));
+}
+
 TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {
   common::WriteFileBytes((folder_ + "Deleted.db").toStdString(), std::string(2048, 'z'));
   auto form = Start();

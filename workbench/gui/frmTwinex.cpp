@@ -1,4 +1,15 @@
 // The main window's start-up and close.
+//
+// Invariants a maintainer must keep:
+// - The start-up runs in a fixed order: options file and language first (they localise everything shown
+//   after), then the splash, the work folders and the engine objects. A failure up to the engines ends the
+//   program: the error is shown, the splash closed, the cursor restored, and nothing is written (the options
+//   are written at close only when the start-up read them).
+// - The window is shown before the splash closes, so the program never has no visible window; the command-line
+//   project opens only once the window is up, and the removed-terms store comes last because its errors must
+//   not stop the program.
+// - No handler may run on a half-destroyed window: the destructor blocks every child's signals and removes the
+//   key-preview filter before anything is released; the engine objects go last, connections first.
 #include "workbench/gui/frmTwinex.h"
 
 #include <QAction>

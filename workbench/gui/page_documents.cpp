@@ -1,6 +1,7 @@
 #include "workbench/gui/page_documents.h"
 
 #include <QEvent>
+#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -93,6 +94,35 @@ TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
 bool TDocumentsPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Panel1 && event->type() == QEvent::Resize) PlacePanel();
   return QWidget::eventFilter(watched, event);
+}
+
+void TDocumentsPage::ShowText(TSide side, const QString& canonical, const QColor& colour) {
+  TCrLfMap& map = side == TSide::Source ? sourceMap_ : targetMap_;
+  map = TCrLfMap(canonical);
+  QPlainTextEdit* view = View(side);
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
+  view->setPalette(palette);
+  view->setPlainText(map.ViewText());
+  view->moveCursor(QTextCursor::Start);
+}
+
+void TDocumentsPage::SelectRange(TSide side, int canonicalStart, int length) {
+  const TCrLfMap& map = Map(side);
+  QPlainTextEdit* view = View(side);
+  QTextCursor cursor(view->document());
+  const int start = map.ToView(canonicalStart);
+  cursor.setPosition(start);
+  cursor.setPosition(map.ToView(canonicalStart + length), QTextCursor::KeepAnchor);
+  view->setTextCursor(cursor);
+  view->ensureCursorVisible();
+}
+
+std::pair<int, int> TDocumentsPage::Selection(TSide side) const {
+  const TCrLfMap& map = Map(side);
+  const QTextCursor cursor = View(side)->textCursor();
+  const int start = map.ToCanonical(cursor.selectionStart());
+  return {start, map.ToCanonical(cursor.selectionEnd()) - start};
 }
 
 void TDocumentsPage::PlacePanel() {

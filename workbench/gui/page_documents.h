@@ -1,7 +1,11 @@
 #pragma once
 // The Documents page (tsDocuments): the two document views side by side with their labels, wait labels and
 // progress bars, the documents toolbar above the target view and the Extract button below both.
+#include <QColor>
 #include <QWidget>
+#include <utility>
+
+#include "workbench/core/text_positions.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -25,12 +29,23 @@ class TDocumentsPage : public QWidget {
   QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr,
               *cmdAddContext = nullptr, *btnTwinlex = nullptr;
 
+  enum class TSide { Source, Target };
+  QPlainTextEdit* View(TSide side) const { return side == TSide::Source ? strSrceText : strTrgtText; }
+  // Shows a canonical text (CR LF line breaks) in one view, in one colour, in one go, caret at the start.
+  void ShowText(TSide side, const QString& canonical, const QColor& colour = QColor());
+  // Selects a range given in canonical positions (from 0) and scrolls it into view.
+  void SelectRange(TSide side, int canonicalStart, int length);
+  // The view's selection as a canonical start (from 0) and length.
+  std::pair<int, int> Selection(TSide side) const;
+  const TCrLfMap& Map(TSide side) const { return side == TSide::Source ? sourceMap_ : targetMap_; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // The splitter fills Panel1 above the Extract button, which stands where the panel's size puts it.
   void PlacePanel();
+  TCrLfMap sourceMap_, targetMap_;
 };
 
 }  // namespace twinlex

@@ -101,6 +101,12 @@ void TfrmTwinex::ConnectHandlers() {
   connect(ui.actChCase, &QAction::triggered, this, slot([this] { actChCaseExecute(); }));
   connect(ui.actFullText, &QAction::triggered, this, slot([this] { actFullTextExecute(); }));
   connect(ui.tsAligner, &TExtractionPage::enterPressed, this, slot([this] { ui.tsAligner->DefaultButtonKey(); }));
+  ConnectDocuments();
+  ConnectExtraction();
+  ConnectContext();
+  ConnectProjects();
+  ConnectCard();
+  ConnectExchange();
   qApp->installEventFilter(this);  // key preview
 }
 

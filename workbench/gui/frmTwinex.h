@@ -4,7 +4,8 @@
 // TWorkspace and connects the pages' controls to the commands. Its code is split by concern: frmTwinex.cpp
 // (start-up and close), frmTwinex_Build.cpp (pages, menu, status bar), frmTwinex_Options.cpp (the Tools page's
 // handlers and the interface language), frmTwinex_Commands.cpp (window-level commands, key preview and the
-// proportional layout of the Extraction page).
+// proportional layout of the Extraction page), and one file per feature area (frmTwinex_Documents.cpp,
+// _Extraction, _Context, _Projects, _Card, _Exchange), each with its own Connect function.
 #include <QMainWindow>
 #include <QStringList>
 #include <memory>
@@ -49,9 +50,6 @@ class TfrmTwinex : public QMainWindow {
   // unsaved project was kept).
   bool FormClose();
 
-  // Project commands used by the start-up and the close; the project file handling fills them.
-  virtual void OpenCommandLineProject(const QString& path);
-  virtual void mnuFermerProjetClick();
 
   // Window-level commands.
   void FormKeyUp(int key);
@@ -65,8 +63,6 @@ class TfrmTwinex : public QMainWindow {
   void actFindTextExecute();
   void actChCaseExecute();
   void actFullTextExecute();
-  // Selecting a row of the source list (the candidate lists fill it).
-  virtual void lstSrceCullaClick();
 
   // Switches the interface language (English 0, French 1, German 5): writes "Language" at once, checks the
   // menu item, localises the window again and shows the Documents page. The same code does nothing.
@@ -94,6 +90,23 @@ class TfrmTwinex : public QMainWindow {
   // Shows a page as the program does (no OnChange), firing the pages' hide and show handlers.
   void ShowPage(QWidget* page);
   void pcTwinexMainChange();
+
+  // ---- Documents: the import-files dialog, conversion, alignment, bitexts and memories
+  //      (frmTwinex_Documents.cpp).
+
+  // ---- Extraction: Extract, the engines' results, the candidate lists and the pairs (frmTwinex_Extraction.cpp).
+  // Selecting a row of the source list.
+  virtual void lstSrceCullaClick();
+
+  // ---- Context pane, accepting entries and the batch creation (frmTwinex_Context.cpp).
+
+  // ---- Projects and the tagged record block (frmTwinex_Projects.cpp).
+  virtual void OpenCommandLineProject(const QString& path);
+  virtual void mnuFermerProjetClick();
+
+  // ---- Record card of the TermBase page (frmTwinex_Card.cpp).
+
+  // ---- Term base exchange: definitions, exports and imports (frmTwinex_Exchange.cpp).
 
   const TStartupOptions& Options() const { return options_; }
 
@@ -143,6 +156,13 @@ class TfrmTwinex : public QMainWindow {
   void CreateEngines();
   void MoveSourceRow(int row);
   void ConnectHandlers();
+  // Each area connects its own controls.
+  void ConnectDocuments();
+  void ConnectExtraction();
+  void ConnectContext();
+  void ConnectProjects();
+  void ConnectCard();
+  void ConnectExchange();
   void SetLanguageMenuChecks();
   void RefreshLanguageBoxes();
   template <typename F>

@@ -96,10 +96,4 @@ void TfrmTwinex::actFindTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnF
 void TfrmTwinex::actChCaseExecute() { RunWhenEnabled(*this, ui.tsAligner->btnChCase, [this] { ui.tsAligner->btnChCase->click(); }); }
 void TfrmTwinex::actFullTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnFullText, [this] { ui.tsAligner->btnFullText->click(); }); }
 
-// The handlers below belong to commands that come with the candidate lists and the project file; until those
-// are built they have nothing to do (no project can be open, the source list stays empty).
-void TfrmTwinex::lstSrceCullaClick() {}
-void TfrmTwinex::OpenCommandLineProject(const QString& /*path*/) {}
-void TfrmTwinex::mnuFermerProjetClick() {}
-
 }  // namespace twinlex

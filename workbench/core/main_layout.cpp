@@ -83,43 +83,4 @@ int PreviousRowIndex(int selected, int rowCount, bool batchRunning) {
   return selected - 1;
 }
 
-QStringList PosItems() {
-  return {QStringLiteral("Noun"), QStringLiteral("Adjective"), QStringLiteral("Verb"), QStringLiteral("Adverb"),
-          QStringLiteral("None")};
-}
-
-QStringList GenderItems() {
-  return {QStringLiteral("Masculine, singular"), QStringLiteral("Feminine, singular"),
-          QStringLiteral("Masculine, plural"),   QStringLiteral("Feminine, plural"),
-          QStringLiteral("Neuter, singular"),    QStringLiteral("Neuter, plural"),
-          QStringLiteral("None")};
-}
-
-namespace {
-const char* const kPosCodes[] = {"n", "a", "v", "adv"};
-const char* const kGenderCodes[] = {"m", "f", "mpl", "fpl", "n", "npl"};
-}  // namespace
-
-QString PosCode(int listIndex) {
-  return listIndex >= 0 && listIndex < 4 ? QString::fromLatin1(kPosCodes[listIndex]) : QString();
-}
-
-QString GenderCode(int listIndex) {
-  return listIndex >= 0 && listIndex < 6 ? QString::fromLatin1(kGenderCodes[listIndex]) : QString();
-}
-
-int PosIndexOf(const QString& code) {
-  const QString lower = code.toLower();
-  for (int i = 0; i < 4; ++i)
-    if (lower == QLatin1String(kPosCodes[i])) return i;
-  return 4;
-}
-
-int GenderIndexOf(const QString& code) {
-  const QString lower = code.toLower();
-  for (int i = 0; i < 6; ++i)
-    if (lower == QLatin1String(kGenderCodes[i])) return i;
-  return 6;
-}
-
 }  // namespace twinlex

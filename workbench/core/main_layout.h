@@ -1,11 +1,13 @@
 #pragma once
 // Logic of the main window that needs no widgets: the proportional layout of the Extraction page, the place of
-// the Extract button, the Next/Previous row rules and the attribute code tables of the new-entry dialog.
+// the Extract button, and the Next/Previous row rules.
 #include <QRect>
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
+
+#include "workbench/core/entry_attributes.h"  // the attribute code tables, which lived here first
 
 namespace twinlex {
 
@@ -32,14 +34,5 @@ QPoint ExtractButtonPosition(int panelWidth, int panelHeight);
 // Next, first or last row, empty list).
 int NextRowIndex(int selected, int rowCount, bool batchRunning);
 int PreviousRowIndex(int selected, int rowCount, bool batchRunning);
-
-// The attribute lists of the new-entry dialog: items in list order and the codes stored in a term record.
-QStringList PosItems();
-QStringList GenderItems();
-QString PosCode(int listIndex);     // "n", "a", "v", "adv", or empty
-QString GenderCode(int listIndex);  // "m", "f", "mpl", "fpl", "n", "npl", or empty
-// List positions for the default attribute texts (compared lower-cased): unknown texts give "None".
-int PosIndexOf(const QString& code);
-int GenderIndexOf(const QString& code);
 
 }  // namespace twinlex

@@ -1,0 +1,209 @@
+// The batch creation: thresholds, progress arithmetic, the values it changes and restores, Esc, and that it
+// always gets to its end.
+#include "workbench/core/batch_creation.h"
+
+#include <gtest/gtest.h>
+
+#include "workbench/tests/support/extraction_page_fake.h"
+
+namespace twinlex {
+namespace {
+
+using testing::TFakeExtractionPage;
+
+// Source candidates "s0", "s1", ... with the given occurrences, each paired with its own target "t0", "t1", ...
+// at the given score; no aligned text, so the pane stays empty.
+class BatchTest : public ::testing::Test {
+ protected:
+  void Candidates(const std::vector<std::pair<int, double>>& rows) {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      const QString s = QStringLiteral("s%1").arg(k), t = QStringLiteral("t%1").arg(k);
+      SemeUnit source;
+      source.Occurrences = rows[k].first;
+      ws_.FSourceCandidates.Add(s, source);
+      SemeUnit target;
+      target.Occurrences = 1;
+      ws_.FTargetCandidates.Add(t, target);
+      page_.scores[{s, t}] = rows[k].second;
+    }
+    page_.FillSourceRows();
+  }
+  int Run() { return OkBatch(ws_, pane_, acceptor_, options_, page_); }
+  std::vector<int> Maxima() const {
+    std::vector<int> maxima;
+    for (const auto& [position, maximum] : page_.progress)
+      if (maxima.empty() || maxima.back() != maximum) maxima.push_back(maximum);
+    return maxima;
+  }
+
+  TWorkspace ws_;
+  TContextPane pane_;
+  TOptionControls options_;
+  TFakeExtractionPage page_{ws_, pane_, options_};
+  TEntryAcceptor acceptor_{[] { return QDate(2009, 3, 1); }, u'/'};
+};
+
+TEST_F(BatchTest, ProgressStartsAtThresholdsTimesRowsAndShrinksWithEachDeletion) {
+  // Ten rows reach the batch Minimum Occurrence; the one scoring 0.95 is accepted at threshold 95.
+  std::vector<std::pair<int, double>> rows(10, {5, 0.5});
+  rows[3] = {5, 0.95};
+  rows.push_back({1, 1.0});  // below the minimum occurrence: never visited
+  Candidates(rows);
+  options_.txtSeuilBatch = "90";
+  options_.txtMinOccBatch = "2";
+  EXPECT_EQ(Run(), 1);
+  ASSERT_FALSE(page_.progress.empty());
+  EXPECT_EQ(page_.progress.front(), std::make_pair(0, 110));
+  EXPECT_EQ(Maxima(), (std::vector<int>{110, 106}));  // 95 - 90 - 1 taken off
+  EXPECT_EQ(page_.progress.back(), std::make_pair(106, 106));
+  // Positions: 6 thresholds over 10 rows, then 5 over the 9 rows left (each time the row below the minimum is
+  // selected once more before the threshold is left).
+  int steps = 0;
+  for (size_t k = 1; k + 1 < page_.progress.size(); ++k)
+    if (page_.progress[k].first == page_.progress[k - 1].first + 1) ++steps;
+  EXPECT_EQ(steps, 6 * 11 + 5 * 10);
+  EXPECT_EQ(ws_.FTermBase->SourceTermState("s3"), 1);
+  EXPECT_EQ(ws_.FTermBase->SourceTermState("s10"), 0);
+  EXPECT_EQ(page_.progressShown, (std::vector<bool>{true, false}));
+}
+
+TEST_F(BatchTest, ThresholdsFallFromOneHundredWithTheMinimumMatchFiveBelow) {
+  Candidates({{3, 0.2}});
+  options_.txtSeuilBatch = "97";
+  ws_.FMinMatch = 40;
+  Run();
+  EXPECT_EQ(page_.minMatchSeen, (std::vector<int>{95, 94, 93, 92}));
+  EXPECT_EQ(ws_.FMinMatch, 40);
+}
+
+TEST_F(BatchTest, ScoresAreRoundedHalvesToEven) {
+  Candidates({{3, 0.125}});  // 12.5 rounds to 12
+  options_.txtSeuilBatch = "13";
+  EXPECT_EQ(Run(), 0);
+  options_.txtSeuilBatch = "12";
+  EXPECT_EQ(Run(), 1);
+}
+
+TEST_F(BatchTest, TargetsAlreadyInTheTermBaseAndRowsWithoutTargetsAreSkipped) {
+  Candidates({{4, 1.0}, {3, 1.0}, {2, 1.0}});
+  ws_.FTargetCandidates.Unit(0).TermState = 1;
+  ws_.FTargetCandidates.Unit(1).TermState = 2;
+  page_.scores.erase({"s2", "t2"});
+  options_.txtSeuilBatch = "99";
+  EXPECT_EQ(Run(), 0);
+  EXPECT_FALSE(ws_.FTermBase);
+}
+
+TEST_F(BatchTest, RowsAreSortedAndAThresholdEndsAtTheFirstRowBelowTheMinimumOccurrence) {
+  Candidates({{5, 0.1}, {1, 0.1}, {3, 0.1}, {4, 0.1}});
+  options_.txtSeuilBatch = "100";
+  options_.txtMinOccBatch = "3";
+  Run();
+  EXPECT_EQ(page_.progress.front(), std::make_pair(0, 3));  // one threshold, three rows
+  EXPECT_EQ(page_.batchRowsSelected, 4);                    // the fourth (1 occurrence) ends the threshold
+  QStringList order;
+  for (int row = 0; row < page_.SourceRowCount(); ++row) order << page_.SourceRowTerm(row);
+  EXPECT_EQ(order, QStringList({"s0", "s3", "s2", "s1"}));
+}
+
+TEST_F(BatchTest, TheChangedValuesAreSetForTheRunAndRestored) {
+  Candidates({{3, 1.0}, {3, 1.0}});
+  options_.txtMaxContext = "7";
+  options_.txtMaxMatch = "4";
+  options_.txtSeuilBatch = "100";
+  ws_.FMinMatch = 33;
+  Run();
+  using W = std::pair<TOptionBox, QString>;
+  EXPECT_EQ(page_.optionBoxWrites,
+            (std::vector<W>{{TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxMatch, "2"},
+                            {TOptionBox::txtMaxContext, "7"}, {TOptionBox::txtMaxMatch, "4"}}));
+  EXPECT_EQ(ws_.FMinMatch, 33);
+  EXPECT_FALSE(ws_.FBatchRunning);
+
+  // With attributes asked for, the number of matches stays as it is.
+  page_.optionBoxWrites.clear();
+  options_.chkAskAttrib = true;
+  Run();
+  EXPECT_EQ(page_.optionBoxWrites,
+            (std::vector<W>{{TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxContext, "7"},
+                            {TOptionBox::txtMaxMatch, "4"}}));
+}
+
+TEST_F(BatchTest, EscStopsAfterTheCurrentRowAndRestores) {
+  Candidates({{3, 0.5}, {3, 0.5}, {3, 0.5}, {3, 0.5}});
+  options_.txtSeuilBatch = "10";
+  options_.txtMaxContext = "6";
+  ws_.FMinMatch = 20;
+  page_.escAfterRows = 3;
+  Run();
+  EXPECT_TRUE(page_.escPressed);
+  EXPECT_EQ(page_.batchRowsSelected, 3);
+  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_EQ(options_.txtMaxContext, "6");
+  EXPECT_EQ(options_.txtMaxMatch, "5");
+  EXPECT_EQ(ws_.FMinMatch, 20);
+  EXPECT_FALSE(page_.progressVisible);
+  // The window selects the first row again afterwards (no longer in the batch, so the click shows it).
+  EXPECT_EQ(page_.selectedRow, 0);
+  EXPECT_EQ(page_.rowClicks, 1);
+}
+
+TEST_F(BatchTest, DecliningTheQuestionCountsNoEntry) {
+  Candidates({{3, 1.0}});
+  ws_.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
+  page_.batchAnswer = false;
+  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(page_.batchQuestions, 1);
+  EXPECT_TRUE(page_.progress.empty());
+  EXPECT_TRUE(page_.optionBoxWrites.empty());
+  EXPECT_EQ(ws_.FTermBase->EntryCount(), 1);
+}
+
+TEST_F(BatchTest, TheCountIsOfNewEntries) {
+  Candidates({{4, 1.0}, {3, 0.96}, {2, 0.5}});
+  ws_.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
+  options_.txtSeuilBatch = "95";
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(ws_.FTermBase->EntryCount(), 3);
+  EXPECT_EQ(page_.SourceRowCount(), 1);  // accepted rows were deleted
+}
+
+TEST_F(BatchTest, WithoutDeletionEachRowIsAcceptedOnce) {
+  Candidates({{4, 1.0}, {3, 0.96}});
+  options_.chkDeleteAdd = false;
+  options_.txtSeuilBatch = "90";
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(page_.SourceRowCount(), 2);
+  EXPECT_EQ(ws_.FTargetCandidates.Unit(0).TermState, 1);
+}
+
+TEST_F(BatchTest, ARowThatIsNeitherDeletedNorMarkedDoesNotHoldTheBatch) {
+  // The row's caption is not in lower case (so Accept does not delete it) and its best target is no candidate
+  // (so nothing marks it): the row would be accepted again and again until Esc.
+  SemeUnit source;
+  source.Occurrences = 3;
+  ws_.FSourceCandidates.Add("Data Base", source);
+  page_.scores[{"Data Base", "banque"}] = 1.0;
+  page_.FillSourceRows();
+  options_.txtSeuilBatch = "98";
+  page_.escAfterRows = 100;  // a safety net: the batch must end before
+  EXPECT_EQ(Run(), 3);     // once per threshold 100, 99, 98
+  EXPECT_FALSE(page_.escPressed);
+  EXPECT_FALSE(ws_.FBatchRunning);
+}
+
+TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
+  Candidates({{3, 1.0}});
+  options_.chkAskAttrib = true;
+  options_.txtMaxContext = "6";
+  ws_.FMinMatch = 20;
+  page_.dialogEdit = [](TNewEntryData&) { throw std::runtime_error("dialog failed"); };
+  EXPECT_THROW(RunBatchCreation(ws_, pane_, acceptor_, options_, page_), std::runtime_error);
+  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_EQ(options_.txtMaxContext, "6");
+  EXPECT_EQ(ws_.FMinMatch, 20);
+  EXPECT_FALSE(page_.progressVisible);
+}
+
+}  // namespace
+}  // namespace twinlex

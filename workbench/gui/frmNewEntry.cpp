@@ -169,11 +169,56 @@ void TfrmNewEntry::FormShow() {
   }
 }
 
-TfrmNewEntry& TNewEntryDialog::Dialog() {
-  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(programFolder_);
-  return *dialog_;
+void TfrmNewEntry::Fill(const TNewEntryData& data) {
+  const TEntryAttributes& a = data.Attributes;
+  txtChSource->setText(data.SrceTerm);
+  txtChTarget->clear();
+  txtChTarget->addItems(data.TargetItems);
+  txtChTarget->setEditText(data.TrgtTerm);
+  txtChASubject->setText(a.Subject);
+  txtChADomain->setText(a.Domain);
+  txtChADescription->setText(a.Desc);
+  txtChASource->setText(a.Source);
+  txtChATranslator->setText(a.User);
+  txtChANote->setText(a.Note);
+  txtChAClient->setText(a.Client);
+  txtChAProject->setText(a.Project);
+  txtChADepartment->setText(a.Dpt);
+  txtChASourceSynonym->setText(a.SrceSyn);
+  txtChATargetSynonym->setText(a.TrgtSyn);
+  cmbPOS->setCurrentIndex(a.PosIndex);
+  cmbGender->setCurrentIndex(a.GenderIndex);
 }
 
-bool TNewEntryDialog::Execute() { return Dialog().exec() == QDialog::Accepted; }
+void TfrmNewEntry::ReadInto(TNewEntryData& data) const {
+  TEntryAttributes& a = data.Attributes;
+  data.SrceTerm = txtChSource->text();
+  data.TrgtTerm = txtChTarget->currentText();
+  a.Subject = txtChASubject->text();
+  a.Domain = txtChADomain->text();
+  a.Desc = txtChADescription->text();
+  a.Source = txtChASource->text();
+  a.User = txtChATranslator->text();
+  a.Note = txtChANote->text();
+  a.Client = txtChAClient->text();
+  a.Project = txtChAProject->text();
+  a.Dpt = txtChADepartment->text();
+  a.SrceSyn = txtChASourceSynonym->text();
+  a.TrgtSyn = txtChATargetSynonym->text();
+  a.PosIndex = cmbPOS->currentIndex();
+  a.GenderIndex = cmbGender->currentIndex();
+}
+
+void TNewEntryDialog::Create() {
+  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(programFolder_);
+}
+
+bool TNewEntryDialog::Exec(TNewEntryData& data) {
+  Create();
+  dialog_->Fill(data);
+  const bool accepted = dialog_->exec() == QDialog::Accepted;
+  dialog_->ReadInto(data);
+  return accepted;
+}
 
 }  // namespace twinlex

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "workbench/core/entry_attributes.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 
@@ -38,6 +39,11 @@ class TfrmNewEntry : public QDialog {
   QComboBox *cmbPOS = nullptr, *cmbGender = nullptr;
   QPushButton *btnCancel = nullptr, *btnAccept = nullptr;
 
+  // Puts an entry's terms, its other target candidates and the attributes into the boxes.
+  void Fill(const TNewEntryData& data);
+  // What the boxes hold, back into data (the target list stays as it was given).
+  void ReadInto(TNewEntryData& data) const;
+
  protected:
   void showEvent(QShowEvent* event) override;
 
@@ -52,17 +58,18 @@ class TfrmNewEntry : public QDialog {
 class INewEntryDialog {
  public:
   virtual ~INewEntryDialog() = default;
-  // The dialog, created on first need and kept for the whole run.
-  virtual TfrmNewEntry& Dialog() = 0;
-  // Shows it modally; true when the user accepted.
-  virtual bool Execute() = 0;
+  // Makes the dialog; the window does so at start-up and keeps it for the whole run.
+  virtual void Create() = 0;
+  // Shows data modally and writes what the boxes hold back into data, whatever the answer; true when the user
+  // accepted.
+  virtual bool Exec(TNewEntryData& data) = 0;
 };
 
 class TNewEntryDialog : public INewEntryDialog {
  public:
   explicit TNewEntryDialog(QString programFolder) : programFolder_(std::move(programFolder)) {}
-  TfrmNewEntry& Dialog() override;
-  bool Execute() override;
+  void Create() override;
+  bool Exec(TNewEntryData& data) override;
 
  private:
   QString programFolder_;

@@ -177,7 +177,7 @@ bool TfrmTwinex::FormCreate() {
     ws.FProjectOpen = false;
     ws.FProjectSaved = true;
     if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(ws.FAppDir);
-    NewEntryDialog().Dialog();
+    NewEntryDialog().Create();
     TOptionControls controls = ui.tsTools->GatherOptionControls();
     ReadOptionControls(*FIniFile, controls);
     ui.tsTools->cmbSrceLang->setCurrentIndex(0);

@@ -524,20 +524,37 @@ TEST_F(NewEntryTest, EachShowingTakesTheLanguageOfTheOptionsFile) {
 TEST_F(NewEntryTest, TheMainWindowMakesTheDialogAtStartUp) {
   services_.newEntry.reset();  // the real dialog
   auto form = Start();
-  TfrmNewEntry& dialog = form->NewEntryDialog().Dialog();
-  EXPECT_EQ(&dialog, &form->NewEntryDialog().Dialog());
-  EXPECT_EQ(dialog.objectName(), "frmNewEntry");
-  EXPECT_FALSE(dialog.isVisible());
+  int dialogs = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmNewEntry") {
+      ++dialogs;
+      EXPECT_FALSE(w->isVisible());
+    }
+  EXPECT_EQ(dialogs, 1);
 }
 
-TEST_F(NewEntryTest, TestsScriptTheDialogsAnswers) {
+TEST_F(NewEntryTest, TheDialogGivesBackWhatItsBoxesHoldWhateverTheAnswer) {
   services_.newEntry->answers = {false};
+  services_.newEntry->edit = [](TfrmNewEntry& d) {
+    d.txtChASubject->setText("Law");
+    d.cmbGender->setCurrentIndex(1);
+    d.txtChTarget->setEditText("contrats");
+  };
   auto form = Start();
-  form->NewEntryDialog().Dialog().txtChSource->setText("term");
-  EXPECT_FALSE(form->NewEntryDialog().Execute());
-  EXPECT_TRUE(form->NewEntryDialog().Execute());
+  TNewEntryData data;
+  data.SrceTerm = "contract";
+  data.TrgtTerm = "contrat";
+  data.TargetItems = {"contrat", "contrats"};
+  data.Attributes.Domain = "Civil";
+  EXPECT_FALSE(form->NewEntryDialog().Exec(data));  // cancelled, yet the boxes come back
+  EXPECT_EQ(data.Attributes.Subject, "Law");
+  EXPECT_EQ(data.Attributes.Domain, "Civil");
+  EXPECT_EQ(data.Attributes.GenderIndex, 1);
+  EXPECT_EQ(data.TrgtTerm, "contrats");
+  EXPECT_EQ(data.TargetItems, QStringList({"contrat", "contrats"}));
+  EXPECT_EQ(services_.newEntry->Dialog().txtChTarget->count(), 2);
+  EXPECT_TRUE(form->NewEntryDialog().Exec(data));
   EXPECT_EQ(services_.newEntry->executed, 2);
-  EXPECT_EQ(services_.newEntry->Dialog().txtChSource->text(), "term");
 }
 
 }  // namespace

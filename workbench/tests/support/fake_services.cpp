@@ -97,13 +97,20 @@ TStartupOptions TFakeServices::Options(const QString& programFolder) const {
 }
 
 TfrmNewEntry& TScriptedNewEntryDialog::Dialog() {
-  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(QString());
+  Create();
   return *dialog_;
 }
 
-bool TScriptedNewEntryDialog::Execute() {
+void TScriptedNewEntryDialog::Create() {
+  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(QString());
+}
+
+bool TScriptedNewEntryDialog::Exec(TNewEntryData& data) {
   ++executed;
-  Dialog();
+  shown.push_back(data);
+  Dialog().Fill(data);
+  if (edit) edit(*dialog_);
+  dialog_->ReadInto(data);
   if (answers.empty()) return true;
   const bool answer = answers.front();
   answers.pop_front();

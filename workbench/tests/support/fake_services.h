@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -65,13 +66,16 @@ class TRecordingShell : public IShell {
   QStringList opened;
 };
 
-// The new-entry dialog without its modal loop: a real dialog whose boxes the test reads and fills, answered
-// from a script (OK when none is left).
+// The new-entry dialog without its modal loop: the real dialog is filled and read back as it would be, the
+// test may change its boxes in between (edit), and the answer comes from a script (OK when none is left).
 class TScriptedNewEntryDialog : public INewEntryDialog {
  public:
-  TfrmNewEntry& Dialog() override;
-  bool Execute() override;
+  void Create() override;
+  bool Exec(TNewEntryData& data) override;
+  TfrmNewEntry& Dialog();
   std::deque<bool> answers;
+  std::function<void(TfrmNewEntry&)> edit;
+  std::vector<TNewEntryData> shown;  // what each showing was given
   int executed = 0;
 
  private:

@@ -1,14 +1,18 @@
 #include "common/process.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -57,27 +61,32 @@ std::string FindProgram(const std::string& name, const std::vector<std::string>&
   return "";
 }
 
-pid_t StartProgram(const std::string& path, const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  std::vector<std::string> copy = args.empty() ? std::vector<std::string>{path} : args;
-  for (auto& a : copy) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = -1;
-  int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (r != 0) {
-    errno = r;
-    return -1;
+namespace {
+
+// Programs given up whose reaper thread could not be started: reaped without blocking at the next Start or
+// Release.
+std::mutex gUnreapedMutex;
+std::vector<pid_t> gUnreaped;
+
+// Reaps pid when it has ended. True when it is gone (reaped now or not a child any more).
+bool ReapNow(pid_t pid, int& exitCode) {
+  int status = 0;
+  for (;;) {
+    pid_t r = ::waitpid(pid, &status, WNOHANG);
+    if (r == pid) {
+      exitCode = DecodeStatus(status);
+      return true;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      exitCode = -1;
+      return true;
+    }
+    return false;
   }
-  return pid;
 }
 
-int WaitProgram(pid_t pid) {
+int ReapBlocking(pid_t pid) {
   int status = 0;
   for (;;) {
     pid_t r = ::waitpid(pid, &status, 0);
@@ -87,32 +96,119 @@ int WaitProgram(pid_t pid) {
   }
 }
 
-bool TryWaitProgram(pid_t pid, int& exitCode) {
-  int status = 0;
-  pid_t r = ::waitpid(pid, &status, WNOHANG);
-  if (r == pid) {
-    exitCode = DecodeStatus(status);
-    return true;
-  }
-  if (r < 0 && errno != EINTR) {
-    exitCode = -1;
-    return true;  // not our child (already reaped)
-  }
-  return false;
+void SweepUnreaped() {
+  std::lock_guard<std::mutex> lock(gUnreapedMutex);
+  int code = 0;
+  std::erase_if(gUnreaped, [&code](pid_t pid) { return ReapNow(pid, code); });
 }
 
-void EndProgram(pid_t pid, std::chrono::milliseconds grace) {
-  if (pid <= 0) return;
-  int code = 0;
-  if (TryWaitProgram(pid, code)) return;
+// A descriptor that becomes readable when pid ends, or -1 where the system has none.
+int OpenPidDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+  return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+Program::~Program() { Release(); }
+
+bool Program::Start(const std::string& path, const std::vector<std::string>& args) {
+  if (pid_ > 0) {
+    errno = EBUSY;
+    return false;
+  }
+  SweepUnreaped();
+  std::vector<std::string> copy = args.empty() ? std::vector<std::string>{path} : args;
+  std::vector<char*> argv;
+  for (auto& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  if (posix_spawn_file_actions_init(&actions) != 0) return false;
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (r != 0) {
+    errno = r;
+    return false;
+  }
+  pid_ = pid;
+  return true;
+}
+
+int Program::Wait(const std::function<void()>& tick) {
+  if (pid_ <= 0) return -1;
+  pid_t pid = pid_;
+  if (!tick) {
+    pid_ = -1;
+    return ReapBlocking(pid);
+  }
+  int fd = OpenPidDescriptor(pid);
+  int code = -1;
+  for (;;) {
+    if (ReapNow(pid, code)) break;
+    tick();
+    if (fd >= 0) {
+      pollfd p{fd, POLLIN, 0};
+      ::poll(&p, 1, static_cast<int>(kTickPeriod.count()));  // returns at once when the program ends
+    } else {
+      std::this_thread::sleep_for(kTickPeriod);
+    }
+  }
+  if (fd >= 0) ::close(fd);
+  pid_ = -1;
+  return code;
+}
+
+std::optional<int> Program::Poll() {
+  if (pid_ <= 0) return -1;
+  int code = -1;
+  if (!ReapNow(pid_, code)) return std::nullopt;
+  pid_ = -1;
+  return code;
+}
+
+int Program::End(std::chrono::milliseconds grace) {
+  if (pid_ <= 0) return -1;
+  if (auto code = Poll()) return *code;
+  pid_t pid = pid_;
+  pid_ = -1;
   ::kill(pid, SIGTERM);
   auto until = std::chrono::steady_clock::now() + grace;
+  int code = -1;
   while (std::chrono::steady_clock::now() < until) {
-    if (TryWaitProgram(pid, code)) return;
+    if (ReapNow(pid, code)) return code;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ::kill(pid, SIGKILL);
-  WaitProgram(pid);
+  return ReapBlocking(pid);
+}
+
+void Program::Release() {
+  SweepUnreaped();
+  if (pid_ <= 0) return;
+  pid_t pid = pid_;
+  pid_ = -1;
+  int code = 0;
+  if (ReapNow(pid, code)) return;
+  try {
+    std::thread([pid] { ReapBlocking(pid); }).detach();
+  } catch (const std::system_error&) {
+    std::lock_guard<std::mutex> lock(gUnreapedMutex);
+    gUnreaped.push_back(pid);
+  }
+}
+
+int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick) {
+  Program p;
+  if (!p.Start(path, args)) return -1;
+  return p.Wait(tick);
 }
 
 }  // namespace common

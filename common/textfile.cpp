@@ -120,7 +120,11 @@ void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std:
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  // Built by appending: g++ 12 at -O3 takes "." + std::string&& for an overlapping copy (-Wrestrict).
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string tmpl = (dir / name).string();
   int fd = ::mkstemp(tmpl.data());
   if (fd < 0) CannotCreate(path);
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;

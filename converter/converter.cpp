@@ -1,5 +1,7 @@
 #include "converter/converter.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -14,6 +16,12 @@ namespace {
 std::atomic<int> gLiveWorkers{0};
 constexpr std::size_t kMaxDepth = 1000;
 constexpr int kRunLimit = 2000;
+
+// Appends an encoded run to a collected entry. An empty run adds nothing (cString::Append takes a count of 0
+// for "up to the terminating zero", which the encoded buffer does not have).
+void AppendRun(cString* entry, const char* run, int bytes) {
+  if (bytes > 0) entry->Append(run, static_cast<std::size_t>(bytes));
+}
 
 bool EndsWithNoCase(const std::string& path, const char* ext) {
   std::size_t dot = path.rfind('.');
@@ -214,8 +222,7 @@ void cConverter::HandleText(const ChunkRecord& rec) {
   bool direct = false;
   if (!stack_.empty() && inner == kElemFrame) {
     if (frameBlocks_.open != nullptr) {
-      int n = EncodeRun(units, count, run, kRunLimit);
-      frameBlocks_.open->Append(run, static_cast<std::size_t>(n));
+      AppendRun(frameBlocks_.open, run, EncodeRun(units, count, run, kRunLimit));
       return;
     }
     if (s_.FrameMode != 0) return;
@@ -243,18 +250,15 @@ void cConverter::HandleText(const ChunkRecord& rec) {
     return;
   }
   if (!direct && !stack_.empty() && inner == kElemNoteArea && noteBlocks_.open != nullptr) {
-    int n = EncodeRun(units, count, run, kRunLimit);
-    noteBlocks_.open->Append(run, static_cast<std::size_t>(n));
+    AppendRun(noteBlocks_.open, run, EncodeRun(units, count, run, kRunLimit));
     return;
   }
   if (!direct && frameLineBlocks_.open != nullptr) {
-    int n = EncodeRun(units, count, run, kRunLimit);
-    frameLineBlocks_.open->Append(run, static_cast<std::size_t>(n));
+    AppendRun(frameLineBlocks_.open, run, EncodeRun(units, count, run, kRunLimit));
     return;
   }
   if (!direct && propertyBlocks_.open != nullptr) {
-    int n = EncodeRun(units, count, run, kRunLimit);
-    propertyBlocks_.open->Append(run, static_cast<std::size_t>(n));
+    AppendRun(propertyBlocks_.open, run, EncodeRun(units, count, run, kRunLimit));
     return;
   }
 
@@ -323,10 +327,14 @@ bool cConverter::CheckKitError(int code) {
   char text[2048];
   std::strcpy(text, "Err");
   DAGetErrorString(code, text, sizeof text);
-  std::string line = Lit(std::string("***Err:") + text + "\r\n");
-  Write(line.data(), line.size());
-  reporter_->Report(std::string("err=") + text + "\r\n");
+  ReportErrorText(text);
   return true;
+}
+
+void cConverter::ReportErrorText(const std::string& text) {
+  std::string line = Lit("***Err:" + text + "\r\n");
+  Write(line.data(), line.size());
+  reporter_->Report("err=" + text + "\r\n");
 }
 
 void cConverter::FinishOutput() {
@@ -467,6 +475,18 @@ void cConverter::ReadContent() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!abandoned_) CheckKitError(code);
   };
+  // A named pipe, a device or a folder is never handed to the kit: opening or reading it could block or
+  // never end. It fails as a document that cannot be opened.
+  struct stat st {};
+  if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!abandoned_) {
+      ReportErrorText("File cannot be read: not a regular file");
+      std::string line = Lit("Err:-i=" + path_ + "\r\n");
+      Write(line.data(), line.size());
+    }
+    return;
+  }
   lastResult_ = DAOpenDocument(&doc_, kPathTypeNarrow, path_.c_str(), 0);
   if (lastResult_ != kOk) {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -77,6 +77,8 @@ class cConverter : public std::enable_shared_from_this<cConverter> {
   int FormatMarks(std::uint32_t subtype, char* buf, bool closing) const;
   // False for 0 and 31; otherwise writes "***Err:<text>" to the output, reports "err=<text>", true.
   bool CheckKitError(int code);
+  // Writes "***Err:<text>" to the output and reports "err=<text>".
+  void ReportErrorText(const std::string& text);
   // Ends an open line when a line width is set; then the collected blocks.
   void FinishOutput();
 

@@ -3,7 +3,7 @@
 namespace converter {
 
 namespace {
-const char* const kFrench[25] = {
+const char* const kFrench[26] = {
     "",
     "err=Impossible d'ouvrir le fichier de sortie: %s",
     "rep: certains fichiers n'ont pu etre traites\r\n: voir %s",
@@ -29,8 +29,9 @@ const char* const kFrench[25] = {
     "err=Variable obligatoire manquante: %s",
     "nodediapo=",
     "err=Exception",
+    "err=Le fichier %s est aussi un fichier d'entree: il n'est pas ecrit",
 };
-const char* const kEnglish[25] = {
+const char* const kEnglish[26] = {
     "",
     "err=Impossible to open output file: %s",
     "retry: some files could not be open\r\n: see %s",
@@ -56,11 +57,12 @@ const char* const kEnglish[25] = {
     "err=Mandatory variable missing: %s",
     "nodediapo=",
     "err=Exception",
+    "err=The file %s is also an input file: it is not written",
 };
 }  // namespace
 
 const char* Message(Language lang, int number) {
-  if (number < 1 || number > 24) return "";
+  if (number < 1 || number > 25) return "";
   return (lang == Language::English ? kEnglish : kFrench)[number];
 }
 

@@ -26,6 +26,7 @@ class FileOutput : public OutputSink {
   bool Append(const std::string& path);  // create or append
   void AttachStdout();                   // standard output, not closed
   bool IsOpen() const { return fd_ >= 0; }
+  bool IsStandardOutput() const { return fd_ == 1 && !owns_; }
   void Write(const char* p, std::size_t n) override;
   using OutputSink::Write;
   void Flush() override;

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -93,8 +94,11 @@ bool ExtensionIs(const std::string& path, const char* ext) {
   return e.size() == std::strlen(ext) && StartsWithNoCase(e, ext);
 }
 
-bool HasControlChar(const std::string& s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+// A byte below 0x20; with tabIsBlank, a tab is not counted (commands may use it as a blank).
+bool HasControlChar(const std::string& s, bool tabIsBlank = false) {
+  return std::any_of(s.begin(), s.end(), [tabIsBlank](char c) {
+    return static_cast<unsigned char>(c) < 0x20 && !(tabIsBlank && c == '\t');
+  });
 }
 
 struct FileId {
@@ -110,8 +114,22 @@ std::optional<FileId> IdOf(const std::string& path) {
   return FileId{st.st_dev, st.st_ino};
 }
 
+// One input specification: a folder part, a name or pattern, and whether the sub-folders are walked.
+struct InputSpec {
+  std::string folder;  // "" (the current folder) or ending in '/'
+  std::string pattern;
+  bool subFolders = false;
+  bool literal = false;  // the pattern is a name
+};
+InputSpec SplitInputSpec(std::string spec);
+// Calls visit for every file the specification matches in folder (and below it, with sub-folders), in the
+// walker's order; visit returns false to abandon the rest of that folder's level.
+void WalkInputSpec(const InputSpec& in, const std::string& folder, std::set<FileId>& visited,
+                   const std::function<bool(const std::string&, const struct stat&)>& visit);
+
 // ---- Fault path (async-signal-safe parts) -------------------------------------------------------------------
-char gFaultErrPath[4096] = "plainort.err";
+// The result file of the fault path; empty while it is not known yet: the line then goes to standard output only.
+char gFaultErrPath[4096] = "";
 std::atomic<int> gResultFd{-1};
 
 [[noreturn]] void FaultExit() {
@@ -119,7 +137,7 @@ std::atomic<int> gResultFd{-1};
   static const char kLine[] = "err=Exception\r\n";
   WriteAll(1, kException, sizeof kException - 1);
   int fd = gResultFd.load();
-  if (fd < 0) fd = ::open(gFaultErrPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0 && gFaultErrPath[0] != 0) fd = ::open(gFaultErrPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd >= 0) WriteAll(fd, kLine, sizeof kLine - 1);
   WriteAll(1, kLine, sizeof kLine - 1);
   _exit(255);
@@ -152,7 +170,8 @@ class Run : public Reporter {
     ReadCommandLines(in);
   }
 
-  // ReportError.
+  // ReportError. While the commands are read, the lines wait for the result file (ReleaseResultLines): its
+  // name is not final yet, and it must not be created before the run knows that it is not an input.
   void Report(const std::string& line) override {
     std::lock_guard<std::mutex> lock(reportMutex_);
     if (dryRun_) {
@@ -160,15 +179,16 @@ class Run : public Reporter {
       reported_ = true;
       return;
     }
-    if (resultFd_ < 0 && !resultTried_) {
-      resultTried_ = true;
-      if (opt_.err && !opt_.err->empty())
-        resultFd_ = ::open(opt_.err->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (resultFd_ < 0) resultFd_ = ::open(kDefaultResultFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      gResultFd.store(resultFd_);
-    }
     std::string text = line.substr(0, 3999) + "\r\n";
-    if (resultFd_ >= 0) WriteAll(resultFd_, text);
+    if (holdResultLines_) {
+      if (!firstLineResultPath_) firstLineResultPath_ = ResultPath();
+      heldResultLines_ += text;
+    } else {
+      OpenResultFile();
+      if (resultFd_ >= 0) WriteAll(resultFd_, text);
+    }
+    // In the single-file form the text goes to standard output too: what it holds so far comes first.
+    if (output_.IsStandardOutput()) output_.Flush();
     WriteAll(1, text);
     reported_ = true;
   }
@@ -183,6 +203,45 @@ class Run : public Reporter {
     Report(line);
   }
   const char* Msg(int n) const { return Message(lang_, n); }
+  // The result file: the "err=" value when the first line is reported (a later "err=" does not move it).
+  std::string ResultPath() const {
+    if (firstLineResultPath_) return *firstLineResultPath_;
+    return opt_.err && !opt_.err->empty() ? *opt_.err : kDefaultResultFile;
+  }
+  bool IsNamedInput(const std::string& path) const {
+    auto id = IdOf(path);
+    return id && namedInputs_.count(*id) > 0;
+  }
+  // Opens the result file at the first line written to it: the "err=" file, else (no value, or that file
+  // cannot be created, or an input names it) the default one; never a file that an input names. Called with
+  // reportMutex_ held.
+  void OpenResultFile() {
+    if (resultFd_ >= 0 || resultTried_) return;
+    resultTried_ = true;
+    for (const std::string& path : {ResultPath(), std::string(kDefaultResultFile)}) {
+      if (IsNamedInput(path)) continue;
+      resultFd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (resultFd_ >= 0) break;
+    }
+    gResultFd.store(resultFd_);
+  }
+  // Ends the holding of result lines: those held so far go to the result file.
+  void ReleaseResultLines() {
+    std::lock_guard<std::mutex> lock(reportMutex_);
+    if (!holdResultLines_) return;
+    holdResultLines_ = false;
+    std::string path;
+    for (const std::string& p : {ResultPath(), std::string(kDefaultResultFile)}) {
+      if (IsNamedInput(p)) continue;
+      path = p;
+      break;
+    }
+    std::snprintf(gFaultErrPath, sizeof gFaultErrPath, "%s", path.c_str());
+    if (heldResultLines_.empty()) return;
+    OpenResultFile();
+    if (resultFd_ >= 0) WriteAll(resultFd_, heldResultLines_);
+    heldResultLines_.clear();
+  }
   void ReportMsg(int n, const std::string& s) { ReportF(Msg(n), s.c_str()); }
 
   void PrintBanner();
@@ -199,13 +258,15 @@ class Run : public Reporter {
   int ConvertToStdout(const std::string& path);
 
   // Walker.
-  void ProcessFileSpec(std::string spec, bool subFolders, bool topLevel, std::set<FileId>& visited);
+  void ProcessFileSpec(const std::string& spec);
+  // The files that the inputs name (not those that only a wildcard pattern matches).
+  std::set<FileId> NamedInputFiles() const;
   bool ProcessFile(const std::string& path);
   bool CopyCachedText(const std::string& cachePath);
   bool AddToRetryList(const std::string& path);
   void MapCachedBytes(const char* p, std::size_t n);
   std::optional<std::string> MakeCachePath(const std::string& path) const;
-  bool IsOwnFile(const FileId& id) const;
+  bool IsOwnFile(const FileId& id);
 
   // Per-file routing.
   bool ConvertFile(const std::string& path);
@@ -213,6 +274,7 @@ class Run : public Reporter {
   bool ConvertInto(OutputSink* out, const std::string& path, std::int64_t maxBytes);
   bool RunCompanion(const std::vector<std::string>& args, const std::string& commandLine,
                     const std::string& completion, const std::string& companionOutput);
+  bool WaitForResultFile(const std::string& path, int tries);
   bool AppendFile(const std::string& path);
 
   RunEnvironment env_;
@@ -221,6 +283,10 @@ class Run : public Reporter {
   std::mutex reportMutex_;
   int resultFd_ = -1;
   bool resultTried_ = false;
+  bool holdResultLines_ = false;
+  std::string heldResultLines_;
+  std::optional<std::string> firstLineResultPath_;
+  std::set<FileId> namedInputs_;  // files that the inputs name: never written
   bool reported_ = false;
   FileOutput output_;
   std::string outputPath_;
@@ -312,7 +378,15 @@ void Run::ParseCommand(const std::string& text) {
   std::string cmd = text.empty() ? std::string() : trimmed.Str();
   auto key = [&](int n) { return MatchKey(cmd, Msg(n)); };
   std::optional<std::string> v;
-  if ((v = key(kKeyBase))) {
+  if (HasControlChar(cmd, /*tabIsBlank=*/true)) {
+    // A line break or other control character inside a command (a file with CR-only line ends, say) would
+    // end up in a file name or a value: such a command is not applied. The line shows each one as '?', so that
+    // the result line stays one line.
+    std::string shown = cmd;
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+    ReportF(Msg(kMsgUnknownCommand), commandCounter_, shown.c_str());
+  } else if ((v = key(kKeyBase))) {
     opt_.base = *v;
   } else if ((v = key(kKeyOutput))) {
     opt_.sortie = *v;
@@ -324,7 +398,6 @@ void Run::ParseCommand(const std::string& text) {
     if (c == 'f' || c == 'F') lang_ = Language::French;
   } else if ((v = key(kKeyErr))) {
     opt_.err = *v;
-    std::snprintf(gFaultErrPath, sizeof gFaultErrPath, "%s", v->empty() ? kDefaultResultFile : v->c_str());
   } else if ((v = key(kKeyDate))) {
     opt_.date = *v;
   } else if ((v = key(kKeyRetry))) {
@@ -392,6 +465,7 @@ void Run::ReadRetryList(std::ifstream& in) {
 }
 
 void Run::Cleanup() {
+  ReleaseResultLines();
   output_.Close();
   if (retryFd_ >= 0) ::close(retryFd_);
   retryFd_ = -1;
@@ -404,6 +478,7 @@ void Run::Cleanup() {
 }
 
 int Run::ConvertToStdout(const std::string& path) {
+  std::snprintf(gFaultErrPath, sizeof gFaultErrPath, "%s", kDefaultResultFile);
   output_.AttachStdout();
   ConverterSettings s;
   s.TimeoutMinutes = 5;
@@ -427,6 +502,7 @@ int Run::Main(int argc, char** argv) {
   std::string first = argv[1];
   if (StartsWithNoCase(first, "/v=")) return ConvertToStdout(first.substr(3));
 
+  holdResultLines_ = true;
   struct stat st {};
   bool ok;
   if (::stat(first.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -437,6 +513,24 @@ int Run::Main(int argc, char** argv) {
     ok = ReadCommandFile(first);
   }
   if (!opt_.tapdf) opt_.tapdf = kDefaultCompanion;
+
+  // The inputs this run reads: a retry file left by an earlier run replaces those of the commands. It is
+  // deleted only once the run goes ahead.
+  retryPath_ = opt_.rep ? *opt_.rep : kDefaultRetryFile;
+  bool retryRun = false;
+  if (ok && opt_.sortie) {
+    std::ifstream retry;
+    struct stat rs {};
+    if (::stat(retryPath_.c_str(), &rs) == 0 && S_ISREG(rs.st_mode)) retry.open(retryPath_, std::ios::binary);
+    if (retry.is_open()) {
+      retryRun = true;
+      ReadRetryList(retry);
+    }
+  }
+  // A file that an input names is never truncated: the output and the result file must be other files.
+  namedInputs_ = NamedInputFiles();
+  ReleaseResultLines();
+
   if (!ok) {
     PrintBanner();
     Cleanup();
@@ -450,21 +544,23 @@ int Run::Main(int argc, char** argv) {
     return 255;
   }
   outputPath_ = *opt_.sortie;
-  retryPath_ = opt_.rep ? *opt_.rep : kDefaultRetryFile;
-  bool retryRun = false;
   {
-    std::ifstream retry;
-    struct stat rs {};
-    if (::stat(retryPath_.c_str(), &rs) == 0 && S_ISREG(rs.st_mode)) retry.open(retryPath_, std::ios::binary);
-    if (retry.is_open()) {
-      retryRun = true;
-      ReadRetryList(retry);
-      retry.close();
-      ::unlink(retryPath_.c_str());
-      output_.Append(outputPath_);
-    } else {
-      output_.Create(outputPath_);
+    bool refused = false;
+    for (const std::string& path : {outputPath_, ResultPath()}) {
+      if (!IsNamedInput(path)) continue;
+      ReportMsg(kMsgAlsoInput, path);
+      refused = true;
     }
+    if (refused) {
+      Cleanup();
+      return 255;
+    }
+  }
+  if (retryRun) {
+    ::unlink(retryPath_.c_str());
+    output_.Append(outputPath_);
+  } else {
+    output_.Create(outputPath_);
   }
   if (inputs_.empty()) {
     ReportMsg(kMsgMissing, Msg(kKeyInput));
@@ -492,10 +588,7 @@ int Run::Main(int argc, char** argv) {
   }
 
   filterkit::DAInit();
-  for (const auto& spec : inputs_) {
-    std::set<FileId> visited;
-    ProcessFileSpec(spec, false, true, visited);
-  }
+  for (const auto& spec : inputs_) ProcessFileSpec(spec);
   filterkit::DADeInit();
 
   if (!reported_) {
@@ -513,100 +606,136 @@ int Run::Main(int argc, char** argv) {
 
 // ---- Walker -------------------------------------------------------------------------------------------------
 
-bool Run::IsOwnFile(const FileId& id) const {
+bool Run::IsOwnFile(const FileId& id) {
   for (const std::string* p : {&outputPath_, &retryPath_}) {
     auto other = IdOf(*p);
     if (other && *other == id) return true;
   }
-  auto err = IdOf(opt_.err && !opt_.err->empty() ? *opt_.err : kDefaultResultFile);
-  return err && *err == id;
+  // The result file that is open, else the one that the first result line will open.
+  std::optional<FileId> result;
+  {
+    std::lock_guard<std::mutex> lock(reportMutex_);
+    struct stat st {};
+    if (resultFd_ >= 0 && ::fstat(resultFd_, &st) == 0) {
+      result = FileId{st.st_dev, st.st_ino};
+    } else if (!resultTried_) {
+      result = IdOf(ResultPath());
+    }
+  }
+  return result && *result == id;
 }
 
-void Run::ProcessFileSpec(std::string spec, bool subFolders, bool topLevel, std::set<FileId>& visited) {
-  if (topLevel) {
-    // A trailing "/s" after at least one blank walks the sub-folders.
-    std::size_t n = spec.size();
-    if (n >= 3 && spec[n - 2] == '/' && (spec[n - 1] == 's' || spec[n - 1] == 'S') &&
-        (spec[n - 3] == ' ' || spec[n - 3] == '\t')) {
-      spec.resize(n - 2);
-      while (!spec.empty() && (spec.back() == ' ' || spec.back() == '\t')) spec.pop_back();
-      subFolders = true;
-    }
-    // An existing file named exactly is converted as it stands, whatever characters its name holds.
-    struct stat st {};
-    if (::stat(spec.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      if (IsOwnFile(FileId{st.st_dev, st.st_ino})) return;
-      if (opt_.date) {
-        struct tm tm {};
-        char text[64];
-        gmtime_r(&st.st_mtim.tv_sec, &tm);
-        std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                      tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-        if (std::strcmp(text, opt_.date->c_str()) < 0) return;
-      }
-      if (ProcessFile(spec)) {
-        ++filesConverted_;
-        bytesConverted_ += st.st_size;
-      }
-      return;
-    }
+InputSpec SplitInputSpec(std::string spec) {
+  InputSpec in;
+  // A trailing "/s" after at least one blank walks the sub-folders ("/s" inside a path is a folder name).
+  std::size_t n = spec.size();
+  if (n >= 3 && spec[n - 2] == '/' && (spec[n - 1] == 's' || spec[n - 1] == 'S') &&
+      (spec[n - 3] == ' ' || spec[n - 3] == '\t')) {
+    spec.resize(n - 2);
+    while (!spec.empty() && (spec.back() == ' ' || spec.back() == '\t')) spec.pop_back();
+    in.subFolders = true;
   }
   std::size_t slash = spec.rfind('/');
-  std::string folder = slash == std::string::npos ? "" : spec.substr(0, slash + 1);
-  std::string pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
-  std::string dirPath = folder.empty() ? "." : folder;
+  in.folder = slash == std::string::npos ? "" : spec.substr(0, slash + 1);
+  in.pattern = slash == std::string::npos ? spec : spec.substr(slash + 1);
+  // A name without wildcards is a name; so is one that names an existing file exactly, even if it holds '*'
+  // or '?' (legal in a name here).
+  struct stat st {};
+  in.literal = in.pattern.find_first_of("*?") == std::string::npos ||
+               (::stat(spec.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+  return in;
+}
 
+void WalkInputSpec(const InputSpec& in, const std::string& folder, std::set<FileId>& visited,
+                   const std::function<bool(const std::string&, const struct stat&)>& visit) {
+  const std::string dirPath = folder.empty() ? "." : folder;
   struct stat dst {};
-  if (::stat(dirPath.c_str(), &dst) != 0) return;
-  if (!visited.insert(FileId{dst.st_dev, dst.st_ino}).second) return;  // a folder seen before (loop)
+  if (::stat(dirPath.c_str(), &dst) != 0 || !S_ISDIR(dst.st_mode)) return;
+  if (!visited.insert(FileId{dst.st_dev, dst.st_ino}).second) return;  // a folder seen before (a link loop)
 
+  // A name is looked up directly, so that it is found in a folder that may be passed but not listed.
   std::vector<std::string> names;
-  if (DIR* d = ::opendir(dirPath.c_str())) {
-    while (dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-    ::closedir(d);
-  } else {
-    return;
-  }
-  // The order of a sorted directory listing, letters without regard to case.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      char x = a[i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-      if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  if (!in.literal || in.subFolders) {
+    DIR* d = ::opendir(dirPath.c_str());
+    if (d == nullptr && !in.literal) return;
+    while (dirent* e = d != nullptr ? ::readdir(d) : nullptr) {
+      std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(std::move(name));
     }
-    return a.size() != b.size() ? a.size() < b.size() : a < b;
-  });
+    if (d != nullptr) ::closedir(d);
+    // The order of a sorted directory listing, letters without regard to case.
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+      std::size_t n = std::min(a.size(), b.size());
+      for (std::size_t i = 0; i < n; ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+      }
+      return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
+  }
 
-  for (const auto& name : names) {
-    if (name == "." || name == ".." || name[0] == '~') continue;
-    if (!MatchPattern(pattern, name)) continue;
+  // The matches: a name is looked up as it stands (one spelling, letter case included), a pattern is matched
+  // against the listing. Names that begin with '~' (editor lock files) are never converted.
+  std::vector<std::string> matches;
+  if (in.literal) {
+    if (!in.pattern.empty()) matches.push_back(in.pattern);
+  } else {
+    for (const auto& name : names)
+      if (MatchPattern(in.pattern, name)) matches.push_back(name);
+  }
+  for (const auto& name : matches) {
+    if (name[0] == '~') continue;
     std::string path = folder + name;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (IsOwnFile(FileId{st.st_dev, st.st_ino})) continue;
-    if (opt_.date) {
-      struct tm tm {};
-      char text[64];
-      gmtime_r(&st.st_mtim.tv_sec, &tm);
-      std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                    tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-      if (std::strcmp(text, opt_.date->c_str()) < 0) continue;
-    }
-    if (!ProcessFile(path)) return;  // the rest of this level is abandoned
-    ++filesConverted_;
-    bytesConverted_ += st.st_size;
+    if (!visit(path, st)) return;  // the rest of this level is abandoned, its sub-folders too
   }
-  if (!subFolders) return;
+  if (!in.subFolders) return;
   for (const auto& name : names) {
-    if (name == "." || name == ".." || name[0] == '~') continue;
     std::string path = folder + name;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // symlinked folders are not followed
+    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;  // linked folders are walked too
     if (ExtensionIs(name, ".cab") || ExtensionIs(name, ".mp3") || ExtensionIs(name, ".mpg")) continue;
-    ProcessFileSpec(path + "/" + pattern, true, false, visited);
+    WalkInputSpec(in, path + "/", visited, visit);
   }
+}
+
+std::string FormatFileDate(const struct stat& st) {
+  struct tm tm {};
+  char text[64];
+  gmtime_r(&st.st_mtim.tv_sec, &tm);
+  std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                tm.tm_hour, tm.tm_min, tm.tm_sec);
+  return text;
+}
+
+void Run::ProcessFileSpec(const std::string& spec) {
+  const InputSpec in = SplitInputSpec(spec);
+  std::set<FileId> visited;
+  WalkInputSpec(in, in.folder, visited, [this](const std::string& path, const struct stat& st) {
+    if (IsOwnFile(FileId{st.st_dev, st.st_ino})) return true;  // the run's own files are never read
+    if (opt_.date && FormatFileDate(st) < *opt_.date) return true;
+    if (!ProcessFile(path)) return false;
+    ++filesConverted_;
+    bytesConverted_ += st.st_size;
+    return true;
+  });
+}
+
+std::set<FileId> Run::NamedInputFiles() const {
+  std::set<FileId> files;
+  for (const auto& spec : inputs_) {
+    const InputSpec in = SplitInputSpec(spec);
+    if (!in.literal) continue;
+    std::set<FileId> visited;
+    WalkInputSpec(in, in.folder, visited, [&files](const std::string&, const struct stat& st) {
+      files.insert(FileId{st.st_dev, st.st_ino});
+      return true;
+    });
+  }
+  return files;
 }
 
 std::optional<std::string> Run::MakeCachePath(const std::string& path) const {
@@ -747,52 +876,38 @@ bool Run::AppendFile(const std::string& path) {
   return true;
 }
 
-namespace {
-bool HasFirstLine(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char c;
-  ssize_t n = ::read(fd, &c, 1);
-  ::close(fd);
-  return n == 1;
+// WaitForResultFile: up to tries looks, one pause apart, for a first line in the completion file. Whether the
+// companion still runs does not matter: it may hand its work to another process and end at once.
+bool Run::WaitForResultFile(const std::string& path, int tries) {
+  for (int i = 0; i < tries; ++i) {
+    // Non-blocking and regular files only: a named pipe put there never stalls the wait.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      struct stat st {};
+      char c;
+      bool line = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::read(fd, &c, 1) == 1;
+      ::close(fd);
+      if (line) return true;
+    }
+    std::this_thread::sleep_for(env_.companionPoll);
+  }
+  return false;
 }
-}  // namespace
 
 bool Run::RunCompanion(const std::vector<std::string>& args, const std::string& commandLine,
                        const std::string& completion, const std::string& companionOutput) {
   ::unlink(completion.c_str());
   ::unlink(companionOutput.c_str());  // a stale output is never taken for this document's text
   std::string program = common::FindProgram(args[0], env_.programFolders);
-  pid_t pid = program.empty() ? -1 : common::StartProgram(program, args);
-  if (pid < 0) {
+  common::Program companion;
+  if (program.empty() || !companion.Start(program, args)) {
     ReportF(Msg(kMsgUnknownCommand), 0, commandLine.c_str());
     return false;
   }
-  bool ended = false;
-  bool done = false;
-  for (int i = 0; i < env_.companionTries; ++i) {
-    if (HasFirstLine(completion)) {
-      done = true;
-      break;
-    }
-    if (ended) break;  // nothing will write the completion file any more
-    // One pause between two looks; a companion that ends earlier cuts it short.
-    auto until = std::chrono::steady_clock::now() + env_.companionPoll;
-    int code = 0;
-    while (!(ended = common::TryWaitProgram(pid, code)) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::min<std::chrono::milliseconds>(env_.companionPoll,
-                                                                      std::chrono::milliseconds(5)));
-  }
-  if (!ended) {
-    if (done) {
-      // Give it the grace period to end by itself after its completion file, then end it.
-      auto until = std::chrono::steady_clock::now() + env_.companionGrace;
-      int code = 0;
-      while (!(ended = common::TryWaitProgram(pid, code)) && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    if (!ended) common::EndProgram(pid, env_.companionGrace);
-  }
+  bool done = WaitForResultFile(completion, env_.companionTries);
+  // The companion is never ended, after its work nor after the wait ran out: it is left to finish, and
+  // reaped when it does.
+  companion.Release();
   if (!done) {
     ReportF(Msg(kMsgCompanion), -3);
     return false;
@@ -802,8 +917,8 @@ bool Run::RunCompanion(const std::vector<std::string>& args, const std::string& 
 }
 
 bool Run::ConvertFile(const std::string& path) {
-  const bool routes = opt_.tapdf && !opt_.tapdf->empty() && opt_.pasnett == 0 && opt_.code == 0 &&
-                      ExtensionIs(path, ".pdf");
+  // An empty "TApdf=" is a companion that cannot be started (message 19), not a reason to convert directly.
+  const bool routes = opt_.tapdf && opt_.pasnett == 0 && opt_.code == 0 && ExtensionIs(path, ".pdf");
   if (!routes) {
     std::int64_t limit = static_cast<std::int64_t>(filterkit::KitContentSizeHint(path)) * 2;
     if (encoder_.Encoding() == OutputEncoding::Utf16Le) limit *= 2;

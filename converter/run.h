@@ -14,7 +14,6 @@ struct RunEnvironment {
   WatchSettings watch;                                  // the progress watch of every conversion
   std::chrono::milliseconds companionPoll{1000};        // pause between two looks at the completion file
   int companionTries = 300;                             // looks at the completion file
-  std::chrono::milliseconds companionGrace{2000};       // SIGTERM to SIGKILL
   std::vector<std::string> programFolders;              // where a companion named without '/' is looked for
                                                         // first (default: the folder of this program)
 };

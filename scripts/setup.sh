@@ -2,6 +2,8 @@
 # Installs what Twinlex needs on Debian 12 (idempotent), then configures and builds.
 #   scripts/setup.sh            plain build in build/
 #   scripts/setup.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   scripts/setup.sh --release  optimised build of the programs only (no tests) in build-release/, as a user
+#                               builds them: warnings stay warnings there (the other two treat them as errors)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,11 +27,17 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 builddir=build
-cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
-if [ "${1:-}" = "--sanitize" ]; then
-  builddir=build-asan
-  cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF)
-fi
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLEX_WERROR=ON)
+case "${1:-}" in
+  --sanitize)
+    builddir=build-asan
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=ON)
+    ;;
+  --release)
+    builddir=build-release
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=OFF)
+    ;;
+esac
 
 cmake -S . -B "$builddir" "${cmake_args[@]}"
 cmake --build "$builddir" -j "$(nproc)"

@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+
+#include "common/tests/process_state.h"
 
 namespace fs = std::filesystem;
 
@@ -31,38 +34,106 @@ class ProcessTest : public ::testing::Test {
   fs::path dir_;
 };
 
+using proctest::GoneWithin5s;
+using proctest::ProcessState;
+
+bool Exists(const fs::path& p) { return fs::exists(p); }
+
 TEST_F(ProcessTest, PassesArgumentsVerbatimWithoutShell) {
   std::string out = (dir_ / "args.txt").string();
   std::string prog = Script("echoargs", "for a in \"$@\"; do printf '[%s]' \"$a\"; done > \"$1\"");
-  pid_t pid = common::StartProgram(prog, {"echoargs", out, "two words", "$HOME", "a\"b", "*"});
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(common::WaitProgram(pid), 0);
+  EXPECT_EQ(common::RunProgram(prog, {"echoargs", out, "two words", "$HOME", "a\"b", "*"}), 0);
   std::ifstream in(out);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(text, "[" + out + "][two words][$HOME][a\"b][*]");
 }
 
-TEST_F(ProcessTest, ExitCodeAndStandardInputIsEmpty) {
-  std::string prog = Script("code", "read line && exit 9; exit 7");
-  pid_t pid = common::StartProgram(prog, {"code"});
-  ASSERT_GT(pid, 0);
-  EXPECT_EQ(common::WaitProgram(pid), 7);  // stdin is /dev/null: read fails at once
+TEST_F(ProcessTest, ExitCodesWithAndWithoutTick) {
+  struct Case {
+    const char* body;
+    bool tick;
+    int code;
+  } cases[] = {
+      {"read line && exit 9; exit 7", false, 7},  // standard input is /dev/null: read fails at once
+      {"read line && exit 9; exit 7", true, 7},
+      {"kill -9 $$", false, 128 + 9},
+      {"sleep 0.3; exit 4", true, 4},
+  };
+  for (const auto& c : cases) {
+    std::string prog = Script("code", c.body);
+    int ticks = 0;
+    int code = c.tick ? common::RunProgram(prog, {"code"}, [&ticks] { ++ticks; })
+                      : common::RunProgram(prog, {"code"});
+    EXPECT_EQ(code, c.code) << c.body;
+    if (c.tick) {
+      EXPECT_GE(ticks, 1) << c.body;
+    }
+  }
+}
+
+TEST_F(ProcessTest, TickRunsOnTheWaitingThreadWhileTheProgramRuns) {
+  std::string marker = (dir_ / "ended").string();
+  std::string prog = Script("slow", "sleep 0.5; : > \"" + marker + "\"");
+  common::Program p;
+  ASSERT_TRUE(p.Start(prog, {"slow"}));
+  const auto self = std::this_thread::get_id();
+  int ticks = 0;
+  bool otherThread = false;
+  EXPECT_EQ(p.Wait([&] {
+              ++ticks;
+              otherThread = otherThread || std::this_thread::get_id() != self;
+            }),
+            0);
+  EXPECT_TRUE(Exists(marker));
+  EXPECT_GE(ticks, 4);  // half a second at one tick per 50 ms, with room for a slow machine
+  EXPECT_FALSE(otherThread);
+  EXPECT_EQ(p.Pid(), -1);
 }
 
 TEST_F(ProcessTest, MissingProgramFailsToStart) {
-  EXPECT_EQ(common::StartProgram((dir_ / "nothing").string(), {"nothing"}), -1);
+  common::Program p;
+  EXPECT_FALSE(p.Start((dir_ / "nothing").string(), {"nothing"}));
+  EXPECT_EQ(p.Pid(), -1);
+  EXPECT_EQ(p.Wait(), -1);
+  EXPECT_EQ(common::RunProgram((dir_ / "nothing").string(), {"nothing"}), -1);
 }
 
-TEST_F(ProcessTest, EndProgramKillsAndReaps) {
-  std::string prog = Script("sleeper", "trap '' TERM; sleep 30");
-  pid_t pid = common::StartProgram(prog, {"sleeper"});
-  ASSERT_GT(pid, 0);
+TEST_F(ProcessTest, EndKillsAProgramThatIgnoresTermAndReapsIt) {
+  std::string ready = (dir_ / "ready").string();
+  std::string prog = Script("sleeper", "trap '' TERM; : > \"" + ready + "\"; sleep 30");
+  common::Program p;
+  ASSERT_TRUE(p.Start(prog, {"sleeper"}));
+  pid_t pid = p.Pid();
+  while (!Exists(ready)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_FALSE(p.Poll().has_value());
   auto start = std::chrono::steady_clock::now();
-  common::EndProgram(pid, std::chrono::milliseconds(200));
+  EXPECT_EQ(p.End(std::chrono::milliseconds(200)), 128 + 9);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-  int code = 0;
-  EXPECT_TRUE(common::TryWaitProgram(pid, code));  // already reaped: not our child any more
-  EXPECT_EQ(code, -1);
+  EXPECT_EQ(ProcessState(pid), 0);  // reaped at once
+  EXPECT_EQ(p.Pid(), -1);
+}
+
+TEST_F(ProcessTest, ReleasedProgramsRunOnAndLeaveNoZombie) {
+  // Given up while running (by Release or by the destructor), and given up after it has ended.
+  for (int way = 0; way < 3; ++way) {
+    std::string marker = (dir_ / ("done" + std::to_string(way))).string();
+    std::string prog = Script("later", way == 2 ? ": > \"" + marker + "\"" : "sleep 0.4; : > \"" + marker + "\"");
+    pid_t pid;
+    {
+      common::Program p;
+      ASSERT_TRUE(p.Start(prog, {"later"}));
+      pid = p.Pid();
+      if (way == 2) {
+        while (ProcessState(pid) != 'Z') std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (way != 1) {
+        p.Release();
+        EXPECT_EQ(p.Pid(), -1);
+      }
+    }
+    EXPECT_TRUE(GoneWithin5s(pid)) << way << ": state " << ProcessState(pid);
+    EXPECT_TRUE(Exists(marker)) << way;  // it was not ended before its work was done
+  }
 }
 
 TEST_F(ProcessTest, FindProgramSearchesGivenFoldersThenPathNeverCurrentFolder) {

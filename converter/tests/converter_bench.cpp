@@ -87,8 +87,7 @@ fs::path BenchDir() {
 
 double RunSeconds(const std::string& program, const std::vector<std::string>& args) {
   auto start = std::chrono::steady_clock::now();
-  pid_t pid = common::StartProgram(program, args);
-  if (pid < 0 || common::WaitProgram(pid) != 0) return -1;
+  if (common::RunProgram(program, args) != 0) return -1;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
+#include "common/tests/process_state.h"
 #include "converter/run.h"
 #include "converter/tests/test_util.h"
 #include "platform/filterkit/scripted.h"
@@ -70,6 +74,9 @@ struct InProcess {
   fs::path old;
 };
 
+using proctest::GoneWithin5s;
+using proctest::ProcessState;
+
 TEST(Plainoru, BannerWithoutArguments) {
   TempDir dir;
   auto r = RunProgram(dir.Path(), {});
@@ -97,6 +104,14 @@ TEST(Plainoru, CommandFileErrors) {
        "err=Impossible to open output file: /no/such/folder/o.txt\r\n"},
       {"entree=a.txt\r\nsortie=o.txt\r\nerr=res.txt\r\ncmd=nested.cmd\r\n", 0,
        "err=le fichier de commande nested.cmd ne peut etre lu\r\n"},
+      // The result file is the one in force at the first result line.
+      {"foo\r\nerr=res.txt\r\nentree=a.txt\r\nsortie=o.txt\r\n", 0, "err=1-Commande inconnue: foo\r\n"},
+      // A control character inside a command never reaches a file name (CR-only line ends make one line).
+      {"sortie=o5.txt\rentree=a.txt\r", 255,
+       "err=1-Commande inconnue: sortie=o5.txt?entree=a.txt\r\nerr=Variable obligatoire manquante: sortie=\r\n"},
+      {"sortie=o.txt\r\nentree=a\x01.txt\r\nentree=a.txt\r\nerr=r\x1b.txt\r\n", 0,
+       "err=2-Commande inconnue: entree=a?.txt\r\nerr=4-Commande inconnue: err=r?.txt\r\n"},
+      {"sortie=o.txt\r\nentree=a.txt\t/s\r\n", 0, "ok\r\n1 fichier(s), 6 octet(s)\r\n"},  // a tab is a blank
   };
   dir.Write("a.txt", "text\r\n");
   for (const auto& c : cases) {
@@ -107,6 +122,10 @@ TEST(Plainoru, CommandFileErrors) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.commands;
     std::string resultFile = convtest::Exists(dir.Path("res.txt")) ? "res.txt" : "plainort.err";
     EXPECT_EQ(ReadFile(dir.Path(resultFile)), c.result) << c.commands;
+    for (const auto& e : fs::directory_iterator(dir.Path())) {
+      std::string name = e.path().filename().string();
+      EXPECT_TRUE(std::none_of(name.begin(), name.end(), [](char ch) { return ch > 0 && ch < 0x20; })) << name;
+    }
   }
   // A missing command file: message 4 and the banner.
   auto r = RunProgram(dir.Path(), {"missing.cmd"});
@@ -199,6 +218,82 @@ TEST(Plainoru, CommandLineFormsOnLinux) {
   EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=File not found\r\n\r\n");
 }
 
+TEST(Plainoru, SingleFileFormErrorsInOrderAndNoBlockingOnSpecialFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  fs::create_directory(dir.Path("folder"));
+  struct Case {
+    std::string path, error;
+  } cases[] = {
+      {dir.Path("missing.txt"), "File not found"},
+      {dir.Path("pipe"), "File cannot be read: not a regular file"},  // no writer: opening it would block
+      {dir.Path("folder"), "File cannot be read: not a regular file"},
+      {"/dev/zero", "File cannot be read: not a regular file"},
+  };
+  for (const auto& c : cases) {
+    auto r = RunProgram(dir.Path(), {"/v=" + c.path});
+    EXPECT_EQ(r.exitCode, 0) << c.path;
+    // The text written before a result line comes before it on standard output.
+    EXPECT_EQ(r.out, "***Err:" + c.error + "\r\nerr=" + c.error + "\r\n\r\nErr:-i=" + c.path + "\r\n") << c.path;
+    EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=" + c.error + "\r\n\r\n") << c.path;
+  }
+}
+
+TEST(Plainoru, AFileThatAnInputNamesIsNeverWritten) {
+  TempDir dir;
+  const std::string precious = "Precious\n";
+  dir.Write("d/s1/a.txt", "deep\r\n");
+  dir.Write("b.txt", "other\r\n");
+  struct Case {
+    std::string commands;
+    std::string refused;        // the path in the message
+    std::string resultFile;     // where the message is written ("" : standard output only)
+  } cases[] = {
+      {"entree=p.txt\r\nsortie=p.txt\r\n", "p.txt", "plainort.err"},
+      {"entree=./sub/../p.txt\r\nsortie=" + dir.Path("p.txt") + "\r\n", dir.Path("p.txt"), "plainort.err"},
+      {"entree=hard.txt\r\nsortie=p.txt\r\n", "p.txt", "plainort.err"},  // a second name of the same file
+      {"entree=link.txt\r\nsortie=p.txt\r\n", "p.txt", "plainort.err"},
+      // The result file named by "err=" is an input: the lines go to the default one.
+      {"entree=p.txt\r\nsortie=o.txt\r\nerr=p.txt\r\n", "p.txt", "plainort.err"},
+      {"entree=b.txt\r\nentree=p.txt\r\nerr=p.txt\r\nbad\r\nsortie=o.txt\r\n", "p.txt", "plainort.err"},
+      // The default one is an input too: standard output only.
+      {"entree=p.txt\r\nentree=plainort.err\r\nerr=p.txt\r\nbad\r\nsortie=o.txt\r\n", "p.txt", ""},
+      {"entree=b.txt\r\nentree=plainort.err\r\nsortie=o.txt\r\n", "plainort.err", ""},
+      {"entree=d/a.txt /s\r\nsortie=d/s1/a.txt\r\n", "d/s1/a.txt", "plainort.err"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir.Path("o.txt"));
+    dir.Write("p.txt", precious);
+    dir.Write("plainort.err", precious);
+    dir.Write("d/s1/a.txt", precious);
+    fs::remove(dir.Path("hard.txt"));
+    fs::remove(dir.Path("link.txt"));
+    fs::create_hard_link(dir.Path("p.txt"), dir.Path("hard.txt"));
+    fs::create_symlink("p.txt", dir.Path("link.txt"));
+    fs::create_directories(dir.Path("sub"));
+    dir.Write("run.cmd", c.commands);
+    auto r = RunProgram(dir.Path(), {"run.cmd"});
+    EXPECT_EQ(r.exitCode, 255) << c.commands;
+    const std::string line = "err=Le fichier " + c.refused + " est aussi un fichier d'entree: il n'est pas ecrit\r\n";
+    EXPECT_NE(r.out.find(line), std::string::npos) << c.commands << r.out;
+    EXPECT_EQ(ReadFile(dir.Path("p.txt")), precious) << c.commands;
+    EXPECT_EQ(ReadFile(dir.Path("d/s1/a.txt")), precious) << c.commands;
+    if (c.resultFile.empty()) {
+      EXPECT_EQ(ReadFile(dir.Path("plainort.err")), precious) << c.commands;
+    } else {
+      std::string file = ReadFile(dir.Path(c.resultFile));
+      EXPECT_EQ(file.substr(file.size() - std::min(file.size(), line.size())), line) << c.commands;
+    }
+    EXPECT_FALSE(convtest::Exists(dir.Path("o.txt"))) << c.commands;
+  }
+  // A retry run reads the retry file's paths: the output may not be one of them, and the retry file stays.
+  dir.Write("plainorc.rep", "p.txt\r\n");
+  dir.Write("run.cmd", "entree=b.txt\r\nsortie=p.txt\r\n");
+  EXPECT_EQ(RunProgram(dir.Path(), {"run.cmd"}).exitCode, 255);
+  EXPECT_EQ(ReadFile(dir.Path("p.txt")), precious);
+  EXPECT_EQ(ReadFile(dir.Path("plainorc.rep")), "p.txt\r\n");
+}
+
 TEST(Plainoru, LongLinesAndNestedCommandFiles) {
   TempDir dir;
   std::string longName = std::string(200, 'n') + "/" + std::string(200, 'm') + "/" + std::string(200, 'k') + ".txt";
@@ -224,8 +319,9 @@ TEST(Plainoru, WalkerPatternsFoldersAndFilters) {
   fs::create_directory_symlink(dir.Path("d"), dir.Path("d/sub/loop"));
   dir.Write("run.cmd", "entree=" + dir.Path("d") + "/*.doc /s\r\nsortie=o.txt\r\n");
   RunProgram(dir.Path(), {"run.cmd"});
-  EXPECT_EQ(ReadFile(dir.Path("o.txt")), "upper\r\nlower\r\nsub\r\n");
-  EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "ok\r\n3 fichier(s), 19 octet(s)\r\n");
+  // "~" files are skipped, "~" folders walked; the link back to d is not walked twice.
+  EXPECT_EQ(ReadFile(dir.Path("o.txt")), "upper\r\nlower\r\nsub\r\ntilde\r\n");
+  EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "ok\r\n4 fichier(s), 26 octet(s)\r\n");
 
   // A folder whose name starts with "s" is not a "/s" mark; a literal name with '?' is that file only.
   dir.Write("srv/a?.txt", "literal\r\n");
@@ -234,12 +330,49 @@ TEST(Plainoru, WalkerPatternsFoldersAndFilters) {
   RunProgram(dir.Path(), {"run.cmd"});
   EXPECT_EQ(ReadFile(dir.Path("o.txt")), "literal\r\n");
 
-  // An exact name that starts with '~' is converted; the output itself is never an input.
+  // A name that starts with '~' is skipped even when named exactly. The output of an earlier run that a
+  // pattern matches is the run's own file: skipped, not read, and written again.
   dir.Write("w/~draft.txt", "draft\r\n");
   dir.Write("w/one.txt", "one\r\n");
   dir.Write("w/run.cmd", "entree=~draft.txt\r\nentree=*.txt\r\nsortie=out.txt\r\n");
-  RunProgram(dir.Path("w"), {"run.cmd"});
-  EXPECT_EQ(ReadFile(dir.Path("w/out.txt")), "draft\r\none\r\n");
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(RunProgram(dir.Path("w"), {"run.cmd"}).exitCode, 0);
+    EXPECT_EQ(ReadFile(dir.Path("w/out.txt")), "one\r\n") << run;
+  }
+}
+
+TEST(Plainoru, NamedFilesAreSearchedLikePatterns) {
+  TempDir dir;
+  dir.Write("d/a.txt", "top\r\n");
+  dir.Write("d/A.TXT", "upper\r\n");
+  dir.Write("d/s1/a.txt", "sub\r\n");
+  dir.Write("d/~tmpdir/a.txt", "tilde folder\r\n");
+  dir.Write("d/~lock.txt", "lock\r\n");
+  dir.Write("d/s1/~lock.txt", "sub lock\r\n");
+  dir.Write("other/a.txt", "linked\r\n");
+  fs::create_directory_symlink(dir.Path("other"), dir.Path("d/lnk"));
+  fs::create_directory_symlink(dir.Path("d"), dir.Path("d/s1/back"));  // a loop
+  struct Case {
+    std::string spec, output;
+  } cases[] = {
+      // A named file with "/s" is looked for in every sub-folder, linked ones included, "~" ones too.
+      {"d/a.txt /s", "top\r\nlinked\r\nsub\r\ntilde folder\r\n"},
+      {"d/a.txt", "top\r\n"},                // a name is one spelling: A.TXT is another file
+      {"d/*.txt", "upper\r\ntop\r\n"},       // a pattern ignores letter case
+      {"d/~lock.txt", ""},                     // "~" files are never converted, not even named exactly
+      {"d/~lock.txt /s", ""},
+      {"d/~tmpdir/a.txt", "tilde folder\r\n"},  // the rule is about file names, not folders
+      {"d/lnk/*.txt", "linked\r\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir.Path("o.txt"));
+    dir.Write("run.cmd", "entree=" + c.spec + "\r\nsortie=o.txt\r\n");
+    EXPECT_EQ(RunProgram(dir.Path(), {"run.cmd"}).exitCode, 0) << c.spec;
+    EXPECT_EQ(ReadFile(dir.Path("o.txt")), c.output) << c.spec;
+    if (c.output.empty()) {
+      EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=fichier introuvable: " + c.spec + "\r\n") << c.spec;
+    }
+  }
 }
 
 TEST(Plainoru, DateFilterAndCache) {
@@ -313,7 +446,6 @@ class PlainoruPdf : public ::testing::Test {
     fs::create_directories(dir_->Path("mv/int"));
     env_.companionPoll = std::chrono::milliseconds(10);
     env_.companionTries = 50;
-    env_.companionGrace = std::chrono::milliseconds(100);
     env_.programFolders = {dir_->Path("bin")};
     fs::create_directories(dir_->Path("bin"));
     dir_->Write("doc.PDF", convtest::Script({"T 0 page one\\r", "R 0 \\r\\f\\r", "T 0 page two\\r"}));
@@ -367,25 +499,47 @@ TEST_F(PlainoruPdf, RouteAAndTheDirectRoutes) {
   EXPECT_FALSE(convtest::Exists(dir_->Path("args.txt")));
 }
 
-TEST_F(PlainoruPdf, AStallingCompanionIsEndedAndItsStaleOutputNeverAppended) {
+TEST_F(PlainoruPdf, ACompanionThatHandsItsWorkOnAndEndsAtOnceIsWaitedFor) {
+  // The companion starts a background job that completes three seconds later, and ends at once.
+  Companion("echo $$ > \"" + dir_->Path("pid") + "\"\n"
+            "( sleep 3; printf 'reworked\\r\\n' > \"$3/int/pdfout99.tmp\";\n"
+            "  printf '0\\r\\n' > \"$3/int/vorn999.txt\" ) &\n"
+            "exit 0");
+  env_.companionPoll = std::chrono::milliseconds(100);
+  env_.companionTries = 100;
+  EXPECT_EQ(Run("entree=doc.PDF\r\nsortie=o.txt\r\nmonvorn=" + dir_->Path("mv") + "\r\n"), 0);
+  EXPECT_EQ(ReadFile(dir_->Path("o.txt")), "reworked\r\n");
+  EXPECT_EQ(ReadFile(dir_->Path("plainort.err")).substr(0, 4), "ok\r\n");
+  // The companion itself is not left behind as a zombie.
+  EXPECT_TRUE(GoneWithin5s(std::stoi(ReadFile(dir_->Path("pid")))));
+}
+
+TEST_F(PlainoruPdf, AStallingCompanionIsLeftRunningAndItsStaleOutputNeverAppended) {
   dir_->Write("mv/int/pdfout99.tmp", "STALE TEXT OF THE PREVIOUS PDF\r\n");
-  Companion("exec sleep 30");
+  Companion("echo $$ > \"" + dir_->Path("pid") + "\"; exec sleep 30");
   dir_->Write("doc2.txt", "next spec\r\n");
-  auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Run("entree=doc.PDF\r\nentree=doc2.txt\r\nsortie=o.txt\r\nmonvorn=" + dir_->Path("mv") + "\r\n"), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(ReadFile(dir_->Path("plainort.err")), "err=Erreur vorn003=-3\r\n");
   EXPECT_EQ(ReadFile(dir_->Path("o.txt")), "next spec\r\n");
   EXPECT_FALSE(convtest::Exists(dir_->Path("mv/int/pdfout99.tmp")));
+  // No signal reached it: it still runs. Once it ends it is reaped, not left as a zombie.
+  pid_t pid = std::stoi(ReadFile(dir_->Path("pid")));
+  char state = ProcessState(pid);
+  EXPECT_TRUE(state != 0 && state != 'Z') << state;
+  ::kill(pid, SIGKILL);
+  EXPECT_TRUE(GoneWithin5s(pid));
 }
 
-TEST_F(PlainoruPdf, ACompanionThatEndsWithoutCompletingIsNotWaitedFor) {
+TEST_F(PlainoruPdf, ACompanionThatEndsWithoutCompletingFails) {
   Companion("exit 3");
-  auto start = std::chrono::steady_clock::now();
-  env_.companionPoll = std::chrono::milliseconds(1000);
   Run("lang=e\r\nin=doc.PDF\r\nout=o.txt\r\nmonvorn=" + dir_->Path("mv") + "\r\n");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(ReadFile(dir_->Path("plainort.err")), "err=Error vornUC3=-3\r\n");
+}
+
+TEST_F(PlainoruPdf, AnEmptyCompanionNameCannotBeStarted) {
+  Run("entree=doc.PDF\r\nsortie=o.txt\r\nTApdf=\r\nmonvorn=" + dir_->Path("mv") + "\r\n");
+  EXPECT_EQ(ReadFile(dir_->Path("plainort.err")), "err=0-Commande inconnue:  9 0 \"" + dir_->Path("mv") + "\"\r\n");
+  EXPECT_EQ(ReadFile(dir_->Path("o.txt")), "");  // not converted directly
 }
 
 TEST_F(PlainoruPdf, MissingCompanionAbandonsTheRestOfTheLevel) {

@@ -1,0 +1,1 @@
+sortie=o5.txtentree=a.txterr=r.txtcmd=n.cmd

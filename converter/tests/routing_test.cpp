@@ -252,15 +252,17 @@ TEST(Routing, NextDocumentConvertsWhileAGivenUpWorkerStillReads) {
 }
 
 TEST(Routing, CollectedOnlyTextIsNoProgressForTheWatchdog) {
-  WatchSettings watch{std::chrono::milliseconds(1), 200};
+  // A 2 s budget against 3 s of work: written text is progress every 20 ms, with room for a loaded machine;
+  // text that is only collected never is.
+  WatchSettings watch{std::chrono::milliseconds(5), 400};
   std::vector<std::string> notes = {"B A0000"}, direct;
   for (int i = 0; i < 150; ++i) {
     notes.push_back("B 50000");
     notes.push_back("T 0 n");
     notes.push_back("E 50000");
-    notes.push_back("W 2");
+    notes.push_back("W 20");
     direct.push_back("T 0 d");
-    direct.push_back("W 2");
+    direct.push_back("W 20");
   }
   notes.push_back("E A0000");
   auto collected = ConvertScript(notes, Utf8(), "doc.docx", watch);

@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Xls", "book.xls", testing::Fixture("book.xls"),
              "source term\r\nterme cible\r\ncaf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC\r\nSOURCE TERM\r\n"},
         Case{"Png", "image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
-             "~\r\n***Err:Unsupported format: image (no text)\r\nErr:-i="}),
+             "~***Err:Unsupported format: image (no text)\r\nerr=Unsupported format: image (no text)\r\n\r\nErr:-i="}),
     [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "common/ini_rules.h"
 
@@ -107,14 +105,56 @@ std::vector<std::pair<std::string, std::string>> IniFile::Keys(std::string_view 
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-IniFile ReadRegistry(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return IniFile{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return IniFile::Parse(ss.str());
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid) {
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_uid != uid) return "it belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    return std::string("group or others may change it (mode ") + mode + ")";
+  }
+  return {};
+}
+
+std::string UnsafeLibraryReason(const std::string& path, uid_t uid) {
+  if (path.empty() || path.front() != '/') return "its path is not absolute";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // missing: loading it fails with the loader's own message
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_uid != uid && st.st_uid != 0) return "it belongs to neither this user nor root";
+  if ((st.st_mode & S_IWOTH) != 0) return "others may change it";
+  return {};
+}
+
+IniFile ReadRegistry(const fs::path& path) { return ReadRegistry(path, ::getuid()); }
+
+IniFile ReadRegistry(const fs::path& path, uid_t uid) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return IniFile{};
+    throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
+  }
+  // The registry says which libraries run in this process: only a file of the user that nobody else may change
+  // is read.
+  struct stat st {};
+  std::string reason = ::fstat(fd, &st) != 0 ? "its state cannot be read" : UnsafeRegistryReason(st, uid);
+  if (!reason.empty()) {
+    ::close(fd);
+    throw ComError(kClassNotRegistered, "The class registry " + path.string() + " is not used: " + reason);
+  }
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
+      break;
+    }
+    text.append(buffer, std::size_t(n));
+  }
+  return IniFile::Parse(text);
 }
 
 void UpdateRegistry(const fs::path& path, const std::function<void(IniFile&)>& change) {

@@ -15,6 +15,9 @@
 //
 // Updates hold an exclusive flock on "<file>.lock" and replace the file atomically (temporary file, rename);
 // readers never see half a file.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -51,8 +54,18 @@ class IniFile {
 };
 
 // Reads the registry file; a missing file is an empty registry. Throws ComError(kClassNotRegistered) when it
-// exists but cannot be read.
+// exists but cannot be read, and when it is not safe to use: the registry names the libraries that run in the
+// process, so it must be a regular file of the user that neither group nor others may change.
 IniFile ReadRegistry(const std::filesystem::path& path);
+// The same for the user uid (for tests).
+IniFile ReadRegistry(const std::filesystem::path& path, uid_t uid);
+
+// Why a registry file of that state may not be used by user uid, or "" when it may.
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid);
+// Why the server library at path may not be loaded into a process of user uid, or "" when it may: its path must
+// be absolute, and the file (links followed, as the loader does) a regular file owned by the user or root that
+// others cannot change. A missing file is no reason here (loading it fails on its own).
+std::string UnsafeLibraryReason(const std::string& path, uid_t uid);
 // Locks, reads, lets change edit, writes atomically. Throws ComError(kRegistryWrite, "...") on failure.
 void UpdateRegistry(const std::filesystem::path& path, const std::function<void(IniFile&)>& change);
 

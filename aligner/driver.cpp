@@ -72,7 +72,7 @@ const char kUsage[] =
 }
 
 [[noreturn]] void BadValue(int option, const char* arg, const char* extra = "") {
-  Fail(Format("Error: bad value for switch -%c: %s%s\n", option, arg, extra));
+  Fail(Format("Error: bad value for switch -%c: %s%s", option, arg, extra));
 }
 
 // A whole-argument decimal integer within int; leading blanks and a sign are allowed.
@@ -114,6 +114,12 @@ const char* StrategyName(int strategy) {
 int RunTandal(int argc, char** argv) {
   Settings settings;
   std::vector<const char*> operands;
+  // The beam options as given (a beam too wide for the input is refused with the message of the option that
+  // makes it so), and the last of them.
+  int margin_option = 'm';
+  std::string margin_argument = std::to_string(settings.margin);
+  std::string nbest_argument = std::to_string(settings.nbest);
+  int last_beam_option = 'm';
   optind = 0;  // full re-initialisation of the parser
   for (;;) {
     int option = getopt(argc, argv, "hvVCD:c:n:s:m:w:W:");
@@ -140,6 +146,8 @@ int RunTandal(int argc, char** argv) {
         int n = 0;
         if (!ParseInt(optarg, n) || n < 1) BadValue(option, optarg);
         settings.nbest = n;
+        nbest_argument = optarg;
+        last_beam_option = option;
         break;
       }
       case 'm':
@@ -147,6 +155,9 @@ int RunTandal(int argc, char** argv) {
         int m = 0;
         if (!ParseInt(optarg, m) || m < 1) BadValue(option, optarg);
         settings.margin = m;
+        margin_option = option;
+        margin_argument = optarg;
+        last_beam_option = option;
         break;
       }
       case 's': {
@@ -220,7 +231,17 @@ int RunTandal(int argc, char** argv) {
         std::fprintf(stderr, "=== Segment no. %d === (%d, %d)\n", segment, seq1.size(), seq2.size());
         std::fputs("Aligning:\n", stderr);
       }
-      AlignSegment(seq1, seq2, settings, model, alignment, &trace_out);
+      try {
+        AlignSegment(seq1, seq2, settings, model, alignment, &trace_out);
+      } catch (const MatrixTooLarge& e) {
+        // The beam asked for covers more of this segment pair's matrix than can be held.
+        out.Flush();
+        if (out_file != stdout) std::fclose(out_file);
+        const bool nbest = e.cause() == MatrixTooLarge::Cause::NBest ||
+                           (e.cause() == MatrixTooLarge::Cause::Bands && last_beam_option == 'n');
+        if (nbest) BadValue('n', nbest_argument.c_str());
+        BadValue(margin_option, margin_argument.c_str());
+      }
       WriteAlignment(out, alignment, seq1, seq2, settings.ces_output);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace tandal {
 
@@ -69,23 +70,51 @@ void NBestQueue::Pop(double& cost, int& column) {
   entries_[k] = moved;
 }
 
+MatrixTooLarge::MatrixTooLarge(Cause cause)
+    : std::length_error("the alignment matrix would need more than " + std::to_string(kMaxMatrixCells) + " cells"),
+      cause_(cause) {}
+
 BandMatrix::BandMatrix(int rows, int columns) : columns_(columns), rows_(static_cast<size_t>(rows)) {}
 
 void BandMatrix::SetRow(int row, long long from, long long to) {
   from = std::max<long long>(from, 0);
   to = std::min<long long>(to, columns_ - 1);
   Row& r = rows_[static_cast<size_t>(row)];
+  const long long previous = r.first < 0 || r.last < r.first ? 0 : r.last - r.first + 1;
+  const long long width = to >= from ? to - from + 1 : 0;
+  if (cells_ - previous + width > kMaxMatrixCells) throw MatrixTooLarge(MatrixTooLarge::Cause::Bands);
   r.first = static_cast<int>(from);
   r.last = static_cast<int>(to);
-  r.offset = cells_.size();
-  if (to >= from) cells_.resize(cells_.size() + static_cast<size_t>(to - from + 1), Cell{kInf, -1});
+  const size_t n = static_cast<size_t>(width);
+  r.cost.reset(n > 0 ? new double[n] : nullptr);
+  r.back.reset(n > 0 ? new int8_t[n] : nullptr);
+  std::fill_n(r.cost.get(), n, kInf);
+  std::fill_n(r.back.get(), n, static_cast<int8_t>(-1));
+  cells_ += width - previous;
 }
 
-BandMatrix::Cell* BandMatrix::At(int row, int column) {
-  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return nullptr;
+bool BandMatrix::Has(int row, int column) const {
+  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return false;
   const Row& r = rows_[static_cast<size_t>(row)];
-  if (r.first < 0 || column < r.first || column > r.last) return nullptr;
-  return &cells_[r.offset + static_cast<size_t>(column - r.first)];
+  return r.first >= 0 && column >= r.first && column <= r.last;
+}
+
+double BandMatrix::Cost(int row, int column) const {
+  if (!Has(row, column)) return kInf;
+  const Row& r = rows_[static_cast<size_t>(row)];
+  return r.cost[static_cast<size_t>(column - r.first)];
+}
+
+int BandMatrix::Back(int row, int column) const {
+  if (!Has(row, column)) return -1;
+  const Row& r = rows_[static_cast<size_t>(row)];
+  return r.back[static_cast<size_t>(column - r.first)];
+}
+
+void BandMatrix::Set(int row, int column, double cost, int back) {
+  Row& r = rows_[static_cast<size_t>(row)];
+  r.cost[static_cast<size_t>(column - r.first)] = cost;
+  r.back[static_cast<size_t>(column - r.first)] = static_cast<int8_t>(back);
 }
 
 void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& settings, CostModel& model,
@@ -97,6 +126,14 @@ void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& se
   const bool cost_every_try = settings.trace == 3 || settings.trace == 4;
   model.Bind(&seq1, &seq2);
   BandMatrix matrix(s1 + 1, s2 + 1);
+  // The narrowest band a row can have: the margin beside the cheapest cell of the row below (or the whole row).
+  // When a row keeps all of its cells (N at least a whole row), the next band holds the whole band below it, so
+  // no row is narrower than the first. When the matrix passes the limit even so, say so before computing a cell.
+  const long long rows = static_cast<long long>(s1) + 1;
+  const long long whole_row = static_cast<long long>(s2) + 1;
+  if (rows * std::min(whole_row, margin + 1) > kMaxMatrixCells) throw MatrixTooLarge(MatrixTooLarge::Cause::Margin);
+  if (settings.nbest >= whole_row && rows * std::min(whole_row, settings.nbest / 2 + margin + 1) > kMaxMatrixCells)
+    throw MatrixTooLarge(MatrixTooLarge::Cause::NBest);
   NBestQueue queue(settings.nbest);
   long long lo = static_cast<long long>(s2) - settings.nbest / 2;
   long long hi = static_cast<long long>(s2) + settings.nbest / 2;
@@ -110,25 +147,25 @@ void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& se
     window_sum += last - first + 1;
     queue.Clear();
     for (int j = last; j >= first; --j) {
-      BandMatrix::Cell* cell = matrix.At(i, j);
-      cell->cost = kInf;
-      cell->back = -1;
+      double cost = kInf;
+      int back = -1;
       if (i == s1 && j == s2) {
-        cell->cost = 0;
+        cost = 0;
       } else {
         for (int t = 1; t <= kCoupleTypes; ++t) {
           const CoupleType& couple = Couple(t);
           if (i + couple.a > s1 || j + couple.b > last) continue;
-          const BandMatrix::Cell* next = matrix.At(i + couple.a, j + couple.b);
+          const bool next = matrix.Has(i + couple.a, j + couple.b);
           if (!next && !cost_every_try) continue;
-          const double c = model.Cost(t, i, j) + (next ? next->cost : kInf);
-          if (c < cell->cost) {
-            cell->cost = c;
-            cell->back = t;
+          const double c = model.Cost(t, i, j) + matrix.Cost(i + couple.a, j + couple.b);
+          if (c < cost) {
+            cost = c;
+            back = t;
           }
         }
       }
-      queue.Insert(cell->cost, j);
+      matrix.Set(i, j, cost, back);
+      queue.Insert(cost, j);
     }
     lo = static_cast<long long>(s2) + 1;
     hi = 0;
@@ -140,26 +177,23 @@ void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& se
       hi = std::max<long long>(hi, column);
     }
     if (settings.verbosity == 2) {
-      const BandMatrix::Cell* low = matrix.At(i, static_cast<int>(lo));
-      const BandMatrix::Cell* high = matrix.At(i, static_cast<int>(hi));
       std::fprintf(settings.log, " row %4d n-best min and max index: <%-4d (%10.2f),%4d (%10.2f)>\n", i,
-                   static_cast<int>(lo), low ? low->cost : kInf, static_cast<int>(hi), high ? high->cost : kInf);
+                   static_cast<int>(lo), matrix.Cost(i, static_cast<int>(lo)), static_cast<int>(hi),
+                   matrix.Cost(i, static_cast<int>(hi)));
     }
   }
   if (settings.verbosity == 1) std::fputs("\n", settings.log);
 
   alignment.links.clear();
   alignment.links.reserve(static_cast<size_t>(s1) + static_cast<size_t>(s2));
-  const BandMatrix::Cell* origin = matrix.At(0, 0);
-  alignment.final_score = origin->cost;
+  alignment.final_score = matrix.Cost(0, 0);
   int i = 0, j = 0;
-  for (const BandMatrix::Cell* cell = origin; cell && cell->back > 0;) {
-    const CoupleType& couple = Couple(cell->back);
-    const BandMatrix::Cell* next = matrix.At(i + couple.a, j + couple.b);
-    alignment.links.push_back({i, j, cell->back, cell->cost - next->cost});
+  for (int back = matrix.Back(0, 0); back > 0; back = matrix.Back(i, j)) {
+    const CoupleType& couple = Couple(back);
+    const double cost = matrix.Cost(i, j) - matrix.Cost(i + couple.a, j + couple.b);
+    alignment.links.push_back({i, j, back, cost});
     i += couple.a;
     j += couple.b;
-    cell = next;
   }
   alignment.average_window = s1 > 0 ? window_sum / s1 : window_sum;
   if (settings.verbosity >= 1)
@@ -173,8 +207,7 @@ void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& se
     for (int r = 0; r <= s1; ++r) {
       trace_out->Printf("i = %-2d", r);
       for (int c = 0; c <= s2; ++c) {
-        const BandMatrix::Cell* cell = matrix.At(r, c);
-        trace_out->Printf(" %8.2f [%2d]|", cell ? cell->cost : kInf, cell ? cell->back : -1);
+        trace_out->Printf(" %8.2f [%2d]|", matrix.Cost(r, c), matrix.Back(r, c));
       }
       trace_out->Write("\n");
     }

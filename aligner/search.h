@@ -1,5 +1,8 @@
 #pragma once
 // Beam-limited dynamic programme over two segments.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "aligner/cost.h"
@@ -43,26 +46,54 @@ class NBestQueue {
   std::vector<Entry> entries_;
 };
 
-// A matrix whose rows hold cells only inside one band of columns each.
+// Thrown when one segment pair's matrix would need more than kMaxMatrixCells cells (a beam as wide as the
+// segments makes the whole matrix, whose memory grows with the product of their lengths).
+class MatrixTooLarge : public std::length_error {
+ public:
+  // What makes the beam that wide: the margins alone, the n-best count, or the bands met while aligning.
+  enum class Cause { Margin, NBest, Bands };
+  explicit MatrixTooLarge(Cause cause);
+  Cause cause() const { return cause_; }
+
+ private:
+  Cause cause_;
+};
+inline constexpr long long kMaxMatrixCells = 1LL << 28;
+
+// A matrix whose rows hold cells only inside one band of columns each. Each row has its own storage, made when
+// its band is set: the memory is the cells of the bands, never more (no growing block that is copied).
 class BandMatrix {
  public:
-  struct Cell { double cost; int back; };
   BandMatrix(int rows, int columns);
-  // Sets row's band to [from, to] clipped to the columns; the cells start at +infinity, back -1.
+  // Sets row's band to [from, to] clipped to the columns; the cells start at +infinity, back -1. Throws
+  // MatrixTooLarge when the matrix would then hold more than kMaxMatrixCells cells.
   void SetRow(int row, long long from, long long to);
   int First(int row) const { return rows_[static_cast<size_t>(row)].first; }
   int Last(int row) const { return rows_[static_cast<size_t>(row)].last; }
-  // The cell, or null when it lies outside the matrix or its row's band.
-  Cell* At(int row, int column);
+  // Whether the cell exists: inside the matrix and its row's band.
+  bool Has(int row, int column) const;
+  // The cell's cost (+infinity for a cell that does not exist) and back type (-1 for none).
+  double Cost(int row, int column) const;
+  int Back(int row, int column) const;
+  // Sets an existing cell.
+  void Set(int row, int column, double cost, int back);
+  long long CellCount() const { return cells_; }
 
  private:
-  struct Row { int first = -1; int last = -1; size_t offset = 0; };
+  struct Row {
+    int first = -1;
+    int last = -1;
+    std::unique_ptr<double[]> cost;
+    std::unique_ptr<int8_t[]> back;  // couple types are 1 to 19
+  };
   int columns_;
+  long long cells_ = 0;
   std::vector<Row> rows_;
-  std::vector<Cell> cells_;
 };
 
-// Aligns the two segments. trace_out receives the matrix at trace level 1 (may be null).
+// Aligns the two segments. trace_out receives the matrix at trace level 1 (may be null). Throws MatrixTooLarge
+// when the bands would make a matrix of more than kMaxMatrixCells cells: at once when the margins alone make it
+// that large, otherwise when a row's band would pass the limit.
 void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& settings, CostModel& model,
                   Alignment& alignment, TextOut* trace_out);
 

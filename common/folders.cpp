@@ -1,10 +1,14 @@
 #include "common/folders.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -24,14 +28,44 @@ std::string ProgramFolder() {
   }
 }
 
-std::string PrivateTempFolder(const std::string& base, uid_t uid) {
-  std::string dir = IncludeTrailingDelimiter(base) + "twinlex-" + std::to_string(uid);
-  auto fail = [&dir]() -> std::string { throw std::runtime_error("Cannot create " + dir); };
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail();
+namespace {
+
+// Whether dir is a real folder (not a link) of the user, made private (mode 0700) when it was not.
+bool MakePrivate(const std::string& dir, uid_t uid) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
   struct stat st {};
-  if (::lstat(dir.c_str(), &st) != 0) return fail();
-  if (!S_ISDIR(st.st_mode) || st.st_uid != uid || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return fail();
-  return dir + "/";
+  bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid;
+  if (ok && (st.st_mode & 07777) != 0700) ok = ::fchmod(fd, 0700) == 0;
+  ::close(fd);
+  return ok;
+}
+
+std::mutex g_fallbackMutex;
+// The folder used in place of a base's "twinlex-<uid>" that is not the user's, once made.
+std::map<std::string, std::string>& Fallbacks() {
+  static auto* fallbacks = new std::map<std::string, std::string>;
+  return *fallbacks;
+}
+
+}  // namespace
+
+std::string PrivateTempFolder(const std::string& base, uid_t uid) {
+  const std::string dir = IncludeTrailingDelimiter(base) + "twinlex-" + std::to_string(uid);
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) throw std::runtime_error("Cannot create " + dir);
+  if (MakePrivate(dir, uid)) return dir + "/";
+
+  // The name is held by a link, a file or another user's folder (anyone may make one in a shared /tmp): a fresh
+  // private folder of our own serves instead, for the rest of the process.
+  std::lock_guard<std::mutex> lock(g_fallbackMutex);
+  std::string& fallback = Fallbacks()[dir];
+  if (!fallback.empty() && MakePrivate(fallback, uid)) return fallback + "/";
+  std::string name = dir + "-XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("Cannot create " + dir);
+  fallback = name;
+  std::fprintf(stderr, "Twinlex: %s is not a private folder of this user; temporary files go to %s instead.\n",
+               dir.c_str(), fallback.c_str());
+  return fallback + "/";
 }
 
 std::string PrivateTempFolder() {

@@ -9,8 +9,10 @@ namespace common {
 std::string ProgramFolder();
 
 // The private per-user temporary folder "${TMPDIR:-/tmp}/twinlex-<uid>/" (TMPDIR only when absolute), with a
-// trailing '/'. Created with mode 0700; an existing one must be a real folder (not a link), owned by the user and
-// not writable by group or others. Throws std::runtime_error "Cannot create <folder>" otherwise.
+// trailing '/'. Created with mode 0700; an existing folder of the user is given mode 0700 when it has another.
+// When the name is held by anything else (a link, a file, a folder of another user), a fresh private folder
+// "twinlex-<uid>-XXXXXX" beside it (mkdtemp) serves for the rest of the process, and standard error says so
+// once. Throws std::runtime_error "Cannot create <folder>" when no folder can be made.
 std::string PrivateTempFolder();
 
 // The same rule under an explicit base folder and user id (for tests).

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +26,9 @@ std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
   }
   return out;
 }
+
+// How much of the target's name the temporary name of an atomic write keeps.
+constexpr size_t kTempStemBytes = 32;
 
 [[noreturn]] void CannotCreate(const std::filesystem::path& path) {
   throw std::runtime_error("Cannot create file " + path.string());
@@ -56,6 +60,31 @@ std::u16string DecodeTextBytes(std::string_view bytes) {
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     return Utf8ToUtf16(bytes.substr(3));
   return Decode8Bit(bytes);
+}
+
+const char* GuessUnmarkedUtf16(std::string_view bytes) {
+  const size_t n = std::min<size_t>(bytes.size() & ~size_t{1}, 4096);
+  if (n < 4) return nullptr;
+  size_t evenZero = 0, oddZero = 0;
+  for (size_t i = 0; i < n; i += 2) {
+    if (bytes[i] == 0) ++evenZero;
+    if (bytes[i + 1] == 0) ++oddZero;
+  }
+  const size_t units = n / 2;
+  if (oddZero * 4 >= units && evenZero * 20 <= units) return "UTF-16LE";
+  if (evenZero * 4 >= units && oddZero * 20 <= units) return "UTF-16BE";
+  return nullptr;
+}
+
+std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes) {
+  const bool marked = bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                                             static_cast<unsigned char>(bytes[1]) == 0xFE) ||
+                                            (static_cast<unsigned char>(bytes[0]) == 0xFE &&
+                                             static_cast<unsigned char>(bytes[1]) == 0xFF));
+  if (!marked && !(bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")) {
+    if (const char* utf16 = GuessUnmarkedUtf16(bytes)) return DecodeUtf16(bytes, std::string_view(utf16) == "UTF-16BE");
+  }
+  return DecodeTextBytes(bytes);
 }
 
 std::vector<std::u16string> SplitLines(std::u16string_view text) {
@@ -120,9 +149,17 @@ void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std:
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
   std::filesystem::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  // Built by appending: g++ 12 at -O3 takes "." + std::string&& for an overlapping copy (-Wrestrict).
+  // The temporary name keeps only the start of the target's name, so that it stays short even for a target name
+  // of the full 255 bytes (cut at a character boundary). Built by appending: g++ 12 at -O3 takes
+  // "." + std::string&& for an overlapping copy (-Wrestrict).
+  std::string stem = path.filename().string();
+  if (stem.size() > kTempStemBytes) {
+    size_t cut = kTempStemBytes;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
   std::string name = ".";
-  name += path.filename().string();
+  name += stem;
   name += ".XXXXXX";
   std::string tmpl = (dir / name).string();
   int fd = ::mkstemp(tmpl.data());

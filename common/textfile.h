@@ -11,6 +11,14 @@ namespace common {
 // without a mark, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
 std::u16string DecodeTextBytes(std::string_view bytes);
 
+// UTF-16 without a byte-order mark, recognised by its zero bytes: in text that is mostly ASCII or Latin, one byte of
+// most code units is zero. Judges the first 4096 bytes; a quarter of the code units must have the zero on one side
+// and at most one in twenty on the other. Gives "UTF-16LE", "UTF-16BE" or null.
+const char* GuessUnmarkedUtf16(std::string_view bytes);
+
+// DecodeTextBytes, but bytes without a mark that GuessUnmarkedUtf16 takes for UTF-16 are read as such.
+std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes);
+
 // Splits a text into lines at CR LF, CR, LF and U+2028. A line break at the very end adds no empty line.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 

@@ -159,6 +159,35 @@ class RowWriter {
   std::vector<int32_t> failed_;
 };
 
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+bool NeedsMapping(std::u16string_view text) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    const char16_t c = text[k];
+    if (c == u'\0' || IsLowSurrogate(c)) return true;
+    if (IsHighSurrogate(c)) {
+      if (k + 1 == text.size() || !IsLowSurrogate(text[k + 1])) return true;
+      ++k;
+    }
+  }
+  return false;
+}
+
+// NUL becomes a blank, a surrogate that is not part of a pair U+FFFD; pairs stay.
+void MapUnstorable(std::u16string& text) {
+  for (size_t k = 0; k < text.size(); ++k) {
+    char16_t& c = text[k];
+    if (c == u'\0') {
+      c = u' ';
+    } else if (IsHighSurrogate(c) && k + 1 < text.size() && IsLowSurrogate(text[k + 1])) {
+      ++k;
+    } else if (IsHighSurrogate(c) || IsLowSurrogate(c)) {
+      c = u'\xFFFD';
+    }
+  }
+}
+
 }  // namespace
 
 bool IsWordSeparator(char16_t c) {
@@ -183,12 +212,13 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   // 2. The stemmer of the language, from the rule folder.
   TStemmer stemmer(ctx.language, ctx.ruleFolder);
 
-  // A NUL never reaches a statement: it is read as a blank (one for one, positions stay).
+  // What a statement cannot carry is read one for one, so that positions stay: a NUL as a blank (it would cut the
+  // statement short), a lone surrogate as U+FFFD (SQLite would join it to its neighbour or drop it).
   std::u16string mapped;
   std::u16string_view text = ctx.text;
-  if (text.find(u'\0') != std::u16string_view::npos) {
+  if (NeedsMapping(text)) {
     mapped.assign(text);
-    std::replace(mapped.begin(), mapped.end(), u'\0', u' ');
+    MapUnstorable(mapped);
     text = mapped;
   }
   if (text.size() >= static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Text too long");

@@ -52,8 +52,9 @@ struct TScanResult {
   std::u16string dbName;
 };
 
-// Scans ctx.text into result (replacing its contents). A U+0000 in the text is read as a blank, so that it never
-// reaches a statement (one for one: positions do not move). Throws std::runtime_error with the message of the failing
+// Scans ctx.text into result (replacing its contents). A U+0000 in the text is read as a blank and a lone surrogate
+// (one that is not half of a pair) as U+FFFD, so that neither reaches a statement (one for one: positions do not
+// move). Throws std::runtime_error with the message of the failing
 // step: the result database cannot be created, its tables cannot be created ("Cannot create tables in <name>: ..."),
 // the stemmer cannot be created, or the final commit fails ("Cannot commit <name>: ...").
 void ScanDocument(const TScanContext& ctx, TScanResult& result);

@@ -1,10 +1,15 @@
 #include "engine/sql_term.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <numeric>
 
+#include "common/text.h"
 #include "engine/messages.h"
 
 namespace cullaro {
@@ -104,7 +109,18 @@ TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
 
 void TSQLTerm::Create(const std::u16string& fileName) {
   termCount_ = 0;
-  db_.OpenDatabase(fileName, true);
+  // A regular file of that name is emptied where it stands instead of being deleted: the name stays taken, so
+  // that no scan in another process can take it between the deletion and the creation (MakeDBName takes names by
+  // creating empty files). An empty file is a new database to SQLite. Any other entry is deleted first.
+  bool emptied = false;
+  const std::string path = common::Utf16ToUtf8(fileName);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    struct stat st {};
+    emptied = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0;
+    ::close(fd);
+  }
+  db_.OpenDatabase(fileName, !emptied);
 }
 
 int TSQLTerm::CreateTables() {

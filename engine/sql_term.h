@@ -55,7 +55,8 @@ class TSQLTerm {
   TSQLTerm(const TSQLTerm&) = delete;
   TSQLTerm& operator=(const TSQLTerm&) = delete;
 
-  // Opens a new, empty database file under that name (an existing file is deleted first); term count 0.
+  // Opens a new, empty database file under that name (an existing regular file is emptied in place, any other
+  // entry deleted first); term count 0.
   // Throws std::runtime_error with the binding's message ("Error: sqlite3.dll not found.", "Cannot initialize
   // sqlite functions.", "Cannot create <name>").
   void Create(const std::u16string& fileName);

@@ -28,7 +28,7 @@ std::u16string Apply(const TRule& rule, std::u16string_view r) {
 }  // namespace
 
 std::u16string ExtractFileFolder(std::u16string_view path) {
-  size_t slash = path.find_last_of(u"/\\");
+  size_t slash = path.rfind(u'/');
   return slash == std::u16string_view::npos ? std::u16string() : std::u16string(path.substr(0, slash + 1));
 }
 

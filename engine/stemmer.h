@@ -16,7 +16,8 @@ struct TRule {
   int32_t remove = 0;      // letters removed, 0 to 9
 };
 
-// Cuts the file name: everything up to and including the last '/' or '\' (empty when there is none).
+// Cuts the file name: everything up to and including the last '/' (empty when there is none). A backslash is an
+// ordinary character of a file name here, never a folder separator.
 std::u16string ExtractFileFolder(std::u16string_view path);
 
 class TStemmer {

@@ -75,19 +75,19 @@ TEST_F(TandalCli, ErrorsAndTheirStatus) {
       {{}, "Missing input file(s)\n\n"},
       {{"a.seq"}, "Missing input file(s)\n\n"},
       {{"-s", "GC", "a.seq", "b.seq"},
-       "Error: bad value for switch -s: GC (must be one of 'sfi', 'gc', 'felipe' or 'fm')\n\n"},
-      {{"-c", "1.5", "a.seq", "b.seq"}, "Error: bad value for switch -c: 1.5 (must be real value between 0 and 1)\n\n"},
-      {{"-c", "0.5x", "a.seq", "b.seq"}, "Error: bad value for switch -c: 0.5x (must be real value between 0 and 1)\n\n"},
-      {{"-c", "nan", "a.seq", "b.seq"}, "Error: bad value for switch -c: nan (must be real value between 0 and 1)\n\n"},
-      {{"-c", "-0.1", "a.seq", "b.seq"}, "Error: bad value for switch -c: -0.1 (must be real value between 0 and 1)\n\n"},
-      {{"-n", "0", "a.seq", "b.seq"}, "Error: bad value for switch -n: 0\n\n"},
-      {{"-n", "2147483648", "a.seq", "b.seq"}, "Error: bad value for switch -n: 2147483648\n\n"},
-      {{"-n", "12x", "a.seq", "b.seq"}, "Error: bad value for switch -n: 12x\n\n"},
-      {{"-m", "0", "a.seq", "b.seq"}, "Error: bad value for switch -m: 0\n\n"},
-      {{"-w", "-3", "a.seq", "b.seq"}, "Error: bad value for switch -w: -3\n\n"},
-      {{"-W", "-1", "a.seq", "b.seq"}, "Error: bad value for switch -W: -1\n\n"},
-      {{"-D", "x", "a.seq", "b.seq"}, "Error: bad value for switch -D: x\n\n"},
-      {{"-D", "99999999999", "a.seq", "b.seq"}, "Error: bad value for switch -D: 99999999999\n\n"},
+       "Error: bad value for switch -s: GC (must be one of 'sfi', 'gc', 'felipe' or 'fm')\n"},
+      {{"-c", "1.5", "a.seq", "b.seq"}, "Error: bad value for switch -c: 1.5 (must be real value between 0 and 1)\n"},
+      {{"-c", "0.5x", "a.seq", "b.seq"}, "Error: bad value for switch -c: 0.5x (must be real value between 0 and 1)\n"},
+      {{"-c", "nan", "a.seq", "b.seq"}, "Error: bad value for switch -c: nan (must be real value between 0 and 1)\n"},
+      {{"-c", "-0.1", "a.seq", "b.seq"}, "Error: bad value for switch -c: -0.1 (must be real value between 0 and 1)\n"},
+      {{"-n", "0", "a.seq", "b.seq"}, "Error: bad value for switch -n: 0\n"},
+      {{"-n", "2147483648", "a.seq", "b.seq"}, "Error: bad value for switch -n: 2147483648\n"},
+      {{"-n", "12x", "a.seq", "b.seq"}, "Error: bad value for switch -n: 12x\n"},
+      {{"-m", "0", "a.seq", "b.seq"}, "Error: bad value for switch -m: 0\n"},
+      {{"-w", "-3", "a.seq", "b.seq"}, "Error: bad value for switch -w: -3\n"},
+      {{"-W", "-1", "a.seq", "b.seq"}, "Error: bad value for switch -W: -1\n"},
+      {{"-D", "x", "a.seq", "b.seq"}, "Error: bad value for switch -D: x\n"},
+      {{"-D", "99999999999", "a.seq", "b.seq"}, "Error: bad value for switch -D: 99999999999\n"},
       {{"a.seq", "b.seq", "out", "x"}, "Error (<Fonction inconnue>): too many arguments: x...\n\n"},
       {{"missing.seq", "b.seq"}, "Can't open input file missing.seq for reading\n\n"},
       {{"a.seq", "missing.seq"}, "Can't open input file missing.seq for reading\n\n"},
@@ -199,4 +199,36 @@ TEST_F(TandalCli, MatrixTraceGoesToStandardOutput) {
             "          j = 0    |    j = 1    |\r\n"
             "i = 0     11.56 [ 1]|   704.46 [10]|\r\n"
             "i = 1    704.46 [15]|     0.00 [-1]|\r\n\r\n");
+}
+
+TEST_F(TandalCli, ABeamWiderThanTheMatrixCanHoldIsRefusedAtOnce) {
+  // Two segments of 20,000 items: a beam that spans every column makes a matrix of 400 million cells.
+  std::string a, b;
+  for (int k = 0; k < 20000; ++k) {
+    a += "a" + std::to_string(k) + "\t" + std::to_string(40 + k % 70) + "\n";
+    b += "b" + std::to_string(k) + "\t" + std::to_string(45 + k % 65) + "\n";
+  }
+  WriteFile(dir_ / "a.seq", a);
+  WriteFile(dir_ / "b.seq", b);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"-m", "2147483647"}, "Error: bad value for switch -m: 2147483647\n"},
+      {{"-m", "5", "-w", "30000"}, "Error: bad value for switch -w: 30000\n"},
+      {{"-m", "30000", "-n", "40"}, "Error: bad value for switch -m: 30000\n"},
+      {{"-n", "2147483647"}, "Error: bad value for switch -n: 2147483647\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"a.seq", "b.seq"});
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 1) << c.err;
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "") << c.err;
+  }
+  // The usual beam aligns the same files.
+  RunResult r = Run({"a.seq", "b.seq"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n') > 15000, true);
 }

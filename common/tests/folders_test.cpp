@@ -5,18 +5,28 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using common::PrivateTempFolder;
 
 namespace {
 struct Base {
-  fs::path path = fs::temp_directory_path() / ("privtmp-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  Base() { fs::create_directories(path); }
+  fs::path path;
+  explicit Base(const std::string& suffix = "")
+      : path(fs::temp_directory_path() / ("privtmp-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix)) {
+    fs::create_directories(path);
+  }
   ~Base() { fs::remove_all(path); }
   std::string Expected() const { return (path / ("twinlex-" + std::to_string(::getuid()))).string(); }
 };
+
+unsigned ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 }  // namespace
 
 TEST(Folders, ProgramFolderIsTheExecutablesFolder) {
@@ -36,30 +46,81 @@ TEST(Folders, PrivateTempFolderIsCreatedWithMode0700AndReused) {
   EXPECT_EQ(PrivateTempFolder(base.path.string(), ::getuid()), dir);
 }
 
-TEST(Folders, PrivateTempFolderRefusesLinkWritableAndForeignFolders) {
-  {
-    Base base;
-    fs::create_directories(base.path / "elsewhere");
-    fs::create_directory_symlink(base.path / "elsewhere", base.Expected());
-    EXPECT_THROW(PrivateTempFolder(base.path.string(), ::getuid()), std::runtime_error);
-  }
-  {
-    Base base;
+TEST(Folders, PrivateTempFolderOfTheUserIsMadePrivate) {
+  for (unsigned mode : {0777u, 0750u, 0701u, 0500u}) {
+    Base base(std::to_string(mode));
     fs::create_directory(base.Expected());
-    ::chmod(base.Expected().c_str(), 0777);
-    EXPECT_THROW(PrivateTempFolder(base.path.string(), ::getuid()), std::runtime_error);
+    ASSERT_EQ(::chmod(base.Expected().c_str(), mode), 0);
+    EXPECT_EQ(PrivateTempFolder(base.path.string(), ::getuid()), base.Expected() + "/") << std::oct << mode;
+    EXPECT_EQ(ModeOf(base.Expected()), 0700u) << std::oct << mode;
   }
-  {
-    Base base;
-    fs::create_directory(base.Expected());
-    ::chmod(base.Expected().c_str(), 0700);
-    if (::getuid() == 0) {
-      ASSERT_EQ(::chown(base.Expected().c_str(), 12345, 12345), 0);
-      EXPECT_THROW(PrivateTempFolder(base.path.string(), 0), std::runtime_error);
+}
+
+TEST(Folders, PrivateTempFolderHeldByAnythingElseGivesAFreshPrivateFolder) {
+  struct Case {
+    const char* what;
+    std::function<void(const Base&)> make;
+  } cases[] = {
+      {"link to a folder",
+       [](const Base& b) {
+         fs::create_directories(b.path / "elsewhere");
+         ::chmod((b.path / "elsewhere").c_str(), 0755);
+         fs::create_directory_symlink(b.path / "elsewhere", b.Expected());
+       }},
+      {"dangling link", [](const Base& b) { fs::create_symlink(b.path / "nowhere", b.Expected()); }},
+      {"file", [](const Base& b) { std::ofstream(b.Expected()) << "x"; }},
+      {"folder of another user",
+       [](const Base& b) {
+         fs::create_directory(b.Expected());
+         ::chmod(b.Expected().c_str(), 0777);
+         ASSERT_EQ(::chown(b.Expected().c_str(), 12345, 12345), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    // Only root can give a folder away (the case is played under another user id below).
+    if (std::string(c.what) == "folder of another user" && ::getuid() != 0) continue;
+    Base base(std::string("-") + c.what);
+    c.make(base);
+    ::testing::internal::CaptureStderr();
+    const std::string dir = PrivateTempFolder(base.path.string(), ::getuid());
+    const std::string again = PrivateTempFolder(base.path.string(), ::getuid());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dir.rfind(base.Expected() + "-", 0), 0u) << c.what << ": " << dir;
+    EXPECT_EQ(dir.size(), base.Expected().size() + 8) << c.what;
+    EXPECT_EQ(dir.back(), '/');
+    EXPECT_EQ(again, dir) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::lstat(dir.c_str(), &st), 0) << c.what;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.what;
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << c.what;
+    EXPECT_EQ(st.st_uid, ::getuid()) << c.what;
+    // Said once, naming both folders.
+    EXPECT_EQ(said, "Twinlex: " + base.Expected() + " is not a private folder of this user; temporary files go to " +
+                        dir.substr(0, dir.size() - 1) + " instead.\n")
+        << c.what;
+    // What holds the name is left alone.
+    if (std::string(c.what) == "link to a folder") {
+      EXPECT_EQ(ModeOf((base.path / "elsewhere").string()), 0755u);
     }
-    // A folder that exists for another user id but belongs to us is refused as well.
-    EXPECT_THROW(PrivateTempFolder(base.path.string(), ::getuid() + 1), std::runtime_error);
+    if (std::string(c.what) == "folder of another user") {
+      EXPECT_EQ(ModeOf(base.Expected()), 0777u);
+    }
   }
+  {
+    // Our folder asked for under another user id stands for a folder of another user.
+    Base base("-other-id");
+    const std::string foreign = (base.path / ("twinlex-" + std::to_string(::getuid() + 1))).string();
+    fs::create_directory(foreign);
+    ::chmod(foreign.c_str(), 0777);
+    ::testing::internal::CaptureStderr();
+    const std::string dir = PrivateTempFolder(base.path.string(), ::getuid() + 1);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(foreign + " is not a private folder"), std::string::npos);
+    EXPECT_EQ(dir.rfind(foreign + "-", 0), 0u) << dir;
+    EXPECT_EQ(ModeOf(dir), 0700u);
+    EXPECT_EQ(ModeOf(foreign), 0777u);
+  }
+  // A base folder that cannot hold the folder still fails.
+  EXPECT_THROW(PrivateTempFolder("/nonexistent-base/deeper", ::getuid()), std::runtime_error);
 }
 
 TEST(Folders, TrailingDelimiters) {

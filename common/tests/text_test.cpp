@@ -62,6 +62,39 @@ TEST(TextFile, DecodesByteOrderMarks) {
   for (const auto& c : cases) EXPECT_EQ(DecodeTextBytes(c.bytes), c.text);
 }
 
+TEST(TextFile, RecognisesUtf16WithoutMark) {
+  auto le = [](std::u16string_view t) {
+    std::string b;
+    for (char16_t c : t) b += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return b;
+  };
+  auto be = [](std::u16string_view t) {
+    std::string b;
+    for (char16_t c : t) b += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    return b;
+  };
+  const std::u16string latin = u"First sentence.\r\nD\u00E9j\u00E0 vu, \u00E9l\u00E8ve.\r\n";
+  // Greek letters have no zero byte; the blanks and the Latin word give enough.
+  const std::u16string greek = u"\u0391\u03B8\u03AE\u03BD\u03B1 \u03BA\u03B1\u03B9 Athens";
+  struct Case {
+    std::string bytes;
+    std::u16string text;
+  } cases[] = {
+      {le(latin), latin},
+      {be(latin), latin},
+      {le(greek), greek},
+      {"\xFF\xFE" + le(latin), latin},           // the mark still decides
+      {std::string("\xEF\xBB\xBF" "a\0b\0", 7), std::u16string(u"a\0b\0", 4)},  // UTF-8 with a mark stays UTF-8
+      {"plain text", u"plain text"},
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},       // too short to judge
+      {"caf\xE9 au lait", u"caf\u00E9 au lait"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeTextBytesOrUnmarkedUtf16(c.bytes), c.text) << c.bytes;
+  EXPECT_STREQ(GuessUnmarkedUtf16(le(latin)), "UTF-16LE");
+  EXPECT_STREQ(GuessUnmarkedUtf16(be(latin)), "UTF-16BE");
+  EXPECT_EQ(GuessUnmarkedUtf16(std::string(64, '\0')), nullptr);  // zeros on both sides: not text
+}
+
 TEST(TextFile, SplitsLinesAtEveryBreak) {
   using V = std::vector<std::u16string>;
   EXPECT_EQ(SplitLines(u"a\r\nb\rc\nd\u2028e"), (V{u"a", u"b", u"c", u"d", u"e"}));
@@ -93,6 +126,27 @@ TEST(TextFile, CreateFailureNamesTheFile) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Cannot create file /no/such/folder/x.txt");
   }
+}
+
+TEST(TextFile, AtomicWriteToTheLongestFileName) {
+  fs::path dir = fs::temp_directory_path() / ("atomic-long-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  // Names of 255 and 254 bytes, one of them ending in two-byte characters that a cut could split.
+  std::string accents;
+  while (accents.size() < 200) accents += "\xC3\xA9";
+  for (const std::string& name : {std::string(255, 'n'), std::string(254, 'n'), "a" + accents + std::string(53, 'x'),
+                                  std::string(31, 'x') + accents}) {
+    ASSERT_LE(name.size(), 255u);
+    WriteFileAtomic(dir / name, "one");
+    WriteFileAtomic(dir / name, "two");
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(dir / name, bytes)) << name.size();
+    EXPECT_EQ(bytes, "two");
+  }
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
+  EXPECT_EQ(count, 4);
+  fs::remove_all(dir);
 }
 
 TEST(TextFile, AtomicWriteReplacesOrKeepsThePreviousFile) {

@@ -1,6 +1,9 @@
 #include "engine/server/tscanner.h"
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <mutex>
@@ -55,8 +58,16 @@ std::u16string MakeDBName() {
   const std::string folder = common::PrivateTempFolder();
   for (unsigned long n = 0;; ++n) {
     std::string name = folder + "FAMW" + std::to_string(n) + ".DB";
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) != 0) return common::Utf8ToUtf16(name);
+    // Creating the file exclusively takes the name in one step, so that scans running at the same time (in this
+    // process or another) never get the same file. An entry of any kind, a dangling link included, holds it.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      return common::Utf8ToUtf16(name);
+    }
+    // Any other failure (no such folder, no right to write there): the database cannot be created under this
+    // name, and creating it says so.
+    if (errno != EEXIST) return common::Utf8ToUtf16(name);
   }
 }
 

@@ -30,8 +30,9 @@ bool CompareASW(const TASWEntry& a, const TASWEntry& b);
 std::u16string HostFolder();
 void SetHostFolder(const std::string& folderUtf8);
 
-// The first free "<private temporary folder>FAMW<n>.DB", n = 0, 1, 2, ... (a name taken by any directory entry,
-// a dangling link included, is not free).
+// The first free "<private temporary folder>FAMW<n>.DB", n = 0, 1, 2, ..., taken by creating it empty and
+// exclusively: no two scans, in any processes, get the same name. A name held by any directory entry, a dangling
+// link included, is not free.
 std::u16string MakeDBName();
 
 // Sets a flag for the lifetime of a scope.

@@ -42,18 +42,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (w.start <= previousEnd || w.end < w.start || w.end > static_cast<int32_t>(text.size())) std::abort();
     previousEnd = w.end;
   }
+  // The text as the scan reads it: NUL as a blank, a surrogate without its partner as U+FFFD; and as SQLite gives
+  // it back: U+FFFE and U+FFFF as U+FFFD.
+  std::u16string read = text;
+  for (size_t k = 0; k < read.size(); ++k) {
+    char16_t& c = read[k];
+    const bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+    if (high && k + 1 < read.size() && read[k + 1] >= 0xDC00 && read[k + 1] <= 0xDFFF) {
+      ++k;
+      continue;
+    }
+    if (c == u'\0') c = u' ';
+    if (high || low || c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;
+  }
   auto& db = *result.database;
   for (int32_t id = 0; id < db.TermCount(); ++id) {
     const std::u16string term = db.GetTerm(id);
-    bool surrogates = false;  // text with surrogates may not come back from SQLite unchanged when unpaired
-    for (char16_t c : term) surrogates = surrogates || (c >= 0xD800 && c <= 0xDFFF);
-    if (surrogates) continue;
     for (int32_t k = 0; db.GetPosition(id, k) > 0; ++k) {
-      std::u16string at = text.substr(static_cast<size_t>(db.GetPosition(id, k) - 1), term.size());
-      for (auto& c : at) {
-        if (c == u'\0') c = u' ';
-        if (c == 0xFFFE || c == 0xFFFF) c = 0xFFFD;  // SQLite reads these two back as U+FFFD
-      }
+      const std::u16string at = read.substr(static_cast<size_t>(db.GetPosition(id, k) - 1), term.size());
       if (at != term) {
         if (std::getenv("FUZZ_DEBUG")) {
           for (char16_t c : at) fprintf(stderr, "%04x ", c);

@@ -154,6 +154,35 @@ TEST(Scan, NulIsReadAsABlank) {
   EXPECT_TRUE(messages.texts.empty());
 }
 
+TEST(Scan, LoneSurrogatesAreReadAsReplacementCharacters) {
+  // A lone high, a lone low, a low before a high (no pair) and a true pair, which stays.
+  MessageCapture messages;
+  ScanRun run;
+  run.ScanText(u"words \xD800 lone. back\xDC00\xD800 side. pair \xD83D\xDE00 kept.");
+  EXPECT_EQ(run.Words(), (std::vector<std::string>{"words", "\uFFFD", "lone", "back\uFFFD\uFFFD", "side", "pair",
+                                                   "\U0001F600", "kept"}));
+  EXPECT_EQ(run.Candidates(),
+            (std::vector<std::string>{"0 words \uFFFD @1 [word|\uFFFD] nested", "1 words \uFFFD lone @1 [word|\uFFFD|lon]",
+                                      "2 \uFFFD lone @7 [\uFFFD|lon] nested",
+                                      "3 back\uFFFD\uFFFD side @15 [back\uFFFD\uFFFD|sid]",
+                                      "4 pair \U0001F600 @28 [pair|\U0001F600] nested",
+                                      "5 pair \U0001F600 kept @28 [pair|\U0001F600|kept]",
+                                      "6 \U0001F600 kept @33 [\U0001F600|kept] nested"}));
+  EXPECT_TRUE(messages.texts.empty());
+  // The file holds the same: every term is the text at its position, its length in UTF-16 code units.
+  common::TSQLiteBinding& db = run.result.database->Binding();
+  db.Query(u"SELECT terms.term, terms.iLen, positions.pos FROM terms, positions WHERE positions.id = terms.id;",
+           [&](sqlite3_stmt* st) {
+             const std::u16string term = db.ColumnText(st, 0);
+             EXPECT_EQ(static_cast<size_t>(db.ColumnInt(st, 1)), term.size());
+             std::u16string expected = run.text.substr(static_cast<size_t>(db.ColumnInt(st, 2) - 1), term.size());
+             for (char16_t& c : expected)
+               if (c >= 0xD800 && c <= 0xDFFF && c != 0xD83D && c != 0xDE00) c = 0xFFFD;
+             EXPECT_EQ(term, expected);
+             return true;
+           });
+}
+
 TEST(Scan, ResultFilesAndStemmerFailures) {
   ScanRun run;
   run.ScanText(u"solar panel");

@@ -94,8 +94,14 @@ TEST(Stemmer, LanguagesAndFiles) {
   EXPECT_EQ(Error([&] { TStemmer(1, dir.Folder()); }), "Cannot open file " + dir.path.string() + "/fr_stemrules.txt");
   std::ofstream(dir.path / "en_stemrules.txt") << "s1>\nxyz>\n";
   EXPECT_EQ(Error([&] { TStemmer(0, dir.Folder()); }), "'x' is not a valid integer value");
-  EXPECT_EQ(cullaro::ExtractFileFolder(u"/a/b/StopList.txt"), u"/a/b/");
-  EXPECT_EQ(cullaro::ExtractFileFolder(u"StopList.txt"), u"");
+  const struct {
+    std::u16string_view path, folder;
+  } folders[] = {{u"/a/b/StopList.txt", u"/a/b/"},
+                 {u"StopList.txt", u""},
+                 {u"/a/Stop\\List.txt", u"/a/"},
+                 {u"Stop\\List.txt", u""},
+                 {u"/a\\b/c\\", u"/a\\b/"}};
+  for (const auto& c : folders) EXPECT_EQ(cullaro::ExtractFileFolder(c.path), c.folder) << N(std::u16string(c.path));
 }
 
 TEST(Stemmer, NeverHangsAndClampsTheRemoveCount) {

@@ -2,6 +2,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 #include "aligner/cost.h"
 #include "aligner/search.h"
 #include "aligner/sequence.h"
@@ -48,8 +50,10 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
       if (word[c] > 0xFF) { latin1 = false; break; }
       bytes += static_cast<char>(word[c]);
     }
-    if (latin1) tandal::InsertKey(keys, tandal::CognateKey(bytes));
+    if (latin1) keys.push_back(tandal::CognateKey(bytes));
   }
+  // Sorted once at the end: inserting each key in order would cost the square of a long sentence's key count.
+  std::sort(keys.begin(), keys.end());
   return keys;
 }
 
@@ -141,12 +145,15 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
     for (const std::u16string& line : lines) {
       std::vector<std::u16string> sentences = SplitSentences(line);
       if (sentences.empty()) continue;
+      // The keys of all sentences are gathered, then sorted once: merging them into the paragraph's set sentence
+      // by sentence would copy that growing set for every sentence.
       Unit unit;
       for (const std::u16string& s : sentences) {
         Unit u = SentenceUnit(s, settings.min_word);
         unit.length += u.length + (unit.length > 0 ? 1 : 0);
-        unit.keys = tandal::MergeKeySets(unit.keys, u.keys);
+        unit.keys.insert(unit.keys.end(), u.keys.begin(), u.keys.end());
       }
+      std::sort(unit.keys.begin(), unit.keys.end());
       out.push_back(std::move(sentences));
       units.push_back(std::move(unit));
     }

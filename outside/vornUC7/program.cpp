@@ -1,5 +1,10 @@
 #include "outside/vornUC7/program.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -27,8 +32,8 @@ const char kUsage[] =
     "  PAIR           language pair, letters, '-', letters (for example ENG-FRA); not used\n"
     "  WORKFOLDER     an existing folder; not used\n"
     "  PROGRAMFOLDER  an existing folder; not used\n"
-    "  SOURCE         the source text: one paragraph per line, UTF-16 with byte-order mark\n"
-    "                 (UTF-8 and 8-bit text are read as well)\n"
+    "  SOURCE         the source text (a regular file): one paragraph per line, UTF-16 with\n"
+    "                 byte-order mark (UTF-16 without mark, UTF-8 and 8-bit text are read as well)\n"
     "  TARGET         the target text, likewise\n"
     "  OUTPUT         the HTML bitext to write; an existing file is replaced as a whole\n"
     "\n"
@@ -61,6 +66,40 @@ bool ValidOptions(std::string_view options) {
   return true;
 }
 
+// Reads one of the two texts. Only a regular file is read: a device, a pipe or a folder may never end or never
+// give anything (it is opened without waiting for a writer, then refused). The text is decoded as the system
+// reads text files, and UTF-16 without a byte-order mark is recognised as the converter's text reader does.
+bool ReadText(const fs::path& path, const char* what, std::vector<std::u16string>& lines, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = std::string("cannot read the ") + what + " " + path.string();
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = std::string("cannot read the ") + what + " " + path.string() + ": it is not a regular file";
+    return false;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      error = std::string("cannot read the ") + what + " " + path.string();
+      return false;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  lines = common::SplitLines(common::DecodeTextBytesOrUnmarkedUtf16(bytes));
+  return true;
+}
+
 }  // namespace
 
 int RunVornUC7(int argc, char** argv) {
@@ -81,10 +120,9 @@ int RunVornUC7(int argc, char** argv) {
   if (fs::is_directory(output, ec)) return Fail("the output is a folder: " + output.string());
 
   std::vector<std::u16string> source_lines, target_lines;
-  if (fs::is_directory(source, ec) || !common::ReadTextLines(source, source_lines))
-    return Fail("cannot read the source text " + source.string());
-  if (fs::is_directory(target, ec) || !common::ReadTextLines(target, target_lines))
-    return Fail("cannot read the target text " + target.string());
+  std::string error;
+  if (!ReadText(source, "source text", source_lines, error) || !ReadText(target, "target text", target_lines, error))
+    return Fail(error);
 
   try {
     tandal::Settings settings;  // sfi, the default beam, words of four characters or more

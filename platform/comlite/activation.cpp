@@ -1,6 +1,7 @@
 #include "platform/comlite/activation.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <map>
@@ -35,6 +36,9 @@ HResult LoadServer(const std::string& path, void** handle) {
     *handle = it->second;
     return kOk;
   }
+  // Loading runs the library's code in this process: only a library that no one else may have changed.
+  if (std::string reason = UnsafeLibraryReason(path, ::getuid()); !reason.empty())
+    return Fail(kModuleNotFound, "The server library " + path + " is not loaded: " + reason);
   void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* err = ::dlerror();

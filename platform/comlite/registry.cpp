@@ -10,25 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+
+#include "common/ini_rules.h"
 
 namespace comlite {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = char(x + 32);
-    if (y >= 'A' && y <= 'Z') y = char(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -86,62 +75,14 @@ fs::path RegistryPath() {
 // ---------------------------------------------------------------------------------------------------------------
 IniFile IniFile::Parse(std::string_view text) {
   IniFile ini;
-  std::vector<Line>* target = &ini.head_;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    std::string_view t = Trim(raw);
-    if (!t.empty() && t.front() == '[' && t.back() == ']' && t.size() >= 2) {
-      ini.sections_.push_back(Section{std::string(Trim(t.substr(1, t.size() - 2))), {}});
-      target = &ini.sections_.back().lines;
-      continue;
-    }
-    Line line;
-    line.raw = std::string(raw);
-    std::size_t eq = t.find('=');
-    if (!t.empty() && t.front() != ';' && t.front() != '#' && eq != std::string_view::npos && eq > 0) {
-      line.key = std::string(Trim(t.substr(0, eq)));
-      line.value = std::string(Trim(t.substr(eq + 1)));
-    }
-    target->push_back(std::move(line));
-  }
+  ini.text_ = common::ini::Text::Parse(text);
   return ini;
 }
 
-std::string IniFile::Text() const {
-  std::string out;
-  auto emit = [&out](const std::vector<Line>& lines) {
-    for (const Line& l : lines) out += (l.key.empty() ? l.raw : l.key + "=" + l.value) + "\n";
-  };
-  emit(head_);
-  for (const Section& s : sections_) {
-    out += "[" + s.name + "]\n";
-    emit(s.lines);
-  }
-  return out;
-}
-
-IniFile::Section* IniFile::Find(std::string_view name) {
-  for (Section& s : sections_)
-    if (SameName(s.name, name)) return &s;
-  return nullptr;
-}
-
-const IniFile::Section* IniFile::Find(std::string_view name) const {
-  for (const Section& s : sections_)
-    if (SameName(s.name, name)) return &s;
-  return nullptr;
-}
+std::string IniFile::Text() const { return text_.Serialize(); }
 
 std::optional<std::string> IniFile::Get(std::string_view section, std::string_view key) const {
-  if (const Section* s = Find(section))
-    for (const Line& l : s->lines)
-      if (!l.key.empty() && SameName(l.key, key)) return l.value;
-  return std::nullopt;
+  return text_.Get(section, key);
 }
 
 void IniFile::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -150,55 +91,70 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   CheckNoControl(value, "value");
   if (Trim(key).empty() || key.find('=') != std::string_view::npos || section.find(']') != std::string_view::npos)
     throw ComError(kRegistryWrite, "Invalid class registry name");
-  Section* s = Find(section);
-  if (!s) {
-    sections_.push_back(Section{std::string(section), {}});
-    s = &sections_.back();
-  }
-  for (Line& l : s->lines) {
-    if (!l.key.empty() && SameName(l.key, key)) {
-      l.value = std::string(Trim(value));
-      return;
-    }
-  }
-  // Keep trailing blank lines of the section after the new key.
-  auto it = s->lines.end();
-  while (it != s->lines.begin() && (it - 1)->key.empty() && Trim((it - 1)->raw).empty()) --it;
-  s->lines.insert(it, Line{std::string(key), std::string(Trim(value)), {}});
+  text_.Set(section, key, Trim(value));
 }
 
-bool IniFile::HasSection(std::string_view section) const { return Find(section) != nullptr; }
+bool IniFile::HasSection(std::string_view section) const { return text_.HasSection(section); }
 
-void IniFile::RemoveSection(std::string_view section) {
-  for (auto it = sections_.begin(); it != sections_.end();) {
-    if (SameName(it->name, section)) it = sections_.erase(it);
-    else ++it;
-  }
-}
+void IniFile::RemoveSection(std::string_view section) { text_.EraseSection(section); }
 
-std::vector<std::string> IniFile::SectionNames() const {
-  std::vector<std::string> r;
-  for (const Section& s : sections_) r.push_back(s.name);
-  return r;
-}
+std::vector<std::string> IniFile::SectionNames() const { return text_.SectionNames(); }
 
 std::vector<std::pair<std::string, std::string>> IniFile::Keys(std::string_view section) const {
-  std::vector<std::pair<std::string, std::string>> r;
-  if (const Section* s = Find(section))
-    for (const Line& l : s->lines)
-      if (!l.key.empty()) r.emplace_back(l.key, l.value);
-  return r;
+  return text_.Keys(section);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-IniFile ReadRegistry(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return IniFile{};
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return IniFile::Parse(ss.str());
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid) {
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_uid != uid) return "it belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    return std::string("group or others may change it (mode ") + mode + ")";
+  }
+  return {};
+}
+
+std::string UnsafeLibraryReason(const std::string& path, uid_t uid) {
+  if (path.empty() || path.front() != '/') return "its path is not absolute";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return {};  // missing: loading it fails with the loader's own message
+  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+  if (st.st_uid != uid && st.st_uid != 0) return "it belongs to neither this user nor root";
+  if ((st.st_mode & S_IWOTH) != 0) return "others may change it";
+  return {};
+}
+
+IniFile ReadRegistry(const fs::path& path) { return ReadRegistry(path, ::getuid()); }
+
+IniFile ReadRegistry(const fs::path& path, uid_t uid) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR) return IniFile{};
+    throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
+  }
+  // The registry says which libraries run in this process: only a file of the user that nobody else may change
+  // is read.
+  struct stat st {};
+  std::string reason = ::fstat(fd, &st) != 0 ? "its state cannot be read" : UnsafeRegistryReason(st, uid);
+  if (!reason.empty()) {
+    ::close(fd);
+    throw ComError(kClassNotRegistered, "The class registry " + path.string() + " is not used: " + reason);
+  }
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      if (n < 0) throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
+      break;
+    }
+    text.append(buffer, std::size_t(n));
+  }
+  return IniFile::Parse(text);
 }
 
 void UpdateRegistry(const fs::path& path, const std::function<void(IniFile&)>& change) {

@@ -15,6 +15,9 @@
 //
 // Updates hold an exclusive flock on "<file>.lock" and replace the file atomically (temporary file, rename);
 // readers never see half a file.
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -22,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ini_rules.h"
 #include "platform/comlite/comlite.h"
 #include "platform/comlite/typeinfo.h"
 
@@ -29,14 +33,16 @@ namespace comlite {
 
 std::filesystem::path RegistryPath();
 
-// An INI text: sections and keys in file order, names compared without regard to ASCII case, values trimmed.
-// Lines that are neither "[section]" nor "key=value" (and comments starting with ';' or '#') are kept as they are.
+// An INI text with the rules of common/ini_rules.h (names without regard to case, values trimmed, other lines and
+// the order kept, written with CR LF). Set refuses names and values that could add lines or keys.
 class IniFile {
  public:
   static IniFile Parse(std::string_view text);
   std::string Text() const;
 
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
+  // Throws ComError(kRegistryWrite) for a control character anywhere, an empty key, a key holding '=' or a
+  // section holding ']'. The value is stored trimmed.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   bool HasSection(std::string_view section) const;
   void RemoveSection(std::string_view section);
@@ -44,24 +50,22 @@ class IniFile {
   std::vector<std::pair<std::string, std::string>> Keys(std::string_view section) const;
 
  private:
-  struct Line {
-    std::string key;  // empty for a line kept verbatim
-    std::string value;
-    std::string raw;
-  };
-  struct Section {
-    std::string name;
-    std::vector<Line> lines;
-  };
-  Section* Find(std::string_view name);
-  const Section* Find(std::string_view name) const;
-  std::vector<Line> head_;  // lines before the first section
-  std::vector<Section> sections_;
+  common::ini::Text text_;
 };
 
 // Reads the registry file; a missing file is an empty registry. Throws ComError(kClassNotRegistered) when it
-// exists but cannot be read.
+// exists but cannot be read, and when it is not safe to use: the registry names the libraries that run in the
+// process, so it must be a regular file of the user that neither group nor others may change.
 IniFile ReadRegistry(const std::filesystem::path& path);
+// The same for the user uid (for tests).
+IniFile ReadRegistry(const std::filesystem::path& path, uid_t uid);
+
+// Why a registry file of that state may not be used by user uid, or "" when it may.
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid);
+// Why the server library at path may not be loaded into a process of user uid, or "" when it may: its path must
+// be absolute, and the file (links followed, as the loader does) a regular file owned by the user or root that
+// others cannot change. A missing file is no reason here (loading it fails on its own).
+std::string UnsafeLibraryReason(const std::string& path, uid_t uid);
 // Locks, reads, lets change edit, writes atomically. Throws ComError(kRegistryWrite, "...") on failure.
 void UpdateRegistry(const std::filesystem::path& path, const std::function<void(IniFile&)>& change);
 

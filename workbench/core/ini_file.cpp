@@ -4,45 +4,23 @@
 #include <cstdint>
 #include <limits>
 
+#include "common/text.h"
 #include "common/textfile.h"
 #include "workbench/core/qt_text.h"
 
 namespace twinlex {
 
 namespace {
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+std::string Utf8(const QString& s) { return s.toStdString(); }
 }  // namespace
 
 TIniFile::TIniFile(const QString& fileName)
     : fileName_(fileName), path_(std::filesystem::path(fileName.toStdString())) {}
 
 QStringList TIniFile::SplitText(const QString& text) {
-  QStringList lines = text.split(u'\n');
-  for (QString& l : lines)
-    if (l.endsWith(u'\r')) l.chop(1);
-  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  QStringList lines;
+  for (const std::string& line : common::ini::SplitLines(Utf8(text))) lines.append(QString::fromStdString(line));
   return lines;
-}
-
-TIniFile::Line TIniFile::Parse(const QString& raw) {
-  Line line;
-  const QString t = TrimCtl(raw);
-  if (t.isEmpty() || t.startsWith(u';')) return line;
-  if (t.startsWith(u'[')) {
-    const qsizetype close = t.indexOf(u']');
-    line.kind = Line::Section;
-    line.name = TrimCtl(close < 0 ? t.mid(1) : t.mid(1, close - 1));
-    return line;
-  }
-  const qsizetype eq = t.indexOf(u'=');
-  if (eq < 0) return line;
-  line.kind = Line::Key;
-  line.name = TrimCtl(t.left(eq));
-  QString v = TrimCtl(t.mid(eq + 1));
-  if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front()) v = v.mid(1, v.size() - 2);
-  line.value = v;
-  if (line.name.isEmpty()) line.kind = Line::Other;
-  return line;
 }
 
 void TIniFile::Load() const {
@@ -55,12 +33,11 @@ void TIniFile::Load() const {
     size = std::filesystem::file_size(path_, ec);
   }
   if (loaded_ && exists == exists_ && stamp == stamp_ && size == size_) return;
-  raw_.clear();
-  lines_.clear();
   std::string bytes;
-  if (exists && common::ReadFileBytes(path_, bytes)) raw_ = SplitText(FromU16(common::DecodeTextBytes(bytes)));
-  lines_.reserve(static_cast<size_t>(raw_.size()));
-  for (const QString& r : raw_) lines_.push_back(Parse(r));
+  if (exists && common::ReadFileBytes(path_, bytes))
+    text_ = common::ini::Text::Parse(common::Utf16ToUtf8(common::DecodeTextBytes(bytes)));
+  else
+    text_ = common::ini::Text();
   loaded_ = true;
   exists_ = exists;
   stamp_ = stamp;
@@ -68,37 +45,14 @@ void TIniFile::Load() const {
 }
 
 void TIniFile::Save() const {
-  QString text;
-  for (const QString& r : raw_) {
-    text += r;
-    text += QStringLiteral("\r\n");
-  }
-  common::WriteFileAtomic(path_, text.toStdString());
+  common::WriteFileAtomic(path_, text_.Serialize());
   loaded_ = false;  // take the new stamp at the next read
-}
-
-int TIniFile::FindSection(const QString& section) const {
-  const QString name = TrimCtl(section);
-  for (size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Line::Section && SameName(lines_[i].name, name)) return static_cast<int>(i);
-  return -1;
-}
-
-int TIniFile::FindKey(int sectionIndex, const QString& key) const {
-  const QString name = TrimCtl(key);
-  for (size_t i = static_cast<size_t>(sectionIndex) + 1; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Line::Section) break;
-    if (lines_[i].kind == Line::Key && SameName(lines_[i].name, name)) return static_cast<int>(i);
-  }
-  return -1;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
   Load();
-  const int s = FindSection(section);
-  if (s < 0) return defaultValue;
-  const int k = FindKey(s, key);
-  return k < 0 ? defaultValue : lines_[static_cast<size_t>(k)].value;
+  const std::optional<std::string> value = text_.Get(Utf8(section), Utf8(key));
+  return value ? QString::fromStdString(*value) : defaultValue;
 }
 
 int TIniFile::StrToIntDef(const QString& text, int defaultValue) {
@@ -151,28 +105,7 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Load();
-  QString v = value;
-  v.replace(u'\r', u' ').replace(u'\n', u' ');
-  const QString sec = TrimCtl(section);
-  const QString k = TrimCtl(key);
-  const QString line = k + u'=' + v;
-  const int s = FindSection(sec);
-  if (s < 0) {
-    if (!raw_.isEmpty() && !TrimCtl(raw_.back()).isEmpty()) raw_.append(QString());
-    raw_.append(u'[' + sec + u']');
-    raw_.append(line);
-  } else {
-    const int found = FindKey(s, k);
-    if (found >= 0) {
-      raw_[found] = line;
-    } else {
-      // After the last key of the section (blank lines and comments before the next section stay after it).
-      int insertAt = s + 1;
-      for (size_t i = static_cast<size_t>(s) + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
-        if (lines_[i].kind == Line::Key) insertAt = static_cast<int>(i) + 1;
-      raw_.insert(insertAt, line);
-    }
-  }
+  text_.Set(Utf8(section), Utf8(key), Utf8(value));
   Save();
 }
 
@@ -187,10 +120,10 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 QStringList TIniFile::ReadSection(const QString& section) const {
   Load();
   QStringList keys;
-  const int s = FindSection(section);
-  if (s < 0) return keys;
-  for (size_t i = static_cast<size_t>(s) + 1; i < lines_.size() && lines_[i].kind != Line::Section; ++i)
-    if (lines_[i].kind == Line::Key && !keys.contains(lines_[i].name, Qt::CaseInsensitive)) keys.append(lines_[i].name);
+  for (const auto& [name, value] : text_.Keys(Utf8(section))) {
+    const QString key = QString::fromStdString(name);
+    if (!keys.contains(key, Qt::CaseInsensitive)) keys.append(key);
+  }
   return keys;
 }
 
@@ -198,8 +131,7 @@ bool TIniFile::SectionExists(const QString& section) const { return !ReadSection
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
   Load();
-  const int s = FindSection(section);
-  return s >= 0 && FindKey(s, key) >= 0;
+  return text_.Get(Utf8(section), Utf8(key)).has_value();
 }
 
 }  // namespace twinlex

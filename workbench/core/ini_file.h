@@ -1,15 +1,17 @@
 #pragma once
-// TIniFile: settings files with the Windows rules. Section and key names compare without regard to case, the
-// first matching section or key wins, blanks around names and values are removed, a value wrapped in one pair of
-// quotes loses them, lines that are neither "[section]" nor "key=value" (and lines starting with ';') are
-// ignored. Every write reaches the file at once and keeps every other line, comment and the order of keys.
+// TIniFile: settings files with the Windows rules of common/ini_rules.h. Section and key names compare without
+// regard to case, the first matching section or key wins, blanks around names and values are removed, a value
+// wrapped in one pair of quotes loses them, lines that are neither "[section]" nor "key=value" (and lines starting
+// with ';') are ignored. Every write reaches the file at once and keeps every other line, comment and the order of
+// keys.
 // Files are read as 8-bit text (UTF-8 when valid, otherwise Windows-1252; a byte-order mark is honoured) and
 // written as UTF-8 with CR LF line ends, replacing the file atomically.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <filesystem>
-#include <vector>
+
+#include "common/ini_rules.h"
 
 namespace twinlex {
 
@@ -42,23 +44,12 @@ class TIniFile {
   static int StrToIntDef(const QString& text, int defaultValue);
 
  private:
-  struct Line {
-    enum Kind { Other, Section, Key } kind = Other;
-    QString name;   // trimmed section or key name
-    QString value;  // trimmed value, quotes removed
-  };
   void Load() const;
   void Save() const;
-  static Line Parse(const QString& raw);
-  // Index of the first section line with that name, or -1.
-  int FindSection(const QString& section) const;
-  // Index of the first key line with that name inside the section starting at sectionIndex, or -1.
-  int FindKey(int sectionIndex, const QString& key) const;
 
   QString fileName_;
   std::filesystem::path path_;
-  mutable QStringList raw_;
-  mutable std::vector<Line> lines_;
+  mutable common::ini::Text text_;
   mutable bool loaded_ = false;
   mutable std::filesystem::file_time_type stamp_{};
   mutable std::uintmax_t size_ = 0;

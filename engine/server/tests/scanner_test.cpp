@@ -1,6 +1,9 @@
 // The Scanner object through the registry, its interface table and its dispatch interface.
+#include <memory>
+#include <set>
 #include <thread>
 
+#include "common/process.h"
 #include "common/sqlite_binding.h"
 #include "engine/server/tests/server_env.h"
 
@@ -410,6 +413,19 @@ TEST_F(ServerTest, StopListAndScanFailures) {
   EXPECT_GT(fs::file_size(Host() / "Default.txt"), 1000u);
 }
 
+TEST_F(ServerTest, ABackslashInTheStopListNameIsNoFolder) {
+  // "Stop\List.txt" is one file of the host folder; the rules are read beside it, not from a folder "Stop\".
+  fs::copy_file(Host() / "StopList.txt", Host() / "Stop\\List.txt");
+  ComPtr<IScanner> s = Create();
+  PutStopListPathByName(s, U(Host() / "Stop\\List.txt"));
+  Check(s->LoadStopList(0));
+  EXPECT_TRUE(Messages().empty());
+  Check(s->ScanText(u"The solar panels."));
+  std::u16string forms;
+  Check(s->get_PNGForms(0, &forms));
+  EXPECT_EQ(forms, u"solar\r\npanel\r\n");
+}
+
 TEST_F(ServerTest, CommandLineClientScansAFile) {
   WriteText(root_ / "doc.txt", "The solar panel works. A solar panel array.\nThe solar panel array is new.\n");
   const fs::path out = root_ / "out.txt";
@@ -433,6 +449,51 @@ TEST_F(ServerTest, CommandLineClientScansAFile) {
   std::string line;
   std::getline(errIn, line);
   EXPECT_EQ(line, "cullaro-call: Words: List index out of bounds (5) (0x8000FFFF)");
+}
+
+TEST_F(ServerTest, CommandLineClientRefusesARegistryOthersMayChange) {
+  fs::permissions(root_ / "classes.ini", fs::perms::group_write | fs::perms::others_write, fs::perm_options::add);
+  const fs::path err = root_ / "err.txt";
+  EXPECT_EQ(RunCommand(std::string("\"") + CULLARO_CALL + "\" PNGCount 2> \"" + err.string() + "\""), 1);
+  std::ifstream in(err);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_NE(line.find("The class registry " + (root_ / "classes.ini").string() +
+                      " is not used: group or others may change it (mode 0666)"),
+            std::string::npos)
+      << line;
+}
+
+TEST_F(ServerTest, ScansStartedTogetherInSeveralProcessesGetFilesOfTheirOwn) {
+  // Ten command-line clients started at once in a fresh temporary folder, each scanning a text of its own word.
+  const char* const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
+                               "juliet"};
+  std::vector<std::unique_ptr<common::Program>> started;
+  for (const char* word : words) {
+    WriteText(root_ / (std::string(word) + ".txt"), std::string("The ") + word + " turbine blade.\n");
+    const std::string command = std::string("\"") + CULLARO_CALL + "\" --host \"" + Host().string() +
+                                "\" LoadStopList 0 ScanText @\"" + (root_ / (std::string(word) + ".txt")).string() +
+                                "\" GetDBName > \"" + (root_ / (std::string(word) + ".out")).string() + "\"";
+    started.push_back(std::make_unique<common::Program>());
+    ASSERT_TRUE(started.back()->Start("/bin/sh", {"sh", "-c", command}));
+  }
+  for (auto& program : started) EXPECT_EQ(program->Wait(), 0);
+
+  std::set<std::string> names;
+  for (const char* word : words) {
+    std::ifstream in(root_ / (std::string(word) + ".out"));
+    std::string name;
+    std::getline(in, name);
+    ASSERT_FALSE(name.empty()) << word;
+    names.insert(name);
+    ResultFile file(U(name));
+    std::vector<std::u16string> terms;
+    for (const TermRow& r : file.Terms()) terms.push_back(r.term);
+    EXPECT_EQ(terms, (std::vector<std::u16string>{U(std::string(word) + " turbine"),
+                                                  U(std::string(word) + " turbine blade"), u"turbine blade"}))
+        << word << " in " << name;
+  }
+  EXPECT_EQ(names.size(), std::size(words));
 }
 
 TEST_F(ServerTest, FactoryRefusesAggregationAndCountsObjects) {

@@ -69,8 +69,20 @@ void BM_AlignTexts(benchmark::State& state) {
                          benchmark::Counter::kIsRate);
 }
 
+// One paragraph of many sentences (a text without line ends between its paragraphs) against a short target.
+void BM_OneLongParagraph(benchmark::State& state) {
+  std::vector<std::u16string> source, target;
+  MakeTexts(static_cast<int>(state.range(0)), source, target);
+  std::u16string paragraph;
+  for (const std::u16string& p : source) paragraph += (paragraph.empty() ? u"" : u" ") + p;
+  const std::vector<std::u16string> one = {paragraph}, short_target = {target.front()};
+  tandal::Settings settings;
+  for (auto _ : state) benchmark::DoNotOptimize(vornuc7::AlignTexts(one, short_target, settings).size());
+}
+
 }  // namespace
 
 BENCHMARK(BM_AlignTexts)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneLongParagraph)->Arg(20000)->Arg(200000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

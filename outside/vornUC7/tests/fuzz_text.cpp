@@ -10,8 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const auto source = common::SplitLines(common::DecodeTextBytes(bytes.substr(0, size / 2)));
-  const auto target = common::SplitLines(common::DecodeTextBytes(bytes.substr(size / 2)));
+  const auto source = common::SplitLines(common::DecodeTextBytesOrUnmarkedUtf16(bytes.substr(0, size / 2)));
+  const auto target = common::SplitLines(common::DecodeTextBytesOrUnmarkedUtf16(bytes.substr(size / 2)));
   tandal::Settings settings;
   const auto rows = vornuc7::AlignTexts(source, target, settings);
   const std::string html = vornuc7::EncodeBitextHtml(u"fuzz", rows);

@@ -1,6 +1,8 @@
 // Runs the vornUC7 program on small texts.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -90,6 +92,48 @@ TEST_F(VornUC7Program, WrongArgumentsAreRefusedAndNothingIsWritten) {
   }
   EXPECT_FALSE(fs::exists(dir_ / "x.htm"));
   EXPECT_NE(Run({"a"}).err.find("usage: vornUC7 OPTIONS PAIR"), std::string::npos);
+}
+
+TEST_F(VornUC7Program, InputsThatAreNotRegularFilesAreRefused) {
+  // A device that never ends, a pipe without writer (waiting for one would block for ever) and a folder.
+  ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
+  const std::string d = dir_.string();
+  struct Case {
+    std::string source, target, message;
+  } cases[] = {
+      {"/dev/zero", "trgt.txt", "cannot read the source text /dev/zero: it is not a regular file"},
+      {"srce.txt", "pipe", "cannot read the target text pipe: it is not a regular file"},
+      {d, "trgt.txt", "cannot read the source text " + d + ": it is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = Run({kOptions, "ENG-FRA", d, d, c.source, c.target, "out.htm"});
+    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.err, "vornUC7: " + c.message + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "out.htm"));
+  }
+}
+
+TEST_F(VornUC7Program, ReadsUtf16WithoutByteOrderMark) {
+  const std::u16string paragraph = u"First sentence of the text. Second sentence, with \u00E9l\u00E8ve.";
+  auto encode = [&](bool big_endian) {
+    std::string bytes;
+    for (char16_t c : paragraph + u"\r\n") {
+      const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+      bytes += big_endian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return bytes;
+  };
+  for (bool big_endian : {false, true}) {
+    WriteFile(dir_ / "srce.txt", encode(big_endian));
+    WriteFile(dir_ / "trgt.txt", "Premi\xC3\xA8re phrase du texte. Deuxi\xC3\xA8me phrase, avec \xC3\xA9l\xC3\xA8ve.\n");
+    RunResult r = Run(Args());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::u16string> html;
+    ASSERT_TRUE(common::ReadTextLines(dir_ / "bitext.htm", html));
+    EXPECT_NE(std::find(html.begin(), html.end(), u"First sentence of the text.<BR>"), html.end()) << big_endian;
+    EXPECT_NE(std::find(html.begin(), html.end(), u"Second sentence, with \u00E9l\u00E8ve.<BR>"), html.end())
+        << big_endian;
+  }
 }
 
 namespace {

@@ -101,6 +101,98 @@ TEST_F(ComliteActivation, UnregisteredClassAndMissingLibraryFail) {
   EXPECT_EQ(ClsidFromProgId(u"CounterLib.Counter", &g), kInvalidProgId);
 }
 
+TEST_F(ComliteActivation, ARegistryOthersMayChangeIsNotUsed) {
+  Register();
+  const fs::path registry = dir_ / "classes.ini";
+  struct Case {
+    unsigned mode;
+    std::string reason;  // "" when the registry is used
+  } cases[] = {{0664, "group or others may change it (mode 0664)"},
+               {0646, "group or others may change it (mode 0646)"},
+               {0666, "group or others may change it (mode 0666)"},
+               {0600, ""},
+               {0644, ""}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(registry.c_str(), c.mode), 0);
+    ComPtr<ICounter> counter;
+    Guid clsid;
+    if (c.reason.empty()) {
+      EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kOk) << std::oct << c.mode;
+      EXPECT_EQ(ClsidFromProgId(u"CounterLib.Counter", &clsid), kOk);
+      continue;
+    }
+    EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kClassNotRegistered) << std::oct << c.mode;
+    std::optional<ErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->description, FromUtf8("The class registry " + registry.string() + " is not used: " + c.reason));
+    EXPECT_EQ(ClsidFromProgId(u"CounterLib.Counter", &clsid), kInvalidProgId);
+    // Nor is it rewritten with what it holds.
+    EXPECT_NE(RunRegsvr(std::string("\"") + COMLITE_TEST_SERVER + "\""), 0);
+  }
+  // A registry of another user.
+  try {
+    ReadRegistry(registry, ::getuid() + 1);
+    ADD_FAILURE() << "read";
+  } catch (const ComError& e) {
+    EXPECT_EQ(e.Code(), kClassNotRegistered);
+    EXPECT_EQ(std::string(e.what()), "The class registry " + registry.string() + " is not used: it belongs to another user");
+  }
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(registry.c_str(), 12345, 12345), 0);
+    ComPtr<ICounter> counter;
+    EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kClassNotRegistered);
+  }
+  // A folder in its place.
+  ::setenv("COMLITE_REGISTRY", dir_.c_str(), 1);
+  ComPtr<ICounter> counter;
+  EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kClassNotRegistered);
+  EXPECT_NE(GetErrorInfo()->description.find(u"is not used: it is not a regular file"), std::u16string::npos);
+}
+
+TEST_F(ComliteActivation, ALibraryOthersMayChangeIsNotLoaded) {
+  Register();
+  // A copy of the test server of our own, so that its loading can be seen apart from the original's.
+  const fs::path copy = dir_ / "libcopy.so";
+  fs::copy_file(COMLITE_TEST_SERVER, copy);
+  UpdateRegistry(dir_ / "classes.ini",
+                 [&](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", copy.string()); });
+  struct Case {
+    std::string path;
+    unsigned mode;
+    std::string reason;
+  } cases[] = {{copy.string(), 0757, "others may change it"},
+               {copy.string(), 0646, "others may change it"},
+               {"libcopy.so", 0755, "its path is not absolute"},
+               {dir_.string(), 0755, "it is not a regular file"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(copy.c_str(), c.mode), 0);
+    UpdateRegistry(dir_ / "classes.ini",
+                   [&](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", c.path); });
+    ComPtr<ICounter> counter;
+    EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kModuleNotFound) << c.reason;
+    std::optional<ErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->description, FromUtf8("The server library " + c.path + " is not loaded: " + c.reason));
+    EXPECT_EQ(ServerSymbol(CLSID_Counter, "DllCanUnloadNow"), nullptr);
+    EXPECT_EQ(::dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << c.reason;
+  }
+  // Owned by neither the user nor root (only root can give the file away; otherwise asked for another user).
+  ASSERT_EQ(::chmod(copy.c_str(), 0775), 0);
+  if (::getuid() == 0) {
+    ASSERT_EQ(::chown(copy.c_str(), 12345, 12345), 0);
+    EXPECT_EQ(UnsafeLibraryReason(copy.string(), 0), "it belongs to neither this user nor root");
+    UpdateRegistry(dir_ / "classes.ini",
+                   [&](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", copy.string()); });
+    ComPtr<ICounter> counter;
+    EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &counter), kModuleNotFound);
+    EXPECT_EQ(::dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  } else {
+    EXPECT_EQ(UnsafeLibraryReason(copy.string(), ::getuid() + 1), "it belongs to neither this user nor root");
+    // Group write is the owner's affair: such a library of the user is loaded.
+    EXPECT_EQ(UnsafeLibraryReason(copy.string(), ::getuid()), "");
+  }
+}
+
 TEST_F(ComliteActivation, CreatesIndependentObjectsByClassAndByProgId) {
   Register();
   Guid clsid;

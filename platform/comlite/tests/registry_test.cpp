@@ -22,8 +22,8 @@ TEST(ComliteIni, KeepsForeignLinesAndIgnoresCaseOfNames) {
   ini.Set("New", "k", " v ");
   ini.RemoveSection("OTHER");
   EXPECT_EQ(ini.Text(),
-            "; comment at the top\n[CLSID {A}]\nDescription=first\nnot a key line\n# note\nInprocServer32=/lib/x.so\n"
-            "\n[New]\nk=v\n");
+            "; comment at the top\r\n[CLSID {A}]\r\nDescription = first \r\nInprocServer32=/lib/x.so\r\n"
+            "not a key line\r\n# note\r\n\r\n[New]\r\nk=v\r\n");
   EXPECT_EQ(IniFile::Parse(ini.Text()).Text(), ini.Text());
 }
 

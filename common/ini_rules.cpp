@@ -1,0 +1,191 @@
+#include "common/ini_rules.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+
+namespace common::ini {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+  return s;
+}
+
+// The name with every character case-folded. A byte that is no part of valid UTF-8 stands for itself (as
+// U+DC00 + byte, which no character gives), so that two different names never fold to the same text.
+std::u16string Fold(std::string_view name) {
+  std::u16string out;
+  out.reserve(name.size());
+  const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
+  const int32_t length = static_cast<int32_t>(name.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c = 0;
+    U8_NEXT(bytes, i, length, c);
+    if (c < 0) {
+      i = start + 1;
+      out.push_back(static_cast<char16_t>(0xDC00 + bytes[start]));
+      continue;
+    }
+    c = u_foldCase(c, U_FOLD_CASE_DEFAULT);
+    if (U16_LENGTH(c) == 1) {
+      out.push_back(static_cast<char16_t>(c));
+    } else {
+      out.push_back(static_cast<char16_t>(U16_LEAD(c)));
+      out.push_back(static_cast<char16_t>(U16_TRAIL(c)));
+    }
+  }
+  return out;
+}
+
+std::string OneLine(std::string_view s) {
+  std::string out(s);
+  std::replace(out.begin(), out.end(), '\r', ' ');
+  std::replace(out.begin(), out.end(), '\n', ' ');
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.emplace_back(line);
+    pos = end + 1;
+  }
+  return lines;
+}
+
+Line ParseLine(std::string_view text) {
+  Line line;
+  line.text = std::string(text);
+  const std::string_view t = Trim(text);
+  if (t.empty() || t.front() == ';') return line;
+  if (t.front() == '[') {
+    const std::size_t close = t.find(']');
+    line.kind = Line::Kind::Section;
+    line.name = std::string(Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1)));
+    line.folded = Fold(line.name);
+    return line;
+  }
+  const std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return line;
+  const std::string_view name = Trim(t.substr(0, eq));
+  if (name.empty()) return line;
+  std::string_view value = Trim(t.substr(eq + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    value = value.substr(1, value.size() - 2);
+  line.kind = Line::Kind::Key;
+  line.name = std::string(name);
+  line.value = std::string(value);
+  line.folded = Fold(line.name);
+  return line;
+}
+
+Text Text::Parse(std::string_view text) {
+  Text parsed;
+  for (const std::string& line : SplitLines(text)) parsed.lines_.push_back(ParseLine(line));
+  return parsed;
+}
+
+std::string Text::Serialize() const {
+  std::string out;
+  for (const Line& line : lines_) {
+    out += line.text;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::size_t Text::FindSection(std::string_view section) const {
+  const std::u16string folded = Fold(Trim(section));
+  for (std::size_t i = 0; i < lines_.size(); ++i)
+    if (lines_[i].kind == Line::Kind::Section && lines_[i].folded == folded) return i;
+  return npos;
+}
+
+std::size_t Text::FindKey(std::size_t sectionIndex, std::string_view key) const {
+  const std::u16string folded = Fold(Trim(key));
+  for (std::size_t i = sectionIndex + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+    if (lines_[i].kind == Line::Kind::Key && lines_[i].folded == folded) return i;
+  return npos;
+}
+
+std::optional<std::string> Text::Get(std::string_view section, std::string_view key) const {
+  const std::size_t s = FindSection(section);
+  if (s == npos) return std::nullopt;
+  const std::size_t k = FindKey(s, key);
+  if (k == npos) return std::nullopt;
+  return lines_[k].value;
+}
+
+std::vector<std::string> Text::SectionNames() const {
+  std::vector<std::string> names;
+  for (const Line& line : lines_)
+    if (line.kind == Line::Kind::Section) names.push_back(line.name);
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> Text::Keys(std::string_view section) const {
+  std::vector<std::pair<std::string, std::string>> keys;
+  const std::size_t s = FindSection(section);
+  if (s == npos) return keys;
+  for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+    if (lines_[i].kind == Line::Kind::Key) keys.emplace_back(lines_[i].name, lines_[i].value);
+  return keys;
+}
+
+void Text::Set(std::string_view section, std::string_view key, std::string_view value) {
+  const std::string sec = std::string(Trim(OneLine(section)));
+  const std::string name = std::string(Trim(OneLine(key)));
+  const Line line = ParseLine(name + "=" + OneLine(value));
+  const std::size_t s = FindSection(sec);
+  if (s == npos) {
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
+    lines_.push_back(ParseLine("[" + sec + "]"));
+    lines_.push_back(line);
+    return;
+  }
+  if (const std::size_t k = FindKey(s, name); k != npos) {
+    lines_[k] = line;
+    return;
+  }
+  std::size_t insertAt = s + 1;
+  for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+    if (lines_[i].kind == Line::Kind::Key) insertAt = i + 1;
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+}
+
+bool Text::EraseKey(std::string_view section, std::string_view key) {
+  const std::size_t s = FindSection(section);
+  if (s == npos) return false;
+  const std::size_t k = FindKey(s, key);
+  if (k == npos) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
+  return true;
+}
+
+void Text::EraseSection(std::string_view section) {
+  const std::u16string folded = Fold(Trim(section));
+  std::vector<Line> kept;
+  kept.reserve(lines_.size());
+  bool erasing = false;
+  for (Line& line : lines_) {
+    if (line.kind == Line::Kind::Section) erasing = line.folded == folded;
+    if (!erasing) kept.push_back(std::move(line));
+  }
+  lines_ = std::move(kept);
+}
+
+}  // namespace common::ini

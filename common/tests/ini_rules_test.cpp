@@ -1,0 +1,80 @@
+#include "common/ini_rules.h"
+
+#include <gtest/gtest.h>
+
+using common::ini::Line;
+using common::ini::Text;
+
+TEST(IniRules, LinesAreReadByTheWindowsRules) {
+  struct Case {
+    std::string text;
+    Line::Kind kind;
+    std::string name, value;
+  } cases[] = {
+      {"", Line::Kind::Other, "", ""},
+      {"  ; key=value", Line::Kind::Other, "", ""},
+      {"# note=1", Line::Kind::Key, "# note", "1"},  // only ';' makes a comment
+      {"just words", Line::Kind::Other, "", ""},
+      {" = value", Line::Kind::Other, "", ""},
+      {"\t[ Options ] trailing", Line::Kind::Section, "Options", ""},
+      {"[open", Line::Kind::Section, "open", ""},
+      {"[]", Line::Kind::Section, "", ""},
+      {"  Key Name  =  a = b  ", Line::Kind::Key, "Key Name", "a = b"},
+      {"k=\"  quoted  \"", Line::Kind::Key, "k", "  quoted  "},
+      {"k='x'", Line::Kind::Key, "k", "x"},
+      {"k=\"x'", Line::Kind::Key, "k", "\"x'"},
+      {"k=\"", Line::Kind::Key, "k", "\""},
+      {"k=", Line::Kind::Key, "k", ""},
+  };
+  for (const Case& c : cases) {
+    const Line line = common::ini::ParseLine(c.text);
+    EXPECT_EQ(line.kind, c.kind) << c.text;
+    EXPECT_EQ(line.name, c.name) << c.text;
+    EXPECT_EQ(line.value, c.value) << c.text;
+    EXPECT_EQ(line.text, c.text);
+  }
+  EXPECT_EQ(common::ini::SplitLines("a\r\nb\n\r\nc\rd\n"), (std::vector<std::string>{"a", "b", "", "c\rd"}));
+  EXPECT_EQ(common::ini::SplitLines("a\n\n"), (std::vector<std::string>{"a", ""}));
+  EXPECT_TRUE(common::ini::SplitLines("").empty());
+}
+
+TEST(IniRules, NamesMatchWithoutCaseFirstOneWins) {
+  const Text text = Text::Parse(
+      "orphan=1\n[Caf\xC3\xA9]\nStra\xC3\x9F" "e=1\n\xC3\x89t\xC3\xA9=2\n\xC3\xA9T\xC3\x89=3\n[caf\xC3\x89]\nLater=4\n"
+      "[\xFF]\nraw=5\n");
+  EXPECT_EQ(text.Get("CAF\xC3\x89", "\xC3\xA9t\xC3\xA9"), "2");  // é and É, first key of the name
+  EXPECT_EQ(text.Get("caf\xC3\xA9", "STRASSE"), std::nullopt);  // one character never becomes two
+  EXPECT_EQ(text.Get("caf\xC3\xA9", "stra\xC3\x9f" "E"), "1");
+  EXPECT_EQ(text.Get("Caf\xC3\xA9", "Later"), std::nullopt);     // the second section of the name is never read
+  EXPECT_EQ(text.Get("", "orphan"), std::nullopt);
+  // Bytes that are not UTF-8 match only themselves.
+  EXPECT_EQ(text.Get("\xFF", "raw"), "5");
+  EXPECT_EQ(text.Get("\xFE", "raw"), std::nullopt);
+  EXPECT_EQ(text.SectionNames(),
+            (std::vector<std::string>{"Caf\xC3\xA9", "caf\xC3\x89", "\xFF"}));
+  EXPECT_EQ(text.Keys("CAF\xC3\x89").size(), 3u);
+}
+
+TEST(IniRules, EditsKeepOtherLinesAndOrder) {
+  Text text = Text::Parse("; top\r\n[A]\r\n  x = 1 \r\nnot a key\r\n\r\n; about B\r\n[B]\r\ny=2\r\n[a]\r\nz=9\r\n");
+  text.Set("a", "X", "10");               // over the line, in the first section of the name
+  text.Set(" A ", "w", "3");              // after the last key line of A
+  text.Set("C", "n\r\nm", "two\r\nlines=x");  // line ends become blanks
+  EXPECT_TRUE(text.EraseKey("B", "Y"));
+  EXPECT_FALSE(text.EraseKey("B", "y"));
+  EXPECT_FALSE(text.EraseKey("D", "y"));
+  EXPECT_EQ(text.Serialize(),
+            "; top\r\n[A]\r\nX=10\r\nw=3\r\nnot a key\r\n\r\n; about B\r\n[B]\r\n[a]\r\nz=9\r\n\r\n[C]\r\n"
+            "n  m=two  lines=x\r\n");
+  EXPECT_EQ(text.Get("c", "N  M"), "two  lines=x");
+  text.EraseSection("A");  // both sections of the name, with their lines
+  EXPECT_EQ(text.Serialize(), "; top\r\n[B]\r\n[C]\r\nn  m=two  lines=x\r\n");
+  // A section added to a text that ends with a blank line gets no second one.
+  Text blank = Text::Parse("[S]\nk=1\n   \n");
+  blank.Set("T", "k", "2");
+  EXPECT_EQ(blank.Serialize(), "[S]\r\nk=1\r\n   \r\n[T]\r\nk=2\r\n");
+  Text empty;
+  empty.Set("S", "k", "v");
+  EXPECT_EQ(empty.Serialize(), "[S]\r\nk=v\r\n");
+  EXPECT_EQ(Text::Parse(empty.Serialize()).Serialize(), empty.Serialize());
+}

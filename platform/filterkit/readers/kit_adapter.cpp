@@ -1,11 +1,11 @@
 // Plugs the document readers into the filter kit: recognition from the content, reading the whole document and
 // handing its chunks to the kit's ChunkBuilder batch by batch.
-#include <libxml/parser.h>
 #include <strings.h>
 
 #include <new>
 #include <string>
 
+#include "common/xml_safe.h"
 #include "platform/filterkit/reader.h"
 #include "platform/filterkit/readers/readers.h"
 
@@ -94,7 +94,7 @@ class KitReader : public Reader {
 void RegisterDocumentReaders() {
   // Called once at the first DAInit, on the main thread: libxml2's one-time set-up happens here rather than
   // inside the first worker that parses.
-  xmlInitParser();
+  common::xml::Init();
   ReaderFactory f;
   f.name = "DOCUMENTS";  // HTML, DOCX, XLSX, PPTX, ODT, ODS, ODP, PDF, RTF and the refusals of office binaries
   f.recognise = [](const DocumentProbe& probe) -> int {

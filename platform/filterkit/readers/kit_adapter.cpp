@@ -130,6 +130,25 @@ void RegisterDocumentReaders() {
       return kOutOfMemory;
     }
   };
+  // The converter's byte limit is built on the size of the content. Spreadsheets and OpenDocument files can
+  // produce more text than their package holds (a shared string in many cells, runs of spaces written as one
+  // element): for them it is the size of the text the reader produces, counted by reading it.
+  f.contentSize = [](const DocumentProbe& probe) -> std::uint64_t {
+    try {
+      readers::Format format;
+      readers::DocumentBytes bytes;
+      if (RecogniseProbe(probe, format, &bytes) != kOk) return 0;
+      if (format != readers::Format::kXlsx && format != readers::Format::kOdt && format != readers::Format::kOds &&
+          format != readers::Format::kOdp)
+        return 0;
+      auto reader = readers::MakeReader(format, std::move(bytes));
+      return reader ? readers::TextSize(*reader) : 0;
+    } catch (const readers::ReaderError&) {
+      return 0;
+    } catch (const std::bad_alloc&) {
+      return 0;
+    }
+  };
   RegisterReader(std::move(f));
 }
 

@@ -7,30 +7,21 @@
 #include <cstring>
 #include <memory>
 
+#include "common/text.h"
 #include "platform/filterkit/kit_internal.h"
 
 namespace filterkit {
 
 namespace {
 
-// Windows-1252 for the bytes 0x80-0x9F (the five undefined ones stay C1 controls); other bytes are Latin-1.
-char16_t Cp1252(unsigned char c) {
-  static const char16_t k[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                 0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  return c >= 0x80 && c < 0xA0 ? k[c - 0x80] : static_cast<char16_t>(c);
-}
-
 // The UTF-8 converter's answer to bytes that are not UTF-8: each byte is read as its Windows-1252 character.
 void U_CALLCONV StrayBytesAs1252(const void*, UConverterToUnicodeArgs* args, const char* units, int32_t length,
                                  UConverterCallbackReason reason, UErrorCode* err) {
   if (reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR && reason != UCNV_UNASSIGNED) return;
-  UChar chars[32];
-  int32_t n = std::min<int32_t>(length, 32);
-  for (int32_t i = 0; i < n; ++i) chars[i] = Cp1252(static_cast<unsigned char>(units[i]));
+  std::u16string chars = common::Cp1252ToUtf16(std::string_view(units, static_cast<std::size_t>(length)));
   *err = U_ZERO_ERROR;
-  ucnv_cbToUWriteUChars(args, chars, n, 0, err);
+  ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(chars.data()), static_cast<int32_t>(chars.size()), 0,
+                        err);
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ inline constexpr uint32_t kAttrHidden = 0x400000;
 // Longest text run in UTF-16 units (encodes to at most 1980 bytes).
 inline constexpr size_t kMaxRunUnits = 660;
 
+// Chunks a reader gathers before it hands them out (a batch ends at the first piece of work that passes this).
+inline constexpr size_t kBatchChunks = 4096;
+
 // Document property numbers.
 enum Property : uint32_t {
   kPropComment = 1, kPropKeywords = 2, kPropLastSavedBy = 3, kPropAuthor = 4, kPropSubject = 5, kPropTitle = 6,

@@ -107,9 +107,7 @@ class DocReader : public DocumentReader {
       emit_.Finish();
       done_ = true;
     }
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-    pending_.clear();
-    return !done_;
+    return HandOut(pending_, out, !done_);
   }
 
  private:

@@ -32,11 +32,6 @@ std::string FieldName(const std::string& instr) {
   return Upper(instr.substr(b, e == std::string::npos ? std::string::npos : e - b));
 }
 
-// Chunks handed out per batch (a batch ends at the first piece of the main part that passes it).
-constexpr size_t kBatchChunks = 4096;
-// Nesting of the elements walked recursively in one paragraph, note or text box; deeper content is read as the
-// plain text of its runs.
-constexpr int kMaxWalkDepth = 200;
 
 // The main part is streamed: the body, tables, rows, cells and the wrappers around them (content controls,
 // custom XML, revisions, alternate content) are walked into one element at a time, and every paragraph is taken
@@ -55,16 +50,11 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
       if (!stream_->Exists()) ThrowDamaged("missing part " + main_);
       LoadNotes();
     }
-    bool more = true;
-    while (pending_.size() < kBatchChunks && (more = stream_->Next())) {
-    }
-    if (!more) {
+    if (!stream_->Fill(pending_)) {
       emit_.Finish();
       done_ = true;
     }
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-    pending_.clear();
-    return !done_;
+    return HandOut(pending_, out, !done_);
   }
 
  private:
@@ -128,19 +118,6 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
     if (kind) emit_.End(kind);
   }
 
-  // Counts one level of recursive walking; false past kMaxWalkDepth.
-  class Level {
-   public:
-    explicit Level(int& depth) : depth_of_(depth) { ++depth_of_; }
-    ~Level() { --depth_of_; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-    bool TooDeep() const { return depth_of_ > kMaxWalkDepth; }
-
-   private:
-    int& depth_of_;
-  };
-
   struct Field {
     std::string instr;
     bool result = false;
@@ -175,7 +152,7 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
 
   // Block content held as a tree: note and comment bodies, text boxes.
   void Blocks(const xmlNode* parent) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) {
       emit_.TextUtf8(TextOfElements(parent, "t"));
       emit_.EndParagraph();
@@ -214,7 +191,7 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
   // Children with this name, also inside content controls and custom XML wrappers.
   template <typename F>
   void ForEach(const xmlNode* parent, const char* local, F f) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (Is(n, local)) {
@@ -252,7 +229,7 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
   }
 
   void Inline(const xmlNode* parent, uint32_t attrs) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) {
       emit_.TextUtf8(TextOfElements(parent, "t"), attrs);
       return;
@@ -396,7 +373,7 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
 
   // Text boxes under a drawing: under alternate content only the first choice is read (the fallback repeats it).
   void FindTextBoxes(xmlNode* n, std::vector<xmlNode*>& out) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;

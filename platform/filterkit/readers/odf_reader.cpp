@@ -23,10 +23,6 @@ struct StyleInfo {
   bool hidden_slide = false;        // presentation:visibility="hidden"
 };
 
-constexpr size_t kBatchChunks = 4096;
-// Nesting of the elements walked recursively in one paragraph, note, shape or cell; deeper content is read as
-// plain text.
-constexpr int kMaxWalkDepth = 200;
 
 // content.xml is streamed: the body and its sections, lists, tables, rows and cells are walked into one element
 // at a time; paragraphs, shapes, indexes, sheet rows and slides are taken whole and read from their trees.
@@ -42,16 +38,11 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
       stream_ = std::make_unique<XmlPartStream>(zip_, "content.xml", static_cast<Handler&>(*this));
       if (!stream_->Exists()) ThrowDamaged("missing part content.xml");
     }
-    bool more = true;
-    while (pending_.size() < kBatchChunks && (more = stream_->Next())) {
-    }
-    if (!more) {
+    if (!stream_->Fill(pending_)) {
       emit_.Finish();
       done_ = true;
     }
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-    pending_.clear();
-    return !done_;
+    return HandOut(pending_, out, !done_);
   }
 
  private:
@@ -148,19 +139,6 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
     return Is(n, "table-header-rows") || Is(n, "table-rows") || Is(n, "table-row-group");
   }
 
-  // Counts one level of recursive walking; true past kMaxWalkDepth.
-  class Level {
-   public:
-    explicit Level(int& depth) : depth_of_(depth) { ++depth_of_; }
-    ~Level() { --depth_of_; }
-    Level(const Level&) = delete;
-    Level& operator=(const Level&) = delete;
-    bool TooDeep() const { return depth_of_ > kMaxWalkDepth; }
-
-   private:
-    int& depth_of_;
-  };
-
  private:
   void Properties() {
     XmlDoc doc = ReadXml(zip_, "meta.xml");
@@ -249,7 +227,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
 
   // Block content held as a tree: notes, annotations, frames, cells of tables inside them.
   void Blocks(const xmlNode* parent, uint32_t attrs) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) {
       emit_.TextUtf8(TextOf(parent), attrs);
       emit_.EndParagraph();
@@ -277,7 +255,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
   }
 
   void IndexBody(const xmlNode* body) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* n = body->children; n; n = n->next) {
       if (Is(n, "index-title")) {
@@ -297,7 +275,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
   }
 
   void Inline(const xmlNode* parent, uint32_t attrs) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) {
       emit_.TextUtf8(TextOf(parent), attrs);
       return;
@@ -375,7 +353,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
   }
 
   void ShapeText(const xmlNode* n) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;
@@ -394,7 +372,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
   // Rows of a table, also inside header rows and row groups.
   template <typename F>
   void Rows(const xmlNode* parent, F f) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (Is(n, "table-row")) {
@@ -457,7 +435,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
 
   // Inside a slide area: the paragraphs of every shape, tables included, without frames of their own.
   void SlideShape(const xmlNode* n, uint32_t attrs) {
-    Level level(depth_);
+    WalkLevel level(depth_);
     if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;

@@ -98,6 +98,12 @@ bool XmlPartStream::Next() {
   return !done_;
 }
 
+bool XmlPartStream::Fill(const std::vector<Chunk>& chunks) {
+  while (chunks.size() < kBatchChunks)
+    if (!Next()) return false;
+  return true;
+}
+
 bool Is(const xmlNode* n, const char* local) {
   return IsElement(n) && std::strcmp(reinterpret_cast<const char*>(n->name), local) == 0;
 }
@@ -133,66 +139,58 @@ xmlNode* Child(const xmlNode* n, const char* local) {
   return nullptr;
 }
 
-xmlNode* Descendant(const xmlNode* n, const char* local) {
-  if (!n) return nullptr;
-  // Iterative walk: documents may nest deeply.
+namespace {
+
+// Visits the descendants of n depth-first without recursion (documents may nest deeply). `visit` returns kInto
+// to go into a node's children, kPast to go on after them, kStop to end the walk.
+enum class Next { kInto, kPast, kStop };
+template <typename F>
+void VisitDescendants(const xmlNode* n, F visit) {
   const xmlNode* cur = n->children;
   while (cur) {
-    if (Is(cur, local)) return const_cast<xmlNode*>(cur);
-    if (cur->type == XML_ELEMENT_NODE && cur->children) {
+    Next next = visit(cur);
+    if (next == Next::kStop) return;
+    if (next == Next::kInto && cur->type == XML_ELEMENT_NODE && cur->children) {
       cur = cur->children;
       continue;
     }
     while (cur && !cur->next) {
       cur = cur->parent;
-      if (cur == n) return nullptr;
+      if (cur == n) return;
     }
     if (cur) cur = cur->next;
   }
-  return nullptr;
+}
+
+bool IsText(const xmlNode* n) { return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE; }
+
+}  // namespace
+
+xmlNode* Descendant(const xmlNode* n, const char* local) {
+  const xmlNode* found = nullptr;
+  if (n) VisitDescendants(n, [&](const xmlNode* c) { return Is(c, local) ? (found = c, Next::kStop) : Next::kInto; });
+  return const_cast<xmlNode*>(found);
 }
 
 std::string TextOf(const xmlNode* n) {
   std::string s;
   if (!n) return s;
-  if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-    if (n->content) s = reinterpret_cast<const char*>(n->content);
-    return s;
-  }
-  const xmlNode* cur = n->children;
-  while (cur) {
-    if ((cur->type == XML_TEXT_NODE || cur->type == XML_CDATA_SECTION_NODE) && cur->content)
-      s += reinterpret_cast<const char*>(cur->content);
-    if (cur->type == XML_ELEMENT_NODE && cur->children) {
-      cur = cur->children;
-      continue;
-    }
-    while (cur && !cur->next) {
-      cur = cur->parent;
-      if (cur == n) return s;
-    }
-    if (cur) cur = cur->next;
-  }
+  if (IsText(n)) return n->content ? reinterpret_cast<const char*>(n->content) : "";
+  VisitDescendants(n, [&](const xmlNode* c) {
+    if (IsText(c) && c->content) s += reinterpret_cast<const char*>(c->content);
+    return Next::kInto;
+  });
   return s;
 }
 
 std::string TextOfElements(const xmlNode* n, const char* local) {
   std::string s;
   if (!n) return s;
-  const xmlNode* cur = n->children;
-  while (cur) {
-    if (Is(cur, local)) {
-      s += TextOf(cur);
-    } else if (cur->type == XML_ELEMENT_NODE && cur->children) {
-      cur = cur->children;
-      continue;
-    }
-    while (cur && !cur->next) {
-      cur = cur->parent;
-      if (cur == n) return s;
-    }
-    if (cur) cur = cur->next;
-  }
+  VisitDescendants(n, [&](const xmlNode* c) {
+    if (!Is(c, local)) return Next::kInto;
+    s += TextOf(c);
+    return Next::kPast;
+  });
   return s;
 }
 

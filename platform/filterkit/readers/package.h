@@ -78,6 +78,8 @@ class XmlPartStream {
   bool Exists() const { return part_ != nullptr; }
   // Parses the next piece of the part; false once the whole part is parsed (or it does not exist).
   bool Next();
+  // Parses pieces until `chunks` holds a batch (kBatchChunks) or the part ends; false once it has ended.
+  bool Fill(const std::vector<Chunk>& chunks);
 
  private:
   std::string name_;

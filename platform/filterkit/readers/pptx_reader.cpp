@@ -20,8 +20,6 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 bool On(const std::optional<std::string>& v) { return v && (*v == "1" || *v == "true"); }
 
-constexpr size_t kBatchChunks = 4096;
-
 // One slide part at a time: each is read whole (within the XML limit), its chunks handed out in batches.
 class PptxReader : public DocumentReader {
  public:
@@ -53,9 +51,7 @@ class PptxReader : public DocumentReader {
       emit_.Finish();
       done_ = true;
     }
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-    pending_.clear();
-    return !done_;
+    return HandOut(pending_, out, !done_);
   }
 
  private:

@@ -33,8 +33,6 @@ std::string StringItem(const xmlNode* si) {
   return s;
 }
 
-constexpr size_t kBatchChunks = 4096;
-
 // Each sheet is streamed a row at a time; the shared strings are streamed into one block of text.
 class XlsxReader : public DocumentReader, private common::xml::Stream::Handler {
  public:
@@ -70,9 +68,7 @@ class XlsxReader : public DocumentReader, private common::xml::Stream::Handler {
         table_open_ = false;
       }
     }
-    out.insert(out.end(), std::make_move_iterator(pending_.begin()), std::make_move_iterator(pending_.end()));
-    pending_.clear();
-    return !done_;
+    return HandOut(pending_, out, !done_);
   }
 
  private:

@@ -236,6 +236,9 @@ struct Stream::State {
   static void OnError(void* ctx, xmlErrorPtr e) {
     if (ctx == nullptr || e == nullptr || e->level < XML_ERR_ERROR) return;
     State* s = Of(ctx);
+    // An error while the context is being made (its encoding cannot be switched to) comes before the context
+    // knows its state; the parse then fails as not well-formed.
+    if (s == nullptr) return;
     if (s->Failed()) return;
     std::string m = e->message ? e->message : "XML error";
     while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();

@@ -65,6 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"WellFormed", "<?xml version=\"1.0\"?><r a=\"1\"><b>one</b> <![CDATA[two]]></r>", Status::kOk,
                   "one two"},
         ParseCase{"Utf16WithMark", std::string("\xFF\xFE<\0r\0>\0\xE9\0<\0/\0r\0>\0", 18), Status::kOk, "\xC3\xA9"},
+        // Four bytes that look like UTF-16 but are not: the encoding cannot be switched to.
+        ParseCase{"BrokenUtf16Start", std::string("\0<\0\0", 4), Status::kMalformed, ""},
         ParseCase{"Unclosed", "<r>\n<b>text</r>", Status::kMalformed, "line 2"},
         ParseCase{"Empty", "", Status::kMalformed, ""},
         ParseCase{"NoRoot", "<?xml version=\"1.0\"?><!-- nothing -->", Status::kMalformed, ""},

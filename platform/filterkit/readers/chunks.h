@@ -94,9 +94,9 @@ class ReaderError : public std::runtime_error {
 // The bytes of a document; readers keep a reference for as long as they live.
 using DocumentBytes = std::shared_ptr<const std::string>;
 
-// One document being read. ReadBatch appends the next chunks (a whole document for the XML formats, one page for
-// PDF) and returns false once nothing follows; it throws ReaderError on a damaged document. The end-of-content
-// record is not part of the stream.
+// One document being read. ReadBatch appends the next chunks (about kBatchChunks for the package formats and
+// Word 97, a whole document for HTML and RTF, one page for PDF) and returns false once nothing follows; it throws
+// ReaderError on a damaged document. The end-of-content record is not part of the stream.
 class DocumentReader {
  public:
   virtual ~DocumentReader() = default;

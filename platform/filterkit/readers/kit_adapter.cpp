@@ -2,6 +2,7 @@
 // handing its chunks to the kit's ChunkBuilder batch by batch.
 #include <strings.h>
 
+#include <exception>
 #include <new>
 #include <string>
 
@@ -143,10 +144,8 @@ void RegisterDocumentReaders() {
         return 0;
       auto reader = readers::MakeReader(format, std::move(bytes));
       return reader ? readers::TextSize(*reader) : 0;
-    } catch (const readers::ReaderError&) {
-      return 0;
-    } catch (const std::bad_alloc&) {
-      return 0;
+    } catch (const std::exception&) {
+      return 0;  // a document that cannot be read gives its error when it is read; the kit's estimate stands
     }
   };
   RegisterReader(std::move(f));

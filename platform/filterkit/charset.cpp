@@ -1,19 +1,49 @@
 // Charset helpers: decoding bytes in a named charset, and text of unknown encoding.
 #include <uchardet/uchardet.h>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "common/text.h"
-#include "platform/filterkit/reader.h"
+#include "platform/filterkit/kit_internal.h"
 
 namespace filterkit {
 
+namespace {
+
+// The UTF-8 converter's answer to bytes that are not UTF-8: each byte is read as its Windows-1252 character.
+void U_CALLCONV StrayBytesAs1252(const void*, UConverterToUnicodeArgs* args, const char* units, int32_t length,
+                                 UConverterCallbackReason reason, UErrorCode* err) {
+  if (reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR && reason != UCNV_UNASSIGNED) return;
+  std::u16string chars = common::Cp1252ToUtf16(std::string_view(units, static_cast<std::size_t>(length)));
+  *err = U_ZERO_ERROR;
+  ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(chars.data()), static_cast<int32_t>(chars.size()), 0,
+                        err);
+}
+
+}  // namespace
+
+UConverter* OpenTextConverter(const std::string& charset) {
+  UErrorCode err = U_ZERO_ERROR;
+  UConverter* cnv = ucnv_open(charset.c_str(), &err);
+  if (U_FAILURE(err) || cnv == nullptr) {
+    if (cnv != nullptr) ucnv_close(cnv);
+    return nullptr;
+  }
+  if (ucnv_getType(cnv) == UCNV_UTF8) {
+    err = U_ZERO_ERROR;
+    ucnv_setToUCallBack(cnv, StrayBytesAs1252, nullptr, nullptr, nullptr, &err);
+  }
+  return cnv;
+}
+
 bool DecodeCharset(std::string_view bytes, const char* charset, std::u16string& out) {
   UErrorCode err = U_ZERO_ERROR;
-  std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(ucnv_open(charset, &err), &ucnv_close);
-  if (U_FAILURE(err) || !cnv) return false;
+  std::unique_ptr<UConverter, decltype(&ucnv_close)> cnv(OpenTextConverter(charset), &ucnv_close);
+  if (!cnv) return false;
   out.clear();
   out.resize(bytes.size() + 16);
   const char* src = bytes.data();
@@ -51,6 +81,54 @@ const char* GuessUtf16(std::string_view b) {
   if (oddNul * 4 >= units && evenNul * 20 <= units) return "UTF-16LE";
   if (evenNul * 4 >= units && oddNul * 20 <= units) return "UTF-16BE";
   return nullptr;
+}
+
+// Valid UTF-8 sequences of two bytes or more, and bytes above 0x7F that are not part of one.
+struct Utf8Tally {
+  std::size_t sequences = 0, stray = 0;
+};
+
+Utf8Tally TallyUtf8(std::string_view b) {
+  Utf8Tally t;
+  auto at = [&](std::size_t i) { return i < b.size() ? static_cast<unsigned char>(b[i]) : 0u; };
+  auto cont = [](unsigned c) { return c >= 0x80 && c <= 0xBF; };
+  std::size_t i = 0;
+  while (i < b.size()) {
+    unsigned c = at(i);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t n = 0;  // length of a valid sequence here (no overlong forms, no surrogates, at most U+10FFFF)
+    unsigned c1 = at(i + 1);
+    if (c >= 0xC2 && c <= 0xDF && cont(c1)) {
+      n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF && cont(at(i + 2)) &&
+               ((c == 0xE0 && c1 >= 0xA0 && c1 <= 0xBF) || (c == 0xED && c1 >= 0x80 && c1 <= 0x9F) ||
+                (c != 0xE0 && c != 0xED && cont(c1)))) {
+      n = 3;
+    } else if (c >= 0xF0 && c <= 0xF4 && cont(at(i + 2)) && cont(at(i + 3)) &&
+               ((c == 0xF0 && c1 >= 0x90 && c1 <= 0xBF) || (c == 0xF4 && c1 >= 0x80 && c1 <= 0x8F) ||
+                (c != 0xF0 && c != 0xF4 && cont(c1)))) {
+      n = 4;
+    }
+    if (n > 0) {
+      ++t.sequences;
+      i += n;
+    } else {
+      ++t.stray;
+      ++i;
+    }
+  }
+  return t;
+}
+
+// UTF-8 but for a few stray bytes: at most one stray byte for every two valid sequences. Text in a single-byte
+// code page almost never forms valid sequences (a letter above 0x7F would have to be followed by one of the
+// symbols 0x80-0xBF), so it has many stray bytes and next to no sequences.
+bool MostlyUtf8(std::string_view b) {
+  Utf8Tally t = TallyUtf8(b);
+  return t.sequences >= 2 * t.stray;
 }
 
 std::string DetectSingleByte(std::string_view b) {
@@ -93,7 +171,7 @@ std::string DetectTextCharset(std::string_view bytes, std::size_t* markLength) {
     cs = "UTF-16BE";
   } else if (const char* u16 = GuessUtf16(bytes)) {
     cs = u16;
-  } else if (common::IsValidUtf8(bytes)) {
+  } else if (MostlyUtf8(bytes)) {
     cs = "UTF-8";
   } else {
     cs = DetectSingleByte(bytes);
@@ -111,7 +189,6 @@ std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut
   std::string cs = DetectTextCharset(bytes, &mark);
   if (charsetOut != nullptr) *charsetOut = cs;
   std::u16string out;
-  if (cs == "UTF-8") return common::Utf8ToUtf16(bytes.substr(mark));
   if (!DecodeCharset(bytes.substr(mark), cs.c_str(), out)) DecodeCharset(bytes.substr(mark), "windows-1252", out);
   return out;
 }

@@ -121,7 +121,8 @@ int DACloseDocument(DocumentHandle doc);
 int DAGetErrorString(int code, char* buf, std::uint32_t size);
 
 // The size of the document's content once expanded: for a zip container the sum of its members' uncompressed
-// sizes, otherwise the file size; 0 when the file cannot be read. The converter's byte limit is built on it.
+// sizes, otherwise the file size, or the size of the text its reader produces when that is larger (see
+// ReaderFactory::contentSize); 0 when the file cannot be read. The converter's byte limit is built on it.
 std::uint64_t KitContentSizeHint(const std::string& path);
 
 // Number of documents and contents open right now (for tests and diagnostics).

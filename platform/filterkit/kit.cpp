@@ -334,15 +334,16 @@ int DAGetErrorString(int code, char* buf, std::uint32_t size) {
 std::uint64_t KitContentSizeHint(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-  std::uint64_t size = static_cast<std::uint64_t>(st.st_size);
-  // A reader that knows its format's expanded size is asked first.
+  const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
+  std::uint64_t size = std::max(fileSize, ZipExpandedSize(path));
+  // A reader that knows the size of the text it will produce is asked too: the larger size counts.
   std::string head(kProbeBytes, '\0');
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {
     ssize_t n = ::read(fd, head.data(), head.size());
     ::close(fd);
     head.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    DocumentProbe probe{path, head, size};
+    DocumentProbe probe{path, head, fileSize};
     for (const auto& f : RegisteredReaders()) {
       if (!f->recognise || f->recognise(probe) != kOk) continue;
       if (f->contentSize) {
@@ -352,7 +353,7 @@ std::uint64_t KitContentSizeHint(const std::string& path) {
       break;
     }
   }
-  return std::max(size, ZipExpandedSize(path));
+  return size;
 }
 
 int OpenHandleCount() {

@@ -1,6 +1,9 @@
 #pragma once
 // Kit-internal pieces shared by the runtime, the recognition and the built-in readers.
+#include <unicode/ucnv.h>
+
 #include <memory>
+#include <string>
 
 #include "platform/filterkit/registry_internal.h"
 
@@ -11,6 +14,10 @@ int RecogniseDocument(const DocumentProbe& probe, std::shared_ptr<const ReaderFa
 
 // The plain-text reader: every text-like file in any encoding (the fallback of recognition).
 std::shared_ptr<const ReaderFactory> TextReaderFactory();
+
+// An ICU converter for a charset DetectTextCharset names (UTF-8 with its stray-byte rule), or nullptr; the caller
+// closes it with ucnv_close.
+UConverter* OpenTextConverter(const std::string& charset);
 
 // Sum of the uncompressed sizes of a zip file's members (from its central directory), or 0 when the bytes are
 // not a readable zip directory.

@@ -120,7 +120,8 @@ struct ReaderFactory {
   std::function<int(const DocumentProbe&)> recognise;
   // Opens the document for reading (called by CAOpenContent): kOk with a reader, or a failure code.
   std::function<int(const DocumentProbe&, std::unique_ptr<Reader>&)> open;
-  // Optional: the size of the expanded content (see KitContentSizeHint); 0 or unset = the kit's own estimate.
+  // Optional: the size of the text the document gives, when it may be more than the kit's own estimate (see
+  // KitContentSizeHint); 0 or unset = the kit's estimate alone.
   std::function<std::uint64_t(const DocumentProbe&)> contentSize;
 };
 
@@ -138,13 +139,20 @@ void SetErrorDetail(int code, std::string detail);
 // Reads a whole file: kOk, or kFileNotFound / kFileUnreadable / kOutOfMemory with the detail set.
 int ReadWholeFile(const std::string& path, std::string& bytes);
 
+// Whether the first bytes of a file are a PDF header ("%PDF-" and a version) where PDF readers look for it: at
+// the start, or within the first 1024 bytes at the start of a line or after binary garbage.
+bool LooksLikePdf(std::string_view head);
+
 // Charset helpers shared by the readers.
 // Decodes bytes in a named charset (ICU converter names such as "windows-1252", "ISO-8859-2", "UTF-16LE").
-// Returns false when the charset is unknown.
+// Returns false when the charset is unknown. In UTF-8 a byte that is not part of a valid sequence is read as its
+// Windows-1252 character.
 bool DecodeCharset(std::string_view bytes, const char* charset, std::u16string& out);
 // Decodes text of unknown encoding: byte-order marks (UTF-8, UTF-16LE, UTF-16BE), UTF-16 without a mark (by
-// its NUL pattern), strict UTF-8, otherwise the single-byte code page that uchardet detects (windows-125x or
-// ISO-8859-x), Windows-1252 by default. The mark is dropped. charsetOut names what was chosen.
+// its NUL pattern), UTF-8 (also with a few stray bytes: at most one for every two valid multi-byte sequences;
+// each stray byte is read as its Windows-1252 character), otherwise the code page that uchardet detects
+// (windows-125x, ISO-8859-x and a few multi-byte ones), Windows-1252 by default. The mark is dropped. charsetOut
+// names what was chosen.
 std::u16string DecodeUnknownText(std::string_view bytes, std::string* charsetOut = nullptr);
 // The charset that DecodeUnknownText would choose (an ICU converter name), and the length of the mark.
 std::string DetectTextCharset(std::string_view bytes, std::size_t* markLength = nullptr);

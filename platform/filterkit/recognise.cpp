@@ -84,7 +84,7 @@ int RecogniseDocument(const DocumentProbe& probe, std::shared_ptr<const ReaderFa
       StartsWith(h, std::string_view("MM\0*", 4)) ||
       (StartsWith(h, "BM") && h.size() >= 26 && h.find('\0') != std::string_view::npos))
     return Refuse("image (no text)");
-  if (h.substr(0, 1024).find("%PDF-") != std::string_view::npos) return Refuse("PDF document");
+  if (LooksLikePdf(h)) return Refuse("PDF document");
   if (StartsWith(AfterBomAndSpace(h), "{\\rtf")) return Refuse("RTF document");
   if (StartsWith(h, "PK\x03\x04")) {
     if (h.find("[Content_Types].xml") != std::string_view::npos) return Refuse("Office Open XML document");

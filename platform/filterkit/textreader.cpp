@@ -59,9 +59,8 @@ class TextReader : public Reader {
     }
     std::size_t mark = 0;
     std::string cs = DetectTextCharset(bytes, &mark);
-    UErrorCode err = U_ZERO_ERROR;
-    cnv_ = ucnv_open(cs.c_str(), &err);
-    if (U_FAILURE(err) || cnv_ == nullptr) {
+    cnv_ = OpenTextConverter(cs);
+    if (cnv_ == nullptr) {
       SetErrorDetail(kUnsupportedFormat, "text in " + cs);
       return kUnsupportedFormat;
     }

@@ -44,6 +44,9 @@ inline constexpr uint32_t kAttrHidden = 0x400000;
 // Longest text run in UTF-16 units (encodes to at most 1980 bytes).
 inline constexpr size_t kMaxRunUnits = 660;
 
+// Chunks a reader gathers before it hands them out (a batch ends at the first piece of work that passes this).
+inline constexpr size_t kBatchChunks = 4096;
+
 // Document property numbers.
 enum Property : uint32_t {
   kPropComment = 1, kPropKeywords = 2, kPropLastSavedBy = 3, kPropAuthor = 4, kPropSubject = 5, kPropTitle = 6,
@@ -91,9 +94,9 @@ class ReaderError : public std::runtime_error {
 // The bytes of a document; readers keep a reference for as long as they live.
 using DocumentBytes = std::shared_ptr<const std::string>;
 
-// One document being read. ReadBatch appends the next chunks (a whole document for the XML formats, one page for
-// PDF) and returns false once nothing follows; it throws ReaderError on a damaged document. The end-of-content
-// record is not part of the stream.
+// One document being read. ReadBatch appends the next chunks (about kBatchChunks for the package formats and
+// Word 97, a whole document for HTML and RTF, one page for PDF) and returns false once nothing follows; it throws
+// ReaderError on a damaged document. The end-of-content record is not part of the stream.
 class DocumentReader {
  public:
   virtual ~DocumentReader() = default;

@@ -2,6 +2,7 @@
 // runs from the character property pages, field results (HYPERLINK fields as hyperlinks), footnotes and endnotes
 // after their paragraphs, text boxes as frames, and the summary information as properties.
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ uint32_t U32(std::string_view b, size_t at) {
 }
 
 constexpr uint64_t kStreamCap = 512ull << 20;
+// Characters of the main text read per batch.
+constexpr uint32_t kSliceChars = 64 * 1024;
 
 // Bytes 0x80-0x9F of compressed pieces: the Windows-1252 characters.
 char16_t Cp1252(unsigned char c) {
@@ -68,35 +71,43 @@ class DocReader : public DocumentReader {
     fclcb_count_ = cb;
   }
 
+  // The main text goes out a slice of characters per batch; notes and text boxes with the text they follow.
   bool ReadBatch(std::vector<Chunk>& out) override {
     if (done_) return false;
-    done_ = true;
-    Emitter emit(out);
-    emit_ = &emit;
-    Properties();
-    Pieces();
-    CharacterRuns();
-    ParagraphRuns();
-    uint32_t ccp_text = Lw(3), ccp_ftn = Lw(4), ccp_hdd = Lw(5), ccp_atn = Lw(7), ccp_edn = Lw(8),
-             ccp_txbx = Lw(9);
-    footnote_base_ = ccp_text;
-    endnote_base_ = ccp_text + ccp_ftn + ccp_hdd + ccp_atn;
-    footnotes_ = Notes(2, 3);
-    endnotes_ = Notes(46, 47);
-    emit.Begin(kKindBody);
-    Range(0, ccp_text, false);
-    emit.EndParagraph();
-    CloseTable();
-    if (ccp_txbx > 0) {
-      uint32_t start = endnote_base_ + ccp_edn;
-      emit.BeginArea(kKindFrame);
-      Range(start, start + ccp_txbx, true);
-      emit.EndArea();
+    if (!started_) {
+      started_ = true;
+      Properties();
+      Pieces();
+      CharacterRuns();
+      ParagraphRuns();
+      ccp_text_ = Lw(3);
+      uint32_t ccp_ftn = Lw(4), ccp_hdd = Lw(5), ccp_atn = Lw(7);
+      footnote_base_ = ccp_text_;
+      endnote_base_ = ccp_text_ + ccp_ftn + ccp_hdd + ccp_atn;
+      footnotes_ = Notes(2, 3);
+      endnotes_ = Notes(46, 47);
+      emit_.Begin(kKindBody);
     }
-    emit.End(kKindBody);
-    emit.Finish();
-    emit_ = nullptr;
-    return true;
+    if (next_cp_ < ccp_text_ && !stopped_) {
+      uint32_t to = ccp_text_ - next_cp_ > kSliceChars ? next_cp_ + kSliceChars : ccp_text_;
+      stopped_ = !Range(next_cp_, to, false);
+      next_cp_ = to;
+    }
+    if (next_cp_ >= ccp_text_ || stopped_) {
+      emit_.EndParagraph();
+      CloseTable();
+      uint32_t ccp_txbx = Lw(9);
+      if (ccp_txbx > 0) {
+        uint32_t start = endnote_base_ + Lw(8);
+        emit_.BeginArea(kKindFrame);
+        Range(start, start + ccp_txbx, true);
+        emit_.EndArea();
+      }
+      emit_.End(kKindBody);
+      emit_.Finish();
+      done_ = true;
+    }
+    return HandOut(pending_, out, !done_);
   }
 
  private:
@@ -126,12 +137,19 @@ class DocReader : public DocumentReader {
     std::string_view plc = clx.substr(i + 5, std::min<size_t>(lcb, clx.size() - (i + 5)));
     if (plc.size() < 4) ThrowDamaged("piece table");
     size_t n = (plc.size() - 4) / 12;
+    uint64_t bytes = 0;
     for (size_t k = 0; k < n; ++k) {
       uint32_t a = U32(plc, 4 * k), b = U32(plc, 4 * (k + 1));
       uint32_t fc = U32(plc, 4 * (n + 1) + 8 * k + 2);
       if (b <= a) continue;
-      pieces_.push_back({a, b, fc & 0x3FFFFFFF, (fc & 0x40000000) != 0});
+      Piece p{a, b, fc & 0x3FFFFFFF, (fc & 0x40000000) != 0};
+      bytes += static_cast<uint64_t>(b - a) * (p.compressed ? 1 : 2);
+      pieces_.push_back(p);
     }
+    // Pieces of a sound document never share their characters, so their text fits in the stream that holds it.
+    // More text than that comes from pieces pointing at the same characters again and again: refused, rather than
+    // repeating them without bound.
+    if (bytes > word_.size()) ThrowDamaged("text pieces overlap");
   }
 
   // FC of a character and the character itself.
@@ -224,17 +242,17 @@ class DocReader : public DocumentReader {
   }
 
   void OpenCell() {
-    if (!table_open_) emit_->Begin(kKindTable), table_open_ = true;
-    if (!row_open_) emit_->Begin(kKindRow), row_open_ = true;
-    if (!cell_open_) emit_->Begin(kKindCell), cell_open_ = true;
+    if (!table_open_) emit_.Begin(kKindTable), table_open_ = true;
+    if (!row_open_) emit_.Begin(kKindRow), row_open_ = true;
+    if (!cell_open_) emit_.Begin(kKindCell), cell_open_ = true;
   }
 
   void CloseTable() {
     if (!table_open_) return;
-    emit_->EndParagraph();
-    if (cell_open_) emit_->End(kKindCell);
-    if (row_open_) emit_->End(kKindRow);
-    emit_->End(kKindTable);
+    emit_.EndParagraph();
+    if (cell_open_) emit_.End(kKindCell);
+    if (row_open_) emit_.End(kKindRow);
+    emit_.End(kKindTable);
     table_open_ = row_open_ = cell_open_ = false;
   }
 
@@ -323,18 +341,22 @@ class DocReader : public DocumentReader {
     return nr;
   }
 
-  // Emits the characters of [from, to). In a note or text box (`inner`) the note marks are left out.
-  void Range(uint32_t from, uint32_t to, bool inner) {
+  // Emits the characters of [from, to). In a note or text box (`inner`) the note marks are left out. False when
+  // it stopped early at a character no piece holds.
+  bool Range(uint32_t from, uint32_t to, bool inner) {
     std::u16string text;
     uint32_t text_attrs = 0;
     auto flush = [&] {
-      if (!text.empty()) emit_->Text(text, text_attrs);
+      if (!text.empty()) emit_.Text(text, text_attrs);
       text.clear();
     };
     for (uint32_t cp = from; cp < to; ++cp) {
       char16_t c;
       uint32_t fc;
-      if (!CharAt(cp, c, fc)) break;
+      if (!CharAt(cp, c, fc)) {
+        flush();
+        return false;
+      }
       uint32_t attrs = AttrsAt(fc);
       // Fields: only the result is text; HYPERLINK results are hyperlinks.
       if (c == 0x13) {
@@ -353,7 +375,7 @@ class DocReader : public DocumentReader {
             ++toc_depth_;
           }
           if (b != std::string::npos && instr.compare(b, 9, "HYPERLINK") == 0 && !inner) {
-            emit_->Begin(kKindHyperlink);
+            emit_.Begin(kKindHyperlink);
             fields_.back().link = true;
           }
         }
@@ -362,7 +384,7 @@ class DocReader : public DocumentReader {
       if (c == 0x15) {
         flush();
         if (!fields_.empty()) {
-          if (fields_.back().link) emit_->End(kKindHyperlink);
+          if (fields_.back().link) emit_.End(kKindHyperlink);
           if (fields_.back().toc) {
             --toc_depth_;
             EndTocEntry();
@@ -392,11 +414,11 @@ class DocReader : public DocumentReader {
         if (c == 0x07 && para && para->row_end) {
           flush();
           if (cell_open_) {
-            emit_->EndParagraph();
-            emit_->End(kKindCell);
+            emit_.EndParagraph();
+            emit_.End(kKindCell);
             cell_open_ = false;
           }
-          if (row_open_) emit_->End(kKindRow);
+          if (row_open_) emit_.End(kKindRow);
           row_open_ = false;
           continue;
         }
@@ -409,26 +431,26 @@ class DocReader : public DocumentReader {
         }
         if (c == 0x07) {
           flush();
-          emit_->EndParagraph();
-          if (cell_open_) emit_->End(kKindCell);
+          emit_.EndParagraph();
+          if (cell_open_) emit_.End(kKindCell);
           cell_open_ = false;
           continue;
         }
       }
       if (c == 0x0D || c == 0x07 || c == 0x0C || c == 0x0E) {
         flush();
-        emit_->EndParagraph();
+        emit_.EndParagraph();
         EndTocEntry();
         continue;
       }
       if (toc_depth_ > 0 && !toc_entry_open_ && !inner) {
         flush();
-        emit_->BeginArea(kKindTocEntry);
+        emit_.BeginArea(kKindTocEntry);
         toc_entry_open_ = true;
       }
       if (c == 0x0B) {
         flush();
-        emit_->LineBreak(attrs & (kAttrHidden | kAttrDeleted));
+        emit_.LineBreak(attrs & (kAttrHidden | kAttrDeleted));
         continue;
       }
       if (c == 0x1E) c = u'-';
@@ -440,12 +462,13 @@ class DocReader : public DocumentReader {
       text += c;
     }
     flush();
+    return true;
   }
 
   void EndTocEntry() {
     if (!toc_entry_open_) return;
-    emit_->EndParagraph();
-    emit_->EndArea();
+    emit_.EndParagraph();
+    emit_.EndArea();
     toc_entry_open_ = false;
   }
 
@@ -457,13 +480,13 @@ class DocReader : public DocumentReader {
       return false;
     }
     std::u16string mark = common::Utf8ToUtf16(std::to_string(number));
-    emit_->NoteReference(kind, mark);
-    emit_->BeginNote(kind, mark);
+    emit_.NoteReference(kind, mark);
+    emit_.BeginNote(kind, mark);
     auto saved = std::move(fields_);
     fields_.clear();
     Range(base + it->second.first, base + it->second.second, true);
     fields_ = std::move(saved);
-    emit_->EndNote();
+    emit_.EndNote();
     notes.by_ref.erase(it);
     return true;
   }
@@ -504,7 +527,7 @@ class DocReader : public DocumentReader {
         values[it->second] = std::u16string(v.begin(), v.end());
       }
     }
-    for (const auto& [number, value] : values) emit_->Property(number, value);
+    for (const auto& [number, value] : values) emit_.Property(number, value);
   }
 
   struct Field {
@@ -516,8 +539,10 @@ class DocReader : public DocumentReader {
   CompoundFile cf_;
   std::string word_, table_;
   size_t lw_ = 0, fclcb_ = 0, fclcb_count_ = 0;
-  bool done_ = false;
-  Emitter* emit_ = nullptr;
+  std::vector<Chunk> pending_;  // finished chunks not handed out yet
+  Emitter emit_{pending_};
+  bool started_ = false, done_ = false, stopped_ = false;
+  uint32_t ccp_text_ = 0, next_cp_ = 0;
   std::vector<Piece> pieces_;
   std::vector<CharRun> runs_;
   std::vector<ParaRun> paras_;

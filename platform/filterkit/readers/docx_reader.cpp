@@ -1,5 +1,7 @@
 // DOCX (and DOCM, DOTX): the main document part of a WordprocessingML package.
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,33 +32,92 @@ std::string FieldName(const std::string& instr) {
   return Upper(instr.substr(b, e == std::string::npos ? std::string::npos : e - b));
 }
 
-class DocxReader : public DocumentReader {
+
+// The main part is streamed: the body, tables, rows, cells and the wrappers around them (content controls,
+// custom XML, revisions, alternate content) are walked into one element at a time, and every paragraph is taken
+// whole and read from its tree. So a document of any length holds one paragraph at a time, and wrappers nest as
+// deep as the XML allows.
+class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
  public:
   DocxReader(DocumentBytes bytes, const ReadLimits& limits, std::string main)
-      : zip_(std::move(bytes), limits), main_(std::move(main)) {}
+      : zip_(std::move(bytes), limits), main_(std::move(main)), emit_(pending_) {}
 
   bool ReadBatch(std::vector<Chunk>& out) override {
     if (done_) return false;
-    done_ = true;
-    Emitter emit(out);
-    emit_ = &emit;
-    EmitOoxmlProperties(zip_, emit);
-    auto bytes = zip_.Read(main_);
-    if (!bytes) ThrowDamaged("missing part " + main_);
-    XmlDoc doc = ParseXml(*bytes, main_);
-    LoadNotes();
-    xmlNode* body = Child(Root(doc), "body");
-    if (body) {
-      emit.Begin(kKindBody);
-      Blocks(body);
-      emit.End(kKindBody);
+    if (!stream_) {
+      EmitOoxmlProperties(zip_, emit_);
+      stream_ = std::make_unique<XmlPartStream>(zip_, main_, static_cast<Handler&>(*this));
+      if (!stream_->Exists()) ThrowDamaged("missing part " + main_);
+      LoadNotes();
     }
-    emit.Finish();
-    emit_ = nullptr;
-    return true;
+    if (!stream_->Fill(pending_)) {
+      emit_.Finish();
+      done_ = true;
+    }
+    return HandOut(pending_, out, !done_);
   }
 
  private:
+  // What the children of an element walked into are.
+  enum class Holds { kDocument, kBlocks, kRows, kCells, kContentControl, kAlternatives };
+  struct Open {
+    Holds holds;
+    Holds inner = Holds::kBlocks;  // content controls and alternatives: what their content holds
+    uint32_t end_kind = 0;         // the element kind to end with it
+    bool choice_taken = false;
+  };
+
+  Take Walk(Holds holds, Holds inner = Holds::kBlocks, uint32_t begin_kind = 0) {
+    if (begin_kind) emit_.Begin(begin_kind);
+    open_.push_back({holds, inner, begin_kind});
+    return Take::kDescend;
+  }
+
+  Take Begin(const xmlNode* n) override {
+    if (open_.empty()) return Walk(Holds::kDocument);
+    Open& parent = open_.back();
+    switch (parent.holds) {
+      case Holds::kDocument: return Is(n, "body") ? Walk(Holds::kBlocks, Holds::kBlocks, kKindBody) : Take::kSkip;
+      case Holds::kBlocks:
+        if (Is(n, "p")) return Take::kSubtree;
+        if (Is(n, "tbl")) return Walk(Holds::kRows, Holds::kBlocks, kKindTable);
+        if (Is(n, "sdt")) return Walk(Holds::kContentControl, Holds::kBlocks);
+        if (Is(n, "customXml") || Is(n, "smartTag") || Is(n, "ins") || Is(n, "moveTo")) return Walk(Holds::kBlocks);
+        if (Is(n, "AlternateContent")) return Walk(Holds::kAlternatives, Holds::kBlocks);
+        return Take::kSkip;
+      case Holds::kRows:
+        if (Is(n, "tr")) return Walk(Holds::kCells, Holds::kBlocks, kKindRow);
+        if (Is(n, "sdt")) return Walk(Holds::kContentControl, Holds::kRows);
+        if (Is(n, "customXml")) return Walk(Holds::kRows);
+        return Take::kSkip;
+      case Holds::kCells:
+        if (Is(n, "tc")) return Walk(Holds::kBlocks, Holds::kBlocks, kKindCell);
+        if (Is(n, "sdt")) return Walk(Holds::kContentControl, Holds::kCells);
+        if (Is(n, "customXml")) return Walk(Holds::kCells);
+        return Take::kSkip;
+      case Holds::kContentControl:
+        return Is(n, "sdtContent") ? Walk(parent.inner, parent.inner) : Take::kSkip;
+      case Holds::kAlternatives:
+        // Only the first choice: the fallback repeats the same content in an older form.
+        if (!Is(n, "Choice") || parent.choice_taken) return Take::kSkip;
+        parent.choice_taken = true;
+        return Walk(parent.inner, parent.inner);
+    }
+    return Take::kSkip;
+  }
+
+  void Subtree(xmlNode* p) override {
+    depth_ = 0;
+    Paragraph(p);
+  }
+
+  void End(const xmlNode*) override {
+    if (open_.empty()) return;
+    uint32_t kind = open_.back().end_kind;
+    open_.pop_back();
+    if (kind) emit_.End(kind);
+  }
+
   struct Field {
     std::string instr;
     bool result = false;
@@ -78,9 +139,8 @@ class DocxReader : public DocumentReader {
       } else {
         continue;
       }
-      auto bytes = zip_.Read(r.target);
-      if (!bytes) continue;
-      *slot = ParseXml(*bytes, r.target);
+      *slot = ReadXml(zip_, r.target);
+      if (!*slot) continue;
       for (xmlNode* n = Root(*slot)->children; n; n = n->next) {
         if (!Is(n, item)) continue;
         std::string type = Attr(n, "type").value_or("normal");
@@ -90,7 +150,14 @@ class DocxReader : public DocumentReader {
     }
   }
 
+  // Block content held as a tree: note and comment bodies, text boxes.
   void Blocks(const xmlNode* parent) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) {
+      emit_.TextUtf8(TextOfElements(parent, "t"));
+      emit_.EndParagraph();
+      return;
+    }
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (!IsElement(n)) continue;
       if (Is(n, "p")) {
@@ -108,22 +175,24 @@ class DocxReader : public DocumentReader {
   }
 
   void Table(const xmlNode* tbl) {
-    emit_->Begin(kKindTable);
+    emit_.Begin(kKindTable);
     ForEach(tbl, "tr", [&](xmlNode* tr) {
-      emit_->Begin(kKindRow);
+      emit_.Begin(kKindRow);
       ForEach(tr, "tc", [&](xmlNode* tc) {
-        emit_->Begin(kKindCell);
+        emit_.Begin(kKindCell);
         Blocks(tc);
-        emit_->End(kKindCell);
+        emit_.End(kKindCell);
       });
-      emit_->End(kKindRow);
+      emit_.End(kKindRow);
     });
-    emit_->End(kKindTable);
+    emit_.End(kKindTable);
   }
 
   // Children with this name, also inside content controls and custom XML wrappers.
   template <typename F>
   void ForEach(const xmlNode* parent, const char* local, F f) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (Is(n, local)) {
         f(n);
@@ -152,22 +221,27 @@ class DocxReader : public DocumentReader {
 
   void Paragraph(const xmlNode* p) {
     bool toc = IsTocParagraph(p);
-    if (toc) emit_->BeginArea(kKindTocEntry);
-    emit_->BeginParagraph();
+    if (toc) emit_.BeginArea(kKindTocEntry);
+    emit_.BeginParagraph();
     Inline(p, 0);
-    emit_->EndParagraph();
-    if (toc) emit_->EndArea();
+    emit_.EndParagraph();
+    if (toc) emit_.EndArea();
   }
 
   void Inline(const xmlNode* parent, uint32_t attrs) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) {
+      emit_.TextUtf8(TextOfElements(parent, "t"), attrs);
+      return;
+    }
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (!IsElement(n)) continue;
       if (Is(n, "r")) {
         Run(n, attrs);
       } else if (Is(n, "hyperlink")) {
-        emit_->Begin(kKindHyperlink);
+        emit_.Begin(kKindHyperlink);
         Inline(n, attrs);
-        emit_->End(kKindHyperlink);
+        emit_.End(kKindHyperlink);
       } else if (Is(n, "del") || Is(n, "moveFrom")) {
         Inline(n, attrs | kAttrDeleted);
       } else if (Is(n, "ins") || Is(n, "moveTo") || Is(n, "smartTag") || Is(n, "customXml") || Is(n, "dir") ||
@@ -178,9 +252,9 @@ class DocxReader : public DocumentReader {
       } else if (Is(n, "fldSimple")) {
         std::string name = FieldName(Attr(n, "instr").value_or(""));
         bool link = name == "HYPERLINK";
-        if (link) emit_->Begin(kKindHyperlink);
+        if (link) emit_.Begin(kKindHyperlink);
         Inline(n, attrs);
-        if (link) emit_->End(kKindHyperlink);
+        if (link) emit_.End(kKindHyperlink);
       } else if (Is(n, "AlternateContent")) {
         if (xmlNode* c = Child(n, "Choice")) Inline(c, attrs);
       }
@@ -217,7 +291,7 @@ class DocxReader : public DocumentReader {
           custom_mark_ = false;
           NoteAt(custom_kind_, custom_id_, common::Utf8ToUtf16(text));
         } else if (!InFieldCode()) {
-          emit_->TextUtf8(text, attrs);
+          emit_.TextUtf8(text, attrs);
         }
       } else if (Is(n, "instrText")) {
         if (!fields_.empty() && !fields_.back().result) fields_.back().instr += TextOf(n);
@@ -226,11 +300,11 @@ class DocxReader : public DocumentReader {
       } else if (InFieldCode()) {
         continue;
       } else if (Is(n, "tab") || Is(n, "ptab")) {
-        emit_->Text(u"\t", attrs);
+        emit_.Text(u"\t", attrs);
       } else if (Is(n, "br") || Is(n, "cr")) {
-        emit_->LineBreak(attrs & (kAttrDeleted | kAttrHidden));
+        emit_.LineBreak(attrs & (kAttrDeleted | kAttrHidden));
       } else if (Is(n, "noBreakHyphen")) {
-        emit_->Text(u"-", attrs);
+        emit_.Text(u"-", attrs);
       } else if (Is(n, "sym")) {
         Symbol(n, attrs);
       } else if (Is(n, "footnoteReference") || Is(n, "endnoteReference")) {
@@ -252,9 +326,9 @@ class DocxReader : public DocumentReader {
         std::vector<xmlNode*> boxes;
         FindTextBoxes(n, boxes);
         for (xmlNode* box : boxes) {
-          emit_->BeginArea(kKindFrame);
+          emit_.BeginArea(kKindFrame);
           Blocks(box);
-          emit_->EndArea();
+          emit_.EndArea();
         }
       }
     }
@@ -270,7 +344,7 @@ class DocxReader : public DocumentReader {
       std::string name = FieldName(f.instr);
       if (name == "HYPERLINK" && !InFieldCode()) {
         f.link = true;
-        emit_->Begin(kKindHyperlink);
+        emit_.Begin(kKindHyperlink);
       } else if (name == "TOC") {
         ++toc_fields_;
         f.instr = "TOC";
@@ -279,7 +353,7 @@ class DocxReader : public DocumentReader {
       if (fields_.empty()) return;
       Field f = fields_.back();
       fields_.pop_back();
-      if (f.link) emit_->End(kKindHyperlink);
+      if (f.link) emit_.End(kKindHyperlink);
       if (f.result && f.instr == "TOC" && toc_fields_ > 0) --toc_fields_;
     }
   }
@@ -294,11 +368,13 @@ class DocxReader : public DocumentReader {
     }
     // Symbol fonts map their glyphs to F0xx; those have no text meaning.
     if (v == 0 || (v >= 0xD800 && v <= 0xF8FF) || v > 0xFFFF) return;
-    emit_->Text(std::u16string(1, static_cast<char16_t>(v)), attrs);
+    emit_.Text(std::u16string(1, static_cast<char16_t>(v)), attrs);
   }
 
   // Text boxes under a drawing: under alternate content only the first choice is read (the fallback repeats it).
   void FindTextBoxes(xmlNode* n, std::vector<xmlNode*>& out) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;
       if (Is(c, "txbxContent")) {
@@ -313,16 +389,16 @@ class DocxReader : public DocumentReader {
 
   void NoteAt(bool foot, const std::string& id, const std::u16string& mark) {
     uint32_t kind = foot ? kKindFootnote : kKindEndnote;
-    emit_->NoteReference(kind, mark);
+    emit_.NoteReference(kind, mark);
     auto& notes = foot ? footnotes_ : endnotes_;
     auto it = notes.find(id);
     if (it == notes.end() || !it->second || nesting_ >= kMaxNesting) return;
     xmlNode* body = it->second;
     it->second = nullptr;  // a note is read once, also when referenced twice
     ++nesting_;
-    emit_->BeginNote(kind, mark);
+    emit_.BeginNote(kind, mark);
     Blocks(body);
-    emit_->EndNote();
+    emit_.EndNote();
     --nesting_;
   }
 
@@ -332,16 +408,20 @@ class DocxReader : public DocumentReader {
     xmlNode* body = it->second;
     it->second = nullptr;
     ++nesting_;
-    emit_->BeginArea(kKindComment);
+    emit_.BeginArea(kKindComment);
     Blocks(body);
-    emit_->EndArea();
+    emit_.EndArea();
     --nesting_;
   }
 
   ZipPackage zip_;
   std::string main_;
+  std::vector<Chunk> pending_;  // finished chunks not handed out yet
+  Emitter emit_;
+  std::unique_ptr<XmlPartStream> stream_;
+  std::vector<Open> open_;
+  int depth_ = 0;
   bool done_ = false;
-  Emitter* emit_ = nullptr;
   XmlDoc footnotes_doc_, endnotes_doc_, comments_doc_;
   std::map<std::string, xmlNode*> footnotes_, endnotes_, comments_;
   std::vector<Field> fields_;

@@ -1,5 +1,7 @@
 #include "platform/filterkit/readers/emitter.h"
 
+#include <iterator>
+
 #include "common/text.h"
 
 namespace filterkit::readers {
@@ -80,6 +82,12 @@ void AppendRun(std::vector<Chunk>& target, std::u16string_view units, uint32_t s
     Push(target, u, subtype);
   }
   if (!first && target.back().text.empty()) target.pop_back();
+}
+
+bool HandOut(std::vector<Chunk>& finished, std::vector<Chunk>& out, bool more) {
+  out.insert(out.end(), std::make_move_iterator(finished.begin()), std::make_move_iterator(finished.end()));
+  finished.clear();
+  return more;
 }
 
 Emitter::Emitter(std::vector<Chunk>& out) : out_(out) { contexts_.emplace_back(); }

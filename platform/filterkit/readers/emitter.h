@@ -86,4 +86,23 @@ class Emitter {
 // Appends one run of text to `target`, split in runs of at most kMaxRunUnits units without splitting a pair.
 void AppendRun(std::vector<Chunk>& target, std::u16string_view units, uint32_t subtype);
 
+// Moves the finished chunks to the end of `out`; returns `more`, as ReadBatch does.
+bool HandOut(std::vector<Chunk>& finished, std::vector<Chunk>& out, bool more);
+
+// Nesting of elements a reader walks recursively in one tree (a paragraph, note, shape); deeper content is read as
+// plain text or left out, so that no nesting can exhaust the stack.
+inline constexpr int kMaxWalkDepth = 200;
+// One level of such a walk, counted on the reader's depth for as long as it lives.
+class WalkLevel {
+ public:
+  explicit WalkLevel(int& depth) : depth_(depth) { ++depth_; }
+  ~WalkLevel() { --depth_; }
+  WalkLevel(const WalkLevel&) = delete;
+  WalkLevel& operator=(const WalkLevel&) = delete;
+  bool TooDeep() const { return depth_ > kMaxWalkDepth; }
+
+ private:
+  int& depth_;
+};
+
 }  // namespace filterkit::readers

@@ -1,11 +1,12 @@
 // Plugs the document readers into the filter kit: recognition from the content, reading the whole document and
 // handing its chunks to the kit's ChunkBuilder batch by batch.
-#include <libxml/parser.h>
 #include <strings.h>
 
+#include <exception>
 #include <new>
 #include <string>
 
+#include "common/xml_safe.h"
 #include "platform/filterkit/reader.h"
 #include "platform/filterkit/readers/readers.h"
 
@@ -94,7 +95,7 @@ class KitReader : public Reader {
 void RegisterDocumentReaders() {
   // Called once at the first DAInit, on the main thread: libxml2's one-time set-up happens here rather than
   // inside the first worker that parses.
-  xmlInitParser();
+  common::xml::Init();
   ReaderFactory f;
   f.name = "DOCUMENTS";  // HTML, DOCX, XLSX, PPTX, ODT, ODS, ODP, PDF, RTF and the refusals of office binaries
   f.recognise = [](const DocumentProbe& probe) -> int {
@@ -128,6 +129,23 @@ void RegisterDocumentReaders() {
     } catch (const std::bad_alloc&) {
       SetErrorDetail(kOutOfMemory, "");
       return kOutOfMemory;
+    }
+  };
+  // The converter's byte limit is built on the size of the content. Spreadsheets and OpenDocument files can
+  // produce more text than their package holds (a shared string in many cells, runs of spaces written as one
+  // element): for them it is the size of the text the reader produces, counted by reading it.
+  f.contentSize = [](const DocumentProbe& probe) -> std::uint64_t {
+    try {
+      readers::Format format;
+      readers::DocumentBytes bytes;
+      if (RecogniseProbe(probe, format, &bytes) != kOk) return 0;
+      if (format != readers::Format::kXlsx && format != readers::Format::kOdt && format != readers::Format::kOds &&
+          format != readers::Format::kOdp)
+        return 0;
+      auto reader = readers::MakeReader(format, std::move(bytes));
+      return reader ? readers::TextSize(*reader) : 0;
+    } catch (const std::exception&) {
+      return 0;  // a document that cannot be read gives its error when it is read; the kit's estimate stands
     }
   };
   RegisterReader(std::move(f));

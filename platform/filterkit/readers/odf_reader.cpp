@@ -2,7 +2,9 @@
 // character formats and hidden text, and meta.xml for the properties.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,50 +23,126 @@ struct StyleInfo {
   bool hidden_slide = false;        // presentation:visibility="hidden"
 };
 
-class OdfReader : public DocumentReader {
+
+// content.xml is streamed: the body and its sections, lists, tables, rows and cells are walked into one element
+// at a time; paragraphs, shapes, indexes, sheet rows and slides are taken whole and read from their trees.
+class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
  public:
-  OdfReader(DocumentBytes bytes, const ReadLimits& limits) : zip_(std::move(bytes), limits) {}
+  OdfReader(DocumentBytes bytes, const ReadLimits& limits) : zip_(std::move(bytes), limits), emit_(pending_) {}
 
   bool ReadBatch(std::vector<Chunk>& out) override {
     if (done_) return false;
-    done_ = true;
-    Emitter emit(out);
-    emit_ = &emit;
-    Properties();
-    auto styles = zip_.Read("styles.xml");
-    XmlDoc styles_doc;
-    if (styles) {
-      styles_doc = ParseXml(*styles, "styles.xml");
-      CollectStyles(Root(styles_doc));
+    if (!stream_) {
+      Properties();
+      if (XmlDoc styles = ReadXml(zip_, "styles.xml")) CollectStyles(Root(styles));
+      stream_ = std::make_unique<XmlPartStream>(zip_, "content.xml", static_cast<Handler&>(*this));
+      if (!stream_->Exists()) ThrowDamaged("missing part content.xml");
     }
-    auto content = zip_.Read("content.xml");
-    if (!content) ThrowDamaged("missing part content.xml");
-    XmlDoc doc = ParseXml(*content, "content.xml");
-    CollectStyles(Root(doc));
-    xmlNode* body = Child(Root(doc), "body");
-    if (body) {
-      for (xmlNode* n = body->children; n; n = n->next) {
-        if (Is(n, "text")) {
-          emit.Begin(kKindBody);
-          Blocks(n, 0);
-          emit.End(kKindBody);
-        } else if (Is(n, "spreadsheet")) {
-          Spreadsheet(n);
-        } else if (Is(n, "presentation") || Is(n, "drawing")) {
-          Presentation(n);
+    if (!stream_->Fill(pending_)) {
+      emit_.Finish();
+      done_ = true;
+    }
+    return HandOut(pending_, out, !done_);
+  }
+
+ private:
+  // What the children of an element walked into are.
+  enum class Holds { kDocument, kBody, kBlocks, kTextTable, kTextRows, kTextCells, kSheets, kSheetRows, kPages };
+  struct Open {
+    Holds holds;
+    uint32_t attrs = 0;     // character bits inherited by the content
+    uint32_t end_kind = 0;  // the element kind to end with it
+  };
+
+  Take Walk(Holds holds, uint32_t attrs = 0, uint32_t begin_kind = 0) {
+    if (begin_kind) emit_.Begin(begin_kind);
+    open_.push_back({holds, attrs, begin_kind});
+    return Take::kDescend;
+  }
+
+  Take Begin(const xmlNode* n) override {
+    if (open_.empty()) return Walk(Holds::kDocument);
+    const Open parent = open_.back();
+    uint32_t attrs = parent.attrs;
+    switch (parent.holds) {
+      case Holds::kDocument:
+        if (Is(n, "automatic-styles")) return Take::kSubtree;
+        return Is(n, "body") ? Walk(Holds::kBody) : Take::kSkip;
+      case Holds::kBody:
+        if (Is(n, "text")) return Walk(Holds::kBlocks, 0, kKindBody);
+        if (Is(n, "spreadsheet")) return Walk(Holds::kSheets);
+        if (Is(n, "presentation") || Is(n, "drawing")) return Walk(Holds::kPages);
+        return Take::kSkip;
+      case Holds::kBlocks:
+        if (Is(n, "p") || Is(n, "h") || IsIndex(n) || IsShape(n)) return Take::kSubtree;
+        if (Is(n, "section")) {
+          if (Attr(n, "display").value_or("") == "none" || Attr(n, "condition")) attrs |= kAttrHidden;
+          return Walk(Holds::kBlocks, attrs);
         }
-      }
+        if (Is(n, "table")) return Walk(Holds::kTextTable, attrs, kKindTable);
+        if (IsDeclaration(n)) return Take::kSkip;
+        return Walk(Holds::kBlocks, attrs);  // lists, index titles and other wrappers: their blocks
+      case Holds::kTextTable:
+      case Holds::kTextRows:
+        if (Is(n, "table-row")) return Walk(Holds::kTextCells, attrs, kKindRow);
+        if (IsRowGroup(n)) return Walk(Holds::kTextRows, attrs);
+        return Take::kSkip;
+      case Holds::kTextCells:
+        // Covered cells hold nothing of their own.
+        return Is(n, "table-cell") ? Walk(Holds::kBlocks, attrs, kKindCell) : Take::kSkip;
+      case Holds::kSheets:
+        if (!Is(n, "table")) return Take::kSkip;
+        attrs = StyleFlag(n, "style-name", &StyleInfo::hidden_sheet) ? kAttrHidden : 0;
+        return Walk(Holds::kSheetRows, attrs, kKindTable);
+      case Holds::kSheetRows:
+        if (Is(n, "table-row")) return Take::kSubtree;
+        if (IsRowGroup(n)) return Walk(Holds::kSheetRows, attrs);
+        return Take::kSkip;
+      case Holds::kPages:
+        return Is(n, "page") ? Take::kSubtree : Take::kSkip;
     }
-    emit.Finish();
-    emit_ = nullptr;
-    return true;
+    return Take::kSkip;
+  }
+
+  void Subtree(xmlNode* n) override {
+    depth_ = 0;
+    Holds holds = open_.empty() ? Holds::kDocument : open_.back().holds;
+    uint32_t attrs = open_.empty() ? 0 : open_.back().attrs;
+    switch (holds) {
+      case Holds::kDocument: CollectStyleGroup(n); break;
+      case Holds::kBlocks: Block(n, attrs); break;
+      case Holds::kSheetRows: SheetRow(n, attrs); break;
+      case Holds::kPages: Page(n); break;
+      default: break;
+    }
+  }
+
+  void End(const xmlNode*) override {
+    if (open_.empty()) return;
+    uint32_t kind = open_.back().end_kind;
+    open_.pop_back();
+    if (kind) emit_.End(kind);
+  }
+
+  static bool IsIndex(const xmlNode* n) {
+    return Is(n, "table-of-content") || Is(n, "alphabetical-index") || Is(n, "illustration-index") ||
+           Is(n, "table-index") || Is(n, "object-index") || Is(n, "user-index") || Is(n, "bibliography");
+  }
+  static bool IsShape(const xmlNode* n) {
+    return Is(n, "frame") || Is(n, "custom-shape") || Is(n, "rect") || Is(n, "ellipse") || Is(n, "g");
+  }
+  static bool IsDeclaration(const xmlNode* n) {
+    return Is(n, "tracked-changes") || Is(n, "sequence-decls") || Is(n, "variable-decls") ||
+           Is(n, "user-field-decls") || Is(n, "forms") || Is(n, "index-title-template");
+  }
+  static bool IsRowGroup(const xmlNode* n) {
+    return Is(n, "table-header-rows") || Is(n, "table-rows") || Is(n, "table-row-group");
   }
 
  private:
   void Properties() {
-    auto meta = zip_.Read("meta.xml");
-    if (!meta) return;
-    XmlDoc doc = ParseXml(*meta, "meta.xml");
+    XmlDoc doc = ReadXml(zip_, "meta.xml");
+    if (!doc) return;
     xmlNode* m = Child(Root(doc), "meta");
     if (!m) return;
     std::map<uint32_t, std::vector<std::u16string>> values;
@@ -89,32 +167,34 @@ class OdfReader : public DocumentReader {
         continue;
       }
     }
-    for (const auto& [number, list] : values) emit_->Property(number, list);
+    for (const auto& [number, list] : values) emit_.Property(number, list);
   }
 
   void CollectStyles(xmlNode* root) {
     if (!root) return;
-    for (xmlNode* group = root->children; group; group = group->next) {
-      if (!Is(group, "automatic-styles") && !Is(group, "styles")) continue;
-      for (xmlNode* s = group->children; s; s = s->next) {
-        if (!Is(s, "style")) continue;
-        auto name = Attr(s, "name");
-        if (!name) continue;
-        StyleInfo info;
-        info.parent = Attr(s, "parent-style-name").value_or("");
-        if (xmlNode* tp = Child(s, "text-properties")) {
-          auto set = [&](bool on, uint32_t bit) { (on ? info.attrs : info.cleared) |= bit; };
-          if (auto w = Attr(tp, "font-weight")) set(*w == "bold" || (*w >= "600" && (*w)[0] <= '9'), kAttrBold);
-          if (auto st = Attr(tp, "font-style")) set(*st == "italic" || *st == "oblique", kAttrItalic);
-          if (auto u = Attr(tp, "text-underline-style")) set(*u != "none", kAttrUnderline);
-          if (auto d = Attr(tp, "display")) set(*d == "none", kAttrHidden);
-        }
-        if (xmlNode* tp = Child(s, "table-properties"))
-          info.hidden_sheet = Attr(tp, "display").value_or("true") == "false";
-        if (xmlNode* dp = Child(s, "drawing-page-properties"))
-          info.hidden_slide = Attr(dp, "visibility").value_or("visible") == "hidden";
-        styles_[*name] = info;
+    for (xmlNode* group = root->children; group; group = group->next)
+      if (Is(group, "automatic-styles") || Is(group, "styles")) CollectStyleGroup(group);
+  }
+
+  void CollectStyleGroup(const xmlNode* group) {
+    for (xmlNode* s = group->children; s; s = s->next) {
+      if (!Is(s, "style")) continue;
+      auto name = Attr(s, "name");
+      if (!name) continue;
+      StyleInfo info;
+      info.parent = Attr(s, "parent-style-name").value_or("");
+      if (xmlNode* tp = Child(s, "text-properties")) {
+        auto set = [&](bool on, uint32_t bit) { (on ? info.attrs : info.cleared) |= bit; };
+        if (auto w = Attr(tp, "font-weight")) set(*w == "bold" || (*w >= "600" && (*w)[0] <= '9'), kAttrBold);
+        if (auto st = Attr(tp, "font-style")) set(*st == "italic" || *st == "oblique", kAttrItalic);
+        if (auto u = Attr(tp, "text-underline-style")) set(*u != "none", kAttrUnderline);
+        if (auto d = Attr(tp, "display")) set(*d == "none", kAttrHidden);
       }
+      if (xmlNode* tp = Child(s, "table-properties"))
+        info.hidden_sheet = Attr(tp, "display").value_or("true") == "false";
+      if (xmlNode* dp = Child(s, "drawing-page-properties"))
+        info.hidden_slide = Attr(dp, "visibility").value_or("visible") == "hidden";
+      styles_[*name] = info;
     }
   }
 
@@ -145,58 +225,64 @@ class OdfReader : public DocumentReader {
     return it != styles_.end() && it->second.*flag;
   }
 
-  // Block content of the text body, cells, notes, frames, sections.
+  // Block content held as a tree: notes, annotations, frames, cells of tables inside them.
   void Blocks(const xmlNode* parent, uint32_t attrs) {
-    for (xmlNode* n = parent->children; n; n = n->next) {
-      if (!IsElement(n)) continue;
-      if (Is(n, "p") || Is(n, "h")) {
-        Paragraph(n, attrs);
-      } else if (Is(n, "list") || Is(n, "list-item") || Is(n, "list-header") || Is(n, "numbered-paragraph")) {
-        Blocks(n, attrs);
-      } else if (Is(n, "section")) {
-        uint32_t a = attrs;
-        if (Attr(n, "display").value_or("") == "none" || Attr(n, "condition")) a |= kAttrHidden;
-        Blocks(n, a);
-      } else if (Is(n, "table")) {
-        Table(n, attrs, false);
-      } else if (Is(n, "table-of-content") || Is(n, "alphabetical-index") || Is(n, "illustration-index") ||
-                 Is(n, "table-index") || Is(n, "object-index") || Is(n, "user-index") || Is(n, "bibliography")) {
-        if (xmlNode* body = Child(n, "index-body")) IndexBody(body);
-      } else if (Is(n, "tracked-changes") || Is(n, "sequence-decls") || Is(n, "variable-decls") ||
-                 Is(n, "user-field-decls") || Is(n, "forms") || Is(n, "index-title-template")) {
-        continue;
-      } else if (Is(n, "frame") || Is(n, "custom-shape") || Is(n, "rect") || Is(n, "ellipse") || Is(n, "g")) {
-        Shape(n);
-      } else if (Is(n, "index-title")) {
-        Blocks(n, attrs);
-      } else {
-        Blocks(n, attrs);
-      }
+    WalkLevel level(depth_);
+    if (level.TooDeep()) {
+      emit_.TextUtf8(TextOf(parent), attrs);
+      emit_.EndParagraph();
+      return;
+    }
+    for (xmlNode* n = parent->children; n; n = n->next) Block(n, attrs);
+  }
+
+  void Block(const xmlNode* n, uint32_t attrs) {
+    if (!IsElement(n) || IsDeclaration(n)) return;
+    if (Is(n, "p") || Is(n, "h")) {
+      Paragraph(n, attrs);
+    } else if (Is(n, "section")) {
+      if (Attr(n, "display").value_or("") == "none" || Attr(n, "condition")) attrs |= kAttrHidden;
+      Blocks(n, attrs);
+    } else if (Is(n, "table")) {
+      Table(n, attrs, false);
+    } else if (IsIndex(n)) {
+      if (xmlNode* body = Child(n, "index-body")) IndexBody(body);
+    } else if (IsShape(n)) {
+      Shape(n);
+    } else {
+      Blocks(n, attrs);  // lists, index titles and other wrappers: their blocks
     }
   }
 
   void IndexBody(const xmlNode* body) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* n = body->children; n; n = n->next) {
       if (Is(n, "index-title")) {
         IndexBody(n);
       } else if (Is(n, "p") || Is(n, "h")) {
-        emit_->BeginArea(kKindTocEntry);
+        emit_.BeginArea(kKindTocEntry);
         Paragraph(n, 0);
-        emit_->EndArea();
+        emit_.EndArea();
       }
     }
   }
 
   void Paragraph(const xmlNode* p, uint32_t attrs) {
-    emit_->BeginParagraph();
+    emit_.BeginParagraph();
     Inline(p, StyleAttrs(p, attrs));
-    emit_->EndParagraph();
+    emit_.EndParagraph();
   }
 
   void Inline(const xmlNode* parent, uint32_t attrs) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) {
+      emit_.TextUtf8(TextOf(parent), attrs);
+      return;
+    }
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-        if (n->content) emit_->TextUtf8(reinterpret_cast<const char*>(n->content), attrs);
+        if (n->content) emit_.TextUtf8(reinterpret_cast<const char*>(n->content), attrs);
         continue;
       }
       if (!IsElement(n)) continue;
@@ -205,25 +291,25 @@ class OdfReader : public DocumentReader {
       } else if (Is(n, "s")) {
         int count = 1;
         if (auto c = Attr(n, "c")) count = std::max(1, std::min(1000, std::atoi(c->c_str())));
-        emit_->Text(std::u16string(static_cast<size_t>(count), u' '), attrs);
+        emit_.Text(std::u16string(static_cast<size_t>(count), u' '), attrs);
       } else if (Is(n, "tab")) {
-        emit_->Text(u"\t", attrs);
+        emit_.Text(u"\t", attrs);
       } else if (Is(n, "line-break")) {
-        emit_->LineBreak(attrs & (kAttrHidden | kAttrDeleted));
+        emit_.LineBreak(attrs & (kAttrHidden | kAttrDeleted));
       } else if (Is(n, "a")) {
-        emit_->Begin(kKindHyperlink);
+        emit_.Begin(kKindHyperlink);
         Inline(n, StyleAttrs(n, attrs));
-        emit_->End(kKindHyperlink);
+        emit_.End(kKindHyperlink);
       } else if (Is(n, "note")) {
         Note(n);
       } else if (Is(n, "hidden-text") || Is(n, "hidden-paragraph")) {
         if (Attr(n, "is-hidden").value_or("true") != "false") {
-          emit_->Text(common::Utf8ToUtf16(Attr(n, "string-value").value_or("")), attrs | kAttrHidden);
+          emit_.Text(common::Utf8ToUtf16(Attr(n, "string-value").value_or("")), attrs | kAttrHidden);
         }
       } else if (Is(n, "annotation")) {
-        emit_->BeginArea(kKindComment);
+        emit_.BeginArea(kKindComment);
         Blocks(n, 0);  // its paragraphs; the author and date are not paragraphs
-        emit_->EndArea();
+        emit_.EndArea();
       } else if (Is(n, "frame") || Is(n, "custom-shape") || Is(n, "rect") || Is(n, "ellipse") || Is(n, "g")) {
         Shape(n);
       } else if (Is(n, "ruby")) {
@@ -245,13 +331,13 @@ class OdfReader : public DocumentReader {
     if (xmlNode* c = Child(n, "note-citation")) citation = Attr(c, "label").value_or(TextOf(c));
     if (citation.empty()) citation.push_back('*');
     std::u16string mark = common::Utf8ToUtf16(citation);
-    emit_->NoteReference(kind, mark);
+    emit_.NoteReference(kind, mark);
     if (xmlNode* body = Child(n, "note-body")) {
       if (nesting_ >= 8) return;
       ++nesting_;
-      emit_->BeginNote(kind, mark);
+      emit_.BeginNote(kind, mark);
       Blocks(body, 0);
-      emit_->EndNote();
+      emit_.EndNote();
       --nesting_;
     }
   }
@@ -260,13 +346,15 @@ class OdfReader : public DocumentReader {
   void Shape(const xmlNode* n) {
     if (nesting_ >= 8) return;
     ++nesting_;
-    emit_->BeginArea(kKindFrame);
+    emit_.BeginArea(kKindFrame);
     ShapeText(n);
-    emit_->EndArea();
+    emit_.EndArea();
     --nesting_;
   }
 
   void ShapeText(const xmlNode* n) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;
       if (Is(c, "text-box")) {
@@ -284,6 +372,8 @@ class OdfReader : public DocumentReader {
   // Rows of a table, also inside header rows and row groups.
   template <typename F>
   void Rows(const xmlNode* parent, F f) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* n = parent->children; n; n = n->next) {
       if (Is(n, "table-row")) {
         f(n);
@@ -299,60 +389,54 @@ class OdfReader : public DocumentReader {
   }
 
   void Table(const xmlNode* table, uint32_t attrs, bool sheet) {
-    emit_->Begin(kKindTable);
-    Rows(table, [&](xmlNode* row) {
-      bool any = false;
-      for (xmlNode* cell = row->children; cell && !any; cell = cell->next)
-        if (Is(cell, "table-cell") && cell->children && !(sheet && IsNumberCell(cell))) any = true;
-      if (sheet && !any) return;  // empty rows of a sheet (repeated by the thousand) are left out
-      emit_->Begin(kKindRow);
-      for (xmlNode* cell = row->children; cell; cell = cell->next) {
-        if (!Is(cell, "table-cell")) continue;  // covered cells hold nothing of their own
-        if (sheet && (!cell->children || IsNumberCell(cell))) continue;
-        emit_->Begin(kKindCell);
-        Blocks(cell, attrs);
-        emit_->End(kKindCell);
-      }
-      emit_->End(kKindRow);
-    });
-    emit_->End(kKindTable);
+    emit_.Begin(kKindTable);
+    Rows(table, [&](xmlNode* row) { TableRow(row, attrs, sheet); });
+    emit_.End(kKindTable);
   }
 
-  void Spreadsheet(const xmlNode* s) {
-    for (xmlNode* n = s->children; n; n = n->next) {
-      if (!Is(n, "table")) continue;
-      uint32_t attrs = StyleFlag(n, "style-name", &StyleInfo::hidden_sheet) ? kAttrHidden : 0;
-      Table(n, attrs, true);
+  void SheetRow(const xmlNode* row, uint32_t attrs) { TableRow(row, attrs, true); }
+
+  void TableRow(const xmlNode* row, uint32_t attrs, bool sheet) {
+    bool any = false;
+    for (xmlNode* cell = row->children; cell && !any; cell = cell->next)
+      if (Is(cell, "table-cell") && cell->children && !(sheet && IsNumberCell(cell))) any = true;
+    if (sheet && !any) return;  // empty rows of a sheet (repeated by the thousand) are left out
+    emit_.Begin(kKindRow);
+    for (xmlNode* cell = row->children; cell; cell = cell->next) {
+      if (!Is(cell, "table-cell")) continue;  // covered cells hold nothing of their own
+      if (sheet && (!cell->children || IsNumberCell(cell))) continue;
+      emit_.Begin(kKindCell);
+      Blocks(cell, attrs);
+      emit_.End(kKindCell);
     }
+    emit_.End(kKindRow);
   }
 
-  void Presentation(const xmlNode* p) {
-    int number = 0;
-    for (xmlNode* page = p->children; page; page = page->next) {
-      if (!Is(page, "page")) continue;
-      ++number;
-      uint32_t attrs = StyleFlag(page, "style-name", &StyleInfo::hidden_slide) ||
-                               Attr(page, "visibility").value_or("") == "hidden"
-                           ? kAttrHidden
-                           : 0;
-      emit_->Begin(kKindSlideEnd);
-      emit_->BeginArea(kKindSlide);
-      for (xmlNode* n = page->children; n; n = n->next)
-        if (IsElement(n) && !Is(n, "notes") && !Is(n, "forms")) SlideShape(n, attrs);
-      emit_->EndArea();
-      if (xmlNode* notes = Child(page, "notes")) {
-        std::u16string mark = common::Utf8ToUtf16(std::to_string(number));
-        emit_->BeginNote(kKindFootnote, mark);
-        for (xmlNode* n = notes->children; n; n = n->next)
-          if (Is(n, "frame") && Attr(n, "class").value_or("") == "notes") SlideShape(n, attrs);
-        emit_->EndNote();
-      }
-      emit_->End(kKindSlideEnd);
+  void Page(const xmlNode* page) {
+    int number = ++page_number_;
+    uint32_t attrs = StyleFlag(page, "style-name", &StyleInfo::hidden_slide) ||
+                             Attr(page, "visibility").value_or("") == "hidden"
+                         ? kAttrHidden
+                         : 0;
+    emit_.Begin(kKindSlideEnd);
+    emit_.BeginArea(kKindSlide);
+    for (xmlNode* n = page->children; n; n = n->next)
+      if (IsElement(n) && !Is(n, "notes") && !Is(n, "forms")) SlideShape(n, attrs);
+    emit_.EndArea();
+    if (xmlNode* notes = Child(page, "notes")) {
+      std::u16string mark = common::Utf8ToUtf16(std::to_string(number));
+      emit_.BeginNote(kKindFootnote, mark);
+      for (xmlNode* n = notes->children; n; n = n->next)
+        if (Is(n, "frame") && Attr(n, "class").value_or("") == "notes") SlideShape(n, attrs);
+      emit_.EndNote();
     }
+    emit_.End(kKindSlideEnd);
   }
 
   // Inside a slide area: the paragraphs of every shape, tables included, without frames of their own.
   void SlideShape(const xmlNode* n, uint32_t attrs) {
+    WalkLevel level(depth_);
+    if (level.TooDeep()) return;
     for (xmlNode* c = n->children; c; c = c->next) {
       if (!IsElement(c)) continue;
       if (Is(c, "p") || Is(c, "h")) {
@@ -366,10 +450,15 @@ class OdfReader : public DocumentReader {
   }
 
   ZipPackage zip_;
+  std::vector<Chunk> pending_;  // finished chunks not handed out yet
+  Emitter emit_;
+  std::unique_ptr<XmlPartStream> stream_;
+  std::vector<Open> open_;
   bool done_ = false;
-  Emitter* emit_ = nullptr;
   std::map<std::string, StyleInfo> styles_;
   int nesting_ = 0;
+  int depth_ = 0;
+  int page_number_ = 0;
 };
 
 }  // namespace

@@ -19,9 +19,8 @@ std::string OoxmlMainPart(ZipPackage& zip) {
 }
 
 std::string OoxmlContentType(ZipPackage& zip, std::string_view part) {
-  auto bytes = zip.Read("[Content_Types].xml");
-  if (!bytes) return {};
-  XmlDoc doc = ParseXml(*bytes, "[Content_Types].xml");
+  XmlDoc doc = ReadXml(zip, "[Content_Types].xml");
+  if (!doc) return {};
   std::string wanted = "/" + std::string(part);
   std::string ext;
   size_t dot = part.rfind('.');
@@ -66,9 +65,8 @@ void EmitOoxmlProperties(ZipPackage& zip, Emitter& emit) {
       {"CharactersWithSpaces", kPropCountCharsWithSpaces}};
   std::map<uint32_t, std::string> values;  // in property-number order
   auto collect = [&](const std::string& part, const std::map<std::string, uint32_t>& names) {
-    auto bytes = zip.Read(part);
-    if (!bytes) return;
-    XmlDoc doc = ParseXml(*bytes, part);
+    XmlDoc doc = ReadXml(zip, part);
+    if (!doc) return;
     for (xmlNode* n = Root(doc)->children; n; n = n->next) {
       if (!IsElement(n)) continue;
       auto it = names.find(reinterpret_cast<const char*>(n->name));

@@ -3,115 +3,105 @@
 #include <libxml/parser.h>
 
 #include <cstring>
+#include <utility>
 
 namespace filterkit::readers {
 
-ZipPackage::ZipPackage(DocumentBytes bytes, const ReadLimits& limits) : bytes_(std::move(bytes)), limits_(limits) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* src = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
-  if (!src) {
-    zip_error_fini(&error);
-    throw ReaderError(ReaderFailure::kOutOfMemory, "zip source");
+namespace {
+
+common::zip::Limits ZipLimits(const ReadLimits& limits) { return {limits.part_bytes, limits.total_bytes}; }
+
+void IgnoreXmlError(void*, const char*, ...) {}
+void IgnoreStructuredError(void*, xmlErrorPtr) {}
+
+}  // namespace
+
+ZipPackage::ZipPackage(DocumentBytes bytes, const ReadLimits& limits) : limits_(limits) {
+  std::string message;
+  zip_ = common::zip::Archive::Open(std::move(bytes), message, ZipLimits(limits));
+  if (!zip_) ThrowDamaged(message);
+}
+
+ZipPackage::~ZipPackage() = default;
+
+void ThrowZipStatus(common::zip::Status status, const std::string& detail) {
+  switch (status) {
+    case common::zip::Status::kOk:
+    case common::zip::Status::kMissing: return;
+    case common::zip::Status::kEncrypted: throw ReaderError(ReaderFailure::kPassword, "");
+    case common::zip::Status::kTooLarge: throw ReaderError(ReaderFailure::kTooLarge, "");
+    case common::zip::Status::kDamaged: ThrowDamaged(detail);
   }
-  zip_ = zip_open_from_source(src, ZIP_RDONLY, &error);
-  if (!zip_) {
-    zip_source_free(src);
-    std::string detail = std::string("zip archive: ") + zip_error_strerror(&error);
-    zip_error_fini(&error);
-    ThrowDamaged(detail);
-  }
-  zip_error_fini(&error);
 }
 
-ZipPackage::~ZipPackage() {
-  if (zip_) zip_discard(zip_);
-}
+bool ZipPackage::Has(std::string_view name) const { return zip_->Has(name); }
 
-bool ZipPackage::LooksLikeZip(std::string_view b) {
-  return b.size() >= 4 && b[0] == 'P' && b[1] == 'K' &&
-         ((b[2] == 3 && b[3] == 4) || (b[2] == 5 && b[3] == 6) || (b[2] == 7 && b[3] == 8));
-}
-
-bool ZipPackage::Has(std::string_view name) const {
-  std::string n(name);
-  return zip_name_locate(zip_, n.c_str(), ZIP_FL_NOCASE) >= 0;
-}
-
-std::vector<std::string> ZipPackage::Names() const {
-  std::vector<std::string> names;
-  zip_int64_t n = zip_get_num_entries(zip_, 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* s = zip_get_name(zip_, static_cast<zip_uint64_t>(i), 0);
-    if (s) names.emplace_back(s);
-  }
-  return names;
-}
+std::vector<std::string> ZipPackage::Names() const { return zip_->Names(); }
 
 std::optional<std::string> ZipPackage::Read(std::string_view name) {
-  std::string n(name);
-  zip_int64_t index = zip_name_locate(zip_, n.c_str(), ZIP_FL_NOCASE);
-  if (index < 0) return std::nullopt;
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &st) == 0) {
-    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
-      throw ReaderError(ReaderFailure::kPassword, "");
-    if ((st.valid & ZIP_STAT_SIZE) && (st.size > limits_.part_bytes || total_ + st.size > limits_.total_bytes))
-      throw ReaderError(ReaderFailure::kTooLarge, "");
-  }
-  zip_file_t* f = zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0);
-  if (!f) {
-    int ze = zip_error_code_zip(zip_get_error(zip_));
-    if (ze == ZIP_ER_NOPASSWD || ze == ZIP_ER_WRONGPASSWD) throw ReaderError(ReaderFailure::kPassword, "");
-    ThrowDamaged("cannot open part " + n);
-  }
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    zip_int64_t got = zip_fread(f, buf, sizeof buf);
-    if (got < 0) {
-      std::string detail = "part " + n + ": " + zip_strerror(zip_);
-      const char* fe = zip_file_strerror(f);
-      if (fe) detail = "part " + n + ": " + fe;
-      zip_fclose(f);
-      ThrowDamaged(detail);
-    }
-    if (got == 0) break;
-    // The sizes in the directory are not trusted: the cap is checked on what actually comes out.
-    if (data.size() + static_cast<uint64_t>(got) > limits_.part_bytes ||
-        total_ + data.size() + static_cast<uint64_t>(got) > limits_.total_bytes) {
-      zip_fclose(f);
-      throw ReaderError(ReaderFailure::kTooLarge, "");
-    }
-    data.append(buf, static_cast<size_t>(got));
-  }
-  zip_fclose(f);
-  total_ += data.size();
+  std::string data, message;
+  common::zip::Status status = zip_->Read(name, data, &message);
+  if (status == common::zip::Status::kMissing) return std::nullopt;
+  ThrowZipStatus(status, message);
   return data;
 }
 
-namespace {
-void IgnoreXmlError(void*, const char*, ...) {}
-void IgnoreStructuredError(void*, xmlErrorPtr) {}
-}  // namespace
+std::unique_ptr<common::zip::Part> ZipPackage::OpenPart(std::string_view name) {
+  std::unique_ptr<common::zip::Part> part;
+  std::string message;
+  common::zip::Status status = zip_->OpenPart(name, part, &message);
+  if (status == common::zip::Status::kMissing) return nullptr;
+  ThrowZipStatus(status, message);
+  return part;
+}
 
 void QuietXmlErrors() {
   xmlSetGenericErrorFunc(nullptr, IgnoreXmlError);
   xmlSetStructuredErrorFunc(nullptr, IgnoreStructuredError);
 }
 
-XmlDoc ParseXml(const std::string& bytes, std::string_view part) {
-  QuietXmlErrors();
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) throw ReaderError(ReaderFailure::kTooLarge, "");
-  // No XML_PARSE_NOENT (entities stay references), no DTDLOAD, no DTDATTR, NONET: nothing outside the part is read.
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_COMPACT;
-  xmlDoc* doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options);
-  if (!doc || !xmlDocGetRootElement(doc)) {
-    if (doc) xmlFreeDoc(doc);
-    ThrowDamaged("XML part " + std::string(part));
-  }
-  return XmlDoc(doc);
+common::xml::Limits XmlLimits(const ReadLimits& limits) {
+  common::xml::Limits x;
+  x.max_live_bytes = static_cast<std::size_t>(limits.xml_bytes);
+  return x;
+}
+
+void ThrowXmlError(const common::xml::Error& error, std::string_view part) {
+  std::string detail = "XML part " + std::string(part) + (error.message.empty() ? "" : ": " + error.message);
+  if (error.status == common::xml::Status::kTooLarge) throw ReaderError(ReaderFailure::kTooLarge, detail);
+  ThrowDamaged(detail);
+}
+
+XmlDoc ParseXml(const std::string& bytes, std::string_view part, const ReadLimits& limits) {
+  common::xml::Error error;
+  XmlDoc doc = common::xml::Parse(bytes, error, XmlLimits(limits));
+  if (!doc) ThrowXmlError(error, part);
+  return doc;
+}
+
+XmlDoc ReadXml(ZipPackage& zip, std::string_view part) {
+  auto bytes = zip.Read(part);
+  if (!bytes) return nullptr;
+  return ParseXml(*bytes, part, zip.limits());
+}
+
+XmlPartStream::XmlPartStream(ZipPackage& zip, std::string part, common::xml::Stream::Handler& handler)
+    : name_(std::move(part)), part_(zip.OpenPart(name_)), stream_(handler, XmlLimits(zip.limits())) {}
+
+bool XmlPartStream::Next() {
+  if (!part_ || done_) return false;
+  char buf[65536];
+  long got = part_->Read(buf, sizeof buf);
+  if (got < 0) ThrowZipStatus(part_->status(), part_->message());
+  done_ = got == 0;
+  if (!stream_.Feed(buf, static_cast<std::size_t>(got), done_)) ThrowXmlError(stream_.error(), name_);
+  return !done_;
+}
+
+bool XmlPartStream::Fill(const std::vector<Chunk>& chunks) {
+  while (chunks.size() < kBatchChunks)
+    if (!Next()) return false;
+  return true;
 }
 
 bool Is(const xmlNode* n, const char* local) {
@@ -149,46 +139,58 @@ xmlNode* Child(const xmlNode* n, const char* local) {
   return nullptr;
 }
 
-xmlNode* Descendant(const xmlNode* n, const char* local) {
-  if (!n) return nullptr;
-  // Iterative walk: documents may nest deeply.
+namespace {
+
+// Visits the descendants of n depth-first without recursion (documents may nest deeply). `visit` returns kInto
+// to go into a node's children, kPast to go on after them, kStop to end the walk.
+enum class Next { kInto, kPast, kStop };
+template <typename F>
+void VisitDescendants(const xmlNode* n, F visit) {
   const xmlNode* cur = n->children;
   while (cur) {
-    if (Is(cur, local)) return const_cast<xmlNode*>(cur);
-    if (cur->type == XML_ELEMENT_NODE && cur->children) {
+    Next next = visit(cur);
+    if (next == Next::kStop) return;
+    if (next == Next::kInto && cur->type == XML_ELEMENT_NODE && cur->children) {
       cur = cur->children;
       continue;
     }
     while (cur && !cur->next) {
       cur = cur->parent;
-      if (cur == n) return nullptr;
+      if (cur == n) return;
     }
     if (cur) cur = cur->next;
   }
-  return nullptr;
+}
+
+bool IsText(const xmlNode* n) { return n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE; }
+
+}  // namespace
+
+xmlNode* Descendant(const xmlNode* n, const char* local) {
+  const xmlNode* found = nullptr;
+  if (n) VisitDescendants(n, [&](const xmlNode* c) { return Is(c, local) ? (found = c, Next::kStop) : Next::kInto; });
+  return const_cast<xmlNode*>(found);
 }
 
 std::string TextOf(const xmlNode* n) {
   std::string s;
   if (!n) return s;
-  if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
-    if (n->content) s = reinterpret_cast<const char*>(n->content);
-    return s;
-  }
-  const xmlNode* cur = n->children;
-  while (cur) {
-    if ((cur->type == XML_TEXT_NODE || cur->type == XML_CDATA_SECTION_NODE) && cur->content)
-      s += reinterpret_cast<const char*>(cur->content);
-    if (cur->type == XML_ELEMENT_NODE && cur->children) {
-      cur = cur->children;
-      continue;
-    }
-    while (cur && !cur->next) {
-      cur = cur->parent;
-      if (cur == n) return s;
-    }
-    if (cur) cur = cur->next;
-  }
+  if (IsText(n)) return n->content ? reinterpret_cast<const char*>(n->content) : "";
+  VisitDescendants(n, [&](const xmlNode* c) {
+    if (IsText(c) && c->content) s += reinterpret_cast<const char*>(c->content);
+    return Next::kInto;
+  });
+  return s;
+}
+
+std::string TextOfElements(const xmlNode* n, const char* local) {
+  std::string s;
+  if (!n) return s;
+  VisitDescendants(n, [&](const xmlNode* c) {
+    if (!Is(c, local)) return Next::kInto;
+    s += TextOf(c);
+    return Next::kPast;
+  });
   return s;
 }
 
@@ -233,9 +235,8 @@ std::vector<Relationship> ReadRelationships(ZipPackage& zip, std::string_view pa
   std::string name(part.substr(folder.size()));
   std::string rels_name = folder + "_rels/" + name + ".rels";
   std::vector<Relationship> rels;
-  auto bytes = zip.Read(rels_name);
-  if (!bytes) return rels;
-  XmlDoc doc = ParseXml(*bytes, rels_name);
+  XmlDoc doc = ReadXml(zip, rels_name);
+  if (!doc) return rels;
   for (xmlNode* n = Root(doc)->children; n; n = n->next) {
     if (!Is(n, "Relationship")) continue;
     Relationship r;

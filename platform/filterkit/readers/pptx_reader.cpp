@@ -1,5 +1,6 @@
 // PPTX (and PPSX, POTX, PPTM): slides in presentation order with their text frames, tables and groups, speaker
 // notes as notes numbered by the slide, hidden slides as hidden runs.
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,61 +20,63 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 
 bool On(const std::optional<std::string>& v) { return v && (*v == "1" || *v == "true"); }
 
+// One slide part at a time: each is read whole (within the XML limit), its chunks handed out in batches.
 class PptxReader : public DocumentReader {
  public:
   PptxReader(DocumentBytes bytes, const ReadLimits& limits, std::string main)
-      : zip_(std::move(bytes), limits), main_(std::move(main)) {}
+      : zip_(std::move(bytes), limits), main_(std::move(main)), emit_(pending_) {}
 
   bool ReadBatch(std::vector<Chunk>& out) override {
     if (done_) return false;
-    done_ = true;
-    Emitter emit(out);
-    emit_ = &emit;
-    EmitOoxmlProperties(zip_, emit);
-    auto bytes = zip_.Read(main_);
-    if (!bytes) ThrowDamaged("missing part " + main_);
-    XmlDoc presentation = ParseXml(*bytes, main_);
-    std::map<std::string, std::string> targets;
-    for (const auto& r : ReadRelationships(zip_, main_))
-      if (!r.external && EndsWith(r.type, "/slide")) targets[r.id] = r.target;
-    xmlNode* list = Child(Root(presentation), "sldIdLst");
-    int number = 0;
-    for (xmlNode* s = list ? list->children : nullptr; s; s = s->next) {
-      if (!Is(s, "sldId")) continue;
-      auto it = targets.find(NsAttr(s, "id").value_or(""));
-      if (it == targets.end()) continue;
-      Slide(it->second, ++number);
+    if (!started_) {
+      started_ = true;
+      EmitOoxmlProperties(zip_, emit_);
+      XmlDoc presentation = ReadXml(zip_, main_);
+      if (!presentation) ThrowDamaged("missing part " + main_);
+      std::map<std::string, std::string> targets;
+      for (const auto& r : ReadRelationships(zip_, main_))
+        if (!r.external && EndsWith(r.type, "/slide")) targets[r.id] = r.target;
+      xmlNode* list = Child(Root(presentation), "sldIdLst");
+      for (xmlNode* s = list ? list->children : nullptr; s; s = s->next) {
+        if (!Is(s, "sldId")) continue;
+        auto it = targets.find(NsAttr(s, "id").value_or(""));
+        if (it != targets.end()) slides_.push_back(it->second);
+      }
     }
-    emit.Finish();
-    emit_ = nullptr;
-    return true;
+    while (pending_.size() < kBatchChunks && next_ < slides_.size()) {
+      Slide(slides_[next_], static_cast<int>(next_) + 1);
+      ++next_;
+    }
+    if (next_ == slides_.size()) {
+      emit_.Finish();
+      done_ = true;
+    }
+    return HandOut(pending_, out, !done_);
   }
 
  private:
   void Slide(const std::string& part, int number) {
-    auto bytes = zip_.Read(part);
-    if (!bytes) return;
-    XmlDoc doc = ParseXml(*bytes, part);
+    XmlDoc doc = ReadXml(zip_, part);
+    if (!doc) return;
     xmlNode* root = Root(doc);
     auto show = Attr(root, "show");
     uint32_t attrs = show && (*show == "0" || *show == "false") ? kAttrHidden : 0;
-    emit_->Begin(kKindSlideEnd);
-    emit_->BeginArea(kKindSlide);
+    emit_.Begin(kKindSlideEnd);
+    emit_.BeginArea(kKindSlide);
     if (xmlNode* tree = Child(Child(root, "cSld"), "spTree")) Shapes(tree, attrs, false);
-    emit_->EndArea();
+    emit_.EndArea();
     for (const auto& r : ReadRelationships(zip_, part)) {
       if (r.external || !EndsWith(r.type, "/notesSlide")) continue;
-      auto notes = zip_.Read(r.target);
-      if (!notes) break;
-      XmlDoc ndoc = ParseXml(*notes, r.target);
+      XmlDoc ndoc = ReadXml(zip_, r.target);
+      if (!ndoc) break;
       xmlNode* tree = Child(Child(Root(ndoc), "cSld"), "spTree");
       if (!tree) break;
-      emit_->BeginNote(kKindFootnote, common::Utf8ToUtf16(std::to_string(number)));
+      emit_.BeginNote(kKindFootnote, common::Utf8ToUtf16(std::to_string(number)));
       Shapes(tree, attrs, true);
-      emit_->EndNote();
+      emit_.EndNote();
       break;
     }
-    emit_->End(kKindSlideEnd);
+    emit_.End(kKindSlideEnd);
   }
 
   // The placeholder type of a shape ("" for an ordinary shape).
@@ -118,7 +121,7 @@ class PptxReader : public DocumentReader {
   void TextBody(const xmlNode* body, uint32_t attrs) {
     for (xmlNode* p = body->children; p; p = p->next) {
       if (!Is(p, "p")) continue;
-      emit_->BeginParagraph();
+      emit_.BeginParagraph();
       for (xmlNode* r = p->children; r; r = r->next) {
         if (Is(r, "r") || Is(r, "fld")) {
           uint32_t a = attrs;
@@ -128,19 +131,22 @@ class PptxReader : public DocumentReader {
             auto u = Attr(pr, "u");
             if (u && *u != "none") a |= kAttrUnderline;
           }
-          if (xmlNode* t = Child(r, "t")) emit_->TextUtf8(TextOf(t), a);
+          if (xmlNode* t = Child(r, "t")) emit_.TextUtf8(TextOf(t), a);
         } else if (Is(r, "br")) {
-          emit_->LineBreak(attrs & kAttrHidden);
+          emit_.LineBreak(attrs & kAttrHidden);
         }
       }
-      emit_->EndParagraph();
+      emit_.EndParagraph();
     }
   }
 
   ZipPackage zip_;
   std::string main_;
-  bool done_ = false;
-  Emitter* emit_ = nullptr;
+  std::vector<Chunk> pending_;  // finished chunks not handed out yet
+  Emitter emit_;
+  bool started_ = false, done_ = false;
+  std::vector<std::string> slides_;  // slide parts in presentation order
+  size_t next_ = 0;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/filterkit/reader.h"
 #include "platform/filterkit/readers/cfb.h"
 #include "platform/filterkit/readers/ooxml.h"
 
@@ -135,7 +136,7 @@ const char* FormatName(Format f) {
 static Format RecogniseWithMain(const DocumentBytes& bytes, const ReadLimits& limits, std::string* main) {
   std::string_view b(*bytes);
   if (b.empty()) return Format::kNone;
-  if (b.substr(0, 1024).find("%PDF-") != std::string_view::npos) return Format::kPdf;
+  if (LooksLikePdf(b)) return Format::kPdf;
   {
     size_t i = StartsWith(b, "\xEF\xBB\xBF") ? 3 : 0;
     while (i < b.size() && i < 64 && (b[i] == ' ' || b[i] == '\t' || b[i] == '\r' || b[i] == '\n')) ++i;
@@ -192,6 +193,31 @@ std::unique_ptr<DocumentReader> OpenReader(DocumentBytes bytes, const ReadLimits
     case Format::kPptx: return MakePptxReader(std::move(bytes), limits, main);
     default: return MakeReader(f, std::move(bytes), limits);
   }
+}
+
+uint64_t TextSize(DocumentReader& reader) {
+  uint64_t size = 0;
+  std::vector<Chunk> batch;
+  bool more = true;
+  while (more) {
+    batch.clear();
+    more = reader.ReadBatch(batch);
+    for (const Chunk& c : batch) {
+      if (c.type != kChunkText) continue;
+      for (char16_t u : c.text) {
+        if (u < 0x80) {
+          size += u == u'\r' ? 2 : 1;
+        } else if (u < 0x800) {
+          size += 2;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+          size += 1;  // a pair is four bytes: three counted with its first half
+        } else {
+          size += 3;
+        }
+      }
+    }
+  }
+  return size;
 }
 
 std::vector<Chunk> ReadAll(DocumentReader& reader) {

@@ -57,4 +57,8 @@ std::unique_ptr<DocumentReader> MakeXlsReader(DocumentBytes bytes);
 // Reads a whole document into one chunk vector (tests, tools).
 std::vector<Chunk> ReadAll(DocumentReader& reader);
 
+// The bytes of all the text a reader produces, as UTF-8 with every line end as CR LF (hidden, deleted and note
+// text included), reading it batch by batch.
+uint64_t TextSize(DocumentReader& reader);
+
 }  // namespace filterkit::readers

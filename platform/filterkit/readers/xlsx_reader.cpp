@@ -1,6 +1,9 @@
 // XLSX (and XLSM, XLTX): the text cells of every sheet in workbook order, one cell per line. Numbers, dates and
 // booleans are left out (terms do not start with a digit); hidden sheets give hidden runs.
+#include <cstdlib>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,19 +33,55 @@ std::string StringItem(const xmlNode* si) {
   return s;
 }
 
-class XlsxReader : public DocumentReader {
+// Each sheet is streamed a row at a time; the shared strings are streamed into one block of text.
+class XlsxReader : public DocumentReader, private common::xml::Stream::Handler {
  public:
   XlsxReader(DocumentBytes bytes, const ReadLimits& limits, std::string main)
-      : zip_(std::move(bytes), limits), main_(std::move(main)) {}
+      : zip_(std::move(bytes), limits), main_(std::move(main)), emit_(pending_) {}
 
   bool ReadBatch(std::vector<Chunk>& out) override {
     if (done_) return false;
-    done_ = true;
-    Emitter emit(out);
-    EmitOoxmlProperties(zip_, emit);
-    auto bytes = zip_.Read(main_);
-    if (!bytes) ThrowDamaged("missing part " + main_);
-    XmlDoc workbook = ParseXml(*bytes, main_);
+    if (!started_) {
+      started_ = true;
+      Start();
+    }
+    while (pending_.size() < kBatchChunks && !done_) {
+      if (!stream_) {
+        if (next_sheet_ == sheets_.size()) {
+          emit_.Finish();
+          done_ = true;
+          break;
+        }
+        const SheetRef& sheet = sheets_[next_sheet_++];
+        attrs_ = sheet.attrs;
+        reading_ = Reading::kSheet;
+        open_.clear();
+        stream_ = std::make_unique<XmlPartStream>(zip_, sheet.part, static_cast<Handler&>(*this));
+        if (!stream_->Exists()) {
+          stream_.reset();  // a chart sheet or a missing part: no cells
+          continue;
+        }
+      }
+      if (!stream_->Next()) {
+        stream_.reset();
+        if (table_open_) emit_.End(kKindTable);
+        table_open_ = false;
+      }
+    }
+    return HandOut(pending_, out, !done_);
+  }
+
+ private:
+  struct SheetRef {
+    std::string part;
+    uint32_t attrs;
+  };
+  enum class Reading { kSharedStrings, kSheet };
+
+  void Start() {
+    EmitOoxmlProperties(zip_, emit_);
+    XmlDoc workbook = ReadXml(zip_, main_);
+    if (!workbook) ThrowDamaged("missing part " + main_);
     std::map<std::string, std::string> targets;
     for (const auto& r : ReadRelationships(zip_, main_)) {
       if (r.external) continue;
@@ -55,45 +94,76 @@ class XlsxReader : public DocumentReader {
       auto it = targets.find(NsAttr(s, "id").value_or(""));
       if (it == targets.end()) continue;
       std::string state = Attr(s, "state").value_or("visible");
-      Sheet(emit, it->second, state == "hidden" || state == "veryHidden" ? kAttrHidden : 0);
+      sheets_.push_back({it->second, state == "hidden" || state == "veryHidden" ? kAttrHidden : 0});
     }
-    emit.Finish();
-    return true;
   }
 
- private:
   void LoadSharedStrings(const std::string& part) {
-    auto bytes = zip_.Read(part);
-    if (!bytes) return;
-    XmlDoc doc = ParseXml(*bytes, part);
-    for (xmlNode* si = Root(doc)->children; si; si = si->next)
-      if (Is(si, "si")) shared_.push_back(StringItem(si));
+    reading_ = Reading::kSharedStrings;
+    open_.clear();
+    XmlPartStream strings(zip_, part, static_cast<Handler&>(*this));
+    while (strings.Next()) {
+    }
   }
 
-  void Sheet(Emitter& emit, const std::string& part, uint32_t attrs) {
-    auto bytes = zip_.Read(part);
-    if (!bytes) return;  // a chart sheet or a missing part: no cells
-    XmlDoc doc = ParseXml(*bytes, part);
-    xmlNode* data = Child(Root(doc), "sheetData");
-    if (!data) return;
-    bool table_open = false;
-    for (xmlNode* row = data->children; row; row = row->next) {
-      if (!Is(row, "row")) continue;
-      bool row_open = false;
-      for (xmlNode* c = row->children; c; c = c->next) {
-        if (!Is(c, "c")) continue;
-        std::string text = CellText(c);
-        if (text.empty()) continue;
-        if (!table_open) emit.Begin(kKindTable), table_open = true;
-        if (!row_open) emit.Begin(kKindRow), row_open = true;
-        emit.Begin(kKindCell);
-        emit.TextUtf8(text, attrs);
-        emit.EndParagraph();
-        emit.End(kKindCell);
-      }
-      if (row_open) emit.End(kKindRow);
+  // Shared strings: <sst> walked into, every <si> taken whole. A sheet: <worksheet> and <sheetData> walked
+  // into, every <row> taken whole.
+  Take Begin(const xmlNode* n) override {
+    size_t depth = open_.size();
+    if (reading_ == Reading::kSharedStrings) {
+      if (depth == 0) return Walk(n);
+      return depth == 1 && Is(n, "si") ? Take::kSubtree : Take::kSkip;
     }
-    if (table_open) emit.End(kKindTable);
+    if (depth == 0) return Walk(n);
+    if (depth == 1) return Is(n, "sheetData") ? Walk(n) : Take::kSkip;
+    return depth == 2 && Is(n, "row") ? Take::kSubtree : Take::kSkip;
+  }
+
+  Take Walk(const xmlNode*) {
+    open_.push_back(true);
+    return Take::kDescend;
+  }
+
+  void End(const xmlNode*) override {
+    if (!open_.empty()) open_.pop_back();
+  }
+
+  void Subtree(xmlNode* n) override {
+    if (reading_ == Reading::kSharedStrings) {
+      std::string s = StringItem(n);
+      // The strings are held while the sheets are read: they count against the XML limit, 8 bytes each besides
+      // their text.
+      shared_bytes_ += s.size() + 8;
+      if (shared_bytes_ > zip_.limits().xml_bytes)
+        throw ReaderError(ReaderFailure::kTooLarge, "shared strings over " +
+                                                        std::to_string(zip_.limits().xml_bytes >> 20) + " MB");
+      shared_text_ += s;
+      shared_end_.push_back(shared_text_.size());
+      return;
+    }
+    Row(n);
+  }
+
+  void Row(const xmlNode* row) {
+    bool row_open = false;
+    for (xmlNode* c = row->children; c; c = c->next) {
+      if (!Is(c, "c")) continue;
+      std::string text = CellText(c);
+      if (text.empty()) continue;
+      if (!table_open_) emit_.Begin(kKindTable), table_open_ = true;
+      if (!row_open) emit_.Begin(kKindRow), row_open = true;
+      emit_.Begin(kKindCell);
+      emit_.TextUtf8(text, attrs_);
+      emit_.EndParagraph();
+      emit_.End(kKindCell);
+    }
+    if (row_open) emit_.End(kKindRow);
+  }
+
+  std::string_view Shared(unsigned long i) const {
+    if (i >= shared_end_.size()) return {};
+    size_t begin = i == 0 ? 0 : shared_end_[i - 1];
+    return std::string_view(shared_text_).substr(begin, shared_end_[i] - begin);
   }
 
   std::string CellText(const xmlNode* c) {
@@ -104,7 +174,7 @@ class XlsxReader : public DocumentReader {
       std::string index = TextOf(v);
       char* end = nullptr;
       unsigned long i = std::strtoul(index.c_str(), &end, 10);
-      return end != index.c_str() && i < shared_.size() ? shared_[i] : std::string();
+      return end != index.c_str() ? std::string(Shared(i)) : std::string();
     }
     if (type == "inlineStr") {
       xmlNode* is = Child(c, "is");
@@ -119,8 +189,19 @@ class XlsxReader : public DocumentReader {
 
   ZipPackage zip_;
   std::string main_;
-  bool done_ = false;
-  std::vector<std::string> shared_;
+  std::vector<Chunk> pending_;
+  Emitter emit_;
+  bool started_ = false, done_ = false;
+  std::vector<SheetRef> sheets_;
+  size_t next_sheet_ = 0;
+  std::unique_ptr<XmlPartStream> stream_;
+  Reading reading_ = Reading::kSheet;
+  std::vector<bool> open_;
+  uint32_t attrs_ = 0;
+  bool table_open_ = false;
+  std::string shared_text_;        // the shared strings one after another
+  std::vector<size_t> shared_end_;  // where each ends in shared_text_
+  uint64_t shared_bytes_ = 0;
 };
 
 }  // namespace

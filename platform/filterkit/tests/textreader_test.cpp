@@ -52,6 +52,32 @@ TEST(TextReader, DecodesEveryEncodingAndNormalisesLineEnds) {
   }
 }
 
+// UTF-8 with a few stray bytes stays UTF-8, each stray byte read as its Windows-1252 character; text with as
+// many stray bytes as sequences, or more, is a single-byte code page.
+TEST(TextReader, Utf8WithStrayBytes) {
+  kittest::TempDir dir;
+  struct Case {
+    std::string bytes;
+    bool utf8;
+    std::u16string text;  // when utf8
+  } cases[] = {
+      {"Caf\xC3\xA9 na\xC3\xAFve \x93quoted\xC3\xA0 here", true, u"Caf\u00E9 na\u00EFve \u201Cquoted\u00E0 here"},
+      {"\xC3\xA9\xC3\xA8\x80 two sequences, one stray byte", true, u"\u00E9\u00E8\u20AC two sequences, one stray byte"},
+      {"\xE2\x80\x9Cquoted\xE2\x80\x9D and a lone \xE9 then \xF0\x9F\x98\x80", true,
+       u"\u201Cquoted\u201D and a lone \u00E9 then \U0001F600"},
+      {"\xC3\xA9t\xE9 one sequence, one stray byte", false, u""},
+      {"caf\xE9 cr\xE8me br\xFBl\xE9" "e", false, u""},
+  };
+  for (const auto& c : cases) {
+    std::string charset;
+    std::u16string text = DecodeUnknownText(c.bytes, &charset);
+    EXPECT_EQ(charset == "UTF-8", c.utf8) << c.bytes << " read as " << charset;
+    if (!c.utf8) continue;
+    EXPECT_EQ(text, c.text) << c.bytes;
+    EXPECT_EQ(ReadText(dir.Write("t.txt", c.bytes)), c.text) << c.bytes;
+  }
+}
+
 TEST(TextReader, DetectsACyrillicCodePage) {
   kittest::TempDir dir;
   // Windows-1251: "Это простой русский текст для проверки кодировки." repeated.

@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadLimits limits;
   limits.part_bytes = 8u << 20;
   limits.total_bytes = 32u << 20;
+  limits.xml_bytes = 16u << 20;
   try {
     std::unique_ptr<DocumentReader> reader =
         FUZZ_FORMAT == Format::kNone ? OpenReader(bytes, limits) : MakeReader(FUZZ_FORMAT, bytes, limits);

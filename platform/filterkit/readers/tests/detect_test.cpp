@@ -27,6 +27,29 @@ TEST(RecogniseTest, FormatsFromTheirContent) {
   EXPECT_EQ(FormatOf(MakeZip({{"mimetype", "application/vnd.oasis.opendocument.presentation"}})), Format::kOdp);
 }
 
+// The PDF header where PDF readers look for it, and texts that only mention it.
+struct PdfHeaderCase {
+  const char* name;
+  std::string bytes;
+  Format format;
+};
+
+class PdfHeaderTest : public ::testing::TestWithParam<PdfHeaderCase> {};
+
+TEST_P(PdfHeaderTest, Recognised) { EXPECT_EQ(FormatOf(GetParam().bytes), GetParam().format); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PdfHeaderTest,
+    ::testing::Values(PdfHeaderCase{"AtTheStart", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj", Format::kPdf},
+                      PdfHeaderCase{"AfterLinesOfGarbage", "junk\r\nmore junk\n%PDF-1.4\n", Format::kPdf},
+                      PdfHeaderCase{"AfterABinaryWrapper", std::string("\0\x05wrap\x01\x02", 8) + "%PDF-1.3\n",
+                                    Format::kPdf},
+                      PdfHeaderCase{"MentionedInASentence", "Every PDF starts with %PDF-1.7 and ends with %%EOF.\n",
+                                    Format::kNone},
+                      PdfHeaderCase{"WithoutAVersion", "%PDF-x\n", Format::kNone},
+                      PdfHeaderCase{"PastTheWindow", std::string(1100, 'a') + "\n%PDF-1.7\n", Format::kNone}),
+    [](const ::testing::TestParamInfo<PdfHeaderCase>& i) { return std::string(i.param.name); });
+
 struct Refusal {
   const char* name;
   std::string bytes;

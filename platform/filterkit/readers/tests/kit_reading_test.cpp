@@ -128,6 +128,34 @@ TEST_F(KitReadingTest, RefusalsCarryTheirTexts) {
   }
 }
 
+// A text that mentions the PDF header in a sentence is text, not a damaged PDF.
+TEST_F(KitReadingTest, TextMentioningThePdfHeaderIsText) {
+  auto r = Read(Write("notes.txt", "Every PDF starts with %PDF-1.7 and ends with %%EOF.\nSecond line.\n"));
+  ASSERT_EQ(r.open, kOk) << r.error;
+  EXPECT_EQ(r.last, kEndOfContent) << r.error;
+  EXPECT_EQ(readers::testing::VisibleText(r.chunks),
+            "Every PDF starts with %PDF-1.7 and ends with %%EOF.\nSecond line.\n");
+}
+
+// The converter's byte limit is twice the content size: it must cover the text the reader produces, also when
+// that is far more than the package holds unpacked.
+TEST_F(KitReadingTest, ContentSizeCoversTheTextOfSharedStrings) {
+  std::string rows;
+  for (int r = 1; r <= 1000; ++r) {
+    rows += "<row>";
+    for (int c = 0; c < 10; ++c) rows += "<c t=\"s\"><v>0</v></c>";
+    rows += "</row>";
+  }
+  std::string path = Write("cells.xlsx", readers::testing::MakeXlsx(rows, "<si><t>" + std::string(120, 'x') + "</t></si>"));
+  auto r = Read(path);
+  ASSERT_EQ(r.last, kEndOfContent) << r.error;
+  std::uint64_t text = 0;
+  for (const auto& c : r.chunks)
+    if (c.type == kChunkText) text += c.text.size() + (c.text.back() == u'\r' ? 1 : 0);
+  EXPECT_EQ(text, 10000u * 122);
+  EXPECT_GE(KitContentSizeHint(path), text);
+}
+
 TEST_F(KitReadingTest, PdfPagesComeInBatches) {
   auto r = Read(Write("doc.pdf", readers::testing::MakePdf({{"One"}, {"Two"}, {"Three"}})));
   ASSERT_EQ(r.last, kEndOfContent) << r.error;

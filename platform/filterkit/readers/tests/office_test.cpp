@@ -11,30 +11,9 @@ using testing::MakeZip;
 using testing::ReadChunks;
 using testing::VisibleText;
 
-const char* kOdfNs =
-    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-    "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\" "
-    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-    "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\"";
-
-std::string Odf(const std::string& mime, const std::string& styles, const std::string& body,
-                const std::string& meta = "") {
-  testing::Parts parts = {
-      {"mimetype", "application/vnd.oasis.opendocument." + mime},
-      {"content.xml", std::string("<?xml version=\"1.0\"?><office:document-content ") + kOdfNs +
-                          "><office:automatic-styles>" + styles + "</office:automatic-styles><office:body>" + body +
-                          "</office:body></office:document-content>"},
-  };
-  if (!meta.empty())
-    parts.push_back({"meta.xml", std::string("<?xml version=\"1.0\"?><office:document-meta ") + kOdfNs +
-                                     "><office:meta>" + meta + "</office:meta></office:document-meta>"});
-  return MakeZip(parts);
-}
+using testing::MakeOdf;
+using testing::OpcRels;
+using testing::OpcTypes;
 
 TEST(OdtReaderTest, TextFeatures) {
   std::string styles =
@@ -62,7 +41,7 @@ TEST(OdtReaderTest, TextFeatures) {
   std::string meta =
       "<dc:title>Titre</dc:title><meta:keyword>k1</meta:keyword><meta:keyword>k2</meta:keyword>"
       "<meta:document-statistic meta:page-count=\"2\"/>";
-  auto chunks = ReadChunks(Odf("text", styles, body, meta));
+  auto chunks = ReadChunks(MakeOdf("text", styles, body, meta));
   EXPECT_EQ(Dump(chunks),
             "B 10000 2\nT 1 k1\nB 1C0000\nE 1C0000\nT 1 k2\nE 10000\nB 10000 6\nT 1 Titre\nE 10000\n"
             "B 10000 21\nT 1 2\nE 10000\n"
@@ -88,7 +67,7 @@ TEST(OdsReaderTest, TextCellsOfEverySheetNumbersLeftOut) {
       "<table:table-row table:number-rows-repeated=\"1048000\"><table:table-cell/></table:table-row>"
       "</table:table><table:table table:name=\"S2\" table:style-name=\"ta2\"><table:table-row><table:table-cell>"
       "<text:p>hidden sheet</text:p></table:table-cell></table:table-row></table:table></office:spreadsheet>";
-  auto chunks = ReadChunks(Odf("spreadsheet", styles, body));
+  auto chunks = ReadChunks(MakeOdf("spreadsheet", styles, body));
   EXPECT_EQ(Dump(chunks),
             "B 170000\nB 1D0000\nB 200000\nT 1 term\\r\nE 200000\nE 1D0000\nE 170000\n"
             "B 170000\nB 1D0000\nB 200000\nT 400001 hidden sheet\\r\nE 200000\nE 1D0000\nE 170000\n");
@@ -106,26 +85,12 @@ TEST(OdpReaderTest, SlidesWithNotesAndHiddenSlides) {
       "<text:p>Say this</text:p></draw:text-box></draw:frame></presentation:notes></draw:page>"
       "<draw:page draw:name=\"p2\" draw:style-name=\"dp2\"><draw:frame><draw:text-box><text:p>Secret</text:p>"
       "</draw:text-box></draw:frame></draw:page></office:presentation>";
-  auto chunks = ReadChunks(Odf("presentation", styles, body));
+  auto chunks = ReadChunks(MakeOdf("presentation", styles, body));
   EXPECT_EQ(Dump(chunks),
             "B 90000\nB 270000\nT 1 Title one\\r\nT 1 Point\\r\nE 270000\n"
             "B A0000\nB 50000\nT 1 1\nE 50000\nT 1 Say this\\r\nE A0000\nE 90000\n"
             "B 90000\nB 270000\nT 400001 Secret\\r\nE 270000\nE 90000\n");
   EXPECT_EQ(VisibleText(chunks), "Title one\nPoint\n{\u00A71} Say this\n");
-}
-
-const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-
-std::string Rels(const std::vector<std::tuple<std::string, std::string, std::string>>& rels) {
-  std::string s = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-  for (const auto& [id, type, target] : rels)
-    s += "<Relationship Id=\"" + id + "\" Type=\"" + kRel + type + "\" Target=\"" + target + "\"/>";
-  return s + "</Relationships>";
-}
-
-std::string Types(const std::string& part, const std::string& type) {
-  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" +
-         part + "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
 }
 
 TEST(XlsxReaderTest, SharedInlineAndFormulaStringsSheetsInWorkbookOrder) {
@@ -150,11 +115,11 @@ TEST(XlsxReaderTest, SharedInlineAndFormulaStringsSheetsInWorkbookOrder) {
                         "><sheetData><row><c t=\"inlineStr\"><is><t>secret</t></is></c></row></sheetData>"
                         "</worksheet>";
   auto chunks = ReadChunks(MakeZip({
-      {"[Content_Types].xml", Types("xl/workbook.xml", "spreadsheetml.sheet.main")},
-      {"_rels/.rels", Rels({{"r1", "officeDocument", "xl/workbook.xml"}})},
+      {"[Content_Types].xml", OpcTypes("xl/workbook.xml", "spreadsheetml.sheet.main")},
+      {"_rels/.rels", OpcRels({{"r1", "officeDocument", "xl/workbook.xml"}})},
       {"xl/workbook.xml", workbook},
       {"xl/_rels/workbook.xml.rels",
-       Rels({{"rId1", "worksheet", "worksheets/a.xml"}, {"rId2", "worksheet", "/xl/worksheets/b.xml"},
+       OpcRels({{"rId1", "worksheet", "worksheets/a.xml"}, {"rId2", "worksheet", "/xl/worksheets/b.xml"},
              {"rId3", "worksheet", "worksheets/h.xml"}, {"rId9", "sharedStrings", "sharedStrings.xml"}})},
       {"xl/sharedStrings.xml", shared},
       {"xl/worksheets/a.xml", sheet_a},
@@ -191,13 +156,13 @@ TEST(PptxReaderTest, SlidesInListOrderWithNotesTablesAndGroups) {
                       sp("sldImg", "") + sp("body", "<a:p><a:r><a:t>Speaker note</a:t></a:r></a:p>") +
                       "</p:spTree></p:cSld></p:notes>";
   auto chunks = ReadChunks(MakeZip({
-      {"[Content_Types].xml", Types("ppt/presentation.xml", "presentationml.presentation.main")},
-      {"_rels/.rels", Rels({{"r1", "officeDocument", "ppt/presentation.xml"}})},
+      {"[Content_Types].xml", OpcTypes("ppt/presentation.xml", "presentationml.presentation.main")},
+      {"_rels/.rels", OpcRels({{"r1", "officeDocument", "ppt/presentation.xml"}})},
       {"ppt/presentation.xml", pres},
       {"ppt/_rels/presentation.xml.rels",
-       Rels({{"rId2", "slide", "slides/slide1.xml"}, {"rId3", "slide", "slides/slide2.xml"}})},
+       OpcRels({{"rId2", "slide", "slides/slide1.xml"}, {"rId3", "slide", "slides/slide2.xml"}})},
       {"ppt/slides/slide1.xml", slide1},
-      {"ppt/slides/_rels/slide1.xml.rels", Rels({{"rId1", "notesSlide", "../notesSlides/n1.xml"}})},
+      {"ppt/slides/_rels/slide1.xml.rels", OpcRels({{"rId1", "notesSlide", "../notesSlides/n1.xml"}})},
       {"ppt/notesSlides/n1.xml", notes},
       {"ppt/slides/slide2.xml", slide2},
   }));

@@ -146,6 +146,176 @@ std::string MakeDocx(const DocxParts& p) {
   return MakeZip(parts);
 }
 
+namespace {
+
+void Put16(std::string& b, size_t at, uint32_t v) {
+  b[at] = static_cast<char>(v & 0xFF);
+  b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& b, size_t at, uint32_t v) {
+  Put16(b, at, v & 0xFFFF);
+  Put16(b, at + 2, v >> 16);
+}
+std::string Le32(uint32_t v) {
+  std::string b(4, '\0');
+  Put32(b, 0, v);
+  return b;
+}
+
+}  // namespace
+
+std::string MakeCompoundFile(const Parts& streams) {
+  constexpr size_t kSector = 512;
+  constexpr uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
+  std::string sectors;  // sector i at i * 512
+  std::vector<uint32_t> fat;
+  struct Entry {
+    std::string name;
+    uint32_t start, size;
+  };
+  std::vector<Entry> entries;
+  auto chain = [&](const std::string& data) {
+    uint32_t start = static_cast<uint32_t>(fat.size());
+    size_t n = (data.size() + kSector - 1) / kSector;
+    for (size_t i = 0; i < n; ++i) fat.push_back(i + 1 < n ? start + static_cast<uint32_t>(i) + 1 : kEnd);
+    std::string padded = data;
+    padded.resize(n * kSector, '\0');
+    sectors += padded;
+    return start;
+  };
+  for (const auto& [name, data] : streams) {
+    std::string d = data;
+    if (d.size() < 4096) d.resize(4096, '\0');
+    uint32_t start = chain(d);
+    entries.push_back({name, start, static_cast<uint32_t>(d.size())});
+  }
+  auto dirent = [](const std::string& name, int type, uint32_t start, uint32_t size, uint32_t child, uint32_t right) {
+    std::string e(128, '\0');
+    for (size_t i = 0; i < name.size() && i < 31; ++i) e[2 * i] = name[i];
+    Put16(e, 64, static_cast<uint32_t>(2 * (name.size() + 1)));
+    e[66] = static_cast<char>(type);
+    e[67] = 1;  // black
+    Put32(e, 68, 0xFFFFFFFF);
+    Put32(e, 72, right);
+    Put32(e, 76, child);
+    Put32(e, 116, start);
+    Put32(e, 120, size);
+    return e;
+  };
+  std::string dir = dirent("Root Entry", 5, kEnd, 0, entries.empty() ? 0xFFFFFFFF : 1, 0xFFFFFFFF);
+  for (size_t i = 0; i < entries.size(); ++i)
+    dir += dirent(entries[i].name, 2, entries[i].start, entries[i].size, 0xFFFFFFFF,
+                  i + 1 < entries.size() ? static_cast<uint32_t>(i + 2) : 0xFFFFFFFF);
+  uint32_t dir_start = chain(dir);
+  // The allocation table itself: enough sectors for every sector, its own included.
+  size_t fat_sectors = 1;
+  while (fat.size() + fat_sectors > fat_sectors * (kSector / 4)) ++fat_sectors;
+  uint32_t fat_start = static_cast<uint32_t>(fat.size());
+  for (size_t i = 0; i < fat_sectors; ++i) fat.push_back(kFatSector);
+  fat.resize(fat_sectors * (kSector / 4), kFree);
+  for (uint32_t v : fat) sectors += Le32(v);
+  std::string header(kSector, '\0');
+  header.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+  Put16(header, 24, 0x3E);
+  Put16(header, 26, 3);
+  Put16(header, 28, 0xFFFE);
+  Put16(header, 30, 9);
+  Put16(header, 32, 6);
+  Put32(header, 44, static_cast<uint32_t>(fat_sectors));
+  Put32(header, 48, dir_start);
+  Put32(header, 56, 4096);
+  Put32(header, 60, kEnd);
+  Put32(header, 68, kEnd);
+  for (size_t i = 0; i < 109; ++i)
+    Put32(header, 76 + 4 * i, i < fat_sectors ? fat_start + static_cast<uint32_t>(i) : kFree);
+  return header + sectors;
+}
+
+std::string MakeWord97(const std::string& text, const std::vector<std::pair<uint32_t, uint32_t>>& pieces) {
+  constexpr uint32_t kTextAt = 1024;
+  std::string word(kTextAt, '\0');
+  Put16(word, 0, 0xA5EC);
+  Put16(word, 2, 0x00C1);
+  Put16(word, 0x0A, 0x0200);  // the table stream is 1Table
+  Put16(word, 32, 14);        // FibRgW97: 14 words
+  Put16(word, 62, 22);        // FibRgLw97: 22 longs
+  uint32_t total = 0;
+  for (const auto& p : pieces) total += p.second;
+  Put32(word, 64 + 4 * 3, total);  // ccpText
+  Put16(word, 152, 93);            // FibRgFcLcb97: 93 pairs
+  std::string plc;
+  uint32_t cp = 0;
+  for (const auto& p : pieces) {
+    plc += Le32(cp);
+    cp += p.second;
+  }
+  plc += Le32(cp);
+  for (const auto& p : pieces) {
+    std::string pcd(8, '\0');
+    Put32(pcd, 2, ((kTextAt + p.first) * 2) | 0x40000000);  // 8-bit text at this byte offset
+    plc += pcd;
+  }
+  std::string clx = "\x02" + Le32(static_cast<uint32_t>(plc.size())) + plc;
+  Put32(word, 154 + 8 * 33, 0);  // fcClx
+  Put32(word, 154 + 8 * 33 + 4, static_cast<uint32_t>(clx.size()));
+  return MakeCompoundFile({{"WordDocument", word + text}, {"1Table", clx}});
+}
+
+namespace {
+const char* kOdfNs =
+    "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+    "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+    "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+    "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+    "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+    "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\" "
+    "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+    "xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\"";
+const std::string kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+}  // namespace
+
+std::string MakeOdf(const std::string& mime, const std::string& styles, const std::string& body,
+                    const std::string& meta) {
+  Parts parts = {
+      {"mimetype", "application/vnd.oasis.opendocument." + mime},
+      {"content.xml", std::string("<?xml version=\"1.0\"?><office:document-content ") + kOdfNs +
+                          "><office:automatic-styles>" + styles + "</office:automatic-styles><office:body>" + body +
+                          "</office:body></office:document-content>"},
+  };
+  if (!meta.empty())
+    parts.push_back({"meta.xml", std::string("<?xml version=\"1.0\"?><office:document-meta ") + kOdfNs +
+                                     "><office:meta>" + meta + "</office:meta></office:document-meta>"});
+  return MakeZip(parts);
+}
+
+std::string OpcRels(const std::vector<std::tuple<std::string, std::string, std::string>>& rels) {
+  std::string s = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  for (const auto& [id, type, target] : rels)
+    s += "<Relationship Id=\"" + id + "\" Type=\"" + kRel + type + "\" Target=\"" + target + "\"/>";
+  return s + "</Relationships>";
+}
+
+std::string OpcTypes(const std::string& part, const std::string& type) {
+  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" +
+         part + "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
+}
+
+std::string MakeXlsx(const std::string& rows, const std::string& shared_items) {
+  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  return MakeZip({
+      {"[Content_Types].xml", OpcTypes("xl/workbook.xml", "spreadsheetml.sheet.main")},
+      {"_rels/.rels", OpcRels({{"r1", "officeDocument", "xl/workbook.xml"}})},
+      {"xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                          "</workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       OpcRels({{"rId1", "worksheet", "worksheets/a.xml"}, {"rId2", "sharedStrings", "sharedStrings.xml"}})},
+      {"xl/sharedStrings.xml", "<sst " + ns + ">" + shared_items + "</sst>"},
+      {"xl/worksheets/a.xml", "<worksheet " + ns + "><sheetData>" + rows + "</sheetData></worksheet>"},
+  });
+}
+
 static std::string Escape(const std::u16string& s) {
   std::string out;
   for (char16_t u : s) {

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers of the reader tests: documents generated on the fly and readable views of chunk streams.
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,25 @@ struct DocxParts {
   std::string core;
 };
 std::string MakeDocx(const DocxParts& p);
+
+// A compound file (OLE2) holding these streams, each padded to at least 4096 bytes (so none is in the mini
+// stream), the directory entries in a simple right-sibling chain.
+std::string MakeCompoundFile(const Parts& streams);
+// A Word 97 document: `text` (8-bit, Windows-1252) stored once in the WordDocument stream, and a piece table of
+// the pieces given as (offset in `text`, length) in document order; the main text is all the pieces.
+std::string MakeWord97(const std::string& text, const std::vector<std::pair<uint32_t, uint32_t>>& pieces);
+
+// An OpenDocument package of the mime subtype ("text", "spreadsheet", "presentation"): content.xml with these
+// automatic styles and body (office:, text:, table:, draw:, style:, fo:, presentation:, dc:, meta: declared), and
+// meta.xml with this office:meta content when given.
+std::string MakeOdf(const std::string& mime, const std::string& styles, const std::string& body,
+                    const std::string& meta = "");
+// OPC relationships (id, type under the officeDocument relationship namespace, target) and content types (one
+// override of the part, the type after "application/vnd.openxmlformats-officedocument.").
+std::string OpcRels(const std::vector<std::tuple<std::string, std::string, std::string>>& rels);
+std::string OpcTypes(const std::string& part, const std::string& type);
+// An XLSX package of one visible sheet: the rows inside <sheetData>, and the <si> items of the shared strings.
+std::string MakeXlsx(const std::string& rows, const std::string& shared_items = "");
 
 // One line per chunk: "B 20000", "E 20000", "B 10000 6" (property), "T 20001 text" with \r \t \f escaped and
 // other controls as \xNN; text as UTF-8.

@@ -133,6 +133,24 @@ int TDelTermStore::FindDelTerm(const QString& term, int language) {
   return found;
 }
 
+QSet<QString> TDelTermStore::DelTermsOf(int language) {
+  QSet<QString> terms;
+  if (!open_) return terms;
+  const std::u16string sql = ToU16(QStringLiteral("SELECT DelTerm FROM DelTerms WHERE Lang = '") +
+                                   QString::number(language) + QStringLiteral("' AND typeof(DelTerm) = 'text';"));
+  sqlite3_stmt* stmt = nullptr;
+  if (api_.prepare16_v2(db_, sql.c_str(), -1, &stmt, nullptr) != kOk) {
+    if (stmt != nullptr) api_.finalize(stmt);
+    return terms;
+  }
+  while (api_.step(stmt) == kRow) {
+    const auto* text = static_cast<const char16_t*>(api_.column_text16(stmt, 0));
+    terms.insert(text != nullptr ? QString::fromUtf16(text) : QString());
+  }
+  api_.finalize(stmt);
+  return terms;
+}
+
 void TDelTermStore::Close() {
   if (db_ == nullptr) return;
   Exec(QStringLiteral("COMMIT;"));

@@ -10,6 +10,7 @@
 #include <numeric>
 
 #include "common/text.h"
+#include "common/result_db.h"
 #include "engine/messages.h"
 
 namespace cullaro {
@@ -60,16 +61,6 @@ std::u16string PositionInsert(int32_t id, int32_t pos) {
 std::u16string FormInsert(int32_t id, std::u16string_view form) {
   return u"INSERT INTO lstforms (id, form) VALUES ('" + Dec(id) + u"', " + Quoted(form) + u");";
 }
-
-constexpr const char16_t* kCreateStatements[] = {
-    u"CREATE TABLE terms (id INT, term TEXT, frequency INT, iLen INT);",
-    u"CREATE TABLE deletedterms (id INT);",
-    u"CREATE INDEX term_index ON terms (term);",
-    u"CREATE TABLE positions (id INT, pos INT);",
-    u"CREATE INDEX pos_index ON positions (id);",
-    u"CREATE TABLE lstforms (id INT, form TEXT);",
-    u"CREATE INDEX form_index ON lstforms (id);",
-};
 
 }  // namespace
 
@@ -125,8 +116,8 @@ void TSQLTerm::Create(const std::u16string& fileName) {
 
 int TSQLTerm::CreateTables() {
   int result = kSqliteOk;
-  for (const char16_t* sql : kCreateStatements) {
-    int rc = db_.ExecStatement(sql);
+  for (std::u16string_view sql : common::resultdb::CreateStatements()) {
+    int rc = db_.ExecStatement(std::u16string(sql));
     if (rc != kSqliteOk && result == kSqliteOk) result = rc;
   }
   return result;
@@ -292,9 +283,7 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
   std::vector<TNestRow> rows;
   rows.reserve(static_cast<size_t>(std::max(idCount, 0)));
   sqlite3_stmt* stmt = nullptr;
-  if (db_.Prepare(u"SELECT terms.id, terms.iLen, terms.frequency, terms.term FROM terms ORDER BY terms.frequency "
-                  u"DESC, terms.iLen DESC;",
-                  &stmt) != kSqliteOk ||
+  if (db_.Prepare(std::u16string(common::resultdb::kSelectTermsForNesting), &stmt) != kSqliteOk ||
       stmt == nullptr) {
     if (stmt != nullptr) db_.Finalize(stmt);
     return false;
@@ -310,7 +299,7 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
   std::vector<int32_t> firstPos;
   if (firstPositions == nullptr) {
     firstPos.assign(static_cast<size_t>(std::max(idCount, 0)), -1);
-    db_.Query(u"SELECT positions.id, positions.pos FROM positions ORDER BY positions.rowid;", [&](sqlite3_stmt* s) {
+    db_.Query(std::u16string(common::resultdb::kSelectAllPositions), [&](sqlite3_stmt* s) {
       const int32_t id = db_.ColumnInt(s, 0);
       if (id >= 0) {
         if (static_cast<size_t>(id) >= firstPos.size()) firstPos.resize(static_cast<size_t>(id) + 1, -1);
@@ -339,7 +328,7 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
 
 std::u16string TSQLTerm::GetTerm(int32_t id) {
   std::u16string term;
-  db_.Query(u"SELECT terms.term FROM terms WHERE terms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+  db_.Query(common::resultdb::SelectTermOf(id), [&](sqlite3_stmt* s) {
     term = db_.ColumnText(s, 0);
     return false;
   });
@@ -348,14 +337,13 @@ std::u16string TSQLTerm::GetTerm(int32_t id) {
 
 int32_t TSQLTerm::GetFrequency(int32_t id) {
   bool deleted = false;
-  db_.Query(u"SELECT deletedterms.id FROM deletedterms WHERE deletedterms.id = '" + Dec(id) + u"';",
-            [&](sqlite3_stmt*) {
-              deleted = true;
-              return false;
-            });
+  db_.Query(common::resultdb::SelectNestedOf(id), [&](sqlite3_stmt*) {
+    deleted = true;
+    return false;
+  });
   if (deleted) return -1;
   int32_t frequency = -1;
-  db_.Query(u"SELECT terms.frequency FROM terms WHERE terms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+  db_.Query(common::resultdb::SelectFrequencyOf(id), [&](sqlite3_stmt* s) {
     frequency = db_.ColumnInt(s, 0);
     return false;
   });
@@ -367,7 +355,7 @@ int32_t TSQLTerm::GetPosition(int32_t id, int32_t n) {
     hasCachedId_ = true;
     cachedId_ = id;
     positionCache_.clear();
-    db_.Query(u"SELECT positions.pos FROM positions WHERE positions.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+    db_.Query(common::resultdb::SelectPositionsOf(id), [&](sqlite3_stmt* s) {
       positionCache_.push_back(db_.ColumnInt(s, 0));
       return true;
     });
@@ -378,7 +366,7 @@ int32_t TSQLTerm::GetPosition(int32_t id, int32_t n) {
 
 std::u16string TSQLTerm::GetForms(int32_t id) {
   std::u16string forms;
-  db_.Query(u"SELECT lstforms.form FROM lstforms WHERE lstforms.id = '" + Dec(id) + u"';", [&](sqlite3_stmt* s) {
+  db_.Query(common::resultdb::SelectFormsOf(id), [&](sqlite3_stmt* s) {
     forms += db_.ColumnText(s, 0);
     forms += u"\r\n";
     return true;

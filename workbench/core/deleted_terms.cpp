@@ -83,6 +83,18 @@ int TDelTermStore::FindDelTerm(const QString& term, int language) {
   return found;
 }
 
+QSet<QString> TDelTermStore::DelTermsOf(int language) {
+  QSet<QString> terms;
+  if (!open_) return terms;
+  db_.Query(ToU16(QStringLiteral("SELECT DelTerm FROM DelTerms WHERE Lang = '") + QString::number(language) +
+                  QStringLiteral("' AND typeof(DelTerm) = 'text';")),
+            [&](sqlite3_stmt* stmt) {
+              terms.insert(FromU16(db_.ColumnText(stmt, 0)));
+              return true;
+            });
+  return terms;
+}
+
 void TDelTermStore::Close() {
   if (!db_.IsOpen()) return;
   Exec(QStringLiteral("COMMIT;"));

@@ -2,6 +2,7 @@
 // The removed-terms store Deleted.db beside the program: table DelTerms (DelTerm TEXT, Lang INT), no key, terms
 // compared exactly per language. A file that existed at start-up is used inside one transaction for the whole
 // run (committed at Close); a file created in this run is in autocommit mode.
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -26,6 +27,9 @@ class TDelTermStore {
   bool OpenDelTermStore(const QString& programFolder);
   int AddDelTerm(const QString& term, int language);
   int FindDelTerm(const QString& term, int language);
+  // Every term stored for language, read with one statement: contains(term) answers as FindDelTerm(term,
+  // language) == 1 would while nothing is added. Empty when the store is not open.
+  QSet<QString> DelTermsOf(int language);
   // "COMMIT;" and close; does nothing when the store was never opened.
   void Close();
 

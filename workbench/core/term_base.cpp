@@ -136,6 +136,40 @@ int TSQLTerm::TermState(const QString& column, const QString& term) {
   return state;
 }
 
+QString TTermStates::Key(const QString& term) const {
+  // As the lookup sees the term: without U+0000, and for SrceTerm (COLLATE NOCASE) with A-Z folded.
+  QString key = term;
+  key.remove(QChar(u'\0'));
+  if (asciiNoCase_)
+    for (QChar& c : key)
+      if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return key;
+}
+
+int TTermStates::Of(const QString& term) const {
+  return states_.value(Key(term), 0);
+}
+
+TTermStates TSQLTerm::TermStates(const QString& column, bool asciiNoCase) {
+  TTermStates states;
+  states.asciiNoCase_ = asciiNoCase;
+  // The lookup of one term returns the first matching row in rowid order (by the index on SrceTerm, equal keys
+  // come in rowid order too); the first row of each term is kept here likewise.
+  const QString sql = QStringLiteral("SELECT ") + column +
+                      QStringLiteral(", His FROM terms WHERE Status = '1' AND typeof(") + column +
+                      QStringLiteral(") = 'text' ORDER BY rowid;");
+  db_.Query(ToU16(sql), [&](sqlite3_stmt* s) {
+    const int state = FromU16(db_.ColumnText(s, 1)).startsWith(QStringLiteral("[I]")) ? 2 : 1;
+    const QString key = states.Key(FromU16(db_.ColumnText(s, 0)));
+    if (!states.states_.contains(key)) states.states_.insert(key, state);
+    return true;
+  });
+  return states;
+}
+
+TTermStates TSQLTerm::SourceTermStates() { return TermStates(QStringLiteral("SrceTerm"), true); }
+TTermStates TSQLTerm::TargetTermStates() { return TermStates(QStringLiteral("TrgtTerm"), false); }
+
 int TSQLTerm::SourceTermState(const QString& term) { return TermState(QStringLiteral("SrceTerm"), term); }
 int TSQLTerm::TargetTermState(const QString& term) { return TermState(QStringLiteral("TrgtTerm"), term); }
 

@@ -2,6 +2,7 @@
 // The term base of a run: TTermRecord (one entry) and TSQLTerm, an in-memory SQLite store whose rows are
 // versions. Status 1 is the current version of an entry, 2 a version replaced by an edit, 0 a deleted entry.
 // An edit writes the changed entry under the next id; a deletion only marks the row.
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -37,6 +38,20 @@ struct TTermLine {
   TTermId Id;
 };
 
+// The states of every term with a current entry, for many lookups in a row: Of(term) answers as
+// SourceTermState / TargetTermState would while the term base does not change. Source terms compare as the
+// SrceTerm column does (letter case of A-Z ignored), target terms exactly.
+class TTermStates {
+ public:
+  int Of(const QString& term) const;
+
+ private:
+  friend class TSQLTerm;
+  QString Key(const QString& term) const;
+  bool asciiNoCase_ = false;
+  QHash<QString, int> states_;
+};
+
 class TSQLTerm {
  public:
   // Opens the database (the workbench passes ":memory:" and true) inside one open transaction.
@@ -56,6 +71,9 @@ class TSQLTerm {
   std::vector<TTermLine> ListTerms();
   int SourceTermState(const QString& term);
   int TargetTermState(const QString& term);
+  // All of them at once, one statement.
+  TTermStates SourceTermStates();
+  TTermStates TargetTermStates();
   void CommitWork();
 
   int EntryCount() const { return entryCount_; }
@@ -71,6 +89,7 @@ class TSQLTerm {
  private:
   QString InsertStatement(const TTermRecord& record, int id) const;
   int TermState(const QString& column, const QString& term);
+  TTermStates TermStates(const QString& column, bool asciiNoCase);
 
   common::TSQLiteBinding db_;
   int nextId_ = 0;

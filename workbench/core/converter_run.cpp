@@ -10,15 +10,16 @@ namespace twinlex {
 
 namespace fs = std::filesystem;
 
+fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
+
 namespace {
-fs::path PathOf(const QString& s) { return fs::path(s.toStdString()); }
 bool FileExists(const QString& path) {
   std::error_code ec;
-  return fs::is_regular_file(PathOf(path), ec);
+  return fs::is_regular_file(FsPath(path), ec);
 }
 bool AnythingAt(const QString& path) {
   std::error_code ec;
-  return fs::exists(fs::symlink_status(PathOf(path), ec));
+  return fs::exists(fs::symlink_status(FsPath(path), ec));
 }
 }  // namespace
 
@@ -43,9 +44,9 @@ void RunConverter(const QString& inputPath, const QString& outputPath, const TCo
   RequireStorablePath(outputPath);
   RequireStorablePath(setup.monvornPath);
   std::error_code ec;
-  fs::remove(PathOf(outputPath), ec);
+  fs::remove(FsPath(outputPath), ec);
   const QString commandFile = ConversionCommandFilePath(setup.monvornPath);
-  common::WriteFileBytes(PathOf(commandFile), ConversionCommandFileBytes(inputPath, outputPath, setup.monvornPath));
+  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, outputPath, setup.monvornPath));
   const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
   if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()});
 }

@@ -7,6 +7,7 @@
 // success by the output file alone. Every conversion rewrites the one command file int/plainort.cmd of the
 // converter's work folder; conversions never overlap because they all run on the GUI thread.
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,6 +53,9 @@ QString WarehouseNameFor(const QString& fileName, const QString& appDir);
 
 // WarehouseNameFor the document's file name, or "" when no file exists at documentPath.
 QString WarehouseFileName(const QString& documentPath, const QString& appDir);
+
+// A path as the file system takes it (UTF-8 bytes).
+std::filesystem::path FsPath(const QString& path);
 
 // The file name of a path (the part after the last '/').
 QString FileNameOf(const QString& path);

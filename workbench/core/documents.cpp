@@ -16,11 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path PathOf(const QString& s) { return fs::path(s.toStdString()); }
-
 void RemoveFile(const QString& path) {
   std::error_code ec;
-  fs::remove(PathOf(path), ec);
+  fs::remove(FsPath(path), ec);
 }
 
 // Removes work files when the operation ends, however it ends.
@@ -56,9 +54,9 @@ QStringList FileNames(const QStringList& paths) {
 
 bool InsideFolder(const QString& path, const QString& folder) {
   std::error_code ec;
-  const fs::path file = fs::weakly_canonical(PathOf(path), ec);
+  const fs::path file = fs::weakly_canonical(FsPath(path), ec);
   if (ec) return false;
-  const fs::path dir = fs::weakly_canonical(PathOf(QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()))), ec);
+  const fs::path dir = fs::weakly_canonical(FsPath(QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()))), ec);
   return !ec && file.parent_path() == dir;
 }
 
@@ -82,7 +80,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       texts.append(stored);
       // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
       const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
-      common::WriteFileBytes(PathOf(stored), CanonicalTextFileBytes(text));
+      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text));
       paneText += text;
     }
   } catch (...) {
@@ -96,7 +94,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
 // Writes a half under a fresh warehouse name and gives that name.
 QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& lines, const QString& appDir) {
   const QString stored = WarehouseNameFor(fileName, appDir);
-  common::WriteFileBytes(PathOf(stored), common::EncodeUtf16LeLines(lines));
+  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines));
   return stored;
 }
 
@@ -110,7 +108,7 @@ void SetOneToOneUnits(TWorkspace& ws) {
 std::string ReadFileOrThrow(const QString& path) {
   std::string bytes;
   std::error_code ec;
-  if (path.isEmpty() || fs::is_directory(PathOf(path), ec) || !common::ReadFileBytes(PathOf(path), bytes))
+  if (path.isEmpty() || fs::is_directory(FsPath(path), ec) || !common::ReadFileBytes(FsPath(path), bytes))
     throw std::runtime_error("Cannot open file " + path.toStdString());
   return bytes;
 }
@@ -195,7 +193,7 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
       std::vector<std::u16string> lines = ReadLinesOrThrow(file);
       joined.insert(joined.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
     }
-    common::WriteUtf16LeLines(PathOf(joinedFile), joined);
+    common::WriteUtf16LeLines(FsPath(joinedFile), joined);
   }
 
   // The aligner: seven arguments, no shell.
@@ -223,8 +221,8 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.FAppDir);
   };
   const QString s = target(ws.FSourceTexts.front()), t = target(ws.FTargetTexts.front());
-  common::WriteFileAtomic(PathOf(s), common::EncodeUtf16LeLines(halves.source));
-  common::WriteFileAtomic(PathOf(t), common::EncodeUtf16LeLines(halves.target));
+  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source));
+  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target));
   ws.FSourceTexts = QStringList{s};
   ws.FTargetTexts = QStringList{t};
   ws.SourceText = CanonicalText(halves.source);

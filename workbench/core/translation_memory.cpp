@@ -131,8 +131,6 @@ bool HasGt(const std::u16string& line) { return line.find(u'>') != std::u16strin
 
 bool EqualsNoCase(const std::u16string& a, std::u16string_view b) { return common::CompareNoCase(a, b) == 0; }
 
-fs::path PathOf(const QString& s) { return fs::path(s.toStdString()); }
-
 // The file name without its last four characters (the extension of the usual names).
 QString BaseNameOf(const QString& path) {
   const QString name = FileNameOf(path);
@@ -141,13 +139,13 @@ QString BaseNameOf(const QString& path) {
 
 // The halves beside a memory are rewritten by every import of it.
 void WriteLines(const QString& path, const std::vector<std::u16string>& lines) {
-  common::WriteFileBytes(PathOf(path), common::EncodeUtf16LeLines(lines));
+  common::WriteFileBytes(FsPath(path), common::EncodeUtf16LeLines(lines));
 }
 
 // Copies a half into the warehouse under a fresh name; never over an existing file.
 void CopyIntoWarehouse(const QString& from, const QString& to) {
   std::error_code ec;
-  if (!fs::copy_file(PathOf(from), PathOf(to), fs::copy_options::none, ec))
+  if (!fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::none, ec))
     throw std::runtime_error("Cannot create file " + to.toStdString());
 }
 
@@ -259,13 +257,13 @@ bool ReadTmxFiles(const QStringList& memories, const QString& appDir, IDocuments
   for (const QString& entry : memories) {
     const QString path = SplitMemoryEntry(entry).path;
     std::error_code ec;
-    const fs::path beside = PathOf(FolderOf(path) + QStringLiteral("tmx14.dtd"));
-    if (fs::is_regular_file(PathOf(dtd), ec) && !fs::exists(fs::symlink_status(beside, ec)))
-      fs::copy_file(PathOf(dtd), beside, fs::copy_options::none, ec);  // a failed copy is ignored
+    const fs::path beside = FsPath(FolderOf(path) + QStringLiteral("tmx14.dtd"));
+    if (fs::is_regular_file(FsPath(dtd), ec) && !fs::exists(fs::symlink_status(beside, ec)))
+      fs::copy_file(FsPath(dtd), beside, fs::copy_options::none, ec);  // a failed copy is ignored
     std::string bytes;
     TTmxError error;
     bool ok = false;
-    if (!common::ReadFileBytes(PathOf(path), bytes) || fs::is_directory(PathOf(path), ec)) {
+    if (!common::ReadFileBytes(FsPath(path), bytes) || fs::is_directory(FsPath(path), ec)) {
       error = {0, QStringLiteral("Cannot open file ") + path, QString()};
     } else {
       ok = ReadTmxBytes(bytes, halves, error);

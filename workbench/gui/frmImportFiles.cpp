@@ -18,15 +18,8 @@ namespace twinlex {
 
 namespace {
 
-template <typename W>
-W* Named(W* w, const char* name, int tag) {
-  w->setObjectName(QString::fromLatin1(name));
-  SetTag(w, tag);
-  return w;
-}
-
 QTreeWidget* MakeList(QWidget* parent, const char* name, int tag, const QStringList& heads) {
-  auto* list = Named(new QTreeWidget(parent), name, tag);
+  auto* list = NameComponent(new QTreeWidget(parent), name, tag);
   list->setColumnCount(static_cast<int>(heads.size()));
   list->setHeaderLabels(heads);
   list->setRootIsDecorated(false);
@@ -68,81 +61,69 @@ TfrmImportFiles::TfrmImportFiles(QString programFolder, std::shared_ptr<IMessage
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   setFixedSize(640, 420);
   auto* top = new QVBoxLayout(this);
-  PageControl1 = Named(new QTabWidget(this), "PageControl1", 0);
+  PageControl1 = NameComponent(new QTabWidget(this), "PageControl1", 0);
   top->addWidget(PageControl1, 1);
 
   auto button = [this](QWidget* parent, const char* name, int tag, QStyle::StandardPixmap icon, const char* hint) {
-    auto* b = Named(new QPushButton(style()->standardIcon(icon), QString(), parent), name, tag);
+    auto* b = NameComponent(new QPushButton(style()->standardIcon(icon), QString(), parent), name, tag);
     b->setAutoDefault(false);
     SetHint(b, QString::fromLatin1(hint));
     return b;
   };
 
-  // File pairs: the source list beside the target list, each with its buttons.
-  TabSheet1 = Named(new QWidget, "TabSheet1", 1);
+  // A list with its row of buttons under it.
+  auto column = [](QBoxLayout* into, QTreeWidget* list, std::initializer_list<QPushButton*> buttons) {
+    auto* box = new QVBoxLayout;
+    box->addWidget(list, 1);
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : buttons) row->addWidget(b);
+    row->addStretch();
+    box->addLayout(row);
+    into->addLayout(box, 1);
+  };
+
+  // File pairs: the source list beside the target list.
+  TabSheet1 = NameComponent(new QWidget, "TabSheet1", 1);
   PageControl1->addTab(TabSheet1, QStringLiteral("File Pairs"));
   auto* pairs = new QHBoxLayout(TabSheet1);
-  auto* sourceColumn = new QVBoxLayout;
   lstSrceDoc = MakeList(TabSheet1, "lstSrceDoc", 4, {QStringLiteral("Source Files")});
-  sourceColumn->addWidget(lstSrceDoc, 1);
-  auto* sourceButtons = new QHBoxLayout;
-  btnAddSrceDoc = button(TabSheet1, "btnAddSrceDoc", 8, QStyle::SP_FileIcon, "Add a source document.");
+  btnAddSrceDoc = button(TabSheet1, "btnAddSrceDoc", 8, QStyle::SP_DialogOpenButton, "Add a source document.");
   btnAddSourceDir = button(TabSheet1, "btnAddSourceDir", 9, QStyle::SP_DirIcon, "Add an entire source directory.");
   btnDeleteSrce = button(TabSheet1, "btnDeleteSrce", 10, QStyle::SP_TrashIcon, "Remove selected item from Source Files.");
-  for (QPushButton* b : {btnAddSrceDoc, btnAddSourceDir, btnDeleteSrce}) sourceButtons->addWidget(b);
-  sourceButtons->addStretch();
-  sourceColumn->addLayout(sourceButtons);
-  pairs->addLayout(sourceColumn, 1);
-  auto* targetColumn = new QVBoxLayout;
+  column(pairs, lstSrceDoc, {btnAddSrceDoc, btnAddSourceDir, btnDeleteSrce});
   lstTrgtDoc = MakeList(TabSheet1, "lstTrgtDoc", 5, {QStringLiteral("Target Files")});
-  targetColumn->addWidget(lstTrgtDoc, 1);
-  auto* targetButtons = new QHBoxLayout;
-  btnAddTrgtDoc = button(TabSheet1, "btnAddTrgtDoc", 11, QStyle::SP_FileIcon, "Add a target document.");
+  btnAddTrgtDoc = button(TabSheet1, "btnAddTrgtDoc", 11, QStyle::SP_DialogOpenButton, "Add a target document.");
   btnAddTargetDir = button(TabSheet1, "btnAddTargetDir", 12, QStyle::SP_DirIcon, "Add an entire target directory.");
   btnDeleteTrgt = button(TabSheet1, "btnDeleteTrgt", 13, QStyle::SP_TrashIcon, "Remove selected item from Target Files.");
   btnMoveUp = button(TabSheet1, "btnMoveUp", 14, QStyle::SP_ArrowUp, "Moves selected Target Files one row up.");
   btnMoveDown = button(TabSheet1, "btnMoveDown", 15, QStyle::SP_ArrowDown, "Moves selected Target Files one row down.");
-  for (QPushButton* b : {btnAddTrgtDoc, btnAddTargetDir, btnDeleteTrgt, btnMoveUp, btnMoveDown}) targetButtons->addWidget(b);
-  targetButtons->addStretch();
-  targetColumn->addLayout(targetButtons);
-  pairs->addLayout(targetColumn, 1);
+  column(pairs, lstTrgtDoc, {btnAddTrgtDoc, btnAddTargetDir, btnDeleteTrgt, btnMoveUp, btnMoveDown});
 
   // Translation memories: path and type.
-  TabSheet2 = Named(new QWidget, "TabSheet2", 2);
+  TabSheet2 = NameComponent(new QWidget, "TabSheet2", 2);
   PageControl1->addTab(TabSheet2, QStringLiteral("Translation Memories"));
-  auto* memories = new QVBoxLayout(TabSheet2);
   lstTM = MakeList(TabSheet2, "lstTM", 6, {QStringLiteral("Translation Memory File"), QStringLiteral("Type")});
   lstTM->header()->setStretchLastSection(false);
   lstTM->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  memories->addWidget(lstTM, 1);
-  auto* memoryButtons = new QHBoxLayout;
-  btnAddTM = button(TabSheet2, "btnAddTM", 16, QStyle::SP_FileIcon, "Add a Translation Memory to list.");
+  btnAddTM = button(TabSheet2, "btnAddTM", 16, QStyle::SP_DialogOpenButton, "Add a Translation Memory to list.");
   btnDeleteTM = button(TabSheet2, "btnDeleteTM", 17, QStyle::SP_TrashIcon, "Remove selected Translation Memory from list.");
-  memoryButtons->addWidget(btnAddTM);
-  memoryButtons->addWidget(btnDeleteTM);
-  memoryButtons->addStretch();
-  memories->addLayout(memoryButtons);
+  column(new QVBoxLayout(TabSheet2), lstTM, {btnAddTM, btnDeleteTM});
 
   // Bitexts.
-  TabSheet3 = Named(new QWidget, "TabSheet3", 3);
+  TabSheet3 = NameComponent(new QWidget, "TabSheet3", 3);
   PageControl1->addTab(TabSheet3, QStringLiteral("Bitexts"));
-  auto* bitexts = new QVBoxLayout(TabSheet3);
   lstBitextes = MakeList(TabSheet3, "lstBitextes", 7, {QStringLiteral("Bitexts Files")});
-  bitexts->addWidget(lstBitextes, 1);
-  auto* bitextButtons = new QHBoxLayout;
-  btnAddBT = button(TabSheet3, "btnAddBT", 18, QStyle::SP_FileIcon, "Add a bitext to list.");
+  btnAddBT = button(TabSheet3, "btnAddBT", 18, QStyle::SP_DialogOpenButton, "Add a bitext to list.");
   btnBrowseBT = button(TabSheet3, "btnBrowseBT", 19, QStyle::SP_DirIcon, "Add a an entire bitext directory to list.");
   btnDeleteBT = button(TabSheet3, "btnDeleteBT", 20, QStyle::SP_TrashIcon, "Remove selected bitext from list.");
-  for (QPushButton* b : {btnAddBT, btnBrowseBT, btnDeleteBT}) bitextButtons->addWidget(b);
-  bitextButtons->addStretch();
-  bitexts->addLayout(bitextButtons);
+  column(new QVBoxLayout(TabSheet3), lstBitextes, {btnAddBT, btnBrowseBT, btnDeleteBT});
 
   auto* closing = new QHBoxLayout;
   closing->addStretch();
-  btnCancel = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
+  btnCancel = NameComponent(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
                     "btnCancel", 21);
   SetHint(btnCancel, QStringLiteral("Cancel and close."));
-  btnAccept = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this),
+  btnAccept = NameComponent(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this),
                     "btnAccept", 22);
   SetHint(btnAccept, QStringLiteral("Accept and close."));
   btnCancel->setAutoDefault(false);

@@ -2,6 +2,8 @@
 // paths that never reach a command file.
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "workbench/core/converter_run.h"
 #include "workbench/core/storable_path.h"
 #include "workbench/tests/support/documents_support.h"
@@ -69,13 +71,17 @@ class RunConverterTest : public ::testing::Test {
 };
 
 TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlone) {
+  // A work folder whose name holds blanks and a quote: the path goes over as one argument, as it stands.
+  const QString work = folder.Root() + "work \"dir\"";
+  QDir().mkpath(work + "/int");
+  TConverterSetup setup = Setup();
+  setup.monvornPath = work;
   const QString doc = folder.Docs() + "a b.doc", out = folder.Warehouse() + "a b.txt";
   WriteBytes(doc, "Hello.\r\n");
-  RunConverter(doc, out, Setup());
+  RunConverter(doc, out, setup);
   EXPECT_EQ(ReadBytes(out), "Hello.\r\n");
-  const QString cmd = folder.AppDir() + "int/plainort.cmd";
-  EXPECT_EQ(ReadBytes(cmd), ConversionCommandFileBytes(doc, out, folder.AppDir().chopped(1)));
-  // One argument: the command file's path, without quotes, although it holds a blank.
+  const QString cmd = work + "/int/plainort.cmd";
+  EXPECT_EQ(ReadBytes(cmd), ConversionCommandFileBytes(doc, out, work));
   EXPECT_EQ(ReadBytes(folder.Bin() + "/plainoru.argv"), cmd.toStdString() + "\n");
 }
 

@@ -64,7 +64,7 @@ const char* const kFakeAligner =
 
 TWorkbenchFolder::TWorkbenchFolder() : localizer_(0, dir_.path() + QStringLiteral("/app/"), QStringLiteral("frmTwinex")) {
   QDir root(dir_.path());
-  for (const char* sub : {"app/Documents_Warehouse", "app/int", "bin", "temp", "docs"}) root.mkpath(sub);
+  for (const char* sub : {"app/Documents_Warehouse", "app/int", "bin", "temp dir", "docs"}) root.mkpath(sub);
   WriteBytes(AppDir() + QStringLiteral("Localize.ini"),
              "[English frmTwinex Messages]\r\n"
              "6=Doc %s\r\n"

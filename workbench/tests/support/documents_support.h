@@ -57,15 +57,15 @@ extern const char* const kFakeConverter;
 extern const char* const kFakeAligner;
 
 // A workbench of the test's own: appDir (with Documents_Warehouse/ and int/, Localize.ini whose English
-// messages 6 and 7 are "Doc %s" and "Target %s"), bin/ with the fake programs, temp/ as the private temporary
-// folder.
+// messages 6 and 7 are "Doc %s" and "Target %s"), bin/ with the fake programs, "temp dir/" as the private
+// temporary folder (its name holds a blank, as paths may).
 class TWorkbenchFolder {
  public:
   TWorkbenchFolder();
   QString Root() const { return dir_.path() + u'/'; }
   QString AppDir() const { return Root() + QStringLiteral("app/"); }
   QString Bin() const { return Root() + QStringLiteral("bin"); }
-  QString Temp() const { return Root() + QStringLiteral("temp/"); }
+  QString Temp() const { return Root() + QStringLiteral("temp dir/"); }
   QString Docs() const { return Root() + QStringLiteral("docs/"); }
   QString Warehouse() const { return AppDir() + QStringLiteral("Documents_Warehouse/"); }
   // The workspace's folders set to these ones.

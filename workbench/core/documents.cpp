@@ -188,12 +188,9 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   TWorkFiles work({srce, trgt, page, text});
 
   for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
-    std::vector<std::u16string> joined;
-    for (const QString& file : *texts) {
-      std::vector<std::u16string> lines = ReadLinesOrThrow(file);
-      joined.insert(joined.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-    }
-    common::WriteUtf16LeLines(FsPath(joinedFile), joined);
+    QString joined;
+    for (const QString& file : *texts) joined += CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(file))));
+    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined));
   }
 
   // The aligner: seven arguments, no shell.

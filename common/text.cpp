@@ -105,6 +105,10 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   std::u16string out;
   out.reserve(s.size());
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {  // the common case, without the decoder
+      out += static_cast<char16_t>(s[i++]);
+      continue;
+    }
     char32_t c;
     size_t len = DecodeUtf8(s, i, c);
     if (len == 0) {
@@ -120,6 +124,10 @@ std::u16string Utf8ToUtf16(std::string_view s) {
 
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) {
+      ++i;
+      continue;
+    }
     char32_t c;
     size_t len = DecodeUtf8(s, i, c);
     if (len == 0) return false;

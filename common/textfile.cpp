@@ -107,7 +107,13 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in large blocks into a buffer sized from the file: converted texts and memories run to megabytes.
+  bytes.clear();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec && size < (std::uintmax_t{1} << 32)) bytes.reserve(static_cast<size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 
@@ -121,10 +127,15 @@ bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string
 }
 
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines) {
-  std::string out = "\xFF\xFE";
-  auto put = [&out](char16_t u) {
-    out += static_cast<char>(u & 0xFF);
-    out += static_cast<char>(u >> 8);
+  size_t units = 0;
+  for (const auto& line : lines) units += line.size() + 2;
+  std::string out(2 + 2 * units, '\0');
+  char* p = out.data();
+  *p++ = '\xFF';
+  *p++ = '\xFE';
+  auto put = [&p](char16_t u) {
+    *p++ = static_cast<char>(u & 0xFF);
+    *p++ = static_cast<char>(u >> 8);
   };
   for (const auto& line : lines) {
     for (char16_t u : line) put(u);

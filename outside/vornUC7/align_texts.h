@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "aligner/settings.h"
-#include "outside/vornUC7/bitext_html.h"
+#include "common/bitext_html.h"
 
 namespace vornuc7 {
+
+using common::BitextRow;
 
 struct SentenceCouple {
   int first_source;

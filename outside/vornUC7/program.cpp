@@ -15,7 +15,7 @@
 #include "common/text.h"
 #include "common/textfile.h"
 #include "outside/vornUC7/align_texts.h"
-#include "outside/vornUC7/bitext_html.h"
+#include "common/bitext_html.h"
 
 namespace vornuc7 {
 

@@ -8,7 +8,9 @@ const QList<int>& MainWindowMessageNumbers() {
   static const QList<int> numbers = {2,  3,  4,  5,  6,  7,  8,  11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
                                      23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43,
                                      46, 47, 53, 54, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71,
-                                     72, 73, 74, 76};
+                                     72, 73, 74, 76,
+                                     // documents, bitexts and memories coming in
+                                     80, 81};
   return numbers;
 }
 

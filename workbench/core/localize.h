@@ -70,6 +70,10 @@ enum TMessageNo : int {
   msgImportDone = 73,           // %s count; plain box
   msgNoSourceEquals = 74,       // plain box
   msgLanguageNames = 76,        // eight lines, codes 0 to 7
+
+  // Documents, bitexts and memories coming in.
+  msgNoPairSurvives = 80,       // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
+  msgRefusedPath = 81,          // %s path; plain box: a path the workbench's files cannot carry was skipped
 };
 
 // Every message number of the main window, in ascending order.

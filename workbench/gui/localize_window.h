@@ -17,6 +17,13 @@ inline constexpr const char* kTagProperty = "tag";
 
 // Gives an object its localisation tag.
 void SetTag(QObject* object, int tag);
+// Gives a component its name and its localisation tag; returns it.
+template <typename W>
+W* NameComponent(W* component, const char* name, int tag) {
+  component->setObjectName(QString::fromLatin1(name));
+  SetTag(component, tag);
+  return component;
+}
 
 void LocalizeInterface(QWidget* window, const TLocalizeClass& localizer);
 void LocalizeHints(QWidget* window, const TLocalizeClass& localizer);

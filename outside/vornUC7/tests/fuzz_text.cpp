@@ -6,7 +6,7 @@
 
 #include "common/textfile.h"
 #include "outside/vornUC7/align_texts.h"
-#include "outside/vornUC7/bitext_html.h"
+#include "common/bitext_html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -14,6 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto target = common::SplitLines(common::DecodeTextBytesOrUnmarkedUtf16(bytes.substr(size / 2)));
   tandal::Settings settings;
   const auto rows = vornuc7::AlignTexts(source, target, settings);
-  const std::string html = vornuc7::EncodeBitextHtml(u"fuzz", rows);
+  const std::string html = common::EncodeBitextHtml(u"fuzz", rows);
   return html.empty() ? 1 : 0;
 }

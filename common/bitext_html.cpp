@@ -1,8 +1,8 @@
-#include "outside/vornUC7/bitext_html.h"
+#include "common/bitext_html.h"
 
 #include "common/textfile.h"
 
-namespace vornuc7 {
+namespace common {
 
 std::u16string EscapeHtmlText(std::u16string_view text) {
   std::u16string out;
@@ -46,7 +46,7 @@ std::vector<std::u16string> BitextHtmlLines(std::u16string_view title, const std
 }
 
 std::string EncodeBitextHtml(std::u16string_view title, const std::vector<BitextRow>& rows) {
-  return common::EncodeUtf16LeLines(BitextHtmlLines(title, rows));
+  return EncodeUtf16LeLines(BitextHtmlLines(title, rows));
 }
 
-}  // namespace vornuc7
+}  // namespace common

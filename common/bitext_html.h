@@ -1,10 +1,11 @@
 #pragma once
-// The two-column HTML bitext: the layout of the workbench's bitext export, written by the aligner stand-in.
+// The two-column HTML bitext: the layout that the workbench's bitext export and the aligner stand-in vornUC7 both
+// write, and that the converter reads back one cell per line.
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace vornuc7 {
+namespace common {
 
 struct BitextRow {
   std::u16string source;
@@ -21,4 +22,4 @@ std::vector<std::u16string> BitextHtmlLines(std::u16string_view title, const std
 // The page as a file's bytes: UTF-16LE with byte-order mark, CR LF after every line.
 std::string EncodeBitextHtml(std::u16string_view title, const std::vector<BitextRow>& rows);
 
-}  // namespace vornuc7
+}  // namespace common

@@ -1,10 +1,11 @@
+// The two-column bitext page, line by line and byte for byte.
 #include <gtest/gtest.h>
 
 #include "common/text.h"
 #include "common/textfile.h"
-#include "outside/vornUC7/bitext_html.h"
+#include "common/bitext_html.h"
 
-using vornuc7::BitextRow;
+using common::BitextRow;
 
 TEST(BitextHtml, LayoutLineByLine) {
   std::vector<BitextRow> rows = {{u"A < B & C > D.", u"A < B & C > D."}, {u"", u"Only target."}};
@@ -17,15 +18,15 @@ TEST(BitextHtml, LayoutLineByLine) {
       u"<TR><TD WIDTH=\"50%\">", u"<BR>", u"</TD>", u"<TD WIDTH=\"50%\">", u"Only target.<BR>", u" {~}",
       u"</TD></TR>",
       u"</TABLE>", u"</BODY>", u"</HTML>"};
-  EXPECT_EQ(vornuc7::BitextHtmlLines(u"Bitext - a&b.txt", rows), expected);
-  const std::string bytes = vornuc7::EncodeBitextHtml(u"Bitext - a&b.txt", rows);
+  EXPECT_EQ(common::BitextHtmlLines(u"Bitext - a&b.txt", rows), expected);
+  const std::string bytes = common::EncodeBitextHtml(u"Bitext - a&b.txt", rows);
   EXPECT_EQ(bytes, common::EncodeUtf16LeLines(expected));
   EXPECT_EQ(bytes.substr(0, 6), std::string("\xFF\xFE<\0H\0", 6));
   EXPECT_EQ(bytes.substr(bytes.size() - 4), std::string("\r\0\n\0", 4));
 }
 
 TEST(BitextHtml, LineBreaksInsideACellCannotAddLines) {
-  EXPECT_EQ(vornuc7::EscapeHtmlText(u"one\r\ntwo\u2028three"), u"one  two three");
+  EXPECT_EQ(common::EscapeHtmlText(u"one\r\ntwo\u2028three"), u"one  two three");
   std::vector<BitextRow> rows = {{u"a\nb", u"c"}};
-  EXPECT_EQ(vornuc7::BitextHtmlLines(u"t", rows).size(), 13u + 7u + 3u);
+  EXPECT_EQ(common::BitextHtmlLines(u"t", rows).size(), 13u + 7u + 3u);
 }

@@ -1,0 +1,65 @@
+#pragma once
+// Converting one document to text with the converter program, and the names of converted texts in the
+// warehouse folder.
+//
+// The converter is started with an argument vector (no shell, no quoting), its standard streams on /dev/null,
+// and waited for without a time limit; neither its exit code nor its result file is read: the caller judges
+// success by the output file alone. Every conversion rewrites the one command file int/plainort.cmd of the
+// converter's work folder; conversions never overlap because they all run on the GUI thread.
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace twinlex {
+
+// Starts the program at path with the argument vector args (args[0] is the name the program sees) and waits for
+// its end. Returns its exit code, or -1 when it could not be started. Tests put fakes in its place.
+using TRunProgram = std::function<int(const std::string& path, const std::vector<std::string>& args)>;
+
+// The default: common::StartProgram with /dev/null streams, then common::WaitProgram.
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args);
+
+// The folders a conversion needs: the converter's folder (FVornexPath) and its work folder (FMonvornPath), both
+// without a trailing '/', and the program that starts children.
+struct TConverterSetup {
+  QString vornexPath;
+  QString monvornPath;
+  TRunProgram runProgram = RunProgramAndWait;
+};
+
+// The four lines of the command file, each ended by CR LF, paths as UTF-8, no byte-order mark.
+std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath, const QString& monvornPath);
+
+// monvornPath + "/int/plainort.cmd".
+QString ConversionCommandFilePath(const QString& monvornPath);
+
+// Converts InputPath into OutputPath and returns when the converter has ended:
+// 1. refuses (TRefusedPathError) a path that the command file cannot carry, before anything is written;
+// 2. deletes OutputPath, so that an output left by an earlier run is never taken for this one's;
+// 3. writes the command file (throws std::runtime_error "Cannot create file <path>" when int/ is missing or
+//    not writable: the folder is not created under a work folder other than the program folder);
+// 4. starts vornexPath + "/plainoru" with the command file's path as its one argument and waits.
+// A converter that cannot be started is silent: the output file is then missing.
+void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup);
+
+// The warehouse folder: appDir + "Documents_Warehouse/" (appDir ends with '/').
+QString WarehouseFolder(const QString& appDir);
+
+// The first free name in the warehouse for a text named after fileName: its extension replaced by ".txt" (".txt"
+// appended when it has none), then base + "0.txt", base + "1.txt" ... while a file of that name exists.
+QString WarehouseNameFor(const QString& fileName, const QString& appDir);
+
+// WarehouseNameFor the document's file name, or "" when no file exists at documentPath.
+QString WarehouseFileName(const QString& documentPath, const QString& appDir);
+
+// A path as the file system takes it (UTF-8 bytes).
+std::filesystem::path FsPath(const QString& path);
+
+// The file name of a path (the part after the last '/').
+QString FileNameOf(const QString& path);
+// The folder of a path with its trailing '/' ("" for a bare name).
+QString FolderOf(const QString& path);
+
+}  // namespace twinlex

@@ -7,6 +7,9 @@
 
 namespace twinlex {
 
+// The two sides of a document pair.
+enum class TSide { Source, Target };
+
 struct TSegment {
   int StartPos = 0;    // first character of the line
   int EndPos = 0;      // StartPos + Length + 1: the LF of the line's break; the next line starts at EndPos + 1

@@ -16,11 +16,10 @@
 
 #include "workbench/core/converter_run.h"
 #include "workbench/core/localize.h"
+#include "workbench/core/alignment.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex {
-
-enum class TSide { Source, Target };
 
 // A run of a pane's text, in UTF-16 code units from 0.
 struct TTextRun {

@@ -9,11 +9,10 @@
 
 #include "workbench/core/engine_results.h"
 #include "workbench/core/options.h"
+#include "workbench/core/alignment.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex {
-
-enum class TSide { Source, Target };
 
 struct TExtractSettings {
   int MinWord = 2;               // txtMinWord

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "workbench/core/deleted_terms.h"
+#include "workbench/core/documents.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/options.h"
@@ -93,6 +94,10 @@ class TfrmTwinex : public QMainWindow {
 
   // ---- Documents: the import-files dialog, conversion, alignment, bitexts and memories
   //      (frmTwinex_Documents.cpp).
+  // What the documents operations need from the window: its UI part, the localiser and the program runner.
+  TDocumentsContext DocumentsContext();
+  // Aligns the converted documents (Extract's first step when they are not aligned yet).
+  void AlignDocuments();
 
   // ---- Extraction: Extract, the engines' results, the candidate lists and the pairs (frmTwinex_Extraction.cpp).
   // Selecting a row of the source list.
@@ -176,6 +181,7 @@ class TfrmTwinex : public QMainWindow {
   bool destroying_ = false;
   bool engineHandler_ = false;
   std::unique_ptr<class TfrmSplash> splash_;
+  std::unique_ptr<IDocumentsUi> documentsUi_;
   int currentPage_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "workbench/gui/page_documents.h"
 
 #include <QEvent>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -105,6 +106,24 @@ void TDocumentsPage::ShowText(TSide side, const QString& canonical, const QColor
   view->setPalette(palette);
   view->setPlainText(map.ViewText());
   view->moveCursor(QTextCursor::Start);
+}
+
+void TDocumentsPage::ShowPane(TSide side, const QString& canonical,
+                              const std::vector<std::pair<int, int>>& boldRuns, bool memoryColours) {
+  const QColor colour = !memoryColours ? QColor() : side == TSide::Source ? QColor(0x80, 0, 0) : QColor(0, 0, 0x80);
+  ShowText(side, canonical, colour);
+  if (boldRuns.empty()) return;
+  const TCrLfMap& map = Map(side);
+  QTextCursor cursor(View(side)->document());
+  QTextCharFormat bold;
+  bold.setFontWeight(QFont::Bold);
+  cursor.beginEditBlock();
+  for (const auto& [start, length] : boldRuns) {
+    cursor.setPosition(map.ToView(start));
+    cursor.setPosition(map.ToView(start + length), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(bold);
+  }
+  cursor.endEditBlock();
 }
 
 void TDocumentsPage::SelectRange(TSide side, int canonicalStart, int length) {

@@ -4,7 +4,9 @@
 #include <QColor>
 #include <QWidget>
 #include <utility>
+#include <vector>
 
+#include "workbench/core/alignment.h"
 #include "workbench/core/text_positions.h"
 
 class QLabel;
@@ -29,10 +31,13 @@ class TDocumentsPage : public QWidget {
   QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr,
               *cmdAddContext = nullptr, *btnTwinlex = nullptr;
 
-  enum class TSide { Source, Target };
   QPlainTextEdit* View(TSide side) const { return side == TSide::Source ? strSrceText : strTrgtText; }
   // Shows a canonical text (CR LF line breaks) in one view, in one colour, in one go, caret at the start.
   void ShowText(TSide side, const QString& canonical, const QColor& colour = QColor());
+  // Shows a pane as the documents operations give it: the whole text in one go, bold runs, and the memory
+  // colours (source maroon, target navy) when asked.
+  void ShowPane(TSide side, const QString& canonical, const std::vector<std::pair<int, int>>& boldRuns,
+                bool memoryColours);
   // Selects a range given in canonical positions (from 0) and scrolls it into view.
   void SelectRange(TSide side, int canonicalStart, int length);
   // The view's selection as a canonical start (from 0) and length.

@@ -97,14 +97,23 @@ void TSQLiteBinding::CloseDatabase() {
   api_.Clear();
 }
 
+void AppendSqlQuote(std::u16string& out, std::u16string_view value) {
+  // Runs without a quote or a NUL are appended whole.
+  size_t run = 0;
+  for (size_t k = 0; k < value.size(); ++k) {
+    const char16_t c = value[k];
+    if (c != u'\'' && c != u'\0') continue;
+    out.append(value.data() + run, k - run);
+    if (c == u'\'') out += u"''";
+    run = k + 1;
+  }
+  out.append(value.data() + run, value.size() - run);
+}
+
 std::u16string SqlQuote(std::u16string_view value) {
   std::u16string out;
   out.reserve(value.size() + 2);
-  for (char16_t c : value) {
-    if (c == u'\0') continue;
-    out += c;
-    if (c == u'\'') out += u'\'';
-  }
+  AppendSqlQuote(out, value);
   return out;
 }
 

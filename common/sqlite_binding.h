@@ -89,6 +89,8 @@ class TSQLiteBinding {
 // The text of a value written between single quotes into a statement: every single quote doubled and U+0000
 // dropped (a statement holding it would be cut short, so the value could never be stored whole).
 std::u16string SqlQuote(std::u16string_view value);
+// The same text appended to out (for statements built in one buffer).
+void AppendSqlQuote(std::u16string& out, std::u16string_view value);
 // The value as a quoted SQL string literal: '...' around SqlQuote(value).
 std::u16string SqlLiteral(std::u16string_view value);
 

@@ -1,6 +1,17 @@
 #pragma once
 // cConverter: converts one document through the document-filter kit. A worker thread reads the chunks and
 // routes them into the output (text, marks, collected blocks); the calling thread watches its progress.
+//
+// Invariants a maintainer must keep (worker and watcher hand-over):
+// - Progress is the count of bytes written to the output (byteCount_); text that is only collected into blocks
+//   is no progress. The watcher gives up when the count has not moved for Watch.limit periods (five times that
+//   for a PDF).
+// - The worker handles each chunk under mutex_ and checks abandoned_ before touching the output or the
+//   reporter; the watcher sets abandoned_ under the same lock. So once the watcher has given up, the worker never
+//   writes again: output and reporter may die with the conversion while a given-up worker still runs.
+// - A given-up worker is detached, not joined: it keeps the object alive (shared_from_this) and closes its own
+//   kit handles when it leaves the kit. A finished worker is joined and the watcher closes the kit.
+// - FinishOutput (collected blocks, the open line) runs on the calling thread under the lock, after the hand-over.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

@@ -196,7 +196,7 @@ bool IsWordSeparator(char16_t c) {
 }
 
 void ScanDocument(const TScanContext& ctx, TScanResult& result) {
-  // 1. A new result database.
+  // Every scan writes a result database of its own, made before anything is read.
   result.words.clear();
   result.database.reset();
   result.dbName = ctx.makeDBName ? ctx.makeDBName() : std::u16string();
@@ -209,7 +209,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     throw std::runtime_error("Cannot create tables in " + common::Utf16ToUtf8(result.dbName) + ": " +
                              SqliteErrorText(createResult));
 
-  // 2. The stemmer of the language, from the rule folder.
+  // The stemmer of the scanned language, with the rules found beside the stop list.
   TStemmer stemmer(ctx.language, ctx.ruleFolder);
 
   // What a statement cannot carry is read one for one, so that positions stay: a NUL as a blank (it would cut the
@@ -223,7 +223,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   }
   if (text.size() >= static_cast<size_t>(INT32_MAX)) throw std::runtime_error("Text too long");
 
-  // 3-4.
+  // The phase event announces the walk; the words found so far and the candidates gathered start empty.
   std::vector<TScannerWord>& words = result.words;
   const int32_t n = static_cast<int32_t>(text.size());
   int32_t i = 1;
@@ -276,7 +276,8 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     return forms;
   };
 
-  // 5.
+  // One walk over the text: each separator ends a word; a word is looked up in the stop list and stemmed, and
+  // every run of words that may form a nominal group adds its candidates (one progress event per character).
   for (int32_t j = 1; j <= n; ++j) {
     if (ctx.fireProgress) ctx.fireProgress(j);
     const char16_t c = text[static_cast<size_t>(j - 1)];
@@ -332,7 +333,8 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     if (j == n || IsRunBreak(c) || (c == u'\xB7' && j < n && text[static_cast<size_t>(j)] == u' ')) runStart = -1;
   }
 
-  // 6.
+  // The gathered terms are stored with their final frequencies, everything is committed before the caller
+  // reads the file, and only then are candidates nested in a longer one of the same frequency marked.
   if (!direct) {
     std::vector<int32_t> failed = writer->Finish();
     const std::vector<int32_t> failedTerms = database.StoreTerms(rows.terms.data(), rows.terms.size());
@@ -346,7 +348,7 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
                              SqliteErrorText(database.CommitResult()));
   database.RemoveNestedTerms(nextId, direct ? nullptr : &firstPositions);
 
-  // 7.
+  // The last progress event tells the caller the scan is complete.
   if (ctx.fireProgress) ctx.fireProgress(n + 1);
 }
 

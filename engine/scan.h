@@ -1,5 +1,19 @@
 #pragma once
 // The document scan: cuts a text into words, builds the candidate terms and writes them to a new result database.
+//
+// Invariants a maintainer must keep:
+// - Positions are 1-based UTF-16 indexes into the text as given: characters a statement cannot carry (NUL, a
+//   lone surrogate) are replaced one for one, never removed, so every stored position still points into the
+//   caller's text.
+// - Candidate ids are given in the order candidates are first met; terms rows are written at the end with their
+//   final frequency, positions and forms rows while the walk goes on. A term's positions are in text order.
+// - A candidate is a run of 1..ScanMaxSize words inside one run (no run break between them) that neither starts
+//   with a word that may not start one nor ends with a word that may not end one; its forms are the stems of
+//   its content words, in order.
+// - Everything is committed before ScanDocument returns, and only then are nested candidates marked: the caller
+//   may read the file at once. The gathered rows point into the text and into the stem table, which must
+//   outlive the writer (declaration order in ScanDocument).
+// - The statement-per-occurrence path (statementPerOccurrence) must give the same database, row for row.
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -25,7 +25,7 @@ std::u16string Dec(int64_t v) {
   return std::u16string(s.begin(), s.end());
 }
 
-std::u16string Quoted(std::u16string_view v) { return u"'" + common::SqlQuote(v) + u"'"; }
+std::u16string Quoted(std::u16string_view v) { return common::SqlLiteral(v); }
 
 void AppendDec(std::u16string& out, int64_t v) {
   char16_t buf[24];
@@ -38,15 +38,6 @@ void AppendDec(std::u16string& out, int64_t v) {
   } while (u != 0);
   if (v < 0) *--p = u'-';
   out.append(p, end);
-}
-
-// The value with its single quotes doubled (the enclosing quotes are the caller's).
-void AppendQuoted(std::u16string& out, std::u16string_view v) {
-  for (size_t quote; (quote = v.find(u'\'')) != std::u16string_view::npos; v.remove_prefix(quote + 1)) {
-    out.append(v.data(), quote + 1);
-    out += u'\'';
-  }
-  out.append(v);
 }
 
 std::u16string TermInsert(int32_t id, std::u16string_view term, int32_t frequency) {
@@ -241,7 +232,7 @@ std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, siz
                                out += u"('";
                                AppendDec(out, terms[k].id);
                                out += u"', '";
-                               AppendQuoted(out, terms[k].term);
+                               common::AppendSqlQuote(out, terms[k].term);
                                out += u"', '";
                                AppendDec(out, terms[k].frequency);
                                out += u"', '";
@@ -272,7 +263,7 @@ std::vector<int32_t> TSQLTerm::StoreForms(const TCandidateRows::Form* forms, siz
          out += u"('";
          AppendDec(out, forms[k].id);
          out += u"', '";
-         AppendQuoted(out, forms[k].form);
+         common::AppendSqlQuote(out, forms[k].form);
          out += u"')";
        }))
     failed.push_back(forms[k].id);

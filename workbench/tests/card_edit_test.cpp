@@ -5,9 +5,12 @@
 #include "workbench/core/record_card.h"
 #include "workbench/core/tagged_block.h"
 #include "workbench/core/workspace.h"
+#include "workbench/tests/term_records.h"
 
 namespace twinlex {
 namespace {
+
+using test::Entry;
 
 class CardEditTest : public ::testing::Test {
  protected:
@@ -19,13 +22,6 @@ class CardEditTest : public ::testing::Test {
     for (const TTermRecord& r : records) ws_.EnsureTermBase().InsertTerm(r);
     ws_.FTermListStale = true;
     card_.Rebuild();
-  }
-  static TTermRecord Entry(const QString& src, const QString& trg, const QString& his = {}) {
-    TTermRecord r(0, 1);
-    r.SrceTerm = src;
-    r.TrgtTerm = trg;
-    r.His = his;
-    return r;
   }
   TTermRecord Current() { return *ws_.FTermBase->SelectTerm(card_.TermId(card_.Selected())); }
   // Versions of the entries in the store: rows replaced by an edit.

@@ -16,9 +16,13 @@
 #include "workbench/core/qt_text.h"
 #include "workbench/core/tagged_block.h"
 #include "workbench/core/workspace.h"
+#include "workbench/tests/term_records.h"
 
 namespace twinlex {
 namespace {
+
+using test::Entry;
+using test::FileTransfer;
 
 std::string Bytes(const QStringList& lines) {
   std::vector<std::u16string> u;
@@ -30,24 +34,6 @@ std::string ReadBytes(const QString& path) {
   std::string bytes;
   common::ReadFileBytes(path.toStdString(), bytes);
   return bytes;
-}
-
-TTermRecord Entry(const QString& src, const QString& trg, const QString& his = {}) {
-  TTermRecord r(0, 1);
-  r.SrceTerm = src;
-  r.TrgtTerm = trg;
-  r.His = his;
-  return r;
-}
-
-TTermRecord FileTransfer() {
-  TTermRecord r = Entry("file transfer", "transfert de fichier", "Ann 2009/05/01");
-  r.Subject = "IT";
-  r.SrceCtx = " * Start the file transfer.";
-  r.TrgtCtx = " * Lancez le transfert de fichier.";
-  r.SrcePath = "a.doc";
-  r.TrgtPath = "b.doc";
-  return r;
 }
 
 SemeUnit Candidate(int occurrences, std::vector<int> positions, QStringList forms, double score = 0.0) {

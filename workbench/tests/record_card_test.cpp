@@ -4,16 +4,12 @@
 
 #include "workbench/core/localize.h"
 #include "workbench/core/workspace.h"
+#include "workbench/tests/term_records.h"
 
 namespace twinlex {
 namespace {
 
-TTermRecord Entry(const QString& src, const QString& trg = "t") {
-  TTermRecord r(0, 1);
-  r.SrceTerm = src;
-  r.TrgtTerm = trg;
-  return r;
-}
+TTermRecord Entry(const QString& src, const QString& trg = "t") { return test::Entry(src, trg); }
 
 class RecordCardTest : public ::testing::Test {
  protected:

@@ -8,28 +8,13 @@
 #include "common/textfile.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/workspace.h"
+#include "workbench/tests/term_records.h"
 
 namespace twinlex {
 namespace {
 
-TTermRecord Entry(const QString& src, const QString& trg) {
-  TTermRecord r(0, 1);
-  r.SrceTerm = src;
-  r.TrgtTerm = trg;
-  return r;
-}
-
-// E1 of the file format notes: both terms, a subject, a history, both contexts and both documents.
-TTermRecord FileTransfer() {
-  TTermRecord r = Entry("file transfer", "transfert de fichier");
-  r.Subject = "IT";
-  r.His = "Ann 2009/05/01";
-  r.SrceCtx = " * Start the file transfer.";
-  r.TrgtCtx = " * Lancez le transfert de fichier.";
-  r.SrcePath = "a.doc";
-  r.TrgtPath = "b.doc";
-  return r;
-}
+using test::Entry;
+using test::FileTransfer;
 
 // Every text field set, with characters that the block or the project file treat specially.
 TTermRecord EveryField() {

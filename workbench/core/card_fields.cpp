@@ -39,7 +39,8 @@ QString CardDisplayText(const TTermRecord& record, TCardField field) {
 
 TCardDisplay CardDisplay(const TTermRecord& record) {
   TCardDisplay d;
-  for (int i = 0; i < kCardFieldCount; ++i) d.Texts[static_cast<size_t>(i)] = CardDisplayText(record, static_cast<TCardField>(i));
+  for (int i = 0; i < kCardFieldCount; ++i)
+    d.Texts[static_cast<size_t>(i)] = CardDisplayText(record, static_cast<TCardField>(i));
   return d;
 }
 

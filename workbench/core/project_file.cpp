@@ -22,7 +22,7 @@ const QString kCoSource = QStringLiteral("CoSource=");
 
 fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
 
-// ExtractFilePath: the folder part with its trailing '/', empty for a bare name.
+// The folder part with its trailing '/', empty for a bare name.
 QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
 
 QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
@@ -181,7 +181,8 @@ QString TableLine(TProjectLineReader& reader, const char16_t* table) {
 int ReadCount(TProjectLineReader& reader, const char16_t* key) {
   const QString line = reader.ReadProjectLine();
   const QString k = QString::fromUtf16(key);
-  if (reader.PastEnd()) ThrowProjectFormat(reader.LineNumber(), QStringLiteral("the file ends before the %1 line").arg(k));
+  if (reader.PastEnd())
+    ThrowProjectFormat(reader.LineNumber(), QStringLiteral("the file ends before the %1 line").arg(k));
   const qsizetype at = line.indexOf(k);
   if (at < 0) ThrowProjectFormat(reader.LineNumber(), QStringLiteral("the %1 line is missing").arg(k));
   return ProjectCount(QStringView(line).mid(at + k.size()), reader.LineNumber());
@@ -217,7 +218,8 @@ void ParseUnitLine(const QString& line, int64_t lineNumber, TUnitTable& units, s
 void ParseCandidateLine(const QString& line, int64_t lineNumber, TCandidateList& list, std::vector<QStringView>& v) {
   const qsizetype open = line.indexOf(u'"');
   const qsizetype close = open < 0 ? -1 : line.indexOf(QStringLiteral("\","), open + 1);
-  if (close < 0) ThrowProjectFormat(lineNumber, QStringLiteral("a candidate line must begin with a quoted term"));
+  if (close < 0)
+    ThrowProjectFormat(lineNumber, QStringLiteral("a candidate line needs its term in double quotes, then a comma"));
   const QString term = line.mid(open + 1, close - open - 1);
   SplitCommas(QStringView(line).mid(close + 2), v);
   const auto present = static_cast<int64_t>(v.size());
@@ -397,7 +399,9 @@ std::string EncodeProject(const TWorkspace& ws) {
   return out.Take();
 }
 
-void SaveProject(const TWorkspace& ws, const QString& path) { common::WriteFileAtomic(FsPath(path), EncodeProject(ws)); }
+void SaveProject(const TWorkspace& ws, const QString& path) {
+  common::WriteFileAtomic(FsPath(path), EncodeProject(ws));
+}
 
 TProjectStatus DecodeProject(const std::string& bytes, TProjectData& d) {
   if (!HasUtf16LeMark(bytes)) return TProjectStatus::NoMark;
@@ -448,7 +452,8 @@ void CheckAgainstTexts(const TProjectData& d, qsizetype sourceLength, qsizetype 
         if (p < 1 || p > length)
           ThrowProjectFormat(0, QStringLiteral("%1 candidate \"%2\" has the position %3 outside its text "
                                                "(%4 characters)")
-                                    .arg(QLatin1StringView(side), list.Term(i)).arg(p).arg(length));
+                                    .arg(QLatin1StringView(side), list.Term(i), QString::number(p),
+                                         QString::number(length)));
   };
   segments(d.SourceSegments, sourceLength, "source");
   segments(d.TargetSegments, targetLength, "target");

@@ -104,7 +104,8 @@ QString Quoted(QStringView text) {
 
 int ProjectInt(QStringView text, int64_t lineNumber) {
   int v = 0;
-  if (!ParseProjectInt(text, v)) ThrowProjectFormat(lineNumber, Quoted(text) + QStringLiteral(" is not a valid integer value"));
+  if (!ParseProjectInt(text, v))
+    ThrowProjectFormat(lineNumber, Quoted(text) + QStringLiteral(" is not a valid integer value"));
   return v;
 }
 
@@ -116,7 +117,8 @@ int ProjectCount(QStringView text, int64_t lineNumber) {
 
 double ProjectNumber(QStringView text, int64_t lineNumber) {
   double v = 0;
-  if (!ParseProjectNumber(text, v)) ThrowProjectFormat(lineNumber, Quoted(text) + QStringLiteral(" is not a valid number"));
+  if (!ParseProjectNumber(text, v))
+    ThrowProjectFormat(lineNumber, Quoted(text) + QStringLiteral(" is not a valid number"));
   return v;
 }
 

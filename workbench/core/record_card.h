@@ -48,7 +48,8 @@ class TRecordCardModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
   // The page is shown: rebuilds the list when FTermListStale is set and selects the row at FRecordIndex
-  // (clamped to the last row; the first row for -1). Returns true when the list was rebuilt.
+  // (clamped to the last row; the first row for -1). Returns true when the list was rebuilt; the page then
+  // empties the search box without searching and gives the list the focus.
   bool Rebuild();
   // A row is selected (the list's click): shows its entry. A row whose id no longer names a current entry
   // rebuilds the list once; if the entry is still missing the card shows no text.

@@ -184,8 +184,9 @@ TEST_F(CardEditTest, EmptyTranslator) {
 
 TEST_F(CardEditTest, TermsThatDoNotChangeStoreNothing) {
   Load({Entry("dog", "chien")});
-  for (auto [field, text] : {std::pair{TCardField::SrceTerm, QString(" dog ")}, std::pair{TCardField::TrgtTerm, QString("chien\t")},
-                             std::pair{TCardField::SrceTerm, QString()}, std::pair{TCardField::TrgtTerm, QString()}})
+  for (auto [field, text] :
+       {std::pair{TCardField::SrceTerm, QString(" dog ")}, std::pair{TCardField::TrgtTerm, QString("chien\t")},
+        std::pair{TCardField::SrceTerm, QString()}, std::pair{TCardField::TrgtTerm, QString()}})
     EXPECT_FALSE(edit_.Enter(field, text, "Ann").Stored);
   EXPECT_EQ(Superseded(), 0);
   EXPECT_FALSE(ws_.FHistoryStamped);

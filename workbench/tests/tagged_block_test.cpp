@@ -28,7 +28,8 @@ TTermRecord EveryField() {
   r.TrgtPath = "/d/b.doc";
   r.CoTrgtPath = "/w/b.txt";
   int n = 0;
-  for (const TTaggedAttribute& a : kTaggedAttributes) r.*a.Field = QStringLiteral("v%1, ").arg(n++) + QString::fromUtf16(a.Key);
+  for (const TTaggedAttribute& a : kTaggedAttributes)
+    r.*a.Field = QStringLiteral("v%1, ").arg(n++) + QString::fromUtf16(a.Key);
   return r;
 }
 
@@ -112,7 +113,8 @@ TEST(TaggedBlockWriter, AttributesInKeyOrder) {
   const QStringList lines = ToTaggedLines(EveryField());
   const qsizetype head = lines.indexOf("****ATT****");
   ASSERT_GE(head, 0);
-  const char* keys[] = {"Ssy", "Tsy", "Sub", "Dom", "Des", "Sou", "Tra", "Not", "Cli", "POS", "Gen", "Pro", "Dep", "His"};
+  const char* keys[] = {"Ssy", "Tsy", "Sub", "Dom", "Des", "Sou", "Tra",
+                        "Not", "Cli", "POS", "Gen", "Pro", "Dep", "His"};
   for (int i = 0; i < 14; ++i)
     EXPECT_TRUE(lines[head + 1 + i].startsWith(QStringLiteral("[ATT] %1: v%2").arg(keys[i]).arg(i))) << i;
 }
@@ -152,7 +154,8 @@ TEST(TaggedBlockReader, Cases) {
     const char* name;
     QStringList block;
     int64_t count;  // -1: the block's size
-    std::vector<QStringList> expected;  // SrceTerm, TrgtTerm, SrceCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, Subject
+    // Per entry: SrceTerm, TrgtTerm, SrceCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, Subject.
+    std::vector<QStringList> expected;
     QString current;  // the line current after the block
   };
   const Case cases[] = {
@@ -174,7 +177,8 @@ TEST(TaggedBlockReader, Cases) {
       {"a line beginning MT between entries ends the block early",
        {"MT=5", M, "[SOU] never"}, 3, {}, "MT=5"},
       {"a huge count in a file cut short ends at the end of the file",
-       {M, "[SOU] s1", M, "[SOU] s2"}, 2000000000, {{"s1", "", "", "", "", "", "", ""}, {"s2", "", "", "", "", "", "", ""}},
+       {M, "[SOU] s1", M, "[SOU] s2"}, 2000000000,
+       {{"s1", "", "", "", "", "", "", ""}, {"s2", "", "", "", "", "", "", ""}},
        ""},
       {"an entry does not end at a line beginning MT, only at the block's end",
        {M, "[SOU] s", "MT=1", "[TAR] t", "MT=0"}, 4, {{"s", "t", "", "", "", "", "", ""}}, "MT=0"},

@@ -1,5 +1,6 @@
 #include "workbench/core/project_file.h"
 
+#include <QFile>
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -403,9 +404,9 @@ void SaveProject(const TWorkspace& ws, const QString& path) {
   common::WriteFileAtomic(FsPath(path), EncodeProject(ws));
 }
 
-TProjectStatus DecodeProject(const std::string& bytes, TProjectData& d) {
+TProjectStatus DecodeProject(std::string_view bytes, TProjectData& d) {
   if (!HasUtf16LeMark(bytes)) return TProjectStatus::NoMark;
-  TProjectLineReader reader = TProjectLineReader::FromFileBytes(bytes);
+  TProjectLineReader reader = TProjectLineReader::OverFileBytes(bytes);
   const QString first = reader.ReadProjectLine();
   if (!first.startsWith(QStringLiteral("Source="))) return TProjectStatus::NoSourceLine;
   ParseDocumentLine(first, d.SourceDocs, d.SourceTexts);
@@ -464,10 +465,12 @@ void CheckAgainstTexts(const TProjectData& d, qsizetype sourceLength, qsizetype 
 TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter) {
   TProjectLoadResult result;
   try {
-    std::string bytes;
-    if (!common::ReadFileBytes(FsPath(path), bytes)) throw std::runtime_error("Cannot open file " + path.toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open file " + path.toStdString());
+    const QByteArray bytes = file.readAll();
+    file.close();
     TProjectData d;
-    result.Status = DecodeProject(bytes, d);
+    result.Status = DecodeProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), d);
     if (result.Status != TProjectStatus::Loaded) return result;
 
     const QString warehouse = WarehouseFolder(ws);

@@ -18,6 +18,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbench/core/alignment.h"
@@ -79,7 +80,7 @@ enum class TProjectStatus {
 
 // Decodes and checks the file structure (counts, values, units against the segment counts). Status Loaded
 // with data filled, NoMark or NoSourceLine; throws TProjectFormatError for a malformed file.
-TProjectStatus DecodeProject(const std::string& bytes, TProjectData& data);
+TProjectStatus DecodeProject(std::string_view bytes, TProjectData& data);
 
 // Checks every segment (StartPos >= 1, Length >= 0, StartPos + Length - 1 <= the text length) and every
 // candidate position (1..text length) against the lengths of the two texts. Throws TProjectFormatError.

@@ -19,42 +19,56 @@ bool HasUtf16LeMark(std::string_view bytes) {
          static_cast<unsigned char>(bytes[1]) == 0xFE;
 }
 
-TProjectLineReader TProjectLineReader::FromFileBytes(std::string_view bytes) {
+namespace {
+std::string_view UnitBytes(std::string_view bytes) {
   if (HasUtf16LeMark(bytes)) bytes.remove_prefix(2);
   if (bytes.size() % 2 != 0)
     ThrowProjectFormat(0, QStringLiteral("the file ends inside a character (an odd number of bytes)"));
-  std::u16string units(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                     (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  return TProjectLineReader(std::move(units));
+  return bytes;
+}
+}  // namespace
+
+TProjectLineReader TProjectLineReader::FromFileBytes(std::string_view bytes) {
+  TProjectLineReader reader;
+  reader.owned_ = std::string(UnitBytes(bytes));
+  reader.count_ = reader.owned_.size() / 2;
+  return reader;
+}
+
+TProjectLineReader TProjectLineReader::OverFileBytes(std::string_view bytes) {
+  TProjectLineReader reader;
+  const std::string_view units = UnitBytes(bytes);
+  reader.external_ = units.data();
+  reader.count_ = units.size() / 2;
+  return reader;
 }
 
 QString TProjectLineReader::ReadProjectLine() {
   ++lineNumber_;
   pastEnd_ = AtEnd();
-  const std::u16string_view all(units_);
-  // The usual line ends at CR LF, with no other CR before it: one copy.
-  const size_t cr = all.find(u'\r', pos_);
-  if (cr == std::u16string_view::npos || (cr + 1 < all.size() && all[cr + 1] == u'\n') || cr + 1 == all.size()) {
-    const size_t end = cr == std::u16string_view::npos ? all.size() : cr;
-    QString line(reinterpret_cast<const QChar*>(all.data() + pos_), static_cast<qsizetype>(end - pos_));
-    pos_ = std::min(all.size(), end + 2);
+  size_t cr = pos_;
+  while (cr < count_ && Unit(cr) != u'\r') ++cr;
+  // The usual line ends at CR LF (or at the end) with no other CR before it: copied in one pass.
+  if (cr == count_ || cr + 1 == count_ || Unit(cr + 1) == u'\n') {
+    QString line(static_cast<qsizetype>(cr - pos_), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    for (size_t i = pos_; i < cr; ++i) *out++ = Unit(i);
+    pos_ = std::min(count_, cr + 2);
     return line;
   }
-  std::u16string line;
-  while (pos_ < units_.size()) {
-    const char16_t c = units_[pos_++];
+  QString line;
+  while (pos_ < count_) {
+    const char16_t c = Unit(pos_++);
     if (c != u'\r') {
-      line += c;
+      line += QChar(c);
       continue;
     }
-    if (pos_ >= units_.size()) break;  // a CR at the very end is dropped
-    const char16_t next = units_[pos_++];
+    if (pos_ >= count_) break;  // a CR at the very end is dropped
+    const char16_t next = Unit(pos_++);
     if (next == u'\n') break;
-    line += next;  // CR followed by anything else: the CR is dropped, the unit kept
+    line += QChar(next);  // CR followed by anything else: the CR is dropped, the unit kept
   }
-  return QString(reinterpret_cast<const QChar*>(line.data()), static_cast<qsizetype>(line.size()));
+  return line;
 }
 
 QString TProjectLineReader::ReadKeyValue(QStringView key) {

@@ -27,32 +27,42 @@ class TProjectFormatError : public std::runtime_error {
 // True when bytes begin with the byte-order mark FF FE.
 bool HasUtf16LeMark(std::string_view bytes);
 
-// Reads lines from the code units of a project file (without its byte-order mark).
+// Reads lines from the UTF-16LE code units of a project file (after its byte-order mark).
 // ReadProjectLine collects code units up to CR followed by LF (both dropped) or the end of the units; a CR
 // followed by any other code unit is dropped and that unit kept; at the end the units read so far (possibly
 // none) are returned. A lone LF is an ordinary character of the line.
 class TProjectLineReader {
  public:
-  // bytes: the whole file including the byte-order mark. An odd number of bytes after the mark is a
-  // TProjectFormatError (the file is cut inside a character).
+  // bytes: the whole file including the byte-order mark, copied into the reader. An odd number of bytes after
+  // the mark is a TProjectFormatError (the file is cut inside a character).
   static TProjectLineReader FromFileBytes(std::string_view bytes);
-  explicit TProjectLineReader(std::u16string units) : units_(std::move(units)) {}
+  // The same over bytes that the caller keeps alive while the reader is used (a large file is not copied).
+  static TProjectLineReader OverFileBytes(std::string_view bytes);
 
   QString ReadProjectLine();
   // What follows the first occurrence of key in the next line; empty when the key is not in it.
   QString ReadKeyValue(QStringView key);
 
   // No code unit is left to read.
-  bool AtEnd() const { return pos_ >= units_.size(); }
+  bool AtEnd() const { return pos_ >= count_; }
   // Code units not read yet.
-  size_t Remaining() const { return units_.size() - pos_; }
+  size_t Remaining() const { return count_ - pos_; }
   // The last ReadProjectLine found nothing left to read: its empty line lies beyond the end of the file.
   bool PastEnd() const { return pastEnd_; }
   // 1-based number of the line the last ReadProjectLine returned (0 before the first).
   int64_t LineNumber() const { return lineNumber_; }
 
  private:
-  std::u16string units_;
+  TProjectLineReader() = default;
+  const char* Data() const { return external_ != nullptr ? external_ : owned_.data(); }
+  char16_t Unit(size_t i) const {
+    const char* d = Data() + 2 * i;
+    return static_cast<char16_t>(static_cast<unsigned char>(d[0]) | (static_cast<unsigned char>(d[1]) << 8));
+  }
+
+  std::string owned_;
+  const char* external_ = nullptr;  // the caller's bytes after the mark, or nullptr for owned_
+  size_t count_ = 0;                // code units
   size_t pos_ = 0;
   int64_t lineNumber_ = 0;
   bool pastEnd_ = false;

@@ -152,7 +152,7 @@ TImportProjectResult ImportProjectTerms(const QString& path, TWorkspace& ws, int
     throw std::runtime_error("Cannot open file " + path.toStdString());
   if (!HasUtf16LeMark(bytes)) return TImportProjectResult::NoMark;
   ws.FTermListStale = true;
-  TProjectLineReader reader = TProjectLineReader::FromFileBytes(bytes);
+  TProjectLineReader reader = TProjectLineReader::OverFileBytes(bytes);
   if (reader.ReadProjectLine().left(7).toLower() != QStringLiteral("source=")) return TImportProjectResult::NotProject;
   reader.ReadProjectLine();
   const QString count = reader.ReadKeyValue(u"Fiches=");

@@ -371,9 +371,11 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
 TEST_F(ProjectFileTest, AMissingFileFails) {
   TWorkspace ws;
   FakeConverter converter(warehouse_);
-  const TProjectLoadResult r = LoadProject(ws, app_ + "none.pst", converter);
-  EXPECT_EQ(r.Status, TProjectStatus::Failed);
-  EXPECT_FALSE(r.Error.isEmpty());
+  for (const QString& path : {app_ + "none.pst", warehouse_}) {
+    const TProjectLoadResult r = LoadProject(ws, path, converter);
+    EXPECT_EQ(r.Status, TProjectStatus::Failed) << path.toStdString();
+    EXPECT_FALSE(r.Error.isEmpty());
+  }
 }
 
 // A converted text is read only from inside Documents_Warehouse: any other path counts as missing and the

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "common/text.h"
@@ -107,13 +106,15 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  // Read in large blocks into a buffer sized from the file: converted texts and memories run to megabytes.
   bytes.clear();
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size < (std::uintmax_t{1} << 32)) bytes.reserve(static_cast<size_t>(size));
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+  // The size, where the file has one, saves growing the buffer; a pipe has none and is read all the same.
+  in.seekg(0, std::ios::end);
+  if (const std::streamoff size = in.tellg(); size > 0) bytes.reserve(static_cast<size_t>(size));
+  in.clear();
+  in.seekg(0, std::ios::beg);
+  in.clear();
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 

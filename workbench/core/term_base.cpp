@@ -1,5 +1,7 @@
 #include "workbench/core/term_base.h"
 
+#include <algorithm>
+
 #include "workbench/core/qt_text.h"
 
 namespace twinlex {
@@ -20,7 +22,9 @@ int TSQLTerm::CreateTables() {
       u"SrceCtx TEXT, TrgtCtx TEXT, SrcePath TEXT, TrgtPath TEXT, CoSrcePath TEXT, CoTrgtPath TEXT, SrceSyn TEXT, "
       u"TrgtSyn TEXT, Subject TEXT, Domain TEXT, Desc TEXT, Source TEXT, User TEXT, Note TEXT, Client TEXT, "
       u"POS TEXT, Gender TEXT, Project TEXT, Dpt TEXT, His TEXT, Status INT);",
-      u"CREATE INDEX term_index ON terms (SrceTerm);"};
+      u"CREATE INDEX term_index ON terms (SrceTerm);",
+      // Every lookup, edit and deletion of an entry goes by its id.
+      u"CREATE INDEX id_index ON terms (id);"};
   for (const auto& sql : statements) {
     const int rc = db_.ExecStatement(sql);
     if (rc != kOk) return rc;
@@ -28,25 +32,75 @@ int TSQLTerm::CreateTables() {
   return kOk;
 }
 
+namespace {
+const QString kInsertHead = QStringLiteral(
+    "INSERT INTO terms (id, SrceTerm, TrgtTerm, SrceLang, TrgtLang, SrceCtx, TrgtCtx, SrcePath, TrgtPath, "
+    "CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
+    "Project, Dpt, His, Status) VALUES ");
+}  // namespace
+
+void TSQLTerm::AppendValues(QString& sql, const TTermRecord& r, int id) {
+  bool first = true;
+  auto sep = [&] {
+    sql += first ? QStringLiteral("(") : QStringLiteral(", ");
+    first = false;
+  };
+  auto q = [&](const QString& s) {
+    sep();
+    sql += u'\'';
+    sql += SqlLiteralText(s);
+    sql += u'\'';
+  };
+  auto n = [&](int v) {
+    sep();
+    sql += u'\'';
+    sql += QString::number(v);
+    sql += u'\'';
+  };
+  n(id);
+  q(r.SrceTerm);
+  q(r.TrgtTerm);
+  n(r.SrceLang);
+  n(r.TrgtLang);
+  for (const QString* text : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath,
+                              &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User, &r.Note,
+                              &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
+    q(*text);
+  n(r.Status);
+  sql += u')';
+}
+
 QString TSQLTerm::InsertStatement(const TTermRecord& r, int id) const {
-  auto q = [](const QString& s) { return u'\'' + SqlLiteralText(s) + u'\''; };
-  auto n = [](int v) { return u'\'' + QString::number(v) + u'\''; };
-  const QString values[] = {n(id),          q(r.SrceTerm),   q(r.TrgtTerm), n(r.SrceLang), n(r.TrgtLang),
-                            q(r.SrceCtx),   q(r.TrgtCtx),    q(r.SrcePath), q(r.TrgtPath), q(r.CoSrcePath),
-                            q(r.CoTrgtPath), q(r.SrceSyn),   q(r.TrgtSyn),  q(r.Subject),  q(r.Domain),
-                            q(r.Desc),      q(r.Source),     q(r.User),     q(r.Note),     q(r.Client),
-                            q(r.POS),       q(r.Gender),     q(r.Project),  q(r.Dpt),      q(r.His),
-                            n(r.Status)};
-  QString sql = QStringLiteral(
-      "INSERT INTO terms (id, SrceTerm, TrgtTerm, SrceLang, TrgtLang, SrceCtx, TrgtCtx, SrcePath, TrgtPath, "
-      "CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
-      "Project, Dpt, His, Status) VALUES (");
-  for (size_t i = 0; i < std::size(values); ++i) {
-    if (i > 0) sql += QStringLiteral(", ");
-    sql += values[i];
-  }
-  sql += QStringLiteral(");");
+  QString sql = kInsertHead;
+  AppendValues(sql, r, id);
+  sql += u';';
   return sql;
+}
+
+int TSQLTerm::InsertTerms(const std::vector<TTermRecord>& records) {
+  constexpr size_t kRowsPerStatement = 64;
+  int stored = 0;
+  for (size_t from = 0; from < records.size(); from += kRowsPerStatement) {
+    const size_t to = std::min(records.size(), from + kRowsPerStatement);
+    QString sql = kInsertHead;
+    for (size_t i = from; i < to; ++i) {
+      if (i > from) sql += QStringLiteral(", ");
+      AppendValues(sql, records[i], nextId_ + static_cast<int>(i - from));
+    }
+    sql += u';';
+    if (db_.ExecStatement(ToU16(sql)) == kOk) {
+      const int rows = static_cast<int>(to - from);
+      nextId_ += rows;
+      entryCount_ += rows;
+      stored += rows;
+      continue;
+    }
+    // Rows of the failed statement that were written anyway carry ids from nextId_ on, which nothing else has.
+    db_.ExecStatement(ToU16(QStringLiteral("DELETE FROM terms WHERE id >= '%1';").arg(nextId_)));
+    for (size_t i = from; i < to; ++i)
+      if (InsertTerm(records[i]) == kOk) ++stored;
+  }
+  return stored;
 }
 
 int TSQLTerm::InsertTerm(const TTermRecord& record) {
@@ -84,36 +138,48 @@ std::unique_ptr<TTermRecord> TSQLTerm::SelectTerm(int id) {
   std::unique_ptr<TTermRecord> r;
   db_.Query(ToU16(QStringLiteral("SELECT * FROM terms WHERE Status = '1' AND id = '%1';").arg(id)),
             [&](sqlite3_stmt* stmt) {
-              r = std::make_unique<TTermRecord>(0, 1);
-              auto t = [&](int col) { return FromU16(db_.ColumnText(stmt, col)); };
-              r->Id = db_.ColumnInt(stmt, 0);
-              r->SrceTerm = t(1);
-              r->TrgtTerm = t(2);
-              r->SrceLang = db_.ColumnInt(stmt, 3);
-              r->TrgtLang = db_.ColumnInt(stmt, 4);
-              r->SrceCtx = t(5);
-              r->TrgtCtx = t(6);
-              r->SrcePath = t(7);
-              r->TrgtPath = t(8);
-              r->CoSrcePath = t(9);
-              r->CoTrgtPath = t(10);
-              r->SrceSyn = t(11);
-              r->TrgtSyn = t(12);
-              r->Subject = t(13);
-              r->Domain = t(14);
-              r->Desc = t(15);
-              r->Source = t(16);
-              r->User = t(17);
-              r->Note = t(18);
-              r->Client = t(19);
-              r->POS = t(20);
-              r->Gender = t(21);
-              r->Project = t(22);
-              r->Dpt = t(23);
-              r->His = t(24);
+              r = std::make_unique<TTermRecord>(RecordFromRow(stmt));
               return false;
             });
   return r;
+}
+
+TTermRecord TSQLTerm::RecordFromRow(sqlite3_stmt* stmt) {
+  TTermRecord r(0, 1);
+  auto t = [&](int col) {
+    return QString::fromUtf16(static_cast<const char16_t*>(db_.Api().column_text16(stmt, col)));
+  };
+  r.Id = db_.ColumnInt(stmt, 0);
+  r.SrceTerm = t(1);
+  r.TrgtTerm = t(2);
+  r.SrceLang = db_.ColumnInt(stmt, 3);
+  r.TrgtLang = db_.ColumnInt(stmt, 4);
+  r.SrceCtx = t(5);
+  r.TrgtCtx = t(6);
+  r.SrcePath = t(7);
+  r.TrgtPath = t(8);
+  r.CoSrcePath = t(9);
+  r.CoTrgtPath = t(10);
+  r.SrceSyn = t(11);
+  r.TrgtSyn = t(12);
+  r.Subject = t(13);
+  r.Domain = t(14);
+  r.Desc = t(15);
+  r.Source = t(16);
+  r.User = t(17);
+  r.Note = t(18);
+  r.Client = t(19);
+  r.POS = t(20);
+  r.Gender = t(21);
+  r.Project = t(22);
+  r.Dpt = t(23);
+  r.His = t(24);
+  return r;
+}
+
+int TSQLTerm::ForEachCurrent(const QString& orderBy, const std::function<bool(const TTermRecord&)>& onEntry) {
+  const QString sql = QStringLiteral("SELECT * FROM terms WHERE Status = '1' ORDER BY ") + orderBy + u';';
+  return db_.Query(ToU16(sql), [&](sqlite3_stmt* stmt) { return onEntry(RecordFromRow(stmt)); });
 }
 
 std::vector<TTermLine> TSQLTerm::ListTerms() {

@@ -4,6 +4,7 @@
 // An edit writes the changed entry under the next id; a deletion only marks the row.
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -63,12 +64,20 @@ class TSQLTerm {
 
   int CreateTables();
   int InsertTerm(const TTermRecord& record);
+  // Inserts the records in order as InsertTerm does, many rows per statement; when a statement fails its rows
+  // are inserted one by one, so that a record that cannot be stored loses only itself. Returns the number of
+  // entries stored.
+  int InsertTerms(const std::vector<TTermRecord>& records);
   // The record holds the edited entry under the id of its current version; on success its Id is the new one.
   // If the new version cannot be written the old row stays current and the record keeps its id.
   int UpdateTerm(TTermRecord& record);
   int DeleteTerm(int id);
   std::unique_ptr<TTermRecord> SelectTerm(int id);
   std::vector<TTermLine> ListTerms();
+  // Calls onEntry with every current entry, filled as SelectTerm fills it, in the order of the SQL ORDER BY
+  // clause orderBy ("SrceTerm DESC, id"); onEntry returns false to stop. Returns 0, or the failing result code
+  // (a statement that cannot be prepared gives no entry).
+  int ForEachCurrent(const QString& orderBy, const std::function<bool(const TTermRecord&)>& onEntry);
   int SourceTermState(const QString& term);
   int TargetTermState(const QString& term);
   // All of them at once, one statement.
@@ -88,6 +97,10 @@ class TSQLTerm {
 
  private:
   QString InsertStatement(const TTermRecord& record, int id) const;
+  // "('id', 'SrceTerm', ..., 'Status')": the values of one row of InsertStatement.
+  static void AppendValues(QString& sql, const TTermRecord& record, int id);
+  // A record from a row of "SELECT * FROM terms": id, language codes and the texts; Status stays 1.
+  TTermRecord RecordFromRow(sqlite3_stmt* stmt);
   int TermState(const QString& column, const QString& term);
   TTermStates TermStates(const QString& column, bool asciiNoCase);
 

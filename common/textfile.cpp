@@ -17,11 +17,10 @@ namespace common {
 namespace {
 
 std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
-  std::u16string out;
-  out.reserve(b.size() / 2);
-  for (size_t i = 0; i + 1 < b.size(); i += 2) {
-    auto lo = static_cast<unsigned char>(b[i]), hi = static_cast<unsigned char>(b[i + 1]);
-    out += bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
+  std::u16string out(b.size() / 2, u'\0');
+  for (size_t k = 0; k < out.size(); ++k) {
+    auto lo = static_cast<unsigned char>(b[2 * k]), hi = static_cast<unsigned char>(b[2 * k + 1]);
+    out[k] = bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
   }
   return out;
 }
@@ -58,8 +57,8 @@ std::u16string DecodeTextBytes(std::string_view bytes) {
   return Decode8Bit(bytes);
 }
 
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
+std::vector<std::u16string_view> SplitLineViews(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
   size_t start = 0, i = 0;
   while (i < text.size()) {
     char16_t c = text[i];
@@ -75,10 +74,22 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   return lines;
 }
 
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  const std::vector<std::u16string_view> views = SplitLineViews(text);
+  return std::vector<std::u16string>(views.begin(), views.end());
+}
+
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bytes.clear();
+  // Read in blocks (a character iterator costs seconds on files of hundreds of megabytes); the size is a hint
+  // only, as the file may change or not know its size.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<size_t>(size));
+  char block[1 << 16];
+  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
   return !in.bad();
 }
 

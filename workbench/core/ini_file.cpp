@@ -184,6 +184,25 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
   WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void TIniFile::EraseSection(const QString& section) {
+  Load();
+  const QString name = TrimCtl(section);
+  QStringList kept;
+  bool erasing = false;
+  bool erased = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Line::Section) erasing = SameName(lines_[i].name, name);
+    if (erasing) {
+      erased = true;
+      continue;
+    }
+    kept.append(raw_[static_cast<qsizetype>(i)]);
+  }
+  if (!erased) return;
+  raw_ = kept;
+  Save();
+}
+
 QStringList TIniFile::ReadSection(const QString& section) const {
   Load();
   QStringList keys;

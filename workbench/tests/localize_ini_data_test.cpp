@@ -36,11 +36,12 @@ TEST(LocalizeIniData, EveryMessageInEveryLanguage) {
 
 TEST(LocalizeIniData, SameKeysAndPlaceholdersInEveryLanguage) {
   TIniFile ini(DataFolder() + "Localize.ini");
-  for (const char* window : {"frmTwinex", "frmNewEntry"}) {
+  for (const char* window : {"frmTwinex", "frmNewEntry", "frmExportProject"}) {
     for (const char* kind : {"Interface", "Hints", "Messages"}) {
       auto section = [&](const char* lang) { return QString("%1 %2 %3").arg(lang, window, kind); };
       QStringList english = ini.ReadSection(section("English"));
-      if (QString(window) == "frmNewEntry" && QString(kind) == "Messages") continue;
+      // Only the main window has messages.
+      if (QString(window) != "frmTwinex" && QString(kind) == "Messages") continue;
       EXPECT_FALSE(english.isEmpty()) << section("English").toStdString();
       for (const char* lang : kLanguages) {
         QStringList keys = ini.ReadSection(section(lang));

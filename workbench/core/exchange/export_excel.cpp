@@ -1,0 +1,34 @@
+// The spreadsheet (format 5): "TwinexPath.BT" (the target path, UTF-8, CR LF) and "Twinex.txt" (a header line of
+// the tags and one line per entry, TAB-separated) go to the private temporary folder, and the office producer
+// writes the workbook at the target. TAB and line breaks inside tags and values are written as blanks.
+#include "common/textfile.h"
+#include "workbench/core/exchange/export_all.h"
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/office_producer.h"
+
+namespace twinlex {
+
+namespace {
+class TExcelWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    common::WriteFileAtomic((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
+                            (path + QStringLiteral("\r\n")).toStdString());
+    QStringList lines;
+    int counter = 0;
+    if (context.TermBase != nullptr) {
+      lines.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
+      ExportAll(*context.TermBase, xfExcel, context.TermBase->ExportFields, lines, counter);
+    }
+    WriteUtf16LeLines(context.TempFolder + QStringLiteral("Twinex.txt"), lines);
+    IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
+    office.ProduceWorkbook(context.TempFolder);
+    return counter;
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeExcelWriter() { return std::make_unique<TExcelWriter>(); }
+
+}  // namespace twinlex

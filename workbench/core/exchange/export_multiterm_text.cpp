@@ -1,0 +1,25 @@
+// MultiTerm 5.5 text (format 1): per entry a line "**", then its field lines "<tag>value". Attributes are
+// written even when empty; entries, contexts and paths only when they hold a value.
+#include "workbench/core/exchange/export_all.h"
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+
+namespace twinlex {
+
+namespace {
+class TMultiTermTextWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    QStringList lines;
+    int counter = 0;
+    if (context.TermBase != nullptr)
+      ExportAll(*context.TermBase, xfMultiTermText, context.TermBase->ExportFields, lines, counter);
+    WriteUtf16LeLines(path, lines);
+    return counter;
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter() { return std::make_unique<TMultiTermTextWriter>(); }
+
+}  // namespace twinlex

@@ -70,7 +70,8 @@ TfrmExportProject::TfrmExportProject(QString programFolder, std::shared_ptr<IMes
       ToolButton(this, "btnMoveDown", 10, QStyle::SP_ArrowDown, "Moves selected Field to Export one row down.");
   btnOk = Named(new QPushButton(QStringLiteral("&OK"), this), "btnOk", 11);
   btnOk->setDefault(true);
-  btnDelete = ToolButton(this, "btnDelete", 12, QStyle::SP_TrashIcon, "Deletes selected Field to Export from the list.");
+  btnDelete =
+      ToolButton(this, "btnDelete", 12, QStyle::SP_TrashIcon, "Deletes selected Field to Export from the list.");
   chkHeader = Named(new QCheckBox(QStringLiteral("Export Field Names"), this), "chkHeader", 13);
   chkHeader->setVisible(false);
 

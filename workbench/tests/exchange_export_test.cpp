@@ -184,7 +184,8 @@ TEST(FormatForExport, LanguageOfTheTermGroups) {
       {"Target Entry", "éa", "éA"},      {"Source Entry", "e", "E"},         {"Target Entry", "", ""}};
   for (const auto& [name, tag, lang] : cases) {
     const QString line = One(r, xfMultiTermXml, name, tag).value(0);
-    EXPECT_TRUE(line.contains(QStringLiteral("lang=\"%1\"").arg(lang))) << name << " " << tag << " " << line.toStdString();
+    EXPECT_TRUE(line.contains(QStringLiteral("lang=\"%1\"").arg(lang)))
+        << name << " " << tag << " " << line.toStdString();
   }
 }
 

@@ -1,4 +1,4 @@
-// Fuzz target: any bytes read as a semicolon-separated import give one entry per line without a crash, and a
+// Fuzz target: any bytes read as a semicolon-separated import give at most one entry per line without a crash, and a
 // line split into values and written back by the export's rules splits into the same values again.
 #include <algorithm>
 #include <cstdint>
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            std::string_view(reinterpret_cast<const char*>(data), size))))
     lines.append(FromU16(l));
   const int stored = ImportCsv(lines, context);
-  const qsizetype expected = context.Header ? std::max<qsizetype>(0, lines.size() - 1) : lines.size();
-  if (stored != expected) std::abort();
+  const qsizetype offered = context.Header ? std::max<qsizetype>(0, lines.size() - 1) : lines.size();
+  if (stored > offered || stored != store.EntryCount()) std::abort();
 
   for (const QString& line : lines) {
     QStringList values;

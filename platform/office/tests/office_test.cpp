@@ -206,12 +206,15 @@ TEST(Workbook, ProducerFollowsTwinexPathAndReportsFailure) {
   EXPECT_THROW(ProduceWorkbook(dir.path()), std::runtime_error);
 }
 
-TEST(Workbook, MoreRowsThanASheetHoldsIsAnError) {
+TEST(Workbook, MoreRowsThanASheetHoldsIsAnErrorAndKeepsThePreviousFile) {
   TempDir dir;
   std::vector<std::u16string> lines(1048577, u"");
   lines.back() = u"x";
+  common::WriteFileBytes(dir / "big.xlsx", "the previous workbook");
   EXPECT_THROW(WriteWorkbook(dir / "big.xlsx", lines, dir.path()), std::runtime_error);
-  EXPECT_FALSE(std::filesystem::exists(dir / "big.xlsx"));
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(dir / "big.xlsx", bytes));
+  EXPECT_EQ(bytes, "the previous workbook");
 }
 
 // Outside checks with the usual command-line tools, where they are installed.
@@ -236,18 +239,17 @@ TEST(OutsideTools, OfficeSuiteOpensBothDocuments) {
   TempDir dir;
   const std::u16string line = FieldLine(u"English", u"dog", true);
   common::WriteFileAtomic(dir / "terms.docx", BuildVornexDocument({line, vornex::F}));
-  WriteWorkbook(dir / "terms.xlsx", {u"English\tFrench", u"dog\tchien"}, dir.path());
+  WriteWorkbook(dir / "sheet.xlsx", {u"English\tFrench", u"dog\tchien"}, dir.path());
   const std::string profile = "file://" + (dir / "profile").string();
-  for (const char* name : {"terms.docx", "terms.xlsx"}) {
-    const pid_t pid = common::StartProgram(
-        soffice, {"soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
-                  dir.path().string(), (dir / name).string()});
-    ASSERT_GT(pid, 0);
-    common::WaitProgram(pid);
-    const auto pdf = dir / (std::filesystem::path(name).stem().string() + ".pdf");
-    ASSERT_TRUE(std::filesystem::exists(pdf)) << name;
-    EXPECT_GT(std::filesystem::file_size(pdf), 500u) << name;
-    std::filesystem::remove(pdf);
+  // One start of the suite converts both (its first start with a new profile is slow).
+  const pid_t pid = common::StartProgram(
+      soffice, {"soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to", "pdf", "--outdir",
+                (dir / "pdf").string(), (dir / "terms.docx").string(), (dir / "sheet.xlsx").string()});
+  ASSERT_GT(pid, 0);
+  common::WaitProgram(pid);
+  for (const char* name : {"terms.pdf", "sheet.pdf"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir / "pdf" / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(dir / "pdf" / name), 500u) << name;
   }
 }
 

@@ -78,6 +78,17 @@ void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefiniti
   for (size_t i = 0; i < choice.Rows.size(); ++i) ini.WriteString(section, ItemKey(i), ItemValue(choice.Rows[i]));
 }
 
+namespace {
+// Writes the items of the chosen rows and installs them into the store through add.
+template <typename Add>
+void InstallRows(TIniFile& ini, const QString& section, const TDefinitionChoice& choice, Add add) {
+  for (size_t i = 0; i < choice.Rows.size(); ++i) {
+    ini.WriteString(section, ItemKey(i), ItemValue(choice.Rows[i]));
+    add(choice.Rows[i].FieldName, choice.Rows[i].FieldTag);
+  }
+}
+}  // namespace
+
 bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace) {
   if (choice.Format < 0) return false;
   WriteHead(ini, kExportFilterSection, choice);
@@ -85,10 +96,8 @@ bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
   TSQLTerm& store = workspace.EnsureTermBase();
   store.ClearExportFields();
   store.ExportFormat = choice.Format;
-  for (size_t i = 0; i < choice.Rows.size(); ++i) {
-    ini.WriteString(kExportFilterSection, ItemKey(i), ItemValue(choice.Rows[i]));
-    store.AddExportField(choice.Rows[i].FieldName, choice.Rows[i].FieldTag);
-  }
+  InstallRows(ini, kExportFilterSection, choice,
+              [&](const QString& name, const QString& tag) { store.AddExportField(name, tag); });
   return true;
 }
 
@@ -99,10 +108,8 @@ bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
   TSQLTerm& store = workspace.EnsureTermBase();
   store.ClearImportFields();
   store.ImportFormat = choice.Format;
-  for (size_t i = 0; i < choice.Rows.size(); ++i) {
-    ini.WriteString(kImportFilterSection, ItemKey(i), ItemValue(choice.Rows[i]));
-    store.AddImportField(choice.Rows[i].FieldName, choice.Rows[i].FieldTag);
-  }
+  InstallRows(ini, kImportFilterSection, choice,
+              [&](const QString& name, const QString& tag) { store.AddImportField(name, tag); });
   return true;
 }
 

@@ -1,6 +1,5 @@
 // Semicolon-separated values (format 3): a header line of the quoted tags, always written, then one line of
 // quoted values per entry. A quote inside a tag or value is doubled, so that the import reads it back whole.
-#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 
@@ -10,14 +9,9 @@ namespace {
 class TCsvWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
-    QStringList lines;
-    int counter = 0;
-    if (context.TermBase != nullptr) {
-      lines.append(ExportHeaderLine(xfCsv, context.TermBase->ExportFields));
-      ExportAll(*context.TermBase, xfCsv, context.TermBase->ExportFields, lines, counter);
-    }
-    WriteUtf16LeLines(path, lines);
-    return counter;
+    QStringList header;
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfCsv, context.TermBase->ExportFields));
+    return WriteEntryFile(path, context, xfCsv, header, {});
   }
 };
 }  // namespace

@@ -2,7 +2,6 @@
 // the tags and one line per entry, TAB-separated) go to the private temporary folder, and the office producer
 // writes the workbook at the target. TAB and line breaks inside tags and values are written as blanks.
 #include "common/textfile.h"
-#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/office_producer.h"
@@ -15,13 +14,9 @@ class TExcelWriter : public TTermBaseWriter {
   int Write(const QString& path, const TExportContext& context) const override {
     common::WriteFileAtomic((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
                             (path + QStringLiteral("\r\n")).toStdString());
-    QStringList lines;
-    int counter = 0;
-    if (context.TermBase != nullptr) {
-      lines.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
-      ExportAll(*context.TermBase, xfExcel, context.TermBase->ExportFields, lines, counter);
-    }
-    WriteUtf16LeLines(context.TempFolder + QStringLiteral("Twinex.txt"), lines);
+    QStringList header;
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
+    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header, {});
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceWorkbook(context.TempFolder);
     return counter;

@@ -1,6 +1,5 @@
 // MultiTerm 5.5 text (format 1): per entry a line "**", then its field lines "<tag>value". Attributes are
 // written even when empty; entries, contexts and paths only when they hold a value.
-#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 
@@ -10,12 +9,7 @@ namespace {
 class TMultiTermTextWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
-    QStringList lines;
-    int counter = 0;
-    if (context.TermBase != nullptr)
-      ExportAll(*context.TermBase, xfMultiTermText, context.TermBase->ExportFields, lines, counter);
-    WriteUtf16LeLines(path, lines);
-    return counter;
+    return WriteEntryFile(path, context, xfMultiTermText, {}, {});
   }
 };
 }  // namespace

@@ -1,7 +1,6 @@
 // MultiTerm iX XML (format 4): the XML declaration with the root "<mtf>", one concept group per entry, "</mtf>".
 // Values are escaped, tags escaped for attributes, forbidden code units dropped: the file is always well-formed
 // XML in UTF-16.
-#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 
@@ -11,13 +10,9 @@ namespace {
 class TMultiTermXmlWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
-    QStringList lines{QStringLiteral("<?xml version='1.0' encoding='UTF-16' ?><mtf>")};
-    int counter = 0;
-    if (context.TermBase != nullptr)
-      ExportAll(*context.TermBase, xfMultiTermXml, context.TermBase->ExportFields, lines, counter);
-    lines.append(QStringLiteral("</mtf>"));
-    WriteUtf16LeLines(path, lines);
-    return counter;
+    return WriteEntryFile(path, context, xfMultiTermXml,
+                          {QStringLiteral("<?xml version='1.0' encoding='UTF-16' ?><mtf>")},
+                          {QStringLiteral("</mtf>")});
   }
 };
 }  // namespace

@@ -1,7 +1,6 @@
 // The word-processor document (format 2): the lines "<HTML>", the entries in format 2 and "</HTML>" go to
 // "<target name>.htm" in the private temporary folder (left there, replaced by the next export), and the office
 // producer turns them into the document at the target.
-#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/office_producer.h"
@@ -12,13 +11,9 @@ namespace {
 class TVornexWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
-    QStringList lines{QStringLiteral("<HTML>")};
-    int counter = 0;
-    if (context.TermBase != nullptr)
-      ExportAll(*context.TermBase, xfVornex, context.TermBase->ExportFields, lines, counter);
-    lines.append(QStringLiteral("</HTML>"));
     const QString temp = VornexTempFile(context.TempFolder, path);
-    WriteUtf16LeLines(temp, lines);
+    const int counter =
+        WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")});
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceVornexDocument(temp, path);
     return counter;

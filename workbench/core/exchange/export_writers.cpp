@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/textfile.h"
+#include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/localize.h"
 
@@ -71,6 +72,16 @@ std::string EncodeUtf16LeLines(const QStringList& lines) {
 
 void WriteUtf16LeLines(const QString& path, const QStringList& lines) {
   common::WriteFileAtomic(std::filesystem::path(path.toStdString()), EncodeUtf16LeLines(lines));
+}
+
+int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
+                   const QStringList& after) {
+  QStringList lines = before;
+  int counter = 0;
+  if (context.TermBase != nullptr) ExportAll(*context.TermBase, format, context.TermBase->ExportFields, lines, counter);
+  lines.append(after);
+  WriteUtf16LeLines(path, lines);
+  return counter;
 }
 
 QString VornexTempFile(const QString& tempFolder, const QString& target) {

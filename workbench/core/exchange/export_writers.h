@@ -58,6 +58,11 @@ std::string EncodeUtf16LeLines(const QStringList& lines);
 // Writes them atomically; throws "Cannot create file <path>".
 void WriteUtf16LeLines(const QString& path, const QStringList& lines);
 
+// The common body of the text writers: lines before the entries, the entries of the term base (when there is
+// one) in format with the store's export definition, lines after them; written at path. Returns the count.
+int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
+                   const QStringList& after);
+
 // The temporary file of the word-processor export: the target's file name with its extension replaced by
 // ".htm", in tempFolder.
 QString VornexTempFile(const QString& tempFolder, const QString& target);

@@ -82,14 +82,17 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.clear();
-  // Read in blocks (a character iterator costs seconds on files of hundreds of megabytes); the size is a hint
-  // only, as the file may change or not know its size.
+  // Read in one go where the size is known (a character iterator costs seconds on files of hundreds of
+  // megabytes), then in blocks for whatever the file holds beyond it (a file that grew, or knows no size).
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<size_t>(size));
-  char block[1 << 16];
-  while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+  bytes.assign(ec ? 0 : static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (in.good()) {
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 

@@ -15,6 +15,8 @@ namespace office {
 
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr const char* kContentTypes =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -79,26 +81,26 @@ bool EndsWith(std::u16string_view s, std::u16string_view p) {
 }
 
 void AppendRun(std::string& xml, const char* style, std::u16string_view text, bool tabFirst = false) {
-  xml += "<w:r><w:rPr><w:rStyle w:val=\"";
+  xml += "<w:r><w:rPr><w:rStyle w:val=\""sv;
   xml += style;
-  xml += "\"/></w:rPr>";
-  if (tabFirst) xml += "<w:t xml:space=\"preserve\"> </w:t><w:tab/>";
+  xml += "\"/></w:rPr>"sv;
+  if (tabFirst) xml += "<w:t xml:space=\"preserve\"> </w:t><w:tab/>"sv;
   if (!text.empty()) {
-    xml += "<w:t xml:space=\"preserve\">";
+    xml += "<w:t xml:space=\"preserve\">"sv;
     AppendXmlText(xml, text);
-    xml += "</w:t>";
+    xml += "</w:t>"sv;
   }
-  xml += "</w:r>";
+  xml += "</w:r>"sv;
 }
 
 // One line of the export as a paragraph.
 void AppendParagraph(std::string& xml, std::u16string_view line) {
   if (line == vornex::F) {
-    xml += "<w:p><w:pPr><w:pStyle w:val=\"";
+    xml += "<w:p><w:pPr><w:pStyle w:val=\""sv;
     xml += kEntryEndStyle;
-    xml += "\"/></w:pPr>";
+    xml += "\"/></w:pPr>"sv;
     AppendRun(xml, kTagStyle, u"[~]");
-    xml += "</w:p>";
+    xml += "</w:p>"sv;
     return;
   }
   if (StartsWith(line, vornex::A)) {
@@ -115,21 +117,21 @@ void AppendParagraph(std::string& xml, std::u16string_view line) {
       std::u16string tag = u"[";
       tag += rest.substr(0, at);
       tag += u"]";
-      xml += "<w:p>";
+      xml += "<w:p>"sv;
       AppendRun(xml, kTagStyle, tag);
       AppendRun(xml, entry ? kEntryValueStyle : kFieldValueStyle, value, true);
-      xml += "</w:p>";
+      xml += "</w:p>"sv;
       return;
     }
   }
   // Any other line: a plain paragraph with the line as it stands.
-  xml += "<w:p>";
+  xml += "<w:p>"sv;
   if (!line.empty()) {
-    xml += "<w:r><w:t xml:space=\"preserve\">";
+    xml += "<w:r><w:t xml:space=\"preserve\">"sv;
     AppendXmlText(xml, line);
-    xml += "</w:t></w:r>";
+    xml += "</w:t></w:r>"sv;
   }
-  xml += "</w:p>";
+  xml += "</w:p>"sv;
 }
 
 struct ZipArchiveCloser {
@@ -183,25 +185,43 @@ std::string ZipParts(const std::vector<std::pair<const char*, const std::string*
 
 }  // namespace
 
+namespace {
+
+// The main document part, paragraph by paragraph, then the package around it.
+class TDocumentBody {
+ public:
+  explicit TDocumentBody(size_t estimate) {
+    xml_.reserve(estimate);
+    xml_ += kDocumentHead;
+  }
+  void Line(std::u16string_view line) {
+    if (line == u"<HTML>" || line == u"</HTML>") return;
+    AppendParagraph(xml_, line);
+  }
+  std::string Package() {
+    xml_ += kDocumentTail;
+    const std::string contentTypes = kContentTypes, packageRels = kPackageRels, documentRels = kDocumentRels,
+                      styles = kStyles;
+    return ZipParts({{"[Content_Types].xml", &contentTypes},
+                     {"_rels/.rels", &packageRels},
+                     {"word/document.xml", &xml_},
+                     {"word/_rels/document.xml.rels", &documentRels},
+                     {"word/styles.xml", &styles}});
+  }
+
+ private:
+  std::string xml_;
+};
+
+}  // namespace
+
 std::string BuildVornexDocument(const std::vector<std::u16string_view>& lines) {
   // The markup of a field line is about as long as the paragraph that replaces it.
   size_t estimate = 4096;
   for (std::u16string_view line : lines) estimate += line.size() + 64;
-  std::string document;
-  document.reserve(estimate);
-  document += kDocumentHead;
-  for (std::u16string_view line : lines) {
-    if (line == u"<HTML>" || line == u"</HTML>") continue;
-    AppendParagraph(document, line);
-  }
-  document += kDocumentTail;
-  const std::string contentTypes = kContentTypes, packageRels = kPackageRels, documentRels = kDocumentRels,
-                    styles = kStyles;
-  return ZipParts({{"[Content_Types].xml", &contentTypes},
-                   {"_rels/.rels", &packageRels},
-                   {"word/document.xml", &document},
-                   {"word/_rels/document.xml.rels", &documentRels},
-                   {"word/styles.xml", &styles}});
+  TDocumentBody body(estimate);
+  for (std::u16string_view line : lines) body.Line(line);
+  return body.Package();
 }
 
 void ProduceVornexDocument(const std::filesystem::path& htmlFile, const std::filesystem::path& target) {
@@ -209,9 +229,29 @@ void ProduceVornexDocument(const std::filesystem::path& htmlFile, const std::fil
   std::error_code ec;
   if (std::filesystem::is_directory(htmlFile, ec) || !common::ReadFileBytes(htmlFile, bytes))
     throw std::runtime_error("Cannot open file " + htmlFile.string());
-  const std::u16string text = common::DecodeTextBytes(bytes);
-  bytes = std::string();
-  common::WriteFileAtomic(target, BuildVornexDocument(common::SplitLineViews(text)));
+  if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') {
+    const std::u16string text = common::DecodeTextBytes(bytes);
+    common::WriteFileAtomic(target, BuildVornexDocument(common::SplitLineViews(text)));
+    return;
+  }
+  // The workbench writes UTF-16LE: its lines are decoded one at a time (the file runs to hundreds of megabytes),
+  // split where the text reader splits them (CR LF, CR, LF, U+2028).
+  TDocumentBody body(bytes.size() / 2 + 4096);
+  std::u16string line;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    if (c == u'\r' || c == u'\n' || c == 0x2028) {
+      body.Line(line);
+      line.clear();
+      if (c == u'\r' && i + 3 < bytes.size() && bytes[i + 2] == '\n' && bytes[i + 3] == '\0') i += 2;
+      continue;
+    }
+    line += c;
+  }
+  if (!line.empty()) body.Line(line);
+  std::string().swap(bytes);
+  common::WriteFileAtomic(target, body.Package());
 }
 
 }  // namespace office

@@ -138,6 +138,21 @@ TEST(VornexDocument, ProducerReadsTheTemporaryFileAndRefusesAnUnwritableTarget) 
   ASSERT_EQ(paragraphs.size(), 1u);
   EXPECT_EQ(paragraphs[0].Text(), "[English] \tdog");
 
+  // Lines split alike in a UTF-16LE file (read line by line) and in any other encoding.
+  const std::u16string lines = u"<HTML>\r\n" + FieldLine(u"English", u"a", true) + u"\r" +
+                               FieldLine(u"English", u"b", true) + u"\n\r\n" + FieldLine(u"English", u"c", true) +
+                               u"\u2028plain";
+  common::WriteFileBytes(htm, "\xFF\xFE" + std::string(reinterpret_cast<const char*>(lines.data()), lines.size() * 2));
+  ProduceVornexDocument(htm, dir / "le.docx");
+  common::WriteFileBytes(htm, "\xEF\xBB\xBF" + U8(lines));
+  ProduceVornexDocument(htm, dir / "utf8.docx");
+  for (const char* name : {"le.docx", "utf8.docx"}) {
+    std::vector<std::string> texts;
+    for (const auto& p : ReadDocxParagraphs(dir / name)) texts.push_back(p.Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"[English] \ta", "[English] \tb", "", "[English] \tc", "plain"}))
+        << name;
+  }
+
   // A folder that does not exist, and a target that is a folder: the producer fails and says so.
   EXPECT_THROW(ProduceVornexDocument(htm, dir / "missing" / "terms.docx"), std::runtime_error);
   std::filesystem::create_directory(dir / "folder.docx");

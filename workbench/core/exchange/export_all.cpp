@@ -14,13 +14,13 @@ int ColumnOf(int number) {
 }
 }  // namespace
 
-void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition, QStringList& lines,
-               int& counter) {
+int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition,
+                  const std::function<void(const QStringList& entryLines)>& onEntry) {
   common::TSQLiteBinding& db = store.Binding();
   sqlite3_stmt* stmt = nullptr;
   if (db.Prepare(u"SELECT * FROM terms WHERE Status = '1' ORDER BY SrceTerm ASC;", &stmt) != common::kSqliteOk) {
     if (stmt != nullptr) db.Finalize(stmt);
-    return;
+    return 0;
   }
   const TEntryFormatter formatter(format, definition);
   // One record, reused for every row; only the fields the lines show (and the history) are read.
@@ -34,6 +34,8 @@ void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& de
                           : format == xfMultiTermXml  ? QStringLiteral("<conceptGrp>")
                                                       : QString();
   const QString closing = format == xfHtml ? QStringLiteral("<HR>") : format == xfVornex ? vornex::F : QString();
+  int counter = 0;
+  QStringList lines;  // the lines of one entry, reused
   while (db.Step(stmt) == common::kSqliteRow) {
     r.Id = db.ColumnInt(stmt, 0);
     r.SrceLang = db.ColumnInt(stmt, 3);
@@ -44,11 +46,19 @@ void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& de
     }
     if (r.His.contains(QStringLiteral("[I]"))) continue;
     ++counter;
+    lines.clear();
     if (!opening.isEmpty()) lines.append(opening);
     formatter.Append(r, lines);
     if (!closing.isEmpty()) lines.append(closing);
+    onEntry(lines);
   }
   db.Finalize(stmt);
+  return counter;
+}
+
+void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition, QStringList& lines,
+               int& counter) {
+  counter += ExportEntries(store, format, definition, [&lines](const QStringList& entry) { lines.append(entry); });
 }
 
 void ExportAll(TSQLTerm& store, QStringList& lines, int& counter) {

@@ -3,11 +3,18 @@
 // of their source terms, each formatted by FormatForExport between the opening and closing lines of its
 // format. Entries whose history holds "[I]" (read from a foreign file) are left out and not counted.
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "workbench/core/term_base.h"
 
 namespace twinlex {
+
+// Hands the lines of every exported entry in format (0-5) with the definition to onEntry (its opening and
+// closing lines included), one entry at a time; returns the number of entries. A statement that cannot be
+// prepared gives none.
+int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition,
+                  const std::function<void(const QStringList& entryLines)>& onEntry);
 
 // Appends the entries in format (0-5) with the definition to lines; counter grows by the number of entries
 // written. A statement that cannot be prepared adds nothing.

@@ -12,11 +12,12 @@ namespace {
 class TExcelWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
-    common::WriteFileAtomic((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
-                            (path + QStringLiteral("\r\n")).toStdString());
+    common::WriteFileBytes((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
+                           (path + QStringLiteral("\r\n")).toStdString());
     QStringList header;
     if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
-    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header, {});
+    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header,
+                                       {}, TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceWorkbook(context.TempFolder);
     return counter;

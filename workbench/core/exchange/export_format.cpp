@@ -50,9 +50,15 @@ QString Quoted(const QString& text) {
 
 }  // namespace
 
-QString EscapeXml(const QString& text) { return FromU16(office::XmlClean(ToU16(text), office::XmlEscape::Text)); }
+namespace {
+std::u16string_view View(const QString& s) {
+  return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
+}
+}  // namespace
+
+QString EscapeXml(const QString& text) { return FromU16(office::XmlClean(View(text), office::XmlEscape::Text)); }
 QString EscapeXmlAttribute(const QString& text) {
-  return FromU16(office::XmlClean(ToU16(text), office::XmlEscape::Attribute));
+  return FromU16(office::XmlClean(View(text), office::XmlEscape::Attribute));
 }
 
 namespace {

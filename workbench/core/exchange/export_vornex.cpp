@@ -13,7 +13,8 @@ class TVornexWriter : public TTermBaseWriter {
   int Write(const QString& path, const TExportContext& context) const override {
     const QString temp = VornexTempFile(context.TempFolder, path);
     const int counter =
-        WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")});
+        WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
+                       TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceVornexDocument(temp, path);
     return counter;

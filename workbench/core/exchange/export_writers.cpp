@@ -1,7 +1,5 @@
 #include "workbench/core/exchange/export_writers.h"
 
-#include <QtEndian>
-#include <cstring>
 
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
@@ -47,40 +45,61 @@ bool ExportPathCarriable(const QString& path) {
   return true;
 }
 
-std::string EncodeUtf16LeLines(const QStringList& lines) {
-  size_t units = 1;
-  for (const QString& l : lines) units += static_cast<size_t>(l.size()) + 2;
-  std::string bytes(units * 2, '\0');
-  char* p = bytes.data();
-  auto put = [&](char16_t c) {
-    qToLittleEndian<quint16>(c, p);
-    p += 2;
-  };
-  put(0xFEFF);
+namespace {
+// Appends lines as UTF-16LE, each followed by CR LF.
+void AppendUtf16Le(std::string& bytes, const QStringList& lines) {
   for (const QString& l : lines) {
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
-      std::memcpy(p, l.utf16(), static_cast<size_t>(l.size()) * 2);
-      p += l.size() * 2;
+      bytes.append(reinterpret_cast<const char*>(l.utf16()), static_cast<size_t>(l.size()) * 2);
     } else {
-      for (QChar c : l) put(c.unicode());
+      for (QChar c : l) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+      }
     }
-    put(u'\r');
-    put(u'\n');
+    bytes.append("\r\0\n\0", 4);
   }
+}
+
+const std::string kBom("\xFF\xFE", 2);
+
+void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) {
+  const std::filesystem::path file(path.toStdString());
+  if (mode == TWriteMode::Atomic) common::WriteFileAtomic(file, bytes);
+  else common::WriteFileBytes(file, bytes);
+}
+}  // namespace
+
+std::string EncodeUtf16LeLines(const QStringList& lines) {
+  std::string bytes = kBom;
+  AppendUtf16Le(bytes, lines);
   return bytes;
 }
 
-void WriteUtf16LeLines(const QString& path, const QStringList& lines) {
-  common::WriteFileAtomic(std::filesystem::path(path.toStdString()), EncodeUtf16LeLines(lines));
+void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode) {
+  WriteBytes(path, EncodeUtf16LeLines(lines), mode);
 }
 
 int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
-                   const QStringList& after) {
-  QStringList lines = before;
+                   const QStringList& after, TWriteMode mode) {
+  // The entries go straight into the file's bytes, one entry at a time.
+  std::string bytes = kBom;
+  AppendUtf16Le(bytes, before);
   int counter = 0;
-  if (context.TermBase != nullptr) ExportAll(*context.TermBase, format, context.TermBase->ExportFields, lines, counter);
-  lines.append(after);
-  WriteUtf16LeLines(path, lines);
+  if (TSQLTerm* store = context.TermBase) {
+    const size_t start = bytes.size();
+    bool sized = false;
+    counter = ExportEntries(*store, format, store->ExportFields, [&](const QStringList& entry) {
+      AppendUtf16Le(bytes, entry);
+      // Room for all entries at the size of the first, so the buffer is not copied over and over as it grows.
+      if (!sized) {
+        sized = true;
+        bytes.reserve(bytes.size() + (bytes.size() - start) * (static_cast<size_t>(store->EntryCount()) + 1) * 5 / 4);
+      }
+    });
+  }
+  AppendUtf16Le(bytes, after);
+  WriteBytes(path, bytes, mode);
   return counter;
 }
 

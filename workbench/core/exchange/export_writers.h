@@ -55,13 +55,15 @@ bool ExportPathCarriable(const QString& path);
 
 // The bytes of lines as UTF-16LE with byte-order mark and CR LF after every line.
 std::string EncodeUtf16LeLines(const QStringList& lines);
-// Writes them atomically; throws "Cannot create file <path>".
-void WriteUtf16LeLines(const QString& path, const QStringList& lines);
+// Writes them, replacing the target atomically (scratch files in the private temporary folder are written in
+// place: nothing else reads them while they are made); throws "Cannot create file <path>".
+enum class TWriteMode { Atomic, Scratch };
+void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode = TWriteMode::Atomic);
 
 // The common body of the text writers: lines before the entries, the entries of the term base (when there is
 // one) in format with the store's export definition, lines after them; written at path. Returns the count.
 int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
-                   const QStringList& after);
+                   const QStringList& after, TWriteMode mode = TWriteMode::Atomic);
 
 // The temporary file of the word-processor export: the target's file name with its extension replaced by
 // ".htm", in tempFolder.

@@ -17,11 +17,10 @@ namespace common {
 namespace {
 
 std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
-  std::u16string out;
-  out.reserve(b.size() / 2);
-  for (size_t i = 0; i + 1 < b.size(); i += 2) {
-    auto lo = static_cast<unsigned char>(b[i]), hi = static_cast<unsigned char>(b[i + 1]);
-    out += bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
+  std::u16string out(b.size() / 2, u'\0');
+  for (size_t k = 0; k < out.size(); ++k) {
+    auto lo = static_cast<unsigned char>(b[2 * k]), hi = static_cast<unsigned char>(b[2 * k + 1]);
+    out[k] = bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
   }
   return out;
 }
@@ -86,8 +85,8 @@ std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes) {
   return DecodeTextBytes(bytes);
 }
 
-std::vector<std::u16string> SplitLines(std::u16string_view text) {
-  std::vector<std::u16string> lines;
+std::vector<std::u16string_view> SplitLineViews(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
   size_t start = 0, i = 0;
   while (i < text.size()) {
     char16_t c = text[i];
@@ -103,18 +102,25 @@ std::vector<std::u16string> SplitLines(std::u16string_view text) {
   return lines;
 }
 
+std::vector<std::u16string> SplitLines(std::u16string_view text) {
+  const std::vector<std::u16string_view> views = SplitLineViews(text);
+  return std::vector<std::u16string>(views.begin(), views.end());
+}
+
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.clear();
-  // The size, where the file has one, saves growing the buffer; a pipe has none and is read all the same.
-  in.seekg(0, std::ios::end);
-  if (const std::streamoff size = in.tellg(); size > 0) bytes.reserve(static_cast<size_t>(size));
-  in.clear();
-  in.seekg(0, std::ios::beg);
-  in.clear();
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) bytes.append(buffer, static_cast<size_t>(in.gcount()));
+  // Read in one go where the size is known (a character iterator costs seconds on files of hundreds of
+  // megabytes), then in blocks for whatever the file holds beyond it (a file that grew, or knows no size).
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  bytes.assign(ec ? 0 : static_cast<size_t>(size), '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (in.good()) {
+    char block[1 << 16];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 

@@ -21,6 +21,8 @@ std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes);
 
 // Splits a text into lines at CR LF, CR, LF and U+2028. A line break at the very end adds no empty line.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
+// The same lines as views into text (no copies; text must outlive them).
+std::vector<std::u16string_view> SplitLineViews(std::u16string_view text);
 
 // Reads a whole file as bytes; false when it cannot be opened or read.
 bool ReadFileBytes(const std::filesystem::path& path, std::string& bytes);

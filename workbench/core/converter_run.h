@@ -18,7 +18,7 @@ namespace twinlex {
 // its end. Returns its exit code, or -1 when it could not be started. Tests put fakes in its place.
 using TRunProgram = std::function<int(const std::string& path, const std::vector<std::string>& args)>;
 
-// The default: common::StartProgram with /dev/null streams, then common::WaitProgram.
+// The default: common::RunProgram (argument vector, /dev/null streams, waits without a time limit).
 int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args);
 
 // The folders a conversion needs: the converter's folder (FVornexPath) and its work folder (FMonvornPath), both

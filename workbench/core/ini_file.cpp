@@ -117,6 +117,13 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
   WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+void TIniFile::EraseSection(const QString& section) {
+  Load();
+  if (!text_.HasSection(Utf8(section))) return;
+  text_.EraseSection(Utf8(section));
+  Save();
+}
+
 QStringList TIniFile::ReadSection(const QString& section) const {
   Load();
   QStringList keys;

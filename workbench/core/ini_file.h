@@ -32,6 +32,9 @@ class TIniFile {
   void WriteString(const QString& section, const QString& key, const QString& value);
   void WriteInteger(const QString& section, const QString& key, int value);
   void WriteBool(const QString& section, const QString& key, bool value);
+  // Removes every section of that name with all its lines; a later write makes the section anew at the end of
+  // the file. Throws like WriteString; a missing section writes nothing.
+  void EraseSection(const QString& section);
 
   // True only when the section holds at least one key (an empty "[Options]" header counts as missing).
   bool SectionExists(const QString& section) const;

@@ -1,0 +1,270 @@
+// The office producers: the word-processor document and the spreadsheet are real packages whose parts are
+// well-formed XML, and reading them back gives the paragraphs, run properties and rows that went in.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "common/process.h"
+#include "common/text.h"
+#include "common/textfile.h"
+#include "platform/office/office.h"
+#include "platform/office/tests/ooxml_reader.h"
+
+namespace office {
+namespace {
+
+using testing::ReadDocxParagraphs;
+using testing::ReadPart;
+using testing::ReadXlsxRows;
+using testing::XmlError;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "office_test.XXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::u16string FieldLine(std::u16string_view tag, std::u16string_view value, bool entry, bool history = false) {
+  std::u16string line(vornex::A);
+  line += tag;
+  line += entry ? vornex::B : vornex::C;
+  if (history) line += u' ';
+  line += value;
+  line += entry ? vornex::EntryEnd : vornex::FieldEnd;
+  return line;
+}
+
+std::string U8(std::u16string_view s) { return common::Utf16ToUtf8(s); }
+
+// Every XML part of a package is well-formed.
+void ExpectWellFormed(const std::filesystem::path& package) {
+  const auto names = testing::PartNames(package);
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    const auto bytes = ReadPart(package, name);
+    ASSERT_TRUE(bytes.has_value()) << name;
+    if (name.ends_with(".xml") || name.ends_with(".rels")) {
+      EXPECT_EQ(XmlError(*bytes), "") << name;
+    }
+  }
+}
+
+TEST(VornexDocument, FieldLinesBecomeParagraphsWithTagAndValueStyles) {
+  TempDir dir;
+  const std::vector<std::u16string> text = {
+      u"<HTML>",
+      FieldLine(u"English", u"file transfer", true),
+      FieldLine(u"Subject", u"IT", false),
+      FieldLine(u"His", u"Ann 2009/05/01", false, true),
+      FieldLine(u"French", u"", true),
+      std::u16string(vornex::A) + u"Extra" + std::u16string(vornex::C) + u"<p>",
+      std::u16string(vornex::F),
+      u"a line of its own",
+      u"</HTML>"};
+  const std::vector<std::u16string_view> lines(text.begin(), text.end());
+  const auto docx = dir / "terms.docx";
+  common::WriteFileAtomic(docx, BuildVornexDocument(lines));
+  ExpectWellFormed(docx);
+  for (const char* part : {"[Content_Types].xml", "_rels/.rels", "word/document.xml", "word/styles.xml"})
+    EXPECT_TRUE(ReadPart(docx, part).has_value()) << part;
+
+  const auto paragraphs = ReadDocxParagraphs(docx);
+  ASSERT_EQ(paragraphs.size(), 7u);
+  const std::string texts[] = {"[English] \tfile transfer", "[Subject] \tIT", "[His] \t Ann 2009/05/01",
+                               "[French] \t", "[Extra] \t", "[~]", "a line of its own"};
+  for (size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(paragraphs[i].Text(), texts[i]) << i;
+
+  // The tag: Courier New, bold, purple, 12 points; the value: Times New Roman, black, bold only for entries.
+  for (size_t i = 0; i < 5; ++i) {
+    ASSERT_EQ(paragraphs[i].runs.size(), 2u) << i;
+    const auto& tag = paragraphs[i].runs[0];
+    EXPECT_TRUE(tag.bold);
+    EXPECT_EQ(tag.colour, "800080");
+    EXPECT_EQ(tag.font, "Courier New");
+    EXPECT_EQ(tag.halfPoints, 24);
+    const auto& value = paragraphs[i].runs[1];
+    EXPECT_EQ(value.bold, i == 0 || i == 3) << i;
+    EXPECT_EQ(value.colour, "000000");
+    EXPECT_EQ(value.font, "Times New Roman");
+    EXPECT_EQ(value.halfPoints, 24);
+    EXPECT_EQ(paragraphs[i].spacingAfter, 0);
+  }
+  // The end of an entry: "[~]" in the tag style, followed by space rather than an empty paragraph.
+  EXPECT_EQ(paragraphs[5].runs[0].colour, "800080");
+  EXPECT_EQ(paragraphs[5].spacingAfter, 240);
+  EXPECT_FALSE(paragraphs[6].runs[0].bold);
+}
+
+TEST(VornexDocument, MarkupIsEscapedAndForbiddenCodeUnitsDropped) {
+  TempDir dir;
+  const auto docx = dir / "x.docx";
+  std::u16string value = u"a<&>\u000Bb";
+  value += char16_t(0xD800);  // an unpaired surrogate
+  value += u"c\U0001F600";
+  const std::u16string field = FieldLine(u"T<&\"", value, false);
+  common::WriteFileAtomic(docx, BuildVornexDocument({field, u"<b>&amp;\u0001"}));
+  ExpectWellFormed(docx);
+  const auto paragraphs = ReadDocxParagraphs(docx);
+  ASSERT_EQ(paragraphs.size(), 2u);
+  EXPECT_EQ(paragraphs[0].Text(), U8(u"[T<&\"] \ta<&>bc\U0001F600"));
+  EXPECT_EQ(paragraphs[1].Text(), "<b>&amp;");
+}
+
+TEST(VornexDocument, SameLinesGiveTheSameBytes) {
+  const std::u16string line = FieldLine(u"English", u"dog", true);
+  const std::vector<std::u16string_view> lines = {line, vornex::F};
+  EXPECT_EQ(BuildVornexDocument(lines), BuildVornexDocument(lines));
+}
+
+TEST(VornexDocument, ProducerReadsTheTemporaryFileAndRefusesAnUnwritableTarget) {
+  TempDir dir;
+  const auto htm = dir / "terms.htm";
+  common::WriteUtf16LeLines(htm, {u"<HTML>", FieldLine(u"English", u"dog", true), u"</HTML>"});
+  ProduceVornexDocument(htm, dir / "terms.docx");
+  const auto paragraphs = ReadDocxParagraphs(dir / "terms.docx");
+  ASSERT_EQ(paragraphs.size(), 1u);
+  EXPECT_EQ(paragraphs[0].Text(), "[English] \tdog");
+
+  // Lines split alike in a UTF-16LE file (read line by line) and in any other encoding.
+  const std::u16string lines = u"<HTML>\r\n" + FieldLine(u"English", u"a", true) + u"\r" +
+                               FieldLine(u"English", u"b", true) + u"\n\r\n" + FieldLine(u"English", u"c", true) +
+                               u"\u2028plain";
+  common::WriteFileBytes(htm, "\xFF\xFE" + std::string(reinterpret_cast<const char*>(lines.data()), lines.size() * 2));
+  ProduceVornexDocument(htm, dir / "le.docx");
+  common::WriteFileBytes(htm, "\xEF\xBB\xBF" + U8(lines));
+  ProduceVornexDocument(htm, dir / "utf8.docx");
+  for (const char* name : {"le.docx", "utf8.docx"}) {
+    std::vector<std::string> texts;
+    for (const auto& p : ReadDocxParagraphs(dir / name)) texts.push_back(p.Text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"[English] \ta", "[English] \tb", "", "[English] \tc", "plain"}))
+        << name;
+  }
+
+  // A folder that does not exist, and a target that is a folder: the producer fails and says so.
+  EXPECT_THROW(ProduceVornexDocument(htm, dir / "missing" / "terms.docx"), std::runtime_error);
+  std::filesystem::create_directory(dir / "folder.docx");
+  EXPECT_THROW(ProduceVornexDocument(htm, dir / "folder.docx"), std::runtime_error);
+  EXPECT_THROW(ProduceVornexDocument(dir / "none.htm", dir / "x.docx"), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(dir / "x.docx"));
+}
+
+TEST(Workbook, RowsAreStringsWithABoldHeader) {
+  TempDir dir;
+  const std::u16string longValue(40000, u'x');
+  const std::vector<std::u16string> lines = {u"English\tSubject\tFrench", u"abort\t\tabandon",
+                                             u"file transfer\t2009/05/01\ttransfert de fichier",
+                                             u"a<&>\u000Bb\t" + longValue + u"\t00123"};
+  const auto xlsx = dir / "terms.xlsx";
+  WriteWorkbook(xlsx, lines, dir.path());
+  ExpectWellFormed(xlsx);
+  const auto rows = ReadXlsxRows(xlsx);
+  ASSERT_EQ(rows.size(), 4u);
+  const std::vector<std::vector<std::string>> expected = {
+      {"English", "Subject", "French"},
+      {"abort", "", "abandon"},
+      {"file transfer", "2009/05/01", "transfert de fichier"},
+      {"a<&>b", std::string(kMaxCellLength, 'x'), "00123"}};
+  for (size_t r = 0; r < expected.size(); ++r) {
+    ASSERT_EQ(rows[r].size(), expected[r].size()) << r;
+    for (size_t c = 0; c < expected[r].size(); ++c) {
+      EXPECT_EQ(rows[r][c].text, expected[r][c]) << r << "," << c;
+      if (!expected[r][c].empty()) {
+        EXPECT_TRUE(rows[r][c].string) << r << "," << c;
+      }
+      EXPECT_EQ(rows[r][c].bold, r == 0 && !expected[r][c].empty()) << r << "," << c;
+    }
+  }
+  // Only the library's own work files were in the work folder, and they are gone.
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_EQ(e.path().filename(), "terms.xlsx");
+}
+
+TEST(Workbook, CutDoesNotSplitASurrogatePair) {
+  TempDir dir;
+  std::u16string value(kMaxCellLength - 1, u'a');
+  value += u"\U0001F600";
+  WriteWorkbook(dir / "s.xlsx", {value}, dir.path());
+  const auto rows = ReadXlsxRows(dir / "s.xlsx");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0].text, std::string(kMaxCellLength - 1, 'a'));
+}
+
+TEST(Workbook, ProducerFollowsTwinexPathAndReportsFailure) {
+  TempDir dir;
+  const auto target = dir / "T\u00e9rmes.xlsx";
+  common::WriteFileBytes(dir / "TwinexPath.BT", target.string() + "\r\n");
+  common::WriteUtf16LeLines(dir / "Twinex.txt", {u"English", u"dog"});
+  ProduceWorkbook(dir.path());
+  const auto rows = ReadXlsxRows(target);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][0].text, "dog");
+
+  common::WriteFileBytes(dir / "TwinexPath.BT", (dir / "missing" / "t.xlsx").string() + "\r\n");
+  EXPECT_THROW(ProduceWorkbook(dir.path()), std::runtime_error);
+  common::WriteFileBytes(dir / "TwinexPath.BT", "\r\n");
+  EXPECT_THROW(ProduceWorkbook(dir.path()), std::runtime_error);
+  std::filesystem::remove(dir / "Twinex.txt");
+  common::WriteFileBytes(dir / "TwinexPath.BT", target.string() + "\r\n");
+  EXPECT_THROW(ProduceWorkbook(dir.path()), std::runtime_error);
+}
+
+TEST(Workbook, MoreRowsThanASheetHoldsIsAnErrorAndKeepsThePreviousFile) {
+  TempDir dir;
+  std::vector<std::u16string> lines(1048577, u"");
+  lines.back() = u"x";
+  common::WriteFileBytes(dir / "big.xlsx", "the previous workbook");
+  EXPECT_THROW(WriteWorkbook(dir / "big.xlsx", lines, dir.path()), std::runtime_error);
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(dir / "big.xlsx", bytes));
+  EXPECT_EQ(bytes, "the previous workbook");
+}
+
+// Outside checks with the usual command-line tools, where they are installed.
+int RunShell(const std::string& command) {
+  return common::RunProgram("/bin/sh", {"sh", "-c", command});
+}
+
+TEST(OutsideTools, XmllintAcceptsTheDocumentPart) {
+  if (common::FindProgram("unzip").empty() || common::FindProgram("xmllint").empty())
+    GTEST_SKIP() << "unzip or xmllint not installed";
+  TempDir dir;
+  const auto docx = dir / "out.docx";
+  const std::u16string line = FieldLine(u"English", u"a<&>\u000B", true);
+  common::WriteFileAtomic(docx, BuildVornexDocument({line}));
+  EXPECT_EQ(RunShell("unzip -p '" + docx.string() + "' word/document.xml | xmllint --noout -"), 0);
+}
+
+TEST(OutsideTools, OfficeSuiteOpensBothDocuments) {
+  const std::string soffice = common::FindProgram("soffice");
+  if (soffice.empty()) GTEST_SKIP() << "soffice not installed";
+  TempDir dir;
+  const std::u16string line = FieldLine(u"English", u"dog", true);
+  common::WriteFileAtomic(dir / "terms.docx", BuildVornexDocument({line, vornex::F}));
+  WriteWorkbook(dir / "sheet.xlsx", {u"English\tFrench", u"dog\tchien"}, dir.path());
+  const std::string profile = "file://" + (dir / "profile").string();
+  // One start of the suite converts both (its first start with a new profile is slow).
+  ASSERT_GE(common::RunProgram(soffice, {"soffice", "-env:UserInstallation=" + profile, "--headless", "--convert-to",
+                                         "pdf", "--outdir", (dir / "pdf").string(), (dir / "terms.docx").string(),
+                                         (dir / "sheet.xlsx").string()}),
+            0);
+  for (const char* name : {"terms.pdf", "sheet.pdf"}) {
+    ASSERT_TRUE(std::filesystem::exists(dir / "pdf" / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(dir / "pdf" / name), 500u) << name;
+  }
+}
+
+}  // namespace
+}  // namespace office

@@ -1,0 +1,102 @@
+// The spreadsheet: one worksheet written with libxlsxwriter (row by row, in constant memory) into a work file,
+// then copied over the target atomically.
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "common/text.h"
+#include "common/textfile.h"
+#include "platform/office/office.h"
+#include "platform/office/xml_text.h"
+
+namespace office {
+
+namespace {
+
+[[noreturn]] void WorkbookFailed(lxw_error error) {
+  throw std::runtime_error(std::string("Cannot write the workbook: ") + lxw_strerror(error));
+}
+
+// A cell's text: no forbidden XML code unit, at most kMaxCellLength code units (a surrogate pair is not split).
+std::string CellText(std::u16string_view field) {
+  std::u16string text = XmlClean(field, XmlEscape::None);
+  if (text.size() > kMaxCellLength) {
+    size_t cut = kMaxCellLength;
+    if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
+    text.resize(cut);
+  }
+  return common::Utf16ToUtf8(text);
+}
+
+// Removes the work file however the writing ends.
+struct TWorkFile {
+  std::string path;
+  ~TWorkFile() {
+    if (!path.empty()) ::unlink(path.c_str());
+  }
+};
+
+}  // namespace
+
+void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u16string>& tabLines,
+                   const std::filesystem::path& workFolder) {
+  TWorkFile work;
+  {
+    std::string name = (workFolder / ".Twinex.xlsx.XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("Cannot create file " + name);
+    ::close(fd);
+    work.path = name;
+  }
+  std::string tmpdir = workFolder.string();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  options.tmpdir = tmpdir.data();
+  lxw_workbook* workbook = workbook_new_opt(work.path.c_str(), &options);
+  if (workbook == nullptr) throw std::runtime_error("Cannot create file " + work.path);
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "TermBase");
+  lxw_format* bold = workbook_add_format(workbook);
+  format_set_bold(bold);
+  lxw_error failure = LXW_NO_ERROR;
+  for (size_t row = 0; row < tabLines.size() && failure == LXW_NO_ERROR; ++row) {
+    if (row > LXW_ROW_MAX - 1) {
+      failure = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
+      break;
+    }
+    const std::u16string_view line = tabLines[row];
+    size_t start = 0;
+    for (lxw_col_t col = 0;; ++col) {
+      const size_t tab = line.find(u'\t', start);
+      const std::u16string_view field = line.substr(start, tab == std::u16string_view::npos ? line.npos : tab - start);
+      if (!field.empty()) {
+        failure = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), col, CellText(field).c_str(),
+                                         row == 0 ? bold : nullptr);
+        if (failure != LXW_NO_ERROR) break;
+      }
+      if (tab == std::u16string_view::npos) break;
+      start = tab + 1;
+    }
+  }
+  const lxw_error closed = workbook_close(workbook);
+  if (failure != LXW_NO_ERROR) WorkbookFailed(failure);
+  if (closed != LXW_NO_ERROR) WorkbookFailed(closed);
+  std::string bytes;
+  if (!common::ReadFileBytes(work.path, bytes)) throw std::runtime_error("Cannot open file " + work.path);
+  common::WriteFileAtomic(target, bytes);
+}
+
+void ProduceWorkbook(const std::filesystem::path& tempFolder) {
+  std::string pathBytes;
+  if (!common::ReadFileBytes(tempFolder / "TwinexPath.BT", pathBytes))
+    throw std::runtime_error("Cannot open file " + (tempFolder / "TwinexPath.BT").string());
+  const std::string target = pathBytes.substr(0, pathBytes.find_first_of("\r\n"));
+  if (target.empty()) throw std::runtime_error("Cannot write the workbook: no target in TwinexPath.BT");
+  std::vector<std::u16string> lines;
+  if (!common::ReadTextLines(tempFolder / "Twinex.txt", lines))
+    throw std::runtime_error("Cannot open file " + (tempFolder / "Twinex.txt").string());
+  WriteWorkbook(std::filesystem::path(target), lines, tempFolder);
+}
+
+}  // namespace office

@@ -1,0 +1,116 @@
+#include "workbench/core/exchange/definitions.h"
+
+#include <map>
+
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/workspace.h"
+
+namespace twinlex {
+
+const QStringList& ExportFormatNames() {
+  static const QStringList names = {QStringLiteral("HTML"),          QStringLiteral("Trados MultiTerm 5.5"),
+                                    QStringLiteral("Veltrane Vornex"), QStringLiteral("Comma Delimited"),
+                                    QStringLiteral("Trados MultiTerm iX"), QStringLiteral("Microsoft Excel"),
+                                    QStringLiteral("Trados WinAlign"), QStringLiteral("PROMT")};
+  return names;
+}
+
+const QStringList& ImportFormatNames() {
+  static const QStringList names = ExportFormatNames().mid(0, 4);
+  return names;
+}
+
+bool SplitDefinitionItem(const QString& value, QString& name, QString& tag) {
+  const qsizetype at = value.indexOf(QStringLiteral("=="));
+  if (value.isEmpty() || at < 0) return false;
+  name = value.left(at);
+  tag = value.mid(at + 2);
+  return true;
+}
+
+std::vector<ExportDefPair> ReadDefinitionItems(const TIniFile& ini, const QString& section, int count) {
+  // "Item" + i for i in 0..count-1, i written in decimal without leading zeros; key names compare without case.
+  std::map<int, QString> keys;
+  for (const QString& key : ini.ReadSection(section)) {
+    if (key.size() < 5 || !key.startsWith(QStringLiteral("Item"), Qt::CaseInsensitive)) continue;
+    const QString digits = key.mid(4);
+    if (digits.size() > 10 || (digits.size() > 1 && digits.front() == u'0')) continue;
+    bool allDigits = true;
+    for (QChar c : digits) allDigits = allDigits && c >= u'0' && c <= u'9';
+    if (!allDigits) continue;
+    const qlonglong index = digits.toLongLong();
+    if (index < count) keys.emplace(static_cast<int>(index), key);
+  }
+  std::vector<ExportDefPair> items;
+  for (const auto& [index, key] : keys) {
+    ExportDefPair item;
+    if (SplitDefinitionItem(ini.ReadString(section, key, QString()), item.FieldName, item.FieldTag))
+      items.push_back(item);
+  }
+  return items;
+}
+
+TExchangeDefinition ReadDefinition(const TIniFile& ini, const QString& section) {
+  TExchangeDefinition d;
+  d.Format = ini.ReadInteger(section, QStringLiteral("Format"), -1);
+  d.Header = ini.ReadBool(section, QStringLiteral("Header"), false);
+  d.Count = ini.ReadInteger(section, QStringLiteral("Count"), 0);
+  d.Items = ReadDefinitionItems(ini, section, d.Count);
+  return d;
+}
+
+namespace {
+QString ItemKey(size_t i) { return QStringLiteral("Item") + QString::number(i); }
+QString ItemValue(const ExportDefPair& row) { return row.FieldName + QStringLiteral("==") + row.FieldTag; }
+
+void WriteHead(TIniFile& ini, const QString& section, const TDefinitionChoice& choice) {
+  ini.WriteInteger(section, QStringLiteral("Format"), choice.Format);
+  ini.WriteBool(section, QStringLiteral("Header"), choice.Header);
+  ini.WriteInteger(section, QStringLiteral("Count"), static_cast<int>(choice.Rows.size()));
+}
+}  // namespace
+
+void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefinitionChoice& choice) {
+  if (choice.Format < 0) return;
+  ini.EraseSection(section);
+  ini.WriteInteger(section, QStringLiteral("Format"), choice.Format);
+  ini.WriteInteger(section, QStringLiteral("Count"), static_cast<int>(choice.Rows.size()));
+  for (size_t i = 0; i < choice.Rows.size(); ++i) ini.WriteString(section, ItemKey(i), ItemValue(choice.Rows[i]));
+}
+
+namespace {
+// Writes the items of the chosen rows and installs them into the store through add.
+template <typename Add>
+void InstallRows(TIniFile& ini, const QString& section, const TDefinitionChoice& choice, Add add) {
+  for (size_t i = 0; i < choice.Rows.size(); ++i) {
+    ini.WriteString(section, ItemKey(i), ItemValue(choice.Rows[i]));
+    add(choice.Rows[i].FieldName, choice.Rows[i].FieldTag);
+  }
+}
+}  // namespace
+
+bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace) {
+  if (choice.Format < 0) return false;
+  WriteHead(ini, kExportFilterSection, choice);
+  if (choice.Rows.empty()) return choice.Format == xfWinAlign || choice.Format == xfPromt;
+  TSQLTerm& store = workspace.EnsureTermBase();
+  store.ClearExportFields();
+  store.ExportFormat = choice.Format;
+  InstallRows(ini, kExportFilterSection, choice,
+              [&](const QString& name, const QString& tag) { store.AddExportField(name, tag); });
+  return true;
+}
+
+bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace) {
+  if (choice.Format < 0) return true;
+  WriteHead(ini, kImportFilterSection, choice);
+  if (choice.Rows.empty()) return true;
+  TSQLTerm& store = workspace.EnsureTermBase();
+  store.ClearImportFields();
+  store.ImportFormat = choice.Format;
+  InstallRows(ini, kImportFilterSection, choice,
+              [&](const QString& name, const QString& tag) { store.AddImportField(name, tag); });
+  return true;
+}
+
+}  // namespace twinlex

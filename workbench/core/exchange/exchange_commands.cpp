@@ -1,0 +1,181 @@
+#include "workbench/core/exchange/exchange_commands.h"
+
+#include <QFileInfo>
+
+#include "common/folders.h"
+
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/workspace.h"
+
+namespace twinlex {
+
+namespace {
+
+// The hourglass while a command works, and FLoading where the command sets it; both restored however the
+// command ends.
+class TBusy {
+ public:
+  TBusy(IExchangeWindow& window, bool* loading = nullptr) : window_(window), loading_(loading) {
+    if (loading_ != nullptr) *loading_ = true;
+    window_.SetHourGlass(true);
+  }
+  ~TBusy() { End(); }
+  void EndCursor() {
+    if (cursorEnded_) return;
+    cursorEnded_ = true;
+    window_.SetHourGlass(false);
+  }
+  void End() {
+    EndCursor();
+    if (loading_ != nullptr) *loading_ = false;
+  }
+
+ private:
+  IExchangeWindow& window_;
+  bool* loading_;
+  bool cursorEnded_ = false;
+};
+
+// The folder of a path with its trailing '/'.
+QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+
+QString TempFolderOf(const TExchangeEnvironment& env) {
+  return env.TempFolder.isEmpty() ? QString::fromStdString(common::PrivateTempFolder()) : env.TempFolder;
+}
+
+QString Message(IExchangeWindow& window, int number, const QStringList& args = {}) {
+  return window.Localizer().LocalizedMessage(number, args);
+}
+
+// Refuses a target path that the export's line files cannot carry; true when the path may be used.
+bool PathAccepted(IExchangeWindow& window, const QString& path) {
+  if (ExportPathCarriable(path)) return true;
+  window.ShowBox(TExchangeBox::Warning, Message(window, msgPathRefused, {path}));
+  return false;
+}
+
+TExchangeFileRequest SaveRequest(IExchangeWindow& window, const TWorkspace& ws, int format) {
+  const TExportFileChoice choice = ExportFileChoice(format);
+  TExchangeFileRequest r;
+  r.Title = choice.TitleMessage != 0 ? Message(window, choice.TitleMessage) : QString();
+  r.Filter = Message(window, choice.FilterMessage);
+  r.InitialDir = ws.FLastExportPath.isEmpty() ? ws.FAppDir : ws.FLastExportPath;
+  r.DefaultExt = choice.DefaultExt;
+  r.FileName = choice.FileName;
+  return r;
+}
+
+// Formats 6 and 7: no entry is read; the file is written and message 41 reports it.
+int ExportFixedFormat(TWorkspace& ws, IExchangeWindow& window, int format) {
+  const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
+  if (path.isEmpty() || !PathAccepted(window, path)) return -1;
+  TBusy busy(window);
+  MakeTermBaseWriter(format)->Write(path, TExportContext{});
+  ws.FLastExportPath = FolderOf(path);
+  busy.End();
+  window.ShowBox(TExchangeBox::Plain, Message(window, msgWinAlignPromtDone));
+  return 0;
+}
+
+}  // namespace
+
+int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
+  const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(true);
+  if (!choice || !EditExportDefinition(ini, *choice, ws)) return -1;
+
+  const int format = ini.ReadInteger(kExportFilterSection, QStringLiteral("Format"), -1);
+  if (format == -1) return -1;
+  if (format == xfWinAlign || format == xfPromt) return ExportFixedFormat(ws, window, format);
+  const int count = ini.ReadInteger(kExportFilterSection, QStringLiteral("Count"), 0);
+  if (count == 0) return -1;
+  std::unique_ptr<TTermBaseWriter> writer = MakeTermBaseWriter(format);
+  if (!writer) return -1;
+
+  TSQLTerm& store = ws.EnsureTermBase();
+  store.ClearExportFields();
+  store.ExportFormat = format;
+  for (const ExportDefPair& item : ReadDefinitionItems(ini, kExportFilterSection, count))
+    store.AddExportField(item.FieldName, item.FieldTag);
+
+  const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
+  if (path.isEmpty() || !PathAccepted(window, path)) return -1;
+  TBusy busy(window);
+  const int counter = writer->Write(path, TExportContext{&store, TempFolderOf(env), env.Office});
+  ws.FLastExportPath = FolderOf(path);
+  busy.End();
+  window.ShowBox(TExchangeBox::Information,
+                 Message(window, msgExportDone, {QString::number(counter), QStringLiteral("0")}));
+  return counter;
+}
+
+int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
+  const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(false);
+  if (!choice || !EditImportDefinition(ini, *choice, ws)) return -1;
+
+  const int format = ini.ReadInteger(kImportFilterSection, QStringLiteral("Format"), -1);
+  if (format == -1) return -1;
+  const int count = ini.ReadInteger(kImportFilterSection, QStringLiteral("Count"), 0);
+  if (count == 0) return -1;
+  TSQLTerm& store = ws.EnsureTermBase();
+  store.ClearImportFields();
+  store.ImportFormat = format;
+  for (const ExportDefPair& item : ReadDefinitionItems(ini, kImportFilterSection, count))
+    store.AddImportField(item.FieldName, item.FieldTag);
+
+  TExchangeFileRequest request;
+  request.Title = Message(window, msgImportTitle);
+  request.InitialDir = ws.FLastTerminoImportPath;
+  switch (format) {
+    case 0: request.Filter = QStringLiteral("HTML|*.htm"); break;
+    case 1: request.Filter = QStringLiteral("MultiTerm 5.5|*.txt"); break;
+    case 2: request.Filter = QStringLiteral("Vornex|*.doc;*.docx"); break;
+    case 3: request.Filter = Message(window, msgImportCsvFilter); break;
+    default: return -1;
+  }
+  const QString path = window.AskOpenFile(request);
+  if (path.isEmpty()) return -1;
+
+  TBusy busy(window, &ws.FLoading);
+  if (!QFileInfo(path).isFile()) {
+    busy.EndCursor();
+    window.ShowBox(TExchangeBox::Warning, Message(window, msgFileMissing, {path}));
+    return -1;
+  }
+  // The path goes into the converter's command file.
+  if (format == 2 && !PathAccepted(window, path)) return -1;
+  ws.FLastTerminoImportPath = FolderOf(path);
+  const int before = window.TermListCount();
+
+  TImportContext context;
+  context.Store = &store;
+  context.SrceLang = ws.FSourceLang;
+  context.TrgtLang = ws.FTargetLang;
+  context.Header = ini.ReadBool(kImportFilterSection, QStringLiteral("Header"), false);
+  context.TempFolder = TempFolderOf(env);
+  context.Convert = env.Convert;
+  context.EntriesRead = [&window](int n) { window.ShowEntriesRead(n); };
+  context.InsertFailed = [&window](int code) { window.ShowBox(TExchangeBox::Plain, QString::number(code)); };
+  ws.FTermListStale = true;
+  MakeTermBaseReader(format)->Read(path, context);
+
+  window.ShowTermBasePage();
+  busy.EndCursor();
+  const int growth = window.TermListCount() - before;
+  window.ShowBox(TExchangeBox::Plain, Message(window, msgImportDone, {QString::number(growth)}));
+  busy.End();
+  return growth;
+}
+
+bool EmptyTermBase(TWorkspace& ws, IExchangeWindow& window) {
+  if (ws.FProjectOpen && !window.AskYesNo(Message(window, msgEmptyTermBase))) return false;
+  ws.ReleaseTermBase();
+  window.ClearTermList();
+  ws.FRecordIndex = -1;
+  ws.FTermListStale = true;
+  window.TermBasePageShow();
+  if (ws.FProjectOpen) ws.FProjectSaved = false;
+  return true;
+}
+
+}  // namespace twinlex

@@ -1,0 +1,21 @@
+// Semicolon-separated values (format 3): a header line of the quoted tags, always written, then one line of
+// quoted values per entry. A quote inside a tag or value is doubled, so that the import reads it back whole.
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+
+namespace twinlex {
+
+namespace {
+class TCsvWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    QStringList header;
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfCsv, context.TermBase->ExportFields));
+    return WriteEntryFile(path, context, xfCsv, header, {});
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeCsvWriter() { return std::make_unique<TCsvWriter>(); }
+
+}  // namespace twinlex

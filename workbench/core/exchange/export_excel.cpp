@@ -1,0 +1,30 @@
+// The spreadsheet (format 5): "TwinexPath.BT" (the target path, UTF-8, CR LF) and "Twinex.txt" (a header line of
+// the tags and one line per entry, TAB-separated) go to the private temporary folder, and the office producer
+// writes the workbook at the target. TAB and line breaks inside tags and values are written as blanks.
+#include "common/textfile.h"
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/office_producer.h"
+
+namespace twinlex {
+
+namespace {
+class TExcelWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    common::WriteFileBytes((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
+                           (path + QStringLiteral("\r\n")).toStdString());
+    QStringList header;
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
+    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header,
+                                       {}, TWriteMode::Scratch);
+    IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
+    office.ProduceWorkbook(context.TempFolder);
+    return counter;
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeExcelWriter() { return std::make_unique<TExcelWriter>(); }
+
+}  // namespace twinlex

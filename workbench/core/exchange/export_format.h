@@ -1,0 +1,94 @@
+#pragma once
+// How one term record is written into the exchange formats: the field lines of FormatForExport, the XML and
+// HTML escaping, the attribute lines of the tagged record block and the three-letter language tags.
+//
+// Formats: 0 HTML fragments, 1 MultiTerm 5.5 text, 2 lines of the word-processor export, 3 semicolon-separated
+// values, 4 MultiTerm iX XML, 5 TAB-separated lines of the spreadsheet export, 6 WinAlign, 7 PROMT (6 and 7
+// carry no entries).
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "platform/office/office.h"
+#include "workbench/core/qt_text.h"
+#include "workbench/core/term_base.h"
+
+namespace twinlex {
+
+enum TExportFormat : int {
+  xfHtml = 0,
+  xfMultiTermText = 1,
+  xfVornex = 2,
+  xfCsv = 3,
+  xfMultiTermXml = 4,
+  xfExcel = 5,
+  xfWinAlign = 6,
+  xfPromt = 7,
+};
+
+// The fixed pieces of the word-processor export lines (format 2): A opens a field line, B follows the tag of an
+// entry, C the tag of any other field, D the tag of the history, E the tag of a name outside the twenty, and F
+// is the line that ends an entry.
+// The pieces are those the office producer reads (platform/office/office.h).
+namespace vornex {
+inline const QString A = FromU16(office::vornex::A);
+inline const QString B = FromU16(office::vornex::B);
+inline const QString C = FromU16(office::vornex::C);
+inline const QString D = C + u' ';
+inline const QString E = C + FromU16(office::vornex::FieldEnd);
+inline const QString F = FromU16(office::vornex::F);
+inline const QString EntryEnd = FromU16(office::vornex::EntryEnd);  // after the value of an entry line
+inline const QString FieldEnd = FromU16(office::vornex::FieldEnd);  // after the value of any other field line
+}  // namespace vornex
+
+// The field lines of one entry in a format (0-5), for the definition in order. Formats 3 and 5 give the entry's
+// one line; format 4 ends with the line that closes the concept group. Other formats give nothing.
+// Line formats (1, 2, 3, 5) write a line break inside a value or tag as a blank, so that a value never adds
+// lines; format 5 also writes a TAB as a blank, so that a value never adds cells.
+QStringList FormatForExport(const TTermRecord& record, int format, const std::vector<ExportDefPair>& definition);
+
+// FormatForExport for many records: the definition is looked at once, each record then costs only its values.
+class TEntryFormatter {
+ public:
+  TEntryFormatter(int format, const std::vector<ExportDefPair>& definition);
+  // Appends the lines of one record.
+  void Append(const TTermRecord& record, QStringList& lines) const;
+  // The field numbers whose values the lines hold.
+  const std::vector<int>& Numbers() const { return numbers_; }
+
+  enum class TWhen { Always, NonEmpty, Never };
+  enum class TValue { Html, Line, Cell, Quoted, Xml };
+
+ private:
+  struct Element {
+    int number = -1;  // -1: a name outside the twenty
+    TWhen when = TWhen::Always;
+    TValue value = TValue::Line;
+    bool joined = false;  // formats 3 and 5: a piece of the entry's one line
+    QString prefix, suffix;
+  };
+  int format_;
+  std::vector<Element> elements_;
+  std::vector<int> numbers_;
+};
+
+// The header line of formats 3 (every tag quoted, joined by semicolons) and 5 (the tags joined by TAB), with
+// the same care for quotes, line breaks and TABs as the values get.
+QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definition);
+
+// "&" → "&amp;", "<" → "&lt;", ">" → "&gt;"; code units that XML 1.0 does not allow (U+0000-U+0008, U+000B,
+// U+000C, U+000E-U+001F, unpaired surrogates, U+FFFE, U+FFFF) are dropped, so the text always makes
+// well-formed XML. Quotes stay.
+QString EscapeXml(const QString& text);
+// EscapeXml, and '"' → "&quot;", for a value between double quotes.
+QString EscapeXmlAttribute(const QString& text);
+
+// The attribute lines of a record ("Ssy: ", "Tsy: ", "Sub: ", ... "His: " followed by the value), for the
+// non-empty attributes only.
+QStringList AttributeLines(const TTermRecord& record);
+
+// "[ENG]", "[FRA]", "[ESP]", "[ITA]", "[POR]", "[DEU]", "[SVE]", "[RUS]" for the language codes 0-7; "[ENG]" for
+// any other code.
+QString ExportLanguageTag(int languageCode);
+
+}  // namespace twinlex

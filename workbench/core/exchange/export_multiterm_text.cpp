@@ -1,0 +1,19 @@
+// MultiTerm 5.5 text (format 1): per entry a line "**", then its field lines "<tag>value". Attributes are
+// written even when empty; entries, contexts and paths only when they hold a value.
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+
+namespace twinlex {
+
+namespace {
+class TMultiTermTextWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    return WriteEntryFile(path, context, xfMultiTermText, {}, {});
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter() { return std::make_unique<TMultiTermTextWriter>(); }
+
+}  // namespace twinlex

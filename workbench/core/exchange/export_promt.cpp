@@ -1,0 +1,19 @@
+// PROMT (format 7): the byte-order mark and the two header lines of a PROMT dictionary file; no entry is read.
+#include "workbench/core/exchange/export_writers.h"
+
+namespace twinlex {
+
+namespace {
+class TPromtWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext&) const override {
+    WriteUtf16LeLines(path, {QStringLiteral("#format=1.0"),
+                             QStringLiteral("Key\tTranslation\tPartOfSpeech\tOutProp\tOutComment")});
+    return 0;
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakePromtWriter() { return std::make_unique<TPromtWriter>(); }
+
+}  // namespace twinlex

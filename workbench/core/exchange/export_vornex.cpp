@@ -1,0 +1,27 @@
+// The word-processor document (format 2): the lines "<HTML>", the entries in format 2 and "</HTML>" go to
+// "<target name>.htm" in the private temporary folder (left there, replaced by the next export), and the office
+// producer turns them into the document at the target.
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/office_producer.h"
+
+namespace twinlex {
+
+namespace {
+class TVornexWriter : public TTermBaseWriter {
+ public:
+  int Write(const QString& path, const TExportContext& context) const override {
+    const QString temp = VornexTempFile(context.TempFolder, path);
+    const int counter =
+        WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
+                       TWriteMode::Scratch);
+    IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
+    office.ProduceVornexDocument(temp, path);
+    return counter;
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseWriter> MakeVornexWriter() { return std::make_unique<TVornexWriter>(); }
+
+}  // namespace twinlex

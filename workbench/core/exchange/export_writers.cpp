@@ -1,0 +1,113 @@
+#include "workbench/core/exchange/export_writers.h"
+
+
+#include "common/textfile.h"
+#include "workbench/core/exchange/export_all.h"
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/localize.h"
+
+namespace twinlex {
+
+std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format) {
+  switch (format) {
+    case xfHtml: return MakeHtmlWriter();
+    case xfMultiTermText: return MakeMultiTermTextWriter();
+    case xfVornex: return MakeVornexWriter();
+    case xfCsv: return MakeCsvWriter();
+    case xfMultiTermXml: return MakeMultiTermXmlWriter();
+    case xfExcel: return MakeExcelWriter();
+    case xfWinAlign: return MakeWinAlignWriter();
+    case xfPromt: return MakePromtWriter();
+    default: return nullptr;
+  }
+}
+
+TExportFileChoice ExportFileChoice(int format) {
+  switch (format) {
+    case xfHtml: return {QStringLiteral("htm"), msgHtmlFilter, QStringLiteral("TermBase1.htm"), msgHtmlTitle};
+    case xfMultiTermText:
+      return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgMultiTermTitle};
+    case xfVornex: return {QStringLiteral("docx"), msgWordFilter, QStringLiteral("TermBase1.docx"), msgWordTitle};
+    case xfCsv: return {QStringLiteral("csv"), msgCsvFilter, QStringLiteral("TermBase1.csv"), 0};
+    case xfMultiTermXml:
+      return {QStringLiteral("xml"), msgMultiTermIxFilter, QStringLiteral("TermBase1.xml"), msgMultiTermIxTitle};
+    case xfExcel: return {QStringLiteral("xlsx"), msgExcelFilter, QStringLiteral("TermBase1.xlsx"), msgExcelTitle};
+    case xfWinAlign:
+      return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgWinAlignTitle};
+    case xfPromt: return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgPromtTitle};
+    default: return {};
+  }
+}
+
+bool ExportPathCarriable(const QString& path) {
+  for (QChar c : path)
+    if (c.unicode() < 0x20) return false;
+  return true;
+}
+
+namespace {
+// Appends lines as UTF-16LE, each followed by CR LF.
+void AppendUtf16Le(std::string& bytes, const QStringList& lines) {
+  for (const QString& l : lines) {
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+      bytes.append(reinterpret_cast<const char*>(l.utf16()), static_cast<size_t>(l.size()) * 2);
+    } else {
+      for (QChar c : l) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+      }
+    }
+    bytes.append("\r\0\n\0", 4);
+  }
+}
+
+const std::string kBom("\xFF\xFE", 2);
+
+void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) {
+  const std::filesystem::path file(path.toStdString());
+  if (mode == TWriteMode::Atomic) common::WriteFileAtomic(file, bytes);
+  else common::WriteFileBytes(file, bytes);
+}
+}  // namespace
+
+std::string EncodeUtf16LeLines(const QStringList& lines) {
+  std::string bytes = kBom;
+  AppendUtf16Le(bytes, lines);
+  return bytes;
+}
+
+void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode) {
+  WriteBytes(path, EncodeUtf16LeLines(lines), mode);
+}
+
+int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
+                   const QStringList& after, TWriteMode mode) {
+  // The entries go straight into the file's bytes, one entry at a time.
+  std::string bytes = kBom;
+  AppendUtf16Le(bytes, before);
+  int counter = 0;
+  if (TSQLTerm* store = context.TermBase) {
+    const size_t start = bytes.size();
+    bool sized = false;
+    counter = ExportEntries(*store, format, store->ExportFields, [&](const QStringList& entry) {
+      AppendUtf16Le(bytes, entry);
+      // Room for all entries at the size of the first, so the buffer is not copied over and over as it grows.
+      if (!sized) {
+        sized = true;
+        bytes.reserve(bytes.size() + (bytes.size() - start) * (static_cast<size_t>(store->EntryCount()) + 1) * 5 / 4);
+      }
+    });
+  }
+  AppendUtf16Le(bytes, after);
+  WriteBytes(path, bytes, mode);
+  return counter;
+}
+
+QString VornexTempFile(const QString& tempFolder, const QString& target) {
+  QString name = target.mid(target.lastIndexOf(u'/') + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  return tempFolder + name + QStringLiteral(".htm");
+}
+
+}  // namespace twinlex

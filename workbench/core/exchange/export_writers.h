@@ -1,0 +1,72 @@
+#pragma once
+// The writers of the term base exports, one per format behind one interface. Every file is UTF-16LE with a
+// byte-order mark and CR LF after every line, built in memory and written in one go, replacing the target
+// atomically. Formats 2 and 5 prepare temporary files in the private temporary folder and hand them to the
+// office producers.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "workbench/core/term_base.h"
+
+namespace twinlex {
+
+class IOfficeProducer;
+
+// What a writer works with.
+struct TExportContext {
+  TSQLTerm* TermBase = nullptr;         // null: no entries to write (the fixed lines still are)
+  QString TempFolder;                   // the private temporary folder, trailing '/' (formats 2 and 5)
+  IOfficeProducer* Office = nullptr;    // formats 2 and 5; null means DefaultOfficeProducer()
+};
+
+class TTermBaseWriter {
+ public:
+  virtual ~TTermBaseWriter() = default;
+  // Writes the export at path with the store's export definition (ExportFields) and returns the number of
+  // entries written. Throws std::runtime_error (for example "Cannot create file <path>") on failure.
+  virtual int Write(const QString& path, const TExportContext& context) const = 0;
+};
+
+std::unique_ptr<TTermBaseWriter> MakeHtmlWriter();            // 0
+std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter();   // 1
+std::unique_ptr<TTermBaseWriter> MakeVornexWriter();          // 2
+std::unique_ptr<TTermBaseWriter> MakeCsvWriter();             // 3
+std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter();    // 4
+std::unique_ptr<TTermBaseWriter> MakeExcelWriter();           // 5
+std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter();        // 6
+std::unique_ptr<TTermBaseWriter> MakePromtWriter();           // 7
+// The writer of a format number; null outside 0-7.
+std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format);
+
+// What the save dialog offers for a format: default extension, filter and title messages (0: none), file name.
+struct TExportFileChoice {
+  QString DefaultExt;
+  int FilterMessage = 0;
+  QString FileName;
+  int TitleMessage = 0;
+};
+TExportFileChoice ExportFileChoice(int format);
+
+// False for a path that a line of the export files cannot carry (a code unit below U+0020): such a path would
+// break "TwinexPath.BT" and the converter's command file.
+bool ExportPathCarriable(const QString& path);
+
+// The bytes of lines as UTF-16LE with byte-order mark and CR LF after every line.
+std::string EncodeUtf16LeLines(const QStringList& lines);
+// Writes them, replacing the target atomically (scratch files in the private temporary folder are written in
+// place: nothing else reads them while they are made); throws "Cannot create file <path>".
+enum class TWriteMode { Atomic, Scratch };
+void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode = TWriteMode::Atomic);
+
+// The common body of the text writers: lines before the entries, the entries of the term base (when there is
+// one) in format with the store's export definition, lines after them; written at path. Returns the count.
+int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
+                   const QStringList& after, TWriteMode mode = TWriteMode::Atomic);
+
+// The temporary file of the word-processor export: the target's file name with its extension replaced by
+// ".htm", in tempFolder.
+QString VornexTempFile(const QString& tempFolder, const QString& target);
+
+}  // namespace twinlex

@@ -1,0 +1,52 @@
+#pragma once
+// The twenty field names of the exchange definitions. Every export and import definition names its fields in
+// this vocabulary; names compare exactly (case counts). Each name has a field number 0-19 and stands for one
+// text field of TTermRecord.
+#include <QString>
+#include <QStringList>
+
+#include "workbench/core/term_base.h"
+
+namespace twinlex {
+
+inline constexpr int kExchangeFieldCount = 20;
+
+enum TExchangeField : int {
+  efSourceEntry = 0,
+  efTargetEntry = 1,
+  efSourceContext = 2,
+  efTargetContext = 3,
+  efSourcePath = 4,
+  efTargetPath = 5,
+  efSourceSynonym = 6,
+  efTargetSynonym = 7,
+  efSubject = 8,
+  efDomain = 9,
+  efDescription = 10,
+  efSource = 11,
+  efTranslator = 12,
+  efNote = 13,
+  efPOS = 14,
+  efGender = 15,
+  efProject = 16,
+  efDepartment = 17,
+  efHistory = 18,
+  efClient = 19,
+};
+
+// The names in field-number order ("Source Entry", "Target Entry", ...).
+const QStringList& ExchangeFieldNames();
+// The names in the order of the definition dialog's list of available fields.
+const QStringList& DialogFieldOrder();
+// The field number of a name, -1 for a name outside the twenty.
+int FieldNumber(const QString& name);
+
+// How the export formats treat a field: the two entries, the contexts and paths (2-5), the attributes (6-19).
+enum class TFieldKind { Entry, ContextOrPath, Attribute, Unknown };
+TFieldKind FieldKind(int number);
+
+// The record field a field number stands for; nullptr outside 0-19.
+QString* RecordField(TTermRecord& record, int number);
+const QString* RecordField(const TTermRecord& record, int number);
+
+}  // namespace twinlex

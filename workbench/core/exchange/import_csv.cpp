@@ -1,0 +1,73 @@
+// Semicolon-separated values (format 3): one entry per line, value i into definition element i. Quoted values
+// read "" as a quote and keep semicolons inside; values without quotes (other tools) read as they stand.
+#include "workbench/core/exchange/fields.h"
+#include "workbench/core/exchange/import_readers.h"
+
+namespace twinlex {
+
+void SplitCsvLine(const QString& line, QStringList& fields) {
+  const qsizetype n = line.size();
+  qsizetype i = 0;
+  while (i < n) {
+    QString value;
+    if (line[i] == u'"') {
+      // A quote closes the value only before a semicolon or the line end; "" is one quote; any other quote
+      // (as older files hold them) is part of the value. An unclosed value runs to the line end.
+      ++i;
+      while (i < n) {
+        if (line[i] == u'"') {
+          if (i + 1 == n || line[i + 1] == u';') {
+            ++i;
+            break;
+          }
+          value += u'"';
+          i += line[i + 1] == u'"' ? 2 : 1;
+          continue;
+        }
+        value += line[i++];
+      }
+    } else {
+      const qsizetype end = line.indexOf(u';', i);
+      const qsizetype stop = end < 0 ? n : end;
+      value = line.mid(i, stop - i);
+      i = stop;
+    }
+    fields.append(value);
+    if (i >= n) break;
+    ++i;  // the semicolon; one at the very end adds no empty value
+  }
+}
+
+int ImportCsv(const QStringList& lines, const TImportContext& context) {
+  std::vector<int> numbers;
+  for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
+  int stored = 0;
+  QStringList values;
+  for (qsizetype l = context.Header ? 1 : 0; l < lines.size(); ++l) {
+    values.clear();
+    SplitCsvLine(lines[l], values);
+    TTermRecord record(context.SrceLang, context.TrgtLang);
+    for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(numbers.size()); ++i) {
+      const int number = numbers[static_cast<size_t>(i)];
+      QString* field = RecordField(record, number);
+      if (field == nullptr || values[i].isEmpty()) continue;
+      *field = number == efHistory ? QStringLiteral("[I] ") + values[i] : values[i];
+    }
+    // Every line is an entry, an empty one included.
+    if (context.Store->InsertTerm(record) == 0) ++stored;
+  }
+  return stored;
+}
+
+namespace {
+class TCsvReader : public TTermBaseReader {
+ public:
+  int Read(const QString& path, const TImportContext& context) const override {
+    return ImportCsv(ReadImportLines(path), context);
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseReader> MakeCsvReader() { return std::make_unique<TCsvReader>(); }
+
+}  // namespace twinlex

@@ -1,0 +1,49 @@
+// MultiTerm 5.5 text (format 1): records after "**" lines, one "<tag>value" line per field. History values are
+// stored as they stand (no import mark).
+#include "workbench/core/exchange/fields.h"
+#include "workbench/core/exchange/import_readers.h"
+
+namespace twinlex {
+
+int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
+  struct Element {
+    QString marker;  // "<tag>"
+    int number;      // -1 for a name outside the twenty
+  };
+  std::vector<Element> elements;
+  for (const ExportDefPair& def : context.Store->ImportFields)
+    elements.push_back({u'<' + def.FieldTag + u'>', FieldNumber(def.FieldName)});
+
+  int stored = 0;
+  TTermRecord record(context.SrceLang, context.TrgtLang);
+  auto endRecord = [&] {
+    if (!record.SrceTerm.isEmpty() && context.Store->InsertTerm(record) == 0) ++stored;
+    record = TTermRecord(context.SrceLang, context.TrgtLang);
+  };
+  for (const QString& line : lines) {
+    if (line == QStringLiteral("**")) {
+      endRecord();
+      continue;
+    }
+    for (const Element& e : elements) {
+      if (!line.contains(e.marker)) continue;
+      if (QString* field = RecordField(record, e.number)) *field = line.mid(e.marker.size());
+      break;
+    }
+  }
+  endRecord();
+  return stored;
+}
+
+namespace {
+class TMultiTermTextReader : public TTermBaseReader {
+ public:
+  int Read(const QString& path, const TImportContext& context) const override {
+    return ImportTaggedText(ReadImportLines(path), context);
+  }
+};
+}  // namespace
+
+std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader() { return std::make_unique<TMultiTermTextReader>(); }
+
+}  // namespace twinlex

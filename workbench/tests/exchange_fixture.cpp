@@ -1,0 +1,61 @@
+#include "workbench/tests/exchange_fixture.h"
+
+#include <QFile>
+#include <stdexcept>
+
+namespace twinlex::testing {
+
+TTermRecord FixtureE1() {
+  TTermRecord e1(0, 1);
+  e1.SrceTerm = "file transfer";
+  e1.TrgtTerm = "transfert de fichier";
+  e1.Subject = "IT";
+  e1.SrceCtx = " * Start the file transfer.";
+  e1.TrgtCtx = " * Lancez le transfert de fichier.";
+  e1.SrcePath = "a.doc";
+  e1.TrgtPath = "b.doc";
+  e1.His = "Ann 2009/05/01";
+  return e1;
+}
+
+std::unique_ptr<TSQLTerm> FixtureTermBase() {
+  auto store = std::make_unique<TSQLTerm>(":memory:", true);
+  if (store->CreateTables() != 0) throw std::runtime_error("tables");
+  TTermRecord e2(0, 1), e3(0, 1);
+  e2.SrceTerm = "abort";
+  e2.TrgtTerm = "abandon";
+  e3.SrceTerm = "dog";
+  e3.TrgtTerm = "chien";
+  e3.His = "[I] 2009/05/01";
+  for (const TTermRecord& r : {FixtureE1(), e2, e3})
+    if (store->InsertTerm(r) != 0) throw std::runtime_error("insert");
+  for (const ExportDefPair& d : DefinitionD()) store->AddExportField(d.FieldName, d.FieldTag);
+  return store;
+}
+
+std::vector<ExportDefPair> DefinitionD() {
+  return {{"Source Entry", "English", 0}, {"Subject", "Subject", 0}, {"Target Entry", "French", 0}};
+}
+
+std::string Utf16LeFile(std::u16string_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t c : text) {
+    bytes += static_cast<char>(c & 0xFF);
+    bytes += static_cast<char>(c >> 8);
+  }
+  return bytes;
+}
+
+std::string FileBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return "<missing>";
+  return f.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, const std::string& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("write");
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+}  // namespace twinlex::testing

@@ -1,0 +1,37 @@
+#pragma once
+// Shared fixtures of the exchange tests: the small term base (two entries plus one read from a foreign file),
+// the three-field definition, a temporary folder, and file bytes spelled out independently of the writers.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "workbench/core/term_base.h"
+
+namespace twinlex::testing {
+
+// E1 "file transfer" (with contexts, paths, subject and history), E2 "abort" (terms only), E3 "dog" whose
+// history begins "[I] ": inserted in the order E1, E2, E3.
+std::unique_ptr<TSQLTerm> FixtureTermBase();
+TTermRecord FixtureE1();
+// Definition D: Source Entry → "English", Subject → "Subject", Target Entry → "French".
+std::vector<ExportDefPair> DefinitionD();
+
+// The bytes of a UTF-16LE file with byte-order mark holding exactly text (CR LF written out in text).
+std::string Utf16LeFile(std::u16string_view text);
+std::string FileBytes(const QString& path);
+void WriteBytes(const QString& path, const std::string& bytes);
+
+class TTempFolder {
+ public:
+  TTempFolder() = default;
+  // The folder with a trailing '/'.
+  QString Path() const { return dir_.path() + u'/'; }
+  QString operator/(const QString& name) const { return Path() + name; }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace twinlex::testing

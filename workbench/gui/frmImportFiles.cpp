@@ -25,6 +25,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, int tag, const QStringL
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setUniformRowHeights(true);
   list->header()->setStretchLastSection(true);
+  // A path too long for the column loses its middle, so that its file name stays in sight.
+  list->setTextElideMode(Qt::ElideMiddle);
   return list;
 }
 

@@ -283,7 +283,8 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
 }
 
 TEST_F(DocumentsWindowTest, AMemoryMadeFromAGettextCatalogComesInAsOneUnitPerMessage) {
-  // grep-fr.tmx was made from grep-fr.po by a TMX writer of its own; the catalog says what the pairs must be.
+  // grep-fr.tmx was written from grep-fr.po by po2tmx (translate-toolkit 3.8.4), whose segments keep the
+  // messages' line breaks and name a DTD that is never read; the catalog says what the pairs must be.
   const auto messages = CatalogMessages(source_ + "/workbench/tests/data/grep-fr.po");
   ASSERT_EQ(messages.size(), 11u);
   ASSERT_TRUE(QFile::copy(source_ + "/workbench/tests/data/grep-fr.tmx", docs_ + "grep-fr.tmx"));

@@ -1,6 +1,5 @@
 #include "workbench/gui/frmImportFiles.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -26,6 +25,8 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, int tag, const QStringL
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setUniformRowHeights(true);
   list->header()->setStretchLastSection(true);
+  // A path too long for the column loses its middle, so that its file name stays in sight.
+  list->setTextElideMode(Qt::ElideMiddle);
   return list;
 }
 
@@ -36,22 +37,8 @@ int SelectedRow(const QTreeWidget* list) {
 
 }  // namespace
 
-QStringList TQtImportFilesDialogs::OpenFiles(const TFileDialogRequest& request, int& filterIndex) {
-  const QString filters = VclFilterToQt(request.filter);
-  QString selected;
-  const QStringList files = QFileDialog::getOpenFileNames(nullptr, request.title, request.initialDir, filters,
-                                                          &selected, QFileDialog::ReadOnly);
-  filterIndex = static_cast<int>(filters.split(QStringLiteral(";;")).indexOf(selected)) + 1;
-  if (filterIndex <= 0) filterIndex = 1;
-  return files;
-}
-
-QString TQtImportFilesDialogs::ChooseFolder(const QString& title) {
-  return QFileDialog::getExistingDirectory(nullptr, title, QString(), QFileDialog::ShowDirsOnly);
-}
-
 TfrmImportFiles::TfrmImportFiles(QString programFolder, std::shared_ptr<IMessageBoxes> boxes,
-                                 std::shared_ptr<IImportFilesDialogs> dialogs, QWidget* parent)
+                                 std::shared_ptr<IFileDialogs> dialogs, QWidget* parent)
     : QDialog(parent),
       programFolder_(std::move(programFolder)),
       boxes_(std::move(boxes)),
@@ -232,7 +219,7 @@ void TfrmImportFiles::AddChosen(QTreeWidget* list, const QString& title, const Q
   request.title = title;
   request.filter = filter;
   int filterIndex = 1;
-  const QStringList files = dialogs_->OpenFiles(request, filterIndex);
+  const QStringList files = dialogs_->OpenFilesWithFilter(request, filterIndex);
   QStringList& rows = RowsOf(list);
   const qsizetype before = rows.size();
   QStringList refused;

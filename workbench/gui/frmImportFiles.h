@@ -1,9 +1,10 @@
 #pragma once
 // TfrmImportFiles: the "Import files to extract" dialog. Three pages list the source and target documents, the
 // translation memories (path and type) and the bitexts; files come one by one through an open dialog or a whole
-// folder at a time through a folder picker. The rules (plain files only, no hidden file, no path the workbench's
-// files cannot carry, no path listed twice, masks) are those of workbench/core/import_files.h. Every showing
-// reads the interface language from Twinex.ini and localises the dialog again.
+// folder at a time through a folder picker, both from the window's file-dialog service (IFileDialogs). The
+// rules (plain files only, no hidden file, no path the workbench's files cannot carry, no path listed twice,
+// masks) are those of workbench/core/import_files.h. Every showing reads the interface language from Twinex.ini
+// and localises the dialog again.
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -20,29 +21,11 @@ class QWidget;
 
 namespace twinlex {
 
-// The file dialogs this dialog needs beyond IFileDialogs: the filter chosen in the open dialog and a folder
-// picker. Tests script them.
-class IImportFilesDialogs {
- public:
-  virtual ~IImportFilesDialogs() = default;
-  // A multi-selection open dialog (files must exist); filterIndex receives the filter in effect when it closed,
-  // counted from 1. An empty list when cancelled.
-  virtual QStringList OpenFiles(const TFileDialogRequest& request, int& filterIndex) = 0;
-  // A folder picker that opens with no folder chosen; "" when cancelled.
-  virtual QString ChooseFolder(const QString& title) = 0;
-};
-
-class TQtImportFilesDialogs : public IImportFilesDialogs {
- public:
-  QStringList OpenFiles(const TFileDialogRequest& request, int& filterIndex) override;
-  QString ChooseFolder(const QString& title) override;
-};
-
 class TfrmImportFiles : public QDialog {
   Q_OBJECT
  public:
   TfrmImportFiles(QString programFolder, std::shared_ptr<IMessageBoxes> boxes,
-                  std::shared_ptr<IImportFilesDialogs> dialogs, QWidget* parent = nullptr);
+                  std::shared_ptr<IFileDialogs> dialogs, QWidget* parent = nullptr);
   ~TfrmImportFiles() override;
 
   QTabWidget* PageControl1 = nullptr;
@@ -95,7 +78,7 @@ class TfrmImportFiles : public QDialog {
 
   QString programFolder_;
   std::shared_ptr<IMessageBoxes> boxes_;
-  std::shared_ptr<IImportFilesDialogs> dialogs_;
+  std::shared_ptr<IFileDialogs> dialogs_;
   std::unique_ptr<TIniFile> iniFile_;
   std::unique_ptr<TLocalizeClass> localizer_;
   QStringList sourceDocs_, targetDocs_, memoryPaths_, memoryTypes_, bitexts_;

@@ -98,6 +98,20 @@ class TfrmTwinex : public QMainWindow {
   TDocumentsContext DocumentsContext();
   // Aligns the converted documents (Extract's first step when they are not aligned yet).
   void AlignDocuments();
+  // Files > Import Files to Extract (Ctrl+I): the import-files dialog, then the documents, the bitexts and the
+  // memories it lists, in this order.
+  void mnuImportFilesClick();
+  // Shows the Documents page and the import-files dialog filled from the four file lists; true when it was
+  // confirmed (the lists then hold its rows).
+  bool EditImportFiles();
+  // The import-files dialog: created on first use, kept (hidden) for the rest of the run.
+  class TfrmImportFiles* frmImportFiles = nullptr;
+  // The panes' change handlers: unless a load runs or a project is open, the Extract button is visible exactly
+  // when both panes hold text.
+  void strSrceTextbkChange();
+  void strTrgtTextChange();
+  // Terminology > Export Bitext: the aligned units as a two-column page.
+  void mnuCreateBitextClick();
 
   // ---- Extraction: Extract, the engines' results, the candidate lists and the pairs (frmTwinex_Extraction.cpp).
   // Selecting a row of the source list.

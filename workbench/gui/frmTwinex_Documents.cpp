@@ -1,8 +1,15 @@
 // The Documents area: the import-files dialog, document conversion and loading, alignment, bitexts and
 // translation memories.
+#include <QAction>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
+#include "workbench/core/bitext_export.h"
+#include "workbench/core/converter_run.h"
+#include "workbench/core/storable_path.h"
+#include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {
@@ -36,6 +43,8 @@ class TDocumentsUi : public IDocumentsUi {
     QLabel* label = side == TSide::Source ? form_.ui.tsDocuments->lblSrceDoc : form_.ui.tsDocuments->lblTrgtDoc;
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
+    // A long list of names is cut at the pane's edge; the hint shows all of it, as plain text.
+    label->setToolTip(QStringLiteral("<qt>") + caption.toHtmlEscaped() + QStringLiteral("</qt>"));
   }
   void ProcessMessages() override { options_.screen->ProcessMessages(); }
   void ShowMessage(const QString& text) override { options_.boxes->Plain(text); }
@@ -46,7 +55,17 @@ class TDocumentsUi : public IDocumentsUi {
 };
 }  // namespace
 
-void TfrmTwinex::ConnectDocuments() {}
+void TfrmTwinex::ConnectDocuments() {
+  // A document label never widens its pane, whatever the length of the names it lists.
+  for (QLabel* label : {ui.tsDocuments->lblSrceDoc, ui.tsDocuments->lblTrgtDoc})
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+  auto slot = [this](auto f) { return GuardedSlot(options_.boxes, f); };
+  connect(ui.mnuImportFiles, &QAction::triggered, this, slot([this] { mnuImportFilesClick(); }));
+  connect(ui.mnuExportBitext, &QAction::triggered, this, slot([this] { mnuCreateBitextClick(); }));
+  // Every change of a pane's text, the documents operations' included, decides the Extract button.
+  connect(ui.tsDocuments->strSrceText, &QPlainTextEdit::textChanged, this, slot([this] { strSrceTextbkChange(); }));
+  connect(ui.tsDocuments->strTrgtText, &QPlainTextEdit::textChanged, this, slot([this] { strTrgtTextChange(); }));
+}
 
 TDocumentsContext TfrmTwinex::DocumentsContext() {
   if (!documentsUi_) documentsUi_ = std::make_unique<TDocumentsUi>(*this, options_);
@@ -54,5 +73,61 @@ TDocumentsContext TfrmTwinex::DocumentsContext() {
 }
 
 void TfrmTwinex::AlignDocuments() { twinlex::AlignDocuments(ws, DocumentsContext()); }
+
+bool TfrmTwinex::EditImportFiles() {
+  ShowPage(ui.tsDocuments);
+  if (frmImportFiles == nullptr) {
+    // A child of the window, so that it is centred on it and released with it.
+    frmImportFiles = new TfrmImportFiles(options_.programFolder, options_.boxes, options_.dialogs, this);
+  }
+  return twinlex::EditImportFiles(*frmImportFiles, ws);
+}
+
+void TfrmTwinex::mnuImportFilesClick() {
+  if (!EditImportFiles()) return;
+  ImportChosenFiles(ws, DocumentsContext());
+}
+
+namespace {
+bool PaneHoldsText(const QPlainTextEdit* pane) { return !pane->document()->isEmpty(); }
+}  // namespace
+
+void TfrmTwinex::strSrceTextbkChange() {
+  if (ws.FLoading || ws.FProjectOpen) return;
+  ui.tsDocuments->btnTwinlex->setVisible(PaneHoldsText(ui.tsDocuments->strSrceText) &&
+                                         PaneHoldsText(ui.tsDocuments->strTrgtText));
+}
+
+void TfrmTwinex::strTrgtTextChange() { strSrceTextbkChange(); }
+
+void TfrmTwinex::mnuCreateBitextClick() {
+  sdExport.filter = QStringLiteral("HTML (*.htm)|*.htm");
+  sdExport.defaultExt = QStringLiteral("htm");
+  sdExport.title = FLocalizer->LocalizedMessage(msgExportBitextTitle);
+  sdExport.initialDir = ws.FLastBitextPath.isEmpty() ? ws.FAppDir : ws.FLastBitextPath;
+  const QString path = options_.dialogs->SaveFile(sdExport);
+  if (path.isEmpty()) return;
+  // The shared dialog offers the name last used.
+  sdExport.fileName = FileNameOf(path);
+  // The folder goes into the options file, one value per line: a path that file cannot hold is refused here.
+  if (!ValidateStorablePath(path)) {
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
+    return;
+  }
+  TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
+  repaint();
+  options_.screen->ProcessMessages();
+  ws.FLastBitextPath = FolderOf(path);
+  if (ws.FUnitCount == 0) {
+    options_.screen->SetCursor(TCursor::Default);
+    options_.boxes->Info(FLocalizer->LocalizedMessage(msgNotAligned), TMsgButtons::OK);
+    return;
+  }
+  // The page replaces the file atomically; a page that cannot be written shows its error, and then neither
+  // message 70 nor the options' format is written.
+  ExportBitext(path, BitextTitle(*FLocalizer, ui.tsDocuments->lblSrceDoc->text()), ws, *FIniFile);
+  options_.screen->SetCursor(TCursor::Default);
+  options_.boxes->Info(FLocalizer->LocalizedMessage(msgBitextDone), TMsgButtons::OK);
+}
 
 }  // namespace twinlex

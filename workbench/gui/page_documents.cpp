@@ -21,7 +21,9 @@ QPlainTextEdit* MakeDocumentView(QWidget* parent, const char* name, int tag) {
   auto* view = Named(new QPlainTextEdit(parent), name, tag);
   view->setReadOnly(true);
   view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  view->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long paragraphs wrap at the view's width; positions and units are counted on the text's own lines, never
+  // on the view's wrapped lines.
+  view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   return view;
 }
 }  // namespace

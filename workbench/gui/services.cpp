@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 
 namespace twinlex {
 
@@ -115,6 +116,22 @@ QString TQtFileDialogs::SaveFile(const TFileDialogRequest& request) {
   dialog.setFileMode(QFileDialog::AnyFile);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
+}
+
+QStringList TQtFileDialogs::OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) {
+  QFileDialog dialog(QApplication::activeWindow());
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setOption(QFileDialog::ReadOnly);
+  filterIndex = 1;
+  if (dialog.exec() != QDialog::Accepted) return {};
+  filterIndex = std::max(1, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
+  return dialog.selectedFiles();
+}
+
+QString TQtFileDialogs::ChooseFolder(const QString& title) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(), QFileDialog::ShowDirsOnly);
 }
 
 void TQtShell::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

@@ -62,6 +62,11 @@ class IFileDialogs {
   virtual QStringList OpenFiles(const TFileDialogRequest& request) = 0;
   // Asks before overwriting an existing file.
   virtual QString SaveFile(const TFileDialogRequest& request) = 0;
+  // A multi-selection open dialog whose files must exist; filterIndex receives the filter in effect when it
+  // closed, counted from 1. An empty list when the user cancelled.
+  virtual QStringList OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) = 0;
+  // A folder picker that opens with no folder chosen; the chosen folder, or an empty text when cancelled.
+  virtual QString ChooseFolder(const QString& title) = 0;
 };
 
 // Opening a document with the desktop's handler; not waited for, failures are silent.
@@ -101,6 +106,8 @@ class TQtFileDialogs : public IFileDialogs {
   QString OpenFile(const TFileDialogRequest& request) override;
   QStringList OpenFiles(const TFileDialogRequest& request) override;
   QString SaveFile(const TFileDialogRequest& request) override;
+  QStringList OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) override;
+  QString ChooseFolder(const QString& title) override;
 };
 
 class TQtShell : public IShell {

@@ -19,32 +19,22 @@ namespace twinlex {
 namespace {
 
 using testing::EnsureApplication;
+using testing::TScriptedFileDialogs;
 using testing::TScriptedMessageBoxes;
 using testing::TWorkbenchFolder;
 using testing::WriteBytes;
 
-class TScriptedImportDialogs : public IImportFilesDialogs {
- public:
-  QStringList OpenFiles(const TFileDialogRequest& request, int& filterIndex) override {
-    requests.push_back(request);
-    if (files.empty()) return {};
-    auto [chosen, index] = files.front();
-    files.pop_front();
-    filterIndex = index;
-    return chosen;
-  }
-  QString ChooseFolder(const QString& title) override {
-    titles.append(title);
-    if (folders.empty()) return {};
-    QString f = folders.front();
-    folders.pop_front();
-    return f;
-  }
-  std::deque<std::pair<QStringList, int>> files;
-  std::deque<QString> folders;
-  std::vector<TFileDialogRequest> requests;
+// The open dialog's next answer: the chosen paths and the filter in effect when it closed.
+void ChooseFiles(TScriptedFileDialogs& dialogs, const QStringList& files, int filterIndex) {
+  dialogs.answers.push_back(files);
+  dialogs.filterIndexes.push_back(filterIndex);
+}
+
+QStringList Titles(const TScriptedFileDialogs& dialogs) {
   QStringList titles;
-};
+  for (const TFileDialogRequest& r : dialogs.requests) titles.append(r.title);
+  return titles;
+}
 
 QStringList Rows(const QTreeWidget* list, int column = 0) {
   QStringList out;
@@ -70,12 +60,12 @@ class ImportFilesDialogTest : public ::testing::Test {
   TWorkbenchFolder folder;
   QString dir;
   std::shared_ptr<TScriptedMessageBoxes> boxes = std::make_shared<TScriptedMessageBoxes>();
-  std::shared_ptr<TScriptedImportDialogs> dialogs = std::make_shared<TScriptedImportDialogs>();
+  std::shared_ptr<TScriptedFileDialogs> dialogs = std::make_shared<TScriptedFileDialogs>();
   std::unique_ptr<TfrmImportFiles> dialog;
 };
 
 TEST_F(ImportFilesDialogTest, AddButtonsTakeChosenFilesByTheRules) {
-  dialogs->files.push_back({{dir + "b.doc", dir + ".hidden.doc", dir + "a.doc", dir + "b.doc"}, 1});
+  ChooseFiles(*dialogs, {dir + "b.doc", dir + ".hidden.doc", dir + "a.doc", dir + "b.doc"}, 1);
   dialog->btnAddSrceDoc->click();
   EXPECT_EQ(Rows(dialog->lstSrceDoc), (QStringList{dir + "b.doc", dir + "a.doc"}));
   ASSERT_EQ(dialogs->requests.size(), 1u);
@@ -84,13 +74,13 @@ TEST_F(ImportFilesDialogTest, AddButtonsTakeChosenFilesByTheRules) {
   EXPECT_TRUE(boxes->shown.empty());
 
   // A path the workbench's files cannot carry is refused with a message.
-  dialogs->files.push_back({{dir + "a*b.doc", dir + "a.doc"}, 1});
+  ChooseFiles(*dialogs, {dir + "a*b.doc", dir + "a.doc"}, 1);
   dialog->btnAddTrgtDoc->click();
   EXPECT_EQ(Rows(dialog->lstTrgtDoc), (QStringList{dir + "a.doc"}));
   ASSERT_EQ(boxes->shown.size(), 1u);
   EXPECT_EQ(boxes->shown[0].text, "Refused: " + dir + "a*b.doc");
 
-  dialogs->files.push_back({{dir + "x_BT.HTM"}, 1});
+  ChooseFiles(*dialogs, {dir + "x_BT.HTM"}, 1);
   dialog->btnAddBT->click();
   EXPECT_EQ(dialogs->requests.back().filter, QStringLiteral("Vornex Bitext|*_BT.HTM"));
   EXPECT_EQ(Rows(dialog->lstBitextes), (QStringList{dir + "x_BT.HTM"}));
@@ -101,8 +91,8 @@ TEST_F(ImportFilesDialogTest, AddButtonsTakeChosenFilesByTheRules) {
 }
 
 TEST_F(ImportFilesDialogTest, TheMemoryTypeFollowsTheFilterNotTheExtension) {
-  dialogs->files.push_back({{dir + "m.tmx"}, 2});
-  dialogs->files.push_back({{dir + "n.tmx", dir + "m.tmx"}, 1});
+  ChooseFiles(*dialogs, {dir + "m.tmx"}, 2);
+  ChooseFiles(*dialogs, {dir + "n.tmx", dir + "m.tmx"}, 1);
   dialog->btnAddTM->click();
   dialog->btnAddTM->click();
   EXPECT_EQ(dialogs->requests[0].filter,
@@ -112,14 +102,14 @@ TEST_F(ImportFilesDialogTest, TheMemoryTypeFollowsTheFilterNotTheExtension) {
 }
 
 TEST_F(ImportFilesDialogTest, FolderButtonsUseTheirMasks) {
-  dialogs->folders = {dir, dir};
+  dialogs->answers = {{dir}, {dir}};
   dialog->btnBrowseBT->click();
   EXPECT_EQ(Rows(dialog->lstBitextes), (QStringList{dir + "x_BT.HTM", dir + "y_bt.htm"}));
   dialog->btnAddSourceDirClick();
   EXPECT_EQ(Rows(dialog->lstSrceDoc),
             (QStringList{dir + "a.doc", dir + "b.doc", dir + "m.tmx", dir + "n.tmx", dir + "x_BT.HTM",
                          dir + "y_bt.htm", dir + "z.htm"}));
-  EXPECT_EQ(dialogs->titles, (QStringList{"Select Bitexts Directory...", "Select Source Directory..."}));
+  EXPECT_EQ(Titles(*dialogs), (QStringList{"Select Bitexts Directory...", "Select Source Directory..."}));
   ASSERT_EQ(boxes->shown.size(), 1u);  // a*b.doc was refused
   dialog->btnAddTargetDirClick();      // cancelled picker
   EXPECT_TRUE(Rows(dialog->lstTrgtDoc).isEmpty());
@@ -153,7 +143,7 @@ TEST_F(ImportFilesDialogTest, ConfirmingReplacesTheListsAndCancellingLeavesNoTra
   ws.FSourceDocs = {dir + "a.doc"};
   ws.FMemories = {dir + "m.tmx|TMX"};
   ws.FBitexts = {dir + "x_BT.HTM"};
-  dialogs->files.push_back({{dir + "b.doc"}, 1});
+  ChooseFiles(*dialogs, {dir + "b.doc"}, 1);
   QTimer::singleShot(0, [&] {
     dialog->btnAddTrgtDoc->click();
     dialog->btnCancel->click();

@@ -82,6 +82,24 @@ QString TScriptedFileDialogs::SaveFile(const TFileDialogRequest& request) {
   return r.isEmpty() ? QString() : r.front();
 }
 
+QStringList TScriptedFileDialogs::OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) {
+  requests.push_back(request);
+  filterIndex = 1;
+  if (!filterIndexes.empty()) {
+    filterIndex = filterIndexes.front();
+    filterIndexes.pop_front();
+  }
+  return Next(answers);
+}
+
+QString TScriptedFileDialogs::ChooseFolder(const QString& title) {
+  TFileDialogRequest request;
+  request.title = title;
+  requests.push_back(request);
+  const QStringList r = Next(answers);
+  return r.isEmpty() ? QString() : r.front();
+}
+
 TStartupOptions TFakeServices::Options(const QString& programFolder) const {
   TStartupOptions o;
   o.programFolder = programFolder;

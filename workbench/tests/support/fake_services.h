@@ -56,7 +56,11 @@ class TScriptedFileDialogs : public IFileDialogs {
   QString OpenFile(const TFileDialogRequest& request) override;
   QStringList OpenFiles(const TFileDialogRequest& request) override;
   QString SaveFile(const TFileDialogRequest& request) override;
+  QStringList OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) override;
+  // A folder picker takes the next answer too (its first path); its request holds the title only.
+  QString ChooseFolder(const QString& title) override;
   std::deque<QStringList> answers;  // each dialog takes the next answer; empty list = cancelled
+  std::deque<int> filterIndexes;    // each OpenFilesWithFilter takes the next filter index; 1 when none is left
   std::vector<TFileDialogRequest> requests;
 };
 

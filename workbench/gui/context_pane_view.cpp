@@ -1,6 +1,8 @@
 #include "workbench/gui/context_pane_view.h"
 
 #include <QEvent>
+#include <QFocusEvent>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -29,7 +31,8 @@ TContextPaneView::TContextPaneView(QTextEdit* edit, TContextPane& pane) : QObjec
     if (!applying_) TakeWidgetSelection();
   });
   edit_->installEventFilter(this);
-  edit_->viewport()->installEventFilter(this);
+  viewport_ = edit_->viewport();
+  viewport_->installEventFilter(this);
 }
 
 void TContextPaneView::Render() {
@@ -62,14 +65,19 @@ void TContextPaneView::Render() {
     cursor.endEditBlock();
     rendered_ = pane_.Revision();
     hasRendered_ = true;
+    if (!edit_->hasFocus()) edit_->verticalScrollBar()->setValue(0);  // the newest block, on top
   }
-  ShowSelection();
+  if (edit_->hasFocus())
+    ShowSelection();
+  else
+    selectionPending_ = true;
 }
 
 void TContextPaneView::ShowSelection() { ApplySelection(false); }
 
 void TContextPaneView::ApplySelection(bool backwards) {
   TFlagGuard applying(applying_);
+  selectionPending_ = false;
   const int last = edit_->document()->characterCount() - 1;  // the document's final block end is no position
   const int start = qBound(0, pane_.WidgetPosition(pane_.SelStart()), last);
   const int end = qBound(0, pane_.WidgetPosition(pane_.SelStart() + pane_.SelLength()), last);
@@ -90,7 +98,15 @@ void TContextPaneView::TakeWidgetSelection() {
 }
 
 bool TContextPaneView::eventFilter(QObject* watched, QEvent* event) {
-  const bool released = (watched == edit_->viewport() && event->type() == QEvent::MouseButtonRelease) ||
+  if (watched == edit_ && event->type() == QEvent::FocusIn && selectionPending_) {
+    // A click places its own caret where the user clicked: the view must not scroll away before it lands.
+    if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+      selectionPending_ = false;
+    else
+      ShowSelection();
+  }
+  // Only pointers are compared here: the filter also sees the events of the widget's own destruction.
+  const bool released = (watched == viewport_ && event->type() == QEvent::MouseButtonRelease) ||
                         (watched == edit_ && event->type() == QEvent::KeyRelease);
   if (released && SelectionDone) SelectionDone();
   return QObject::eventFilter(watched, event);

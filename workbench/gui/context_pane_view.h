@@ -24,7 +24,9 @@ class TContextPaneView : public QObject {
   TContextPaneView(QTextEdit* edit, TContextPane& pane);
 
   // Shows the model: the document is rebuilt when the model's text or attributes changed since the last
-  // rendering; then the model's selection is put into the widget.
+  // rendering; then the model's selection is put into the widget, at once when the widget has the focus,
+  // otherwise when it gets it (a widget without the focus shows no caret, and placing one lays the whole
+  // document out: the list walks and the batch would pay for it at every row).
   void Render();
   // Puts the model's selection (start and length) into the widget and scrolls it into view.
   void ShowSelection();
@@ -42,10 +44,12 @@ class TContextPaneView : public QObject {
   void TakeWidgetSelection();
   void ApplySelection(bool backwards);
   QTextEdit* edit_;
+  QObject* viewport_ = nullptr;
   TContextPane& pane_;
   uint64_t rendered_ = 0;
   bool hasRendered_ = false;
   bool applying_ = false;  // the program is changing the widget: its selection signals are not the user's
+  bool selectionPending_ = false;  // the model's selection waits for the widget's focus
 };
 
 }  // namespace twinlex

@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeView>
+#include <optional>
+#include <utility>
 
 #include "workbench/core/batch_creation.h"
 #include "workbench/core/candidate_models.h"
@@ -39,6 +41,9 @@
 namespace twinlex {
 
 namespace {
+
+// How often the batch creation lets the window process its events (milliseconds).
+constexpr int kBatchPumpMs = 25;
 
 // The Extraction page as Accept and the batch creation read and change it.
 class TExtractionHost : public IBatchHost {
@@ -88,19 +93,32 @@ class TExtractionHost : public IBatchHost {
     if (visible) form_.ShowPage(&page_);
   }
   void SetBatchProgress(int position, int maximum) override {
-    SetClampedProgress(page_.prBatchFunction, position, maximum);
+    // A shown bar repaints the window at once on every change it can show, which costs more than a row of the
+    // batch: while it runs, the bar moves when the window processes its events.
+    progress_ = {position, maximum};
+    if (page_.prBatchFunction->isHidden() || position >= maximum) ShowProgress();
   }
   void SelectSourceCandidate() override { form_.SelectSourceCandidate(); }
   void ProcessMessages() override {
-    options_.screen->ProcessMessages();
+    // Esc is seen within a few hundredths of a second and the page repaints at a steady rate; pumping after
+    // every row would spend most of the batch repainting the page.
+    if (!options_.screen->PumpDue(kBatchPumpMs)) return;
+    ShowProgress();
     page_.lstSrceCulla->viewport()->update();
+    options_.screen->ProcessMessages();
   }
 
  private:
+  void ShowProgress() {
+    if (progress_) SetClampedProgress(page_.prBatchFunction, progress_->first, progress_->second);
+    progress_.reset();
+  }
+
   TfrmTwinex& form_;
   TExtractionPage& page_;
   TToolsPage& tools_;
   const TStartupOptions& options_;
+  std::optional<std::pair<int, int>> progress_;  // (position, maximum) not shown yet
 };
 
 TSelectionTexts Boxes(const TExtractionPage& page) { return {page.txtSrce->currentText(), page.txtTrgt->text()}; }
@@ -165,7 +183,8 @@ void TfrmTwinex::SelectTargetCandidate() {
   page.txtTrgt->setText(choice.TargetBox);
   SetVclCaption(page.Label8,
                 FLocalizer->LocalizedMessage(msgTargetOccurrences, {QString::number(choice.TargetOccurrences)}));
-  RenderContextPane();
+  page.Label8->adjustSize();  // the whole caption, whatever the language
+  if (!ws.FSelecting) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
 }
 
 void TfrmTwinex::btnFlagContextClick() {
@@ -246,6 +265,7 @@ void TfrmTwinex::btnChCaseClick() {
 }
 
 void TfrmTwinex::btnFindTextClick() {
+  if (ws.FBatchRunning) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   const int row = FindSourceRow(
       page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); }, page.txtSrce->currentText());
@@ -282,6 +302,7 @@ void TfrmTwinex::txtTrgtChange() {
 }
 
 void TfrmTwinex::txtSrceClick(int item) {
+  if (ws.FBatchRunning) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   QStringList items;
   for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));
@@ -309,6 +330,8 @@ void TfrmTwinex::tsAlignerShow() {
 }
 
 void TfrmTwinex::btnAccepterClick() {
+  // The batch accepts through the core itself; Enter meanwhile would accept the row under it a second time.
+  if (ws.FBatchRunning) return;
   TExtractionHost host(*this);
   FAcceptor.Accept(ws, FContextPane, ui.tsTools->GatherOptionControls(), host);
   RenderContextPane();

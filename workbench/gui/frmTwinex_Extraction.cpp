@@ -127,11 +127,28 @@ class TExtractionUi : public IExtractionUi {
   std::optional<TMenuFreeze> freeze_;
 };
 
-void SetLabelFont(QLabel* label, int points, bool bold) {
+// Label7's caption in its font; the label grows to show the whole caption (message 14 in bold is longer than
+// the designed label).
+void SetSelectionLabel(QLabel* label, const QString& caption, int points, bool bold) {
   QFont font = label->font();
   font.setPointSize(points);
   font.setBold(bold);
   label->setFont(font);
+  SetVclCaption(label, caption);
+  label->adjustSize();
+}
+
+// The items of txtSrce, the first one selected (none: no item and no text), set without change events.
+void SetSourceItems(QComboBox* box, const QStringList& items) {
+  const QSignalBlocker block(box);
+  if (box->count() == items.size()) {
+    for (int k = 0; k < items.size(); ++k) box->setItemText(k, items[k]);
+  } else {
+    box->clear();
+    box->addItems(items);
+  }
+  box->setCurrentIndex(items.isEmpty() ? -1 : 0);
+  box->setEditText(items.isEmpty() ? QString() : items.front());
 }
 
 }  // namespace
@@ -167,16 +184,18 @@ void TfrmTwinex::ConnectExtraction() {
   });
   for (QTreeView* list : {page.lstSrceCulla, page.lstTrgtCulla}) {
     new TEventHook(list->viewport(), [this](QEvent* event) {
+      // The type first: the hook also sees the events of the window's destruction, when ws is gone.
       const QEvent::Type type = event->type();
-      return ws.FBatchRunning && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
-                                  type == QEvent::MouseButtonDblClick || type == QEvent::Wheel);
+      return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+              type == QEvent::MouseButtonDblClick) &&
+             ws.FBatchRunning;
     });
   }
   // Characters typed into the selection boxes are discarded while the batch runs.
   for (QWidget* box : std::initializer_list<QWidget*>{page.txtSrce->lineEdit(), page.txtTrgt}) {
     new TEventHook(box, [this](QEvent* event) {
-      return ws.FBatchRunning && event->type() == QEvent::KeyPress &&
-             !static_cast<QKeyEvent*>(event)->text().isEmpty();
+      return event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() &&
+             ws.FBatchRunning;
     });
   }
 }
@@ -205,21 +224,19 @@ void TfrmTwinex::strSrceTextbkChange() {
 void TfrmTwinex::SelectSourceCandidate() {
   TExtractionPage& page = *ui.tsAligner;
   FContextPane.Clear();
-  SetLabelFont(page.Label7, 9, false);
-  SetVclCaption(page.Label7, FLocalizer->LocalizedMessage(msgSourceSelection));
+  const QString selectionCaption = FLocalizer->LocalizedMessage(msgSourceSelection);
+  SetSelectionLabel(page.Label7, selectionCaption, 9, false);
   if (ws.FSelecting) {
     RenderContextPane();
     return;
   }
   const TFlagGuard selecting(ws.FSelecting);
-  {
-    const QSignalBlocker block(page.txtSrce);
-    page.txtSrce->clear();
-    page.txtSrce->setEditText(QString());
-  }
+  // txtSrce is emptied here and given its items below; nothing reads it in between, so its rows are replaced
+  // in place (the batch shows one item a row, thousands of times).
   page.lstTrgtCullaModel->Clear();
   const int row = page.SelectedSourceRow();
   if (row < 0) {
+    SetSourceItems(page.txtSrce, {});
     RenderContextPane();
     return;
   }
@@ -227,11 +244,7 @@ void TfrmTwinex::SelectSourceCandidate() {
   // The term and its variants: longer terms that hold it, and terms of the same forms.
   const QString term = page.lstSrceCullaModel->Caption(row);
   const int i = ws.FSourceCandidates.IndexOf(term);
-  {
-    const QSignalBlocker block(page.txtSrce);
-    page.txtSrce->addItems(SourceVariants(ws.FSourceCandidates, term, ws.FBatchRunning));
-    page.txtSrce->setCurrentIndex(0);
-  }
+  SetSourceItems(page.txtSrce, SourceVariants(ws.FSourceCandidates, term, ws.FBatchRunning));
 
   if (i >= 0) {
     const TRankSettings rank{BoxInt(ui.tsTools->txtMinOcc->text(), 2), BoxInt(ui.tsTools->txtMaxMatch->text(), 5)};
@@ -254,14 +267,13 @@ void TfrmTwinex::SelectSourceCandidate() {
 
   const int n = page.txtSrce->count();
   if (n >= 2) {
-    SetLabelFont(page.Label7, 10, true);
-    SetVclCaption(page.Label7, FLocalizer->LocalizedMessage(msgVariants, {QString::number(n)}));
+    SetSelectionLabel(page.Label7, FLocalizer->LocalizedMessage(msgVariants, {QString::number(n)}), 10, true);
     if (ui.tsTools->chkShowForms->isChecked() && ui.pcTwinexMain->currentWidget() == &page) {
       page.txtSrce->setMaxVisibleItems(std::min(n, 5));
       page.SetSrceDroppedDown(true);
     }
   } else {
-    SetLabelFont(page.Label7, 9, false);
+    SetSelectionLabel(page.Label7, selectionCaption, 9, false);
     page.SetSrceDroppedDown(false);
   }
   txtSrceChange();

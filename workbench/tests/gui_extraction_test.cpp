@@ -169,6 +169,14 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   QTest::keyClicks(page_->txtSrce->lineEdit(), "xyz");
   EXPECT_EQ(page_->txtTrgt->text(), "sauvegarde");
   EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
+  // Accept (Enter), Find and a pick among the variants would take or move the row under the batch.
+  page_->btnAccepter->setEnabled(true);
+  page_->btnAccepter->click();
+  EXPECT_FALSE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  form_->SetSourceBoxText("backup");
+  form_->btnFindTextClick();
+  form_->txtSrceClick(0);
+  EXPECT_EQ(page_->SelectedSourceRow(), 4);
   form_->ws.FBatchRunning = false;
   QTest::keyClicks(page_->txtTrgt, "s");
   EXPECT_EQ(page_->txtTrgt->text(), "sauvegardes");

@@ -105,6 +105,15 @@ QVariant TIndexListModel::headerData(int section, Qt::Orientation orientation, i
   return heads_[section];
 }
 
+bool TIndexListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+  if (orientation != Qt::Horizontal || (role != Qt::EditRole && role != Qt::DisplayRole) || section < 0 ||
+      section >= heads_.size())
+    return false;
+  heads_[section] = value.toString();
+  emit headerDataChanged(Qt::Horizontal, section, section);
+  return true;
+}
+
 void TIndexListModel::SetHeaders(const QStringList& heads) {
   heads_ = heads;
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
@@ -115,6 +124,13 @@ void TIndexListModel::SetRows(std::vector<int> rows) {
   rows_ = std::move(rows);
   RowsReplaced();
   endResetModel();
+}
+
+void TIndexListModel::DeleteRow(int row) {
+  if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return;
+  beginRemoveRows(QModelIndex(), row, row);
+  rows_.erase(rows_.begin() + row);
+  endRemoveRows();
 }
 
 void TIndexListModel::Refresh() {

@@ -62,6 +62,9 @@ class TIndexListModel : public QAbstractTableModel {
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // A horizontal head's text (the window localises the heads this way); other heads are refused.
+  bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                     int role = Qt::EditRole) override;
   // The localised column heads.
   void SetHeaders(const QStringList& heads);
 
@@ -70,6 +73,8 @@ class TIndexListModel : public QAbstractTableModel {
   // The rows, in display order.
   void SetRows(std::vector<int> rows);
   const std::vector<int>& Rows() const { return rows_; }
+  // Deletes one row (nothing outside the rows); the entry it showed stays in its list.
+  void DeleteRow(int row);
   // What the rows show changed (states, numbers): every row is repainted.
   void Refresh();
 

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "workbench/core/accept_entry.h"
+#include "workbench/core/context_pane.h"
 #include "workbench/core/deleted_terms.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/ini_file.h"
@@ -36,6 +38,8 @@ class QTabWidget;
 class QWidget;
 
 namespace twinlex {
+
+class TContextPaneView;
 
 class TfrmTwinex : public QMainWindow {
   Q_OBJECT
@@ -114,10 +118,63 @@ class TfrmTwinex : public QMainWindow {
   void mnuCreateBitextClick();
 
   // ---- Extraction: Extract, the engines' results, the candidate lists and the pairs (frmTwinex_Extraction.cpp).
-  // Selecting a row of the source list.
+  // Extract (btnTwinlex): aligns the documents when they are not aligned yet, scans both texts, reads the
+  // results into the candidate lists and opens the project on the Extraction page.
+  void btnTwinlexClick();
+  // The engines' progress: the side's bar takes the maximum, then the position; window messages are pumped.
+  void scSrceProgressEvent(int meter, int max);
+  void scTrgtProgressEvent(int meter, int max);
+  // A document text changed: the Extract button's visibility rule (the target side's handler is
+  // strTrgtTextChange).
+  void strSrceTextbkChange();
+  // Shows the selected source candidate: its variants in txtSrce, its ranked targets, the best target's
+  // contexts. A call made while one runs only empties the context pane.
+  void SelectSourceCandidate();
+  // lstSrceCullatClick: selecting a row of the source list (buttons, SelectSourceCandidate, position label).
   virtual void lstSrceCullaClick();
+  void lstSrceCullatClick() { lstSrceCullaClick(); }
+  void lstTrgtCullaClick();
+  // Removes the selected source candidate (Delete, the Remove button); Edit > Undo restores the last one.
+  void btnRemoveFoundClick();
+  void mnuEditClick();
+  void mnuEditUndoClick();
+  void lstSrceCullatExit();
+  void lstSrceCullaColumnClick(int column);
+  // Down, Up and Delete in the source list, as the list's commands; true when the key is one of them (the list
+  // does not see it then, also while the batch creation runs).
+  bool lstSrceCullaBakKeyDown(int key);
 
   // ---- Context pane, accepting entries and the batch creation (frmTwinex_Context.cpp).
+  // The contexts of the selected pair, with txtTrgt and Label8.
+  void SelectTargetCandidate();
+  void btnFlagContextClick();
+  void btnOnflagContextClick();
+  // stContextKeyUp and stContextMouseUp: the pane's selection goes to the selection box of its colour.
+  void stContextMouseUp();
+  void cmdAddContextClick();
+  void btnAddContextClick();
+  void btnNextContextClick();
+  void btnSlopeSyncClick();
+  void btnFullTextClick();
+  void btnChCaseClick();
+  void btnFindTextClick();
+  void txtSrceChange();
+  void txtTrgtChange();
+  void txtSrceClick(int item);
+  void strTrgtTextChange();
+  void tsAlignerShow();
+  // Accept (btnAccepter, Enter) and the batch creation (btnOkBatch); the attribute defaults' change handler.
+  void btnAccepterClick();
+  void btnOkBatchClick();
+  void txtAttSubjectChange();
+  // The context pane's model and its widget; the widget shows the model after every change (RenderContext).
+  TContextPane FContextPane;
+  TContextPaneView* stContextView = nullptr;
+  void RenderContextPane();
+  // Sets txtSrce's text as the program does (no change event).
+  void SetSourceBoxText(const QString& text);
+  // Accepting entries: the new-entry dialog's state for the whole run.
+  TEntryAcceptor FAcceptor;
 
   // ---- Projects and the tagged record block (frmTwinex_Projects.cpp).
   virtual void OpenCommandLineProject(const QString& path);
@@ -197,6 +254,7 @@ class TfrmTwinex : public QMainWindow {
   std::unique_ptr<class TfrmSplash> splash_;
   std::unique_ptr<IDocumentsUi> documentsUi_;
   int currentPage_ = 0;
+  bool escapePressedHere_ = false;  // the Esc key went down in this window (its release may stop the batch)
 };
 
 }  // namespace twinlex

@@ -11,6 +11,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
+#include <utility>
 
 #include "workbench/core/main_layout.h"
 #include "workbench/gui/frmTwinex.h"
@@ -29,14 +30,20 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
     for (QAction* item : menuBar()->findChildren<QAction*>())
       if (!item->shortcut().isEmpty() && item->shortcut() == pressed) return true;
   }
-  if (event->type() == QEvent::KeyRelease && watched->isWidgetType()) {
+  if ((event->type() == QEvent::KeyRelease || event->type() == QEvent::KeyPress) && watched->isWidgetType()) {
     // Key preview: the window sees a key released in any of its controls, once (at the control that has the
     // focus, or at the window itself when none has).
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* focus = QApplication::focusWidget();
     const bool target = focus != nullptr ? widget == focus : widget == this;
     auto* key = static_cast<QKeyEvent*>(event);
-    if (target && widget->window() == this && !key->isAutoRepeat()) Guarded([&] { FormKeyUp(key->key()); });
+    if (target && !key->isAutoRepeat() && key->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress) {
+      // Esc that closes a dialog goes down there and comes up here: only an Esc pressed in this window counts.
+      escapePressedHere_ = widget->window() == this;
+    } else if (target && widget->window() == this && !key->isAutoRepeat() && event->type() == QEvent::KeyRelease) {
+      const bool counts = key->key() != Qt::Key_Escape || std::exchange(escapePressedHere_, false);
+      if (counts) Guarded([&] { FormKeyUp(key->key()); });
+    }
   }
   return false;
 }

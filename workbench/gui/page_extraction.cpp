@@ -8,9 +8,12 @@
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTextEdit>
+#include <QHeaderView>
 #include <QTreeView>
 
+#include "workbench/core/candidate_models.h"
 #include "workbench/core/main_layout.h"
+#include "workbench/gui/candidate_delegate.h"
 #include "workbench/gui/variant_popup.h"
 #include "workbench/gui/vcl_widgets.h"
 #include "workbench/gui/widget_factory.h"
@@ -22,10 +25,11 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
   QWidget* p = this;
   lblSrceCulla = MakeLabel(p, "lblSrceCulla", 20, QStringLiteral("Source Extraction"));
   Label5 = MakeLabel(p, "Label5", 21, QStringLiteral("Target Extraction"));
-  lstSrceCulla = MakeListView(p, "lstSrceCulla", 219, lstSrceCullaModel,
+  QStandardItemModel* designed = nullptr;  // replaced by the candidate models (UseCandidateModels)
+  lstSrceCulla = MakeListView(p, "lstSrceCulla", 219, designed,
                               {QStringLiteral("Expression"), QStringLiteral("Occurence"), QStringLiteral("N-Gram")},
                               {300, 87, 87});
-  lstTrgtCulla = MakeListView(p, "lstTrgtCulla", 220, lstTrgtCullaModel,
+  lstTrgtCulla = MakeListView(p, "lstTrgtCulla", 220, designed,
                               {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")},
                               {300, 87, 87});
   btnMovePrevious = MakeIconButton(p, "btnMovePrevious", 39, StandardIcon(p, QStyle::SP_ArrowUp),
@@ -79,6 +83,28 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
     (*key)->setContext(Qt::WidgetWithChildrenShortcut);
     connect(*key, &QShortcut::activated, this, &TExtractionPage::enterPressed);
   }
+}
+
+void TExtractionPage::UseCandidateModels(TWorkspace& ws) {
+  auto* delegate = new TCandidateDelegate(this);
+  auto replace = [&](QTreeView* view, TIndexListModel* model) {
+    QAbstractItemModel* old = view->model();
+    for (int i = 0; i < model->columnCount() && old != nullptr; ++i)
+      model->setHeaderData(i, Qt::Horizontal, old->headerData(i, Qt::Horizontal));
+    QList<int> widths;
+    for (int i = 0; i < model->columnCount(); ++i) widths.append(view->columnWidth(i));
+    view->setModel(model);
+    if (old != nullptr && old->parent() == view) delete old;
+    for (int i = 0; i < widths.size(); ++i) view->setColumnWidth(i, widths[i]);
+    view->setItemDelegate(delegate);
+    view->setUniformRowHeights(true);  // 100,000 rows are laid out at once
+  };
+  lstSrceCullaModel = new TSourceListModel(ws, lstSrceCulla);
+  lstTrgtCullaModel = new TTargetListModel(ws, lstTrgtCulla);
+  replace(lstSrceCulla, lstSrceCullaModel);
+  replace(lstTrgtCulla, lstTrgtCullaModel);
+  lstSrceCulla->header()->setSectionsClickable(true);
+  lstSrceCulla->header()->setSortIndicatorShown(false);
 }
 
 void TExtractionPage::Relayout(int width, int height) {

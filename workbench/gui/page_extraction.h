@@ -10,13 +10,15 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QShortcut;
-class QStandardItemModel;
 class QTextEdit;
 class QTreeView;
 
 namespace twinlex {
 
+class TSourceListModel;
+class TTargetListModel;
 class TVariantPopup;
+class TWorkspace;
 
 class TExtractionPage : public QWidget {
   Q_OBJECT
@@ -35,7 +37,14 @@ class TExtractionPage : public QWidget {
   QTextEdit* stContext = nullptr;
   QShortcut *enterKey = nullptr, *returnKey = nullptr;
   QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
-  QStandardItemModel *lstSrceCullaModel = nullptr, *lstTrgtCullaModel = nullptr;
+  // The two lists' models, over the workspace's candidates and pairs (set by UseCandidateModels).
+  TSourceListModel* lstSrceCullaModel = nullptr;
+  TTargetListModel* lstTrgtCullaModel = nullptr;
+
+  // Puts the candidate lists' models over ws in place of the designed empty lists (heads kept), with the
+  // colours of candidates the term base holds; the views' own sorting stays off, a click on a head of the
+  // source list sorts through the model.
+  void UseCandidateModels(TWorkspace& ws);
 
   // Lays the page out for a window whose outer size is width x height.
   void Relayout(int width, int height);

@@ -72,6 +72,12 @@ void TQtScreen::SetCursor(TCursor cursor) {
 
 void TQtScreen::ProcessMessages() { QCoreApplication::processEvents(); }
 
+bool TQtScreen::PumpDue(int milliseconds) {
+  if (sincePump_.isValid() && sincePump_.elapsed() < milliseconds) return false;
+  sincePump_.start();
+  return true;
+}
+
 void TQtScreen::Pause(int milliseconds) {
   if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
 }

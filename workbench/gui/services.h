@@ -1,6 +1,7 @@
 #pragma once
 // The services the workbench's forms use, as seams: message boxes, the screen (cursor, message pumping, pauses,
 // size), file dialogs and the desktop's "open". main() passes the Qt implementations; tests pass scripted ones.
+#include <QElapsedTimer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,13 @@ class IScreen {
   virtual void SetCursor(TCursor cursor) = 0;
   virtual TCursor Cursor() const = 0;
   virtual void ProcessMessages() = 0;
+  // Whether a loop that pumps after every step of its own (the batch creation) pumps now: at most once per
+  // interval, so that the window stays responsive and repaints at a steady rate however fast the steps go.
+  // Always by default.
+  virtual bool PumpDue(int milliseconds) {
+    (void)milliseconds;
+    return true;
+  }
   virtual void Pause(int milliseconds) = 0;  // no messages are processed during the pause
   virtual QSize ScreenSize() const = 0;
 };
@@ -94,11 +102,13 @@ class TQtScreen : public IScreen {
   void SetCursor(TCursor cursor) override;
   TCursor Cursor() const override { return cursor_; }
   void ProcessMessages() override;
+  bool PumpDue(int milliseconds) override;
   void Pause(int milliseconds) override;
   QSize ScreenSize() const override;
 
  private:
   TCursor cursor_ = TCursor::Default;
+  QElapsedTimer sincePump_;  // since PumpDue last said yes (monotonic)
 };
 
 class TQtFileDialogs : public IFileDialogs {

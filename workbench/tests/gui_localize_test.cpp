@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "common/textfile.h"
+#include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/localize_window.h"

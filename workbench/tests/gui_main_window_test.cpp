@@ -28,6 +28,7 @@
 #include <cstdlib>
 
 #include "common/textfile.h"
+#include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/frmTwinex.h"
@@ -303,9 +304,13 @@ TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
 
 // A source list of three rows on the Extraction page, with Next and Previous enabled.
 void FillSourceList(TfrmTwinex& form) {
-  auto* model = form.ui.tsAligner->lstSrceCullaModel;
-  for (const char* term : {"alpha", "beta", "gamma"})
-    model->appendRow({new QStandardItem(term), new QStandardItem("2"), new QStandardItem("1")});
+  for (const char* term : {"alpha", "beta", "gamma"}) {
+    SemeUnit unit;
+    unit.Occurrences = 2;
+    unit.Forms = {term};
+    form.ws.FSourceCandidates.Add(term, unit);
+  }
+  form.ui.tsAligner->lstSrceCullaModel->SetRows({0, 1, 2});
   form.ui.pcTwinexMain->setTabEnabled(1, true);
   form.ui.tsAligner->btnMoveNext->setEnabled(true);
   form.ui.tsAligner->btnMovePrevious->setEnabled(true);

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "common/textfile.h"
+#include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
@@ -182,7 +183,10 @@ TEST_F(ToolsPageTest, ToolsPageShowAndHide) {
   auto& ui = form->ui;
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
   EXPECT_FALSE(ui.tsTools->btnOkBatch->isEnabled());  // no source candidates
-  ui.tsAligner->lstSrceCullaModel->appendRow(new QStandardItem("term"));
+  SemeUnit unit;
+  unit.Occurrences = 2;
+  form->ws.FSourceCandidates.Add("term", unit);
+  ui.tsAligner->lstSrceCullaModel->SetRows({0});
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
   EXPECT_TRUE(ui.tsTools->btnOkBatch->isEnabled());

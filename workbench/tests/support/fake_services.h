@@ -38,7 +38,10 @@ class TFakeScreen : public IScreen {
  public:
   void SetCursor(TCursor cursor) override { cursor_ = cursor; cursors.push_back(cursor); }
   TCursor Cursor() const override { return cursor_; }
-  void ProcessMessages() override { ++processed; }
+  void ProcessMessages() override {
+    ++processed;
+    if (onProcessMessages) onProcessMessages();
+  }
   void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
   QSize ScreenSize() const override { return size; }
 
@@ -46,6 +49,8 @@ class TFakeScreen : public IScreen {
   std::vector<TCursor> cursors;
   std::vector<int> pauses;
   int processed = 0;
+  // Runs at every pumping, as the user's events would arrive then (a key press, a click).
+  std::function<void()> onProcessMessages;
 
  private:
   TCursor cursor_ = TCursor::Default;

@@ -1,0 +1,383 @@
+// The Extraction page's wiring through Qt (offscreen) over a small aligned pair made here: the colours of the
+// lists, the keys and their silence during the batch, the context pane's widget (rendering, selections routed by
+// colour, the cut at a line's end), the Documents toolbar, the key preview around a dialog's Esc, and an Extract
+// whose engine fails.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include "workbench/core/candidate_models.h"
+#include "workbench/core/qt_text.h"
+#include "workbench/gui/candidate_delegate.h"
+#include "workbench/gui/context_pane_view.h"
+#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/variant_popup.h"
+#include "workbench/tests/support/extraction_page_fake.h"
+#include "workbench/tests/support/fake_scanner.h"
+#include "workbench/tests/support/fake_services.h"
+
+namespace twinlex {
+namespace {
+
+using testing::AddCandidate;
+using testing::SetAlignedPair;
+
+// The delegate's view of a row, as it paints it.
+struct TDelegateProbe : TCandidateDelegate {
+  using TCandidateDelegate::initStyleOption;
+};
+
+class ExtractionPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureApplication();
+    folder_ = dir_.path() + u'/';
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+  }
+  void Start() {
+    form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+    ASSERT_TRUE(form_->FormCreate());
+    ui_ = &form_->ui;
+    page_ = ui_->tsAligner;
+  }
+  // Six aligned lines a side and their candidates, shown as an extraction shows them (not selected yet).
+  void Populate() {
+    TWorkspace& ws = form_->ws;
+    SetAlignedPair(ws,
+                   {"The data base stores every record.", "A backup of the data base runs at night.",
+                    "The server sends each record to the backup.", "Restart the server after the backup.",
+                    "The data base system was restored from the backup.", "Every record has a key."},
+                   {QString::fromUtf8("La base de données conserve chaque enregistrement."),
+                    QString::fromUtf8("Une sauvegarde de la base de données a lieu la nuit."),
+                    QString::fromUtf8("Le serveur envoie chaque enregistrement à la sauvegarde."),
+                    QString::fromUtf8("Redémarrez le serveur après la sauvegarde."),
+                    QString::fromUtf8("Le système de base de données a été restauré depuis la sauvegarde."),
+                    QString::fromUtf8("Chaque enregistrement a une clé.")});
+    for (const char* term : {"backup", "record", "data base", "server", "data base system"})
+      AddCandidate(ws.FSourceCandidates, ws.SourceText, term);
+    for (const char* term : {"sauvegarde", "enregistrement", "base de données", "serveur"})
+      AddCandidate(ws.FTargetCandidates, ws.TargetText, QString::fromUtf8(term));
+    ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
+    ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+    std::vector<int> rows;
+    for (int i = 0; i < ws.FSourceCandidates.Count(); ++i) rows.push_back(i);
+    page_->lstSrceCullaModel->SetRows(rows);
+    ws.FProjectOpen = true;
+    ui_->pcTwinexMain->setTabEnabled(1, true);
+    form_->ShowPage(page_);
+  }
+  void ClickSourceRow(int row) {
+    QTreeView* list = page_->lstSrceCulla;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(page_->lstSrceCullaModel->index(row, 0)).center());
+  }
+  // The centre of a model position's caret in the pane's viewport.
+  QPoint PanePoint(int modelPos) const {
+    QTextCursor cursor(page_->stContext->document());
+    cursor.setPosition(form_->FContextPane.WidgetPosition(modelPos));
+    return page_->stContext->cursorRect(cursor).center();
+  }
+  void DragInPane(int from, int to) {
+    QWidget* viewport = page_->stContext->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, PanePoint(from));
+    QMouseEvent move(QEvent::MouseMove, PanePoint(to), viewport->mapToGlobal(PanePoint(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, PanePoint(to));
+  }
+
+  QTemporaryDir dir_;
+  QString folder_;
+  testing::TFakeServices services_;
+  std::unique_ptr<TfrmTwinex> form_;
+  TfrmTwinex::Ui* ui_ = nullptr;
+  TExtractionPage* page_ = nullptr;
+};
+
+TEST_F(ExtractionPageTest, BothListsDrawTheTermBaseStates) {
+  Start();
+  Populate();
+  TWorkspace& ws = form_->ws;
+  ClickSourceRow(2);  // data base: its pairs fill the target list
+  ASSERT_GT(page_->lstTrgtCullaModel->rowCount(), 0);
+  TDelegateProbe probe;
+  struct Case {
+    int state;
+    QColor colour;  // invalid: the designed colour
+    bool italic;
+  };
+  const Case cases[] = {{0, QColor(), false}, {1, QColor(0, 128, 0), true}, {2, QColor(128, 0, 128), true}};
+  for (const Case& c : cases) {
+    ws.FSourceCandidates.Unit(2).TermState = c.state;
+    ws.FPairs.Unit(page_->lstTrgtCullaModel->PairAt(0)).TargetState = c.state;
+    for (QTreeView* list : {page_->lstSrceCulla, page_->lstTrgtCulla}) {
+      const QModelIndex index = list->model()->index(list == page_->lstSrceCulla ? 2 : 0, 0);
+      QStyleOptionViewItem option;
+      option.initFrom(list);
+      probe.initStyleOption(&option, index);
+      const QColor designed = list->palette().color(QPalette::Text);
+      EXPECT_EQ(option.palette.color(QPalette::Text), c.colour.isValid() ? c.colour : designed)
+          << list->objectName().toStdString() << " state " << c.state;
+      EXPECT_EQ(option.font.italic(), c.italic) << list->objectName().toStdString() << " state " << c.state;
+    }
+  }
+  EXPECT_EQ(page_->lstSrceCulla->itemDelegate()->metaObject()->className(), std::string("twinlex::TCandidateDelegate"));
+  EXPECT_EQ(page_->lstTrgtCulla->itemDelegate()->metaObject()->className(), std::string("twinlex::TCandidateDelegate"));
+}
+
+TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
+  Start();
+  Populate();
+  QTreeView* list = page_->lstSrceCulla;
+  ClickSourceRow(3);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(page_->SelectedSourceRow(), 4);
+  EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
+
+  form_->ws.FBatchRunning = true;
+  for (Qt::Key key : {Qt::Key_Up, Qt::Key_Delete, Qt::Key_Home, Qt::Key_PageUp}) {
+    QTest::keyClick(list, key);
+    EXPECT_EQ(page_->SelectedSourceRow(), 4) << key;
+  }
+  EXPECT_EQ(page_->SourceRowCount(), 5);
+  ClickSourceRow(0);
+  EXPECT_EQ(page_->SelectedSourceRow(), 4);
+  form_->lstSrceCullaColumnClick(0);
+  EXPECT_EQ(page_->lstSrceCullaModel->Caption(0), "backup");  // not sorted
+  page_->txtTrgt->setText("sauvegarde");
+  QTest::keyClicks(page_->txtTrgt, "xyz");
+  QTest::keyClicks(page_->txtSrce->lineEdit(), "xyz");
+  EXPECT_EQ(page_->txtTrgt->text(), "sauvegarde");
+  EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
+  // Accept (Enter), Find and a pick among the variants would take or move the row under the batch.
+  page_->btnAccepter->setEnabled(true);
+  page_->btnAccepter->click();
+  EXPECT_FALSE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  form_->SetSourceBoxText("backup");
+  form_->btnFindTextClick();
+  form_->txtSrceClick(0);
+  EXPECT_EQ(page_->SelectedSourceRow(), 4);
+  form_->ws.FBatchRunning = false;
+  QTest::keyClicks(page_->txtTrgt, "s");
+  EXPECT_EQ(page_->txtTrgt->text(), "sauvegardes");
+}
+
+TEST_F(ExtractionPageTest, VariantsDropDownWithoutTakingTheFocus) {
+  Start();
+  ui_->tsTools->chkShowForms->setChecked(true);
+  Populate();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  QTreeView* list = page_->lstSrceCulla;
+  ClickSourceRow(1);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);  // data base: data base system holds it
+  EXPECT_EQ(page_->txtSrce->count(), 2);
+  EXPECT_EQ(page_->txtSrce->itemText(1), "data base system");
+  EXPECT_TRUE(page_->txtSrceVariants->DroppedDown());
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  EXPECT_TRUE(page_->Label7->font().bold());
+  EXPECT_EQ(page_->Label7->text(), TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgVariants, {"2"}));
+  // Picking the variant shows its row.
+  QTest::mouseClick(page_->txtSrceVariants->viewport(), Qt::LeftButton, {},
+                    page_->txtSrceVariants->visualItemRect(page_->txtSrceVariants->item(1)).center());
+  EXPECT_EQ(page_->SelectedSourceRow(), 4);
+  QTest::keyClick(list, Qt::Key_Up);  // server: no variant
+  EXPECT_FALSE(page_->txtSrceVariants->DroppedDown());
+  EXPECT_FALSE(page_->Label7->font().bold());
+}
+
+TEST_F(ExtractionPageTest, APaneSelectionGoesToTheBoxOfItsColourAndStopsAtTheLineEnd) {
+  Start();
+  Populate();
+  ClickSourceRow(1);  // record: three units pair it with enregistrement
+  const TContextPane& pane = form_->FContextPane;
+  ASSERT_EQ(pane.Lines().size(), 9);
+  // The widget shows the model's lines, block for line.
+  QTextDocument* document = page_->stContext->document();
+  for (int i = 0; i < pane.Lines().size(); ++i) EXPECT_EQ(document->findBlockByNumber(i).text(), pane.Lines()[i]);
+
+  // Some navy words of the top block go to the target box, exactly and trimmed.
+  const int chaque = static_cast<int>(pane.Text().indexOf("chaque enregistrement"));
+  DragInPane(chaque - 1, chaque + 6);
+  EXPECT_EQ(pane.SelText(), " chaque");
+  EXPECT_EQ(page_->txtTrgt->text(), "chaque");
+  EXPECT_EQ(page_->stContext->textCursor().selectedText(), " chaque");
+  // Maroon words go to the source box.
+  const int sends = static_cast<int>(pane.Text().indexOf("sends each"));
+  DragInPane(sends, sends + 10);
+  EXPECT_EQ(page_->txtSrce->currentText(), "sends each");
+  EXPECT_TRUE(page_->btnChCase->isEnabled());  // txtSrceChange ran
+  // A drag over the line break ends right after it: the box takes the line's end only.
+  const int restart = static_cast<int>(pane.Text().indexOf("backup.", sends));
+  DragInPane(restart, restart + 20);
+  EXPECT_TRUE(pane.SelText().startsWith("backup.") && !pane.SelText().contains(u'\n')) << pane.SelText().toStdString();
+  EXPECT_EQ(page_->txtSrce->currentText(), "backup.");
+  EXPECT_EQ(page_->stContext->textCursor().selectedText(), "backup.");
+  // The caret after a break maps to the model position after its CR LF.
+  QTest::mouseClick(page_->stContext->viewport(), Qt::LeftButton, {}, PanePoint(pane.Lines()[0].size() + 2));
+  EXPECT_EQ(pane.SelStart(), pane.Lines()[0].size() + 2);
+  EXPECT_EQ(pane.SelLength(), 0);
+}
+
+TEST_F(ExtractionPageTest, TheDocumentsToolbarWorksInCanonicalPositions) {
+  Start();
+  Populate();
+  TWorkspace& ws = form_->ws;
+  TDocumentsPage& docs = *ui_->tsDocuments;
+  // Slope sync: the caret in the source's third line selects that unit's target segment.
+  const int server = static_cast<int>(ws.SourceText.indexOf("server sends"));
+  docs.SelectRange(TSide::Source, server, 0);
+  docs.btnSlopeSync->click();
+  const TSegment& target = ws.FTargetSegments[2];
+  EXPECT_EQ(docs.Selection(TSide::Target), std::make_pair(target.StartPos - 1, target.Length));
+  EXPECT_EQ(docs.strTrgtText->textCursor().selectedText(), ws.TargetText.mid(target.StartPos - 1, target.Length));
+  EXPECT_EQ(docs.Selection(TSide::Source).second, ws.FSourceSegments[2].Length);
+
+  // A block of the user's own from the two selections, flagged from the start.
+  docs.SelectRange(TSide::Source, server, 6);  // "server"
+  docs.SelectRange(TSide::Target, static_cast<int>(ws.TargetText.indexOf("serveur envoie")), 7);
+  docs.cmdAddContext->click();
+  EXPECT_EQ(ui_->pcTwinexMain->currentWidget(), page_);
+  const QStringList lines = form_->FContextPane.Lines();
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[1], QStringLiteral("+[EN]\u00A0server"));
+  EXPECT_EQ(lines[2], QStringLiteral("+[FR]\u00A0serveur"));
+  EXPECT_EQ(page_->stContext->document()->findBlockByNumber(1).text(), lines[1]);
+
+  // Show the entry in the documents: the first occurrence of each box's text, whatever its case.
+  form_->SetSourceBoxText("SERVER");
+  page_->txtTrgt->setText("Serveur");
+  ASSERT_TRUE(page_->btnFullText->isEnabled());
+  page_->btnFullText->click();
+  EXPECT_EQ(ui_->pcTwinexMain->currentWidget(), ui_->tsDocuments);
+  EXPECT_EQ(docs.strSrceText->textCursor().selectedText(), "server");
+  EXPECT_EQ(docs.Selection(TSide::Source).first, server);
+  EXPECT_EQ(docs.strTrgtText->textCursor().selectedText(), "serveur");
+  // The next occurrence in both documents, as a whole word.
+  docs.btnNextContext->click();
+  EXPECT_EQ(docs.Selection(TSide::Source).first, static_cast<int>(ws.SourceText.indexOf("server after")));
+  EXPECT_EQ(docs.Selection(TSide::Target).first, static_cast<int>(ws.TargetText.indexOf("serveur après")));
+}
+
+TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
+  Start();
+  Populate();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  page_->lstSrceCulla->setFocus();
+  QDialog dialog;  // another window, as the new-entry dialog is
+  QLineEdit* edit = new QLineEdit(&dialog);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  edit->setFocus();
+  form_->ws.FBatchRunning = true;
+  // Esc goes down in the dialog, which closes, and comes up in the main window.
+  QTest::keyPress(edit, Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  ASSERT_EQ(QApplication::focusWidget(), page_->lstSrceCulla);
+  QTest::keyRelease(page_->lstSrceCulla, Qt::Key_Escape);
+  EXPECT_TRUE(form_->ws.FBatchRunning);
+  EXPECT_TRUE(services_.boxes->shown.empty());
+  // Pressed and released in the main window, it stops the batch.
+  page_->lstSrceCulla->setFocus();
+  QTest::keyClick(page_->lstSrceCulla, Qt::Key_Escape);
+  EXPECT_FALSE(form_->ws.FBatchRunning);
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+}
+
+TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  std::vector<comlite::ComPtr<testing::FakeScanner>> engines;
+  services_.scannerFactory = [&] {
+    engines.push_back(testing::FakeScanner::Create(log, engines.empty() ? "src" : "trg"));
+    return comlite::ComPtr<cullaro::IScanner>(engines.back().Get());
+  };
+  Start();
+  ASSERT_EQ(engines.size(), 2u);
+  TWorkspace& ws = form_->ws;
+  SetAlignedPair(ws, {"The solar panel.", "The solar panel again."}, {"Le panneau solaire.", "Encore."});
+  ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
+  ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+  ASSERT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
+  // While the source text is scanned, its wait label and bar show and the menus are frozen.
+  bool scanning = false, barShown = false, menusFrozen = true;
+  engines[0]->progress = {{0, 0}, {5, 10}};
+  engines[0]->duringScan = [&] {
+    scanning = true;
+    barShown = !ui_->tsDocuments->prSrce->isHidden() && !ui_->tsDocuments->Label10->isHidden();
+    for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit})
+      menusFrozen = menusFrozen && !menu->menuAction()->isEnabled();
+    menusFrozen = menusFrozen && !ui_->mnuOuvrirProjet->isEnabled() && !ui_->mnuEnglish->isEnabled();
+  };
+  engines[1]->failures["LoadStopList"] = "Cannot open file fr_stemrules.txt";
+  ui_->tsDocuments->btnTwinlex->click();
+  EXPECT_TRUE(scanning);
+  EXPECT_TRUE(barShown);
+  EXPECT_TRUE(menusFrozen);
+  EXPECT_EQ(ui_->tsDocuments->prSrce->maximum(), 10);
+  EXPECT_EQ(ui_->tsDocuments->prSrce->value(), 5);
+  // The engine's text is shown; the window is as before the command, ready for another try.
+  ASSERT_FALSE(services_.boxes->shown.empty());
+  EXPECT_EQ(services_.boxes->shown.back().kind, TMsgKind::Error);
+  EXPECT_EQ(services_.boxes->shown.back().text, "Cannot open file fr_stemrules.txt");
+  EXPECT_FALSE(ws.FLoading);
+  EXPECT_FALSE(ws.FProjectOpen);
+  EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
+  for (QWidget* w : std::initializer_list<QWidget*>{ui_->tsDocuments->Label10, ui_->tsDocuments->Label11,
+                                                     ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
+    EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+  for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit})
+    EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();
+  EXPECT_TRUE(ui_->mnuImportFiles->isEnabled());
+  EXPECT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
+  EXPECT_EQ(page_->SourceRowCount(), 0);
+  EXPECT_TRUE(ui_->tsTools->grpCullaOptions->isEnabled());
+  EXPECT_EQ(ws.FUnitCount, 2);  // the alignment stays
+}
+
+TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
+  auto log = std::make_shared<std::vector<std::string>>();
+  std::vector<comlite::ComPtr<testing::FakeScanner>> engines;
+  services_.scannerFactory = [&] {
+    engines.push_back(testing::FakeScanner::Create(log, engines.empty() ? "src" : "trg"));
+    return comlite::ComPtr<cullaro::IScanner>(engines.back().Get());
+  };
+  Start();
+  TWorkspace& ws = form_->ws;
+  SetAlignedPair(ws, {"The solar panel."}, {"Le panneau solaire."});
+  ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
+  ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+  bool refused = false;
+  engines[0]->duringScan = [&] { refused = !form_->close(); };
+  engines[1]->failures["ScanText"] = "stop here";
+  ui_->tsDocuments->btnTwinlex->click();
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(form_->isVisible());
+}
+
+}  // namespace
+}  // namespace twinlex

@@ -11,11 +11,13 @@
 #include <memory>
 #include <vector>
 
+#include "workbench/core/card_edit.h"
 #include "workbench/core/deleted_terms.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/options.h"
+#include "workbench/core/project_file.h"
 #include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
 #include "workbench/core/workspace.h"
@@ -36,6 +38,9 @@ class QTabWidget;
 class QWidget;
 
 namespace twinlex {
+
+class TRecordCardModel;
+class TRecordCardView;
 
 class TfrmTwinex : public QMainWindow {
   Q_OBJECT
@@ -102,14 +107,71 @@ class TfrmTwinex : public QMainWindow {
   // ---- Extraction: Extract, the engines' results, the candidate lists and the pairs (frmTwinex_Extraction.cpp).
   // Selecting a row of the source list.
   virtual void lstSrceCullaClick();
+  // ---- BEGIN stand-in of the Projects helper (frmTwinex_Extraction.cpp): until the candidate list models are
+  //      wired, the project commands fill and empty the lists through these two.
+  // The source list shows the source candidates at these indexes of FSourceCandidates, in this order.
+  void ShowSourceCandidates(const std::vector<int>& rows);
+  // The target list is emptied.
+  void ClearTargetCandidates();
+  // ---- END stand-in
 
   // ---- Context pane, accepting entries and the batch creation (frmTwinex_Context.cpp).
 
   // ---- Projects and the tagged record block (frmTwinex_Projects.cpp).
+  // Opens the project named on the command line (an existing file whose name holds ".pst"); message 11
+  // otherwise.
   virtual void OpenCommandLineProject(const QString& path);
+  // The Project menu opens: Open and Language while no project is open, Close while one is, Save while the open
+  // one has unsaved changes.
+  void mnuProjetsClick();
+  void mnuOuvrirProjetClick();
+  void mnuSaveProjectClick();
+  // Close: asks to save unsaved changes (Yes, No, Cancel), then resets the window and the working state. Does
+  // nothing while the batch creation runs or when no project is open.
   virtual void mnuFermerProjetClick();
+  // The Terminology menu opens: Export Bitext while a project is open, Empty TermBase and Export while a term
+  // base exists.
+  void mnuTerminologyClick();
+  // Terminology > Import Twinlex: adds the term records of another project file.
+  void mnuImpTwinexClick();
+  // Loads the project at path into the working state and shows it in the panes, labels and lists (the first
+  // source row selected); a file that fails leaves everything as it was and shows why. kind: the Open command
+  // or the command line.
+  TProjectLoadResult LoadProject(const QString& path, TProjectOpenKind kind);
+  // Close's reset of the window and the working state (also after a load that failed part-way).
+  void ResetProject();
+  // Caption and status panels from FProjectPath and the language boxes.
+  void ShowProjectCaption();
 
   // ---- Record card of the TermBase page (frmTwinex_Card.cpp).
+  // The page is shown: the entry list is rebuilt when FTermListStale is set.
+  void tsScanFicheShow();
+  // The focus leaves the page: FRecordIndex remembers the selected row.
+  void tsScanFicheExit();
+  // A row of the entry list is selected: its entry is shown on the card.
+  void lstAllFicheClick();
+  // Prefix search as the search box changes.
+  void txtGoToChange();
+  void btnPrevClick();
+  void btnNextClick();
+  // Deletes the shown entry after message 30.
+  void btnSuppriFicheClick();
+  // Shows the entry's two terms in the documents.
+  void btnLookInContextClick();
+  // Empties the entry list (the term base was released or emptied).
+  void ClearEntryList();
+  // The mouse moved over the card (field -1: its background or the list): labels back to rest unless a load
+  // runs, and the row under the mouse lights up.
+  void CardMouseMove(int field);
+  // A click on a field's label opens its editor; Enter stores, Esc drops; leaving the editor drops.
+  void CardLabelClick(TCardField field);
+  void CardEditorKey(TCardField field, TEditorKeyAction action);
+  void CardEditorExit(TCardField field);
+  // Puts the card model's state on the page: labels, visibility, enabling, the selected row, lblEntries.
+  void ShowCard();
+  TRecordCardModel* cardModel = nullptr;  // the entry list and the card's texts (child of the window)
+  TRecordCardView* cardView = nullptr;    // the card's widgets and its event filter (child of the window)
+  std::shared_ptr<TCardEditModel> cardEdit;
 
   // ---- Term base exchange: definitions, exports and imports (frmTwinex_Exchange.cpp).
 

@@ -29,6 +29,8 @@ void TfrmTwinex::ConnectCard() {
       this);
   page.lstAllFiche->setModel(cardModel);
   cardView = new TRecordCardView(&page, this);
+  cardView->WatchDocumentLabel(ui.tsDocuments->lblSrceDoc);
+  cardView->WatchDocumentLabel(ui.tsDocuments->lblTrgtDoc);
   std::function<QDate()> today = options_.today ? options_.today : [] { return QDate::currentDate(); };
   cardEdit = std::make_shared<TCardEditModel>(ws, *cardModel, std::move(today));
 

@@ -66,6 +66,14 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
                                                                 : kGreen,
                     QPalette::Text);
       SetTextColour(row.editor, Qt::white, QPalette::Base);
+      if (auto* memo = qobject_cast<QPlainTextEdit*>(row.editor)) {
+        // A memo of a few lines with its vertical bar, instead of the editor's default height.
+        memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 2 * memo->frameWidth() + 8);
+      } else {
+        // A single-line row keeps its height while its editor stands in place of the value label.
+        row.value->setMinimumHeight(row.editor->sizeHint().height());
+      }
     }
   }
   // The background of the card and the list: a mouse move there puts the labels back to rest.
@@ -173,9 +181,23 @@ QString TRecordCardView::EditorText(TCardField field) const {
   return {};
 }
 
+void TRecordCardView::WatchDocumentLabel(QLabel* label) {
+  for (QLabel*& slot : documentLabels_) {
+    if (slot != nullptr) continue;
+    slot = label;
+    Watch(label);
+    return;
+  }
+}
+
 bool TRecordCardView::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseMove: {
+      for (QLabel* label : documentLabels_)
+        if (watched == label) {
+          label->setToolTip(PlainHint(label->text()));
+          return false;
+        }
       const int field = FieldOf(watched, false);
       emit hovered(field);
       return field >= 0;  // a label's move does not reach the background behind it

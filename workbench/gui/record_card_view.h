@@ -3,7 +3,7 @@
 // caption label and in-place editor (found by their names), the labels' resting and hover colours, and one
 // event filter for the whole card: mouse moves over the card and the entry list (hover), clicks on the labels
 // (open an editor), Enter and Esc in an editor (consumed, so no editor receives a line break), an editor losing
-// the focus, and the entry list's hints.
+// the focus, the entry list's hints and the hints of the Documents page's two document labels.
 //
 // The filter only reports what happened, through its signals; the window decides what to do, since it holds
 // the state. The window blocks its children's signals while it is destroyed, so no report reaches a window
@@ -45,6 +45,9 @@ class TRecordCardView : public QObject {
   void CloseEditor(TCardField field);
   bool EditorOpen(TCardField field) const;
   QString EditorText(TCardField field) const;
+  // A label of the Documents page whose hint is its own text (a long document name cut by the label's width
+  // can be read whole).
+  void WatchDocumentLabel(QLabel* label);
 
  signals:
   // The mouse moved over the card: field is the row under it, -1 the background or the entry list.
@@ -71,6 +74,7 @@ class TRecordCardView : public QObject {
 
   TTermBasePage* page_;
   std::array<TRow, kCardFieldCount> rows_;
+  std::array<QLabel*, 2> documentLabels_{};
 };
 
 }  // namespace twinlex

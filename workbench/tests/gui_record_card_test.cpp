@@ -273,6 +273,12 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
   EXPECT_EQ(Colour(form->cardView->ValueLabel(F::His)), black);
   EXPECT_EQ(Colour(form->ui.tsScanFiche->lblSource), QColor(0x80, 0, 0));
 
+  // The document labels of the Documents page hint their own text, whole.
+  QLabel* documentLabel = form->ui.tsDocuments->lblSrceDoc;
+  documentLabel->setText("Source Document - <i>a very long name</i>.docx");
+  MouseMove(documentLabel);
+  EXPECT_EQ(HintText(documentLabel), "Source Document - <i>a very long name</i>.docx");
+
   // While a load runs, the background does not put the labels back to rest.
   MouseMove(caption);
   form->ws.FLoading = true;

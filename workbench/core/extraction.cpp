@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "workbench/core/document_commands.h"
 #include "workbench/core/qt_text.h"
 
 namespace twinlex {
@@ -136,8 +137,7 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
 }
 
 std::optional<bool> ExtractButtonVisible(const TWorkspace& ws) {
-  if (ws.FLoading || ws.FProjectOpen) return std::nullopt;
-  return !ws.SourceText.isEmpty() && !ws.TargetText.isEmpty();
+  return ExtractButtonVisible(ws.FLoading, ws.FProjectOpen, ws.SourceText, ws.TargetText);
 }
 
 }  // namespace twinlex

@@ -509,6 +509,11 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
       ws.FTargetCandidates = std::move(d.TargetCandidates);
       for (int i = 0; i < ws.FSourceCandidates.Count(); ++i)
         if (ws.FSourceCandidates.Unit(i).Occurrences > 0) result.SourceRows.push_back(i);
+    } else {
+      // Tables left from before (a bitext import aligns its texts without opening a project) belong to the
+      // texts just replaced: their positions and segment indexes would point into the new texts.
+      ws.ClearAlignment();
+      ws.ClearCandidates();
     }
     result.Reconverted = source.Reconverted || target.Reconverted;
     if (result.Reconverted) ws.FProjectSaved = false;

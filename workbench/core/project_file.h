@@ -98,8 +98,9 @@ struct TProjectLoadResult {
 // used only inside Documents_Warehouse, otherwise the documents from the first missing one are converted
 // again through converter, and FProjectSaved is cleared), SourceText/TargetText, FSourceLength/FTargetLength
 // (text length + 1) and FLengthRatio, FTermListStale set, and when the file has a "Fiches=" value: a new term
-// base with the block's entries, units, segments and candidates (with their term states). On any failure ws is
-// left unchanged. Never throws for a malformed or unreadable file.
+// base with the block's entries, units, segments and candidates (with their term states); without one the term
+// base stays and the units, segments and candidates are emptied (they belonged to the texts replaced). On any
+// failure ws is left unchanged. Never throws for a malformed or unreadable file.
 TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter);
 
 // What opening a project does to the state besides loading it. Menu: Project > Open, whose project counts as

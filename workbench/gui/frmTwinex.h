@@ -13,11 +13,13 @@
 
 #include "workbench/core/accept_entry.h"
 #include "workbench/core/context_pane.h"
+#include "workbench/core/card_edit.h"
 #include "workbench/core/deleted_terms.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/options.h"
+#include "workbench/core/project_file.h"
 #include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
 #include "workbench/core/workspace.h"
@@ -40,6 +42,8 @@ class QWidget;
 namespace twinlex {
 
 class TContextPaneView;
+class TRecordCardModel;
+class TRecordCardView;
 
 class TfrmTwinex : public QMainWindow {
   Q_OBJECT
@@ -124,9 +128,6 @@ class TfrmTwinex : public QMainWindow {
   // The engines' progress: the side's bar takes the maximum, then the position; window messages are pumped.
   void scSrceProgressEvent(int meter, int max);
   void scTrgtProgressEvent(int meter, int max);
-  // A document text changed: the Extract button's visibility rule (the target side's handler is
-  // strTrgtTextChange).
-  void strSrceTextbkChange();
   // Shows the selected source candidate: its variants in txtSrce, its ranked targets, the best target's
   // contexts. A call made while one runs only empties the context pane.
   void SelectSourceCandidate();
@@ -143,6 +144,10 @@ class TfrmTwinex : public QMainWindow {
   // Down, Up and Delete in the source list, as the list's commands; true when the key is one of them (the list
   // does not see it then, also while the batch creation runs).
   bool lstSrceCullaBakKeyDown(int key);
+  // The source list shows the source candidates at these indexes of FSourceCandidates, in this order (a
+  // project's lists); the target list is emptied.
+  void ShowSourceCandidates(const std::vector<int>& rows);
+  void ClearTargetCandidates();
 
   // ---- Context pane, accepting entries and the batch creation (frmTwinex_Context.cpp).
   // The contexts of the selected pair, with txtTrgt and Label8.
@@ -161,7 +166,6 @@ class TfrmTwinex : public QMainWindow {
   void txtSrceChange();
   void txtTrgtChange();
   void txtSrceClick(int item);
-  void strTrgtTextChange();
   void tsAlignerShow();
   // Accept (btnAccepter, Enter) and the batch creation (btnOkBatch); the attribute defaults' change handler.
   void btnAccepterClick();
@@ -177,10 +181,60 @@ class TfrmTwinex : public QMainWindow {
   TEntryAcceptor FAcceptor;
 
   // ---- Projects and the tagged record block (frmTwinex_Projects.cpp).
+  // Opens the project named on the command line (an existing file whose name holds ".pst"); message 11
+  // otherwise.
   virtual void OpenCommandLineProject(const QString& path);
+  // The Project menu opens: Open and Language while no project is open, Close while one is, Save while the open
+  // one has unsaved changes.
+  void mnuProjetsClick();
+  void mnuOuvrirProjetClick();
+  void mnuSaveProjectClick();
+  // Close: asks to save unsaved changes (Yes, No, Cancel), then resets the window and the working state. Does
+  // nothing while the batch creation runs or when no project is open.
   virtual void mnuFermerProjetClick();
+  // The Terminology menu opens: Export Bitext while a project is open, Empty TermBase and Export while a term
+  // base exists.
+  void mnuTerminologyClick();
+  // Terminology > Import Twinlex: adds the term records of another project file.
+  void mnuImpTwinexClick();
+  // Loads the project at path into the working state and shows it in the panes, labels and lists (the first
+  // source row selected); a file that fails leaves everything as it was and shows why. kind: the Open command
+  // or the command line.
+  TProjectLoadResult LoadProject(const QString& path, TProjectOpenKind kind);
+  // Close's reset of the window and the working state (also after a load that failed part-way).
+  void ResetProject();
+  // Caption and status panels from FProjectPath and the language boxes.
+  void ShowProjectCaption();
 
   // ---- Record card of the TermBase page (frmTwinex_Card.cpp).
+  // The page is shown: the entry list is rebuilt when FTermListStale is set.
+  void tsScanFicheShow();
+  // The focus leaves the page: FRecordIndex remembers the selected row.
+  void tsScanFicheExit();
+  // A row of the entry list is selected: its entry is shown on the card.
+  void lstAllFicheClick();
+  // Prefix search as the search box changes.
+  void txtGoToChange();
+  void btnPrevClick();
+  void btnNextClick();
+  // Deletes the shown entry after message 30.
+  void btnSuppriFicheClick();
+  // Shows the entry's two terms in the documents.
+  void btnLookInContextClick();
+  // Empties the entry list (the term base was released or emptied).
+  void ClearEntryList();
+  // The mouse moved over the card (field -1: its background or the list): labels back to rest unless a load
+  // runs, and the row under the mouse lights up.
+  void CardMouseMove(int field);
+  // A click on a field's label opens its editor; Enter stores, Esc drops; leaving the editor drops.
+  void CardLabelClick(TCardField field);
+  void CardEditorKey(TCardField field, TEditorKeyAction action);
+  void CardEditorExit(TCardField field);
+  // Puts the card model's state on the page: labels, visibility, enabling, the selected row, lblEntries.
+  void ShowCard();
+  TRecordCardModel* cardModel = nullptr;  // the entry list and the card's texts (child of the window)
+  TRecordCardView* cardView = nullptr;    // the card's widgets and its event filter (child of the window)
+  std::shared_ptr<TCardEditModel> cardEdit;
 
   // ---- Term base exchange: definitions, exports and imports (frmTwinex_Exchange.cpp).
 

@@ -148,7 +148,6 @@ void TfrmTwinex::ConnectContext() {
   connect(page.txtSrce, &QComboBox::editTextChanged, this, slot([this] { txtSrceChange(); }));
   connect(page.txtSrce, &QComboBox::activated, this, slot([this](int item) { txtSrceClick(item); }));
   connect(page.txtTrgt, &QLineEdit::textChanged, this, slot([this] { txtTrgtChange(); }));
-  connect(docs.strTrgtText, &QPlainTextEdit::textChanged, this, slot([this] { strTrgtTextChange(); }));
   connect(page.btnAccepter, &QPushButton::clicked, this, slot([this] { btnAccepterClick(); }));
   connect(ui.tsTools->btnOkBatch, &QPushButton::clicked, this, slot([this] { btnOkBatchClick(); }));
   for (QLineEdit* box : {ui.tsTools->txtAttSubject, ui.tsTools->txtAttDomain, ui.tsTools->txtAttDesc,
@@ -315,11 +314,6 @@ void TfrmTwinex::txtSrceClick(int item) {
   page.lstSrceCulla->setCurrentIndex(index);
   page.lstSrceCulla->scrollTo(index);
   lstSrceCullaClick();
-}
-
-void TfrmTwinex::strTrgtTextChange() {
-  if (const std::optional<bool> visible = ExtractButtonVisible(ws.FLoading, ws.FProjectOpen, ws.SourceText, ws.TargetText))
-    ui.tsDocuments->btnTwinlex->setVisible(*visible);
 }
 
 void TfrmTwinex::tsAlignerShow() {

@@ -38,6 +38,7 @@
 #include "workbench/gui/variant_popup.h"
 #include "workbench/gui/vcl_widgets.h"
 
+
 namespace twinlex {
 
 namespace {
@@ -158,7 +159,6 @@ void TfrmTwinex::ConnectExtraction() {
   TExtractionPage& page = *ui.tsAligner;
   page.UseCandidateModels(ws);
   connect(ui.tsDocuments->btnTwinlex, &QPushButton::clicked, this, slot([this] { btnTwinlexClick(); }));
-  connect(ui.tsDocuments->strSrceText, &QPlainTextEdit::textChanged, this, slot([this] { strSrceTextbkChange(); }));
   ws.scSrce.OnProgressEvent = [this](int meter, int max) { scSrceProgressEvent(meter, max); };
   ws.scTrgt.OnProgressEvent = [this](int meter, int max) { scTrgtProgressEvent(meter, max); };
 
@@ -215,10 +215,6 @@ void TfrmTwinex::scSrceProgressEvent(int meter, int max) {
 void TfrmTwinex::scTrgtProgressEvent(int meter, int max) {
   SetClampedProgress(ui.tsDocuments->prTrgt, meter, max);
   options_.screen->ProcessMessages();
-}
-
-void TfrmTwinex::strSrceTextbkChange() {
-  if (const std::optional<bool> visible = ExtractButtonVisible(ws)) ui.tsDocuments->btnTwinlex->setVisible(*visible);
 }
 
 void TfrmTwinex::SelectSourceCandidate() {
@@ -349,5 +345,11 @@ bool TfrmTwinex::lstSrceCullaBakKeyDown(int key) {
     btnRemoveFoundClick();
   return true;
 }
+
+void TfrmTwinex::ShowSourceCandidates(const std::vector<int>& rows) {
+  ui.tsAligner->lstSrceCullaModel->SetRows(rows);
+}
+
+void TfrmTwinex::ClearTargetCandidates() { ui.tsAligner->lstTrgtCullaModel->Clear(); }
 
 }  // namespace twinlex

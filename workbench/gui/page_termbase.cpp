@@ -5,7 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,7 +31,10 @@ TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
   search->addWidget(lblb);
   search->addWidget(txtGoTo, 1);
   left->addLayout(search);
-  lstAllFiche = Named(new QListWidget(page), "lstAllFiche", 44);
+  lstAllFiche = Named(new QListView(page), "lstAllFiche", 44);
+  lstAllFiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstAllFiche->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstAllFiche->setUniformItemSizes(true);  // many rows: no per-row size queries
   left->addWidget(lstAllFiche, 1);
   lblEntries = MakeLabel(page, "lblEntries", 43, QStringLiteral("Number of entries: 0"));
   {

@@ -6,7 +6,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
@@ -19,7 +19,8 @@ class TTermBasePage : public QWidget {
   explicit TTermBasePage(QWidget* parent = nullptr);
 
   QLabel *lblb = nullptr, *lblEntries = nullptr, *lblSource = nullptr, *lblTarget = nullptr;
-  QListWidget* lstAllFiche = nullptr;
+  // One row per current entry of the term base; the window sets its model (the record card's list model).
+  QListView* lstAllFiche = nullptr;
   QLineEdit* txtGoTo = nullptr;
   QGroupBox* fraFiche = nullptr;
   QScrollArea* ScrollBox1 = nullptr;

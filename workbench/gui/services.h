@@ -1,6 +1,7 @@
 #pragma once
 // The services the workbench's forms use, as seams: message boxes, the screen (cursor, message pumping, pauses,
 // size), file dialogs and the desktop's "open". main() passes the Qt implementations; tests pass scripted ones.
+#include <QDate>
 #include <QElapsedTimer>
 #include <QSize>
 #include <QString>
@@ -139,6 +140,8 @@ struct TStartupOptions {
   TScannerFactory scannerFactory;
   // The new-entry dialog; the main window creates the real one when none is given.
   std::shared_ptr<INewEntryDialog> newEntryDialog;
+  // Today's local date, for history stamps; empty: the system clock.
+  std::function<QDate()> today;
 };
 
 // The application title, kept as our own text (never Qt's application display name, which Qt would append

@@ -422,8 +422,11 @@ TEST_F(RealExtractionTest, EscStopsTheBatch) {
   int selections = 0;
   services_.screen->onProcessMessages = [&] {
     // The user presses Esc while the batch shows its third row.
-    if (ws.FBatchRunning && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3)
-      QTest::keyClick(page_->lstSrceCulla, Qt::Key_Escape);
+    // The key goes where the user's keys go: to the control that has the focus, whichever it is.
+    if (ws.FBatchRunning && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3) {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : static_cast<QWidget*>(form_.get()), Qt::Key_Escape);
+    }
   };
   RunBatch();
   ASSERT_EQ(services_.boxes->shown.size(), 3u);

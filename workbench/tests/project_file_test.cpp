@@ -275,13 +275,23 @@ TEST_F(ProjectFileTest, WithoutFichesLineOnlyTheDocumentsAreRead) {
   Fresh(ws);
   ws.EnsureTermBase().InsertTerm(Entry("kept", "gardé"));
   TSQLTerm* before = ws.FTermBase.get();
+  // Tables of earlier texts (an imported bitext is aligned without a project) must not index the new texts.
+  ws.SourceText = QString(500, u'x');
+  ws.SetAlignment({{1, 480, 479, 1, 0}}, {{1, 480, 479, 1, 0}}, {{0, 0, 0, 0, 1.0}});
+  ws.FSourceCandidates.Add("old", Candidate(1, {470}, {"old"}));
   FakeConverter converter(warehouse_);
   const QStringList lines = SmallLines().mid(0, 2);
-  ASSERT_EQ(LoadProject(ws, WriteProject(Bytes(lines)), converter).Status, TProjectStatus::Loaded);
+  const TProjectLoadResult result = LoadProject(ws, WriteProject(Bytes(lines)), converter);
+  ASSERT_EQ(result.Status, TProjectStatus::Loaded);
   EXPECT_EQ(ws.FTermBase.get(), before);
   EXPECT_EQ(ws.FSourceDocs, QStringList{"/d/a.doc"});
   EXPECT_EQ(ws.SourceText, "Start the file transfer.\r\n");
   EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_TRUE(ws.FUnits.empty());
+  EXPECT_EQ(ws.FSourceSegCount, 0);
+  EXPECT_EQ(ws.FTargetSegCount, 0);
+  EXPECT_TRUE(ws.FSourceCandidates.IsEmpty());
+  EXPECT_TRUE(result.SourceRows.empty());
 }
 
 // Each malformed file fails cleanly and changes nothing of a workspace that holds a project.

@@ -111,6 +111,7 @@ TStartupOptions TFakeServices::Options(const QString& programFolder) const {
   o.arguments = arguments;
   o.scannerFactory = scannerFactory;
   o.newEntryDialog = newEntry;
+  o.today = today;
   return o;
 }
 

@@ -100,6 +100,7 @@ struct TFakeServices {
   std::shared_ptr<TScriptedNewEntryDialog> newEntry = std::make_shared<TScriptedNewEntryDialog>();
   QStringList arguments;          // the command line
   TScannerFactory scannerFactory;  // empty: the engine registered for the tests
+  std::function<QDate()> today;    // empty: the system clock
   TStartupOptions Options(const QString& programFolder) const;
 };
 

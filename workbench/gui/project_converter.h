@@ -1,0 +1,29 @@
+#pragma once
+// The window's converter for projects whose converted texts are missing: each document is converted again
+// into a new text of Documents_Warehouse by the converter program, as the documents were when first imported.
+#include <QString>
+#include <functional>
+
+#include "workbench/core/converter_run.h"
+#include "workbench/core/project_file.h"
+
+namespace twinlex {
+
+class TWorkspace;
+
+class TProjectDocumentConverter : public IDocumentConverter {
+ public:
+  // refused(path): a document whose path the converter's command file cannot carry; it is skipped.
+  TProjectDocumentConverter(const TWorkspace& ws, TRunProgram runProgram, std::function<void(const QString&)> refused);
+  // A missing or refused document gives false. Otherwise the converter writes the warehouse file (UTF-8), which
+  // is read, put into the canonical CR LF form and stored back as UTF-16LE with byte-order mark. Throws
+  // std::runtime_error when the converter left no output.
+  bool ConvertDocument(const QString& document, QString& textPath, QString& text) override;
+
+ private:
+  const TWorkspace& ws_;
+  TRunProgram runProgram_;
+  std::function<void(const QString&)> refused_;
+};
+
+}  // namespace twinlex

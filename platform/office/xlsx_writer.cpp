@@ -3,8 +3,10 @@
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
+#include <vector>
 
 #include "common/text.h"
 #include "common/textfile.h"
@@ -28,6 +30,30 @@ std::string CellText(std::u16string_view field) {
     text.resize(cut);
   }
   return common::Utf16ToUtf8(text);
+}
+
+// The width of each column, in characters: wide enough for its longest text (a code point counts one), at least
+// the sheet's default and at most kMaxColumnWidth, so that a long context does not make a column wider than the
+// window; longer texts stay whole in their cells.
+constexpr double kMaxColumnWidth = 60;
+std::vector<double> ColumnWidths(const std::vector<std::u16string>& tabLines) {
+  std::vector<double> widths;
+  for (const std::u16string& line : tabLines) {
+    size_t col = 0;
+    double length = 0;
+    for (size_t i = 0; i <= line.size(); ++i) {
+      if (i == line.size() || line[i] == u'\t') {
+        if (widths.size() <= col) widths.resize(col + 1, LXW_DEF_COL_WIDTH);
+        // One character more than the text: the cell's margins.
+        widths[col] = std::max(widths[col], std::min(length + 1, kMaxColumnWidth));
+        ++col;
+        length = 0;
+      } else if (line[i] < 0xDC00 || line[i] > 0xDFFF) {
+        ++length;
+      }
+    }
+  }
+  return widths;
 }
 
 // Removes the work file however the writing ends.
@@ -60,6 +86,12 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);
   lxw_error failure = LXW_NO_ERROR;
+  const std::vector<double> widths = ColumnWidths(tabLines);
+  for (size_t col = 0; col < widths.size() && col <= LXW_COL_MAX - 1 && failure == LXW_NO_ERROR; ++col) {
+    if (widths[col] > LXW_DEF_COL_WIDTH)
+      failure = worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col],
+                                     nullptr);
+  }
   for (size_t row = 0; row < tabLines.size() && failure == LXW_NO_ERROR; ++row) {
     if (row > LXW_ROW_MAX - 1) {
       failure = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;

@@ -16,6 +16,7 @@
 #include "workbench/core/card_edit.h"
 #include "workbench/core/deleted_terms.h"
 #include "workbench/core/documents.h"
+#include "workbench/core/exchange/exchange_commands.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/options.h"
@@ -23,6 +24,7 @@
 #include "workbench/core/scanner.h"
 #include "workbench/core/term_base.h"
 #include "workbench/core/workspace.h"
+#include "workbench/gui/frmExportProject.h"
 #include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/guard.h"
 #include "workbench/gui/page_documents.h"
@@ -237,6 +239,24 @@ class TfrmTwinex : public QMainWindow {
   std::shared_ptr<TCardEditModel> cardEdit;
 
   // ---- Term base exchange: definitions, exports and imports (frmTwinex_Exchange.cpp).
+  // Terminology > Export: the definition dialog, the save dialog, the file in the chosen format, message 39.
+  void mnuTerminoExportAllClick();
+  // Terminology > Import: the definition dialog, the open dialog, the reader of the format, message 73.
+  void mnuTerminoImportAllClick();
+  // Terminology > Empty TermBase (asks first while a project is open).
+  void mnuClearTerminoClick();
+  // The definition dialog (TfrmExportProject) that Export and Import show; made at its first use. Its Driver
+  // lets a test act on the dialog while it is up.
+  TExportDefinitionDialog& ExportDefinitionDialog();
+  // Where the exchange commands find the private temporary folder, the office producers and the converter.
+  TExchangeEnvironment ExchangeEnvironment();
+
+ private:
+  std::unique_ptr<TExportDefinitionDialog> exportDefinitionDialog_;
+  std::unique_ptr<IExchangeWindow> exchangeWindow_;
+  IExchangeWindow& ExchangeWindow();
+
+ public:
 
   const TStartupOptions& Options() const { return options_; }
 

@@ -12,15 +12,11 @@
 namespace twinlex {
 namespace {
 
+using testing::DataFolder;
 using testing::FileBytes;
 using testing::TTempFolder;
 using testing::Utf16LeFile;
 using testing::WriteBytes;
-
-QString DataFolder() {
-  const char* src = std::getenv("TWINLEX_SOURCE_DIR");
-  return QString::fromUtf8(src != nullptr ? src : TWINLEX_WORKBENCH_SOURCE_DIR) + QStringLiteral("/data/");
-}
 
 // A window that answers from scripts and logs what it was asked to show.
 class TScriptedWindow : public IExchangeWindow {

@@ -27,45 +27,14 @@ int Export(int format, TSQLTerm* store, const QString& path, const QString& temp
 TEST(TermBaseExport, EveryTextFormatByteForByte) {
   struct Case {
     int format;
-    const char16_t* text;
     int count;
-  } cases[] = {
-      {xfMultiTermText,
-       u"**\r\n<English>abort\r\n<Subject>\r\n<French>abandon\r\n"
-       u"**\r\n<English>file transfer\r\n<Subject>IT\r\n<French>transfert de fichier\r\n",
-       2},
-      {xfMultiTermXml,
-       u"<?xml version='1.0' encoding='UTF-16' ?><mtf>\r\n"
-       u"<conceptGrp>\r\n"
-       u"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>abort</term>\r\n"
-       u"</termGrp></languageGrp><languageGrp><language type=\"French\" lang=\"FR\"/><termGrp><term>abandon</term>\r\n"
-       u"</termGrp></languageGrp></conceptGrp>\r\n"
-       u"<conceptGrp>\r\n"
-       u"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>file transfer</term>\r\n"
-       u"<descripGrp><descrip type=\"Subject\">IT</descrip></descripGrp>\r\n"
-       u"</termGrp></languageGrp><languageGrp><language type=\"French\" lang=\"FR\"/><termGrp>"
-       u"<term>transfert de fichier</term>\r\n"
-       u"</termGrp></languageGrp></conceptGrp>\r\n"
-       u"</mtf>\r\n",
-       2},
-      {xfCsv,
-       u"\"English\";\"Subject\";\"French\"\r\n\"abort\";\"\";\"abandon\"\r\n"
-       u"\"file transfer\";\"IT\";\"transfert de fichier\"\r\n",
-       2},
-      {xfHtml,
-       u"<p>\r\n<B>English</B> abort<BR>\r\n<B>French</B> abandon<BR>\r\n<HR>\r\n"
-       u"<p>\r\n<B>English</B> file transfer<BR>\r\n<B>Subject</B> IT<BR>\r\n<B>French</B> transfert de fichier<BR>\r\n"
-       u"<HR>\r\n",
-       2},
-      {xfWinAlign, u"", 0},
-      {xfPromt, u"#format=1.0\r\nKey\tTranslation\tPartOfSpeech\tOutProp\tOutComment\r\n", 0},
-  };
+  } cases[] = {{xfMultiTermText, 2}, {xfMultiTermXml, 2}, {xfCsv, 2}, {xfHtml, 2}, {xfWinAlign, 0}, {xfPromt, 0}};
   TTempFolder dir;
   auto store = FixtureTermBase();
   for (const Case& c : cases) {
     const QString path = dir / QStringLiteral("out%1.txt").arg(c.format);
     EXPECT_EQ(Export(c.format, store.get(), path), c.count) << c.format;
-    EXPECT_EQ(FileBytes(path), Utf16LeFile(c.text)) << c.format;
+    EXPECT_EQ(FileBytes(path), Utf16LeFile(testing::FixtureExportText(c.format))) << c.format;
   }
   EXPECT_EQ(FileBytes(dir / "out6.txt"), "\xFF\xFE");
 }

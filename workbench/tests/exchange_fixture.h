@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbench/core/term_base.h"
@@ -17,6 +18,13 @@ std::unique_ptr<TSQLTerm> FixtureTermBase();
 TTermRecord FixtureE1();
 // Definition D: Source Entry → "English", Subject → "Subject", Target Entry → "French".
 std::vector<ExportDefPair> DefinitionD();
+
+// The text that the fixture term base gives, exported with definition D, in a text format (0, 1, 3, 4) or a
+// fixed one (6, 7): E2 and E1 in source-term order, E3 left out. Empty for any other format.
+std::u16string_view FixtureExportText(int format);
+
+// The source tree's data folder (Localize.ini ...), with a trailing '/'.
+QString DataFolder();
 
 // The bytes of a UTF-16LE file with byte-order mark holding exactly text (CR LF written out in text).
 std::string Utf16LeFile(std::u16string_view text);

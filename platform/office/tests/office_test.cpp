@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "common/process.h"
 #include "common/text.h"
@@ -230,6 +232,30 @@ TEST(Workbook, MoreRowsThanASheetHoldsIsAnErrorAndKeepsThePreviousFile) {
   std::string bytes;
   ASSERT_TRUE(common::ReadFileBytes(dir / "big.xlsx", bytes));
   EXPECT_EQ(bytes, "the previous workbook");
+}
+
+TEST(Workbook, ColumnsAreWideEnoughForTheirTexts) {
+  TempDir dir;
+  const std::u16string emoji = u"\U0001F600";
+  std::u16string tenEmoji;
+  for (int i = 0; i < 10; ++i) tenEmoji += emoji;
+  WriteWorkbook(dir / "w.xlsx",
+                {u"English\tSubject\tFrench\tNote", u"file transfer\tIT\ttransfert\t" + tenEmoji,
+                 u"abort\t\t" + std::u16string(200, u'x')},
+                dir.path());
+  const std::string sheet = ReadPart(dir / "w.xlsx", "xl/worksheets/sheet1.xml").value_or("");
+  // Column number and width of every column given a width of its own.
+  std::map<int, double> widths;
+  const std::regex col(R"re(<col min="(\d+)" max="\d+" width="([0-9.]+)")re");
+  for (std::sregex_iterator it(sheet.begin(), sheet.end(), col), end; it != end; ++it)
+    widths[std::stoi((*it)[1])] = std::stod((*it)[2]);
+  ASSERT_EQ(widths.size(), 3u) << sheet;  // "Subject" fits the default width
+  EXPECT_GE(widths[1], 14);               // "file transfer" and a margin
+  EXPECT_LT(widths[1], 15);
+  EXPECT_GE(widths[3], 60);  // 200 characters: the widest column allowed
+  EXPECT_LT(widths[3], 61);
+  EXPECT_GE(widths[4], 11);  // ten characters outside the basic plane, each one wide
+  EXPECT_LT(widths[4], 12);
 }
 
 // Outside checks with the usual command-line tools, where they are installed.

@@ -3,42 +3,17 @@
 // the adapter below.
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 
 #include "workbench/core/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
+#include "workbench/core/record_card.h"
 #include "workbench/core/storable_path.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {
 
 namespace {
-
-// ---- Stand-in for the record card's entry list --------------------------------------------------------------
-// STUB until the record card (frmTwinex_Card.cpp) is wired: replace these three by the Card area's
-// tsScanFicheShow (refills lstAllFiche when FTermListStale is set), its clearing of the list and its row count.
-// Meanwhile the page's plain list is refilled with the source terms, so that message 73 counts rows and the
-// page shows what an import brought.
-void StubTermListShow(TfrmTwinex& form) {
-  if (!form.ws.FTermListStale) return;
-  QListWidget* list = form.ui.tsScanFiche->lstAllFiche;
-  auto entries = [&](int position, int count) {
-    form.ui.tsScanFiche->lblEntries->setText(
-        form.FLocalizer->LocalizedMessage(msgEntryPosition, {QString::number(position), QString::number(count)}));
-  };
-  if (!form.ws.FTermBase || form.ws.FTermBase->EntryCount() == 0) {
-    entries(0, 0);  // the list stays stale
-    return;
-  }
-  list->clear();
-  for (const TTermLine& line : form.ws.FTermBase->ListTerms()) list->addItem(line.Term);
-  list->setCurrentRow(0);
-  entries(1, list->count());
-  form.ws.FTermListStale = false;
-}
-void StubClearTermList(TfrmTwinex& form) { form.ui.tsScanFiche->lstAllFiche->clear(); }
-int StubTermListCount(const TfrmTwinex& form) { return form.ui.tsScanFiche->lstAllFiche->count(); }
-// ---- End of the stand-in ---------------------------------------------------------------------------------
 
 // The window's part in the exchange commands.
 class TExchangeWindow : public IExchangeWindow {
@@ -89,13 +64,13 @@ class TExchangeWindow : public IExchangeWindow {
     form_.repaint();
   }
 
-  void TermBasePageShow() override { StubTermListShow(form_); }
+  void TermBasePageShow() override { form_.tsScanFicheShow(); }
   void ShowTermBasePage() override {
     form_.ShowPage(form_.ui.tsScanFiche);
     TermBasePageShow();
   }
-  int TermListCount() const override { return StubTermListCount(form_); }
-  void ClearTermList() override { StubClearTermList(form_); }
+  int TermListCount() const override { return form_.cardModel->rowCount(); }
+  void ClearTermList() override { form_.ClearEntryList(); }
 
  private:
   // A chosen path goes on only when the workbench's line files (options, converter commands, office scratch

@@ -138,8 +138,8 @@ class ExchangeWindowTest : public ::testing::Test {
   }
   QStringList ListRows() const {
     QStringList rows;
-    for (int i = 0; i < form_->ui.tsScanFiche->lstAllFiche->count(); ++i)
-      rows.append(form_->ui.tsScanFiche->lstAllFiche->item(i)->text());
+    const QAbstractItemModel* list = form_->ui.tsScanFiche->lstAllFiche->model();
+    for (int i = 0; i < list->rowCount(); ++i) rows.append(list->index(i, 0).data().toString());
     return rows;
   }
   QStringList BoxTexts() const {

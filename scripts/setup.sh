@@ -12,6 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
   libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev
+  poppler-utils
 )
 
 missing=()

@@ -1,0 +1,175 @@
+// The user guide that Help opens: the PDF the build prints into the program folder, and the printer, which makes
+// a whole guide or none at all.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/process.h"
+#include "common/textfile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string EnvFolder(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::string BinDir() { return EnvFolder("TWINLEX_BIN_DIR"); }
+std::string SourceDir() { return EnvFolder("TWINLEX_SOURCE_DIR"); }
+
+std::string Printer() { return common::FindProgram("twinlex_guide_pdf", {BinDir()}); }
+
+// The text pdftotext reads from a PDF; nothing when pdftotext (poppler-utils) is not installed.
+std::optional<std::string> PdfText(const std::string& pdf, const std::string& workFolder) {
+  const std::string tool = common::FindProgram("pdftotext");
+  if (tool.empty()) return std::nullopt;
+  const std::string out = workFolder + "/guide.txt";
+  EXPECT_EQ(common::RunProgram(tool, {"pdftotext", "-enc", "UTF-8", pdf, out}), 0) << pdf;
+  std::string text;
+  EXPECT_TRUE(common::ReadFileBytes(out, text));
+  return text;
+}
+
+// Every run of blanks, TABs and line ends as one blank, so that a heading wrapped by the page still matches.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The headings of a Markdown text as a reader sees them: without the leading marks and the emphasis and code
+// marks.
+std::vector<std::string> Headings(const std::string& markdown) {
+  std::vector<std::string> headings;
+  size_t start = 0;
+  bool inCode = false;
+  while (start < markdown.size()) {
+    size_t end = markdown.find('\n', start);
+    if (end == std::string::npos) end = markdown.size();
+    std::string line = markdown.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind("```", 0) == 0) inCode = !inCode;
+    if (inCode || line.rfind('#', 0) != 0) continue;
+    size_t text = line.find_first_not_of('#');
+    if (text == std::string::npos || line[text] != ' ') continue;
+    std::string heading;
+    for (char c : line.substr(text + 1))
+      if (c != '*' && c != '`') heading += c;
+    headings.push_back(Squeezed(heading));
+  }
+  return headings;
+}
+
+class GuidePrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    dir_ = folder_.path().toStdString();
+    printer_ = Printer();
+    ASSERT_FALSE(printer_.empty()) << "twinlex_guide_pdf is not built in " << BinDir();
+  }
+  int Print(const std::string& markdown, const std::string& pdf) {
+    common::WriteFileBytes(dir_ + "/guide.md", markdown);
+    return common::RunProgram(printer_, {"twinlex_guide_pdf", dir_ + "/guide.md", pdf});
+  }
+  void WritePicture(const std::string& name, int width, int height) {
+    fs::create_directories(dir_ + "/images");
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor(0, 0, 128));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir_ + "/images/" + name)));
+  }
+
+  QTemporaryDir folder_;
+  std::string dir_;
+  std::string printer_;
+};
+
+}  // namespace
+
+TEST(UserGuide, TheBuildPrintsItIntoTheProgramFolderAndEveryHeadingReadsBack) {
+  const std::string pdf = BinDir() + "/Twinlex User Guide.pdf";
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(pdf, bytes)) << pdf;
+  ASSERT_EQ(bytes.rfind("%PDF-", 0), 0u);
+
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  const std::vector<std::string> headings = Headings(markdown);
+  ASSERT_GT(headings.size(), 10u);
+  EXPECT_EQ(headings.front(), "Twinlex User Guide");
+
+  QTemporaryDir work;
+  const std::optional<std::string> text = PdfText(pdf, work.path().toStdString());
+  if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const std::string read = Squeezed(*text);
+  for (const std::string& heading : headings) EXPECT_NE(read.find(heading), std::string::npos) << heading;
+}
+
+TEST(UserGuide, EveryPictureItNamesIsInTheSourceFolder) {
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  for (size_t at = markdown.find("]("); at != std::string::npos; at = markdown.find("](", at + 2)) {
+    const size_t end = markdown.find(')', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string target = markdown.substr(at + 2, end - at - 2);
+    if (target.rfind("images/", 0) != 0) continue;
+    EXPECT_TRUE(fs::is_regular_file(SourceDir() + "/docs/" + target)) << target;
+  }
+}
+
+TEST_F(GuidePrinterTest, PrintsTextAndPicturesIntoTheNamedFile) {
+  WritePicture("wide.png", 3000, 400);  // wider than the page: scaled down to the text width
+  WritePicture("small.png", 200, 100);
+  const std::string pdf = dir_ + "/out.pdf";
+  ASSERT_EQ(Print("# A Title\n\nSome *plain* text.\n\n![wide](images/wide.png)\n\n![small](images/small.png)\n\n"
+                  "| Key | Meaning |\n|---|---|\n| `in=` | the input |\n",
+                  pdf),
+            0);
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(pdf, bytes));
+  EXPECT_EQ(bytes.rfind("%PDF-", 0), 0u);
+  EXPECT_FALSE(fs::exists(pdf + ".part"));
+  const std::optional<std::string> text = PdfText(pdf, dir_);
+  if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  const std::string read = Squeezed(*text);
+  for (const char* expected : {"A Title", "Some plain text.", "Key", "Meaning", "in=", "the input"})
+    EXPECT_NE(read.find(expected), std::string::npos) << expected;
+}
+
+TEST_F(GuidePrinterTest, AMissingOrUnreadablePictureMakesNoGuideAndKeepsTheEarlierOne) {
+  const std::string pdf = dir_ + "/out.pdf";
+  common::WriteFileBytes(pdf, "earlier guide");
+  common::WriteFileBytes(dir_ + "/broken.png", "not a picture");
+  for (const char* markdown : {"# T\n\n![gone](images/gone.png)\n", "# T\n\n![broken](broken.png)\n"}) {
+    SCOPED_TRACE(markdown);
+    EXPECT_EQ(Print(markdown, pdf), 1);
+    std::string bytes;
+    ASSERT_TRUE(common::ReadFileBytes(pdf, bytes));
+    EXPECT_EQ(bytes, "earlier guide");
+    EXPECT_FALSE(fs::exists(pdf + ".part"));
+  }
+}
+
+TEST_F(GuidePrinterTest, AMissingSourceOrWrongArgumentsFail) {
+  const std::string pdf = dir_ + "/out.pdf";
+  EXPECT_EQ(common::RunProgram(printer_, {"twinlex_guide_pdf", dir_ + "/none.md", pdf}), 1);
+  EXPECT_EQ(common::RunProgram(printer_, {"twinlex_guide_pdf", dir_ + "/none.md"}), 1);
+  EXPECT_FALSE(fs::exists(pdf));
+}

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/process.h"
@@ -51,6 +52,13 @@ std::string Squeezed(const std::string& text) {
     }
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
+  // The printer's fonts join "fi", "fl" and "ff" into ligatures, which the reader gives back as one character.
+  static const std::pair<const char*, const char*> kLigatures[] = {
+      {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
+      {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+  for (const auto& [joined, letters] : kLigatures)
+    for (size_t at = out.find(joined); at != std::string::npos; at = out.find(joined, at))
+      out.replace(at, 3, letters);
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -142,6 +143,21 @@ TEST(UserGuide, EveryPictureItNamesIsInTheSourceFolder) {
   }
 }
 
+// The screenshot script writes its pictures into docs/images; one the guide never names is a picture the reader
+// never sees (and one that a renamed step of the script left behind).
+TEST(UserGuide, EveryPictureOfTheSourceFolderIsPlacedInTheGuide) {
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  int pictures = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(SourceDir() + "/docs/images")) {
+    if (entry.path().extension() != ".png") continue;
+    ++pictures;
+    const std::string link = "](images/" + entry.path().filename().string() + ")";
+    EXPECT_NE(markdown.find(link), std::string::npos) << entry.path().filename();
+  }
+  EXPECT_GT(pictures, 0);
+}
+
 TEST_F(GuidePrinterTest, PrintsTextAndPicturesIntoTheNamedFile) {
   WritePicture("wide.png", 3000, 400);  // wider than the page: scaled down to the text width
   WritePicture("small.png", 200, 100);
@@ -159,6 +175,35 @@ TEST_F(GuidePrinterTest, PrintsTextAndPicturesIntoTheNamedFile) {
   const std::string read = Squeezed(*text);
   for (const char* expected : {"A Title", "Some plain text.", "Key", "Meaning", "in=", "the input"})
     EXPECT_NE(read.find(expected), std::string::npos) << expected;
+}
+
+// A picture in a numbered step is drawn indented by the list; scaled to the whole text width it would lose its
+// right part (the page clips it at the text's edge). The picture printed whole keeps its proportions.
+TEST_F(GuidePrinterTest, AWidePictureInAListStepIsPrintedWhole) {
+  WritePicture("wide.png", 3000, 400);
+  const std::string pdf = dir_ + "/out.pdf";
+  ASSERT_EQ(Print("# Steps\n\n1. Open the page.\n\n   ![wide](images/wide.png)\n\n2. Close it.\n", pdf), 0);
+  const std::string renderer = common::FindProgram("pdftoppm");
+  if (renderer.empty()) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+  ASSERT_EQ(common::RunProgram(renderer, {"pdftoppm", "-r", "100", "-f", "1", "-l", "1", "-png", pdf, dir_ + "/page"}),
+            0);
+  QImage page;
+  for (const char* name : {"/page-1.png", "/page-01.png"})
+    if (page.isNull()) page.load(QString::fromStdString(dir_ + name));
+  ASSERT_FALSE(page.isNull());
+  // The picture is the only dark area of the page (the text is small and above it; its frame is grey).
+  int left = page.width(), right = -1, top = page.height(), bottom = -1;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb pixel = page.pixel(x, y);
+      if (qBlue(pixel) < 100 || qRed(pixel) > 60 || qGreen(pixel) > 60) continue;  // navy only
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  ASSERT_GE(right, left);
+  const double shown = static_cast<double>(right - left + 1) / (bottom - top + 1);
+  EXPECT_NEAR(shown, 3000.0 / 400.0, 0.3);
+  // A4 is 210 mm wide, the right margin 20 mm.
+  EXPECT_LT(right, page.width() - page.width() * 18 / 210);
 }
 
 TEST_F(GuidePrinterTest, AMissingOrUnreadablePictureMakesNoGuideAndKeepsTheEarlierOne) {

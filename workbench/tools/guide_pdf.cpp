@@ -21,6 +21,7 @@
 #include <QTextFragment>
 #include <QTextFrame>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QTextTable>
 #include <algorithm>
 #include <cstdio>
@@ -105,18 +106,31 @@ void StyleTables(QTextFrame* frame, const TUnits& u) {
   }
 }
 
-// Screenshots print at kPictureDpi, at most as wide as the text, keeping their proportions.
+// The width left for a block's content, in device pixels: the text width less the block's margins and indents
+// and, in a list item, the list's indent (a picture in a numbered step is drawn that much further right and
+// would lose its right part). Indents count in steps of the document's indent width, in screen pixels.
+qreal BlockWidth(const QTextDocument& doc, const QTextBlock& block, qreal textWidth, const TUnits& u) {
+  const QTextBlockFormat format = block.blockFormat();
+  int steps = format.indent();
+  if (const QTextList* list = block.textList()) steps += list->format().indent();
+  const qreal indent = format.leftMargin() + format.rightMargin() +
+                       steps * doc.indentWidth() * u.devicePerPoint / u.screenPerPoint;
+  return std::max<qreal>(textWidth - indent, textWidth / 4);
+}
+
+// Screenshots print at kPictureDpi, at most as wide as the room their block leaves, keeping their proportions.
 void ScaleImages(QTextDocument& doc, qreal textWidth, const TUnits& u) {
   const qreal devicePerImagePixel = kResolution / kPictureDpi;
   const qreal screenPerDevice = u.screenPerPoint / u.devicePerPoint;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const qreal room = BlockWidth(doc, block, textWidth, u);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
       const QTextFragment fragment = it.fragment();
       QTextImageFormat format = fragment.charFormat().toImageFormat();
       if (!format.isValid()) continue;
       const QImage picture = doc.resource(QTextDocument::ImageResource, QUrl(format.name())).value<QImage>();
       if (picture.isNull()) continue;
-      const qreal scale = std::min<qreal>(devicePerImagePixel, textWidth / picture.width());
+      const qreal scale = std::min<qreal>(devicePerImagePixel, room / picture.width());
       format.setWidth(picture.width() * scale * screenPerDevice);
       format.setHeight(picture.height() * scale * screenPerDevice);
       QTextCursor cursor(&doc);

@@ -4,7 +4,8 @@
 //   documents_bench pair SOURCE TARGET    adds both documents (or lists of documents, separated by ',') and aligns them with the real plainoru and vornUC7
 //                                         of this program's folder, and splits the time into the programs' share
 //                                         and the workbench's own (command files, reading outputs, joining,
-//                                         splitting, units, pane texts)
+//                                         splitting, units, pane texts), in wall time and in processor time (the
+//                                         latter holds on a busy machine)
 // The panes are filled into plain-text views, as the window's document panes are.
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 #include "common/folders.h"
 #include "common/textfile.h"
@@ -30,6 +32,23 @@ double CpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Processor time (user and system) in ms of this process and of its ended children: the programs' and the
+// workbench's shares of the work, whatever else the machine runs meanwhile.
+struct TProcessorTimes {
+  double self = 0, children = 0;
+};
+double RusageMs(int who) {
+  rusage r{};
+  getrusage(who, &r);
+  return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 +
+         static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+TProcessorTimes ProcessorTimes() { return {RusageMs(RUSAGE_SELF), RusageMs(RUSAGE_CHILDREN)}; }
+TProcessorTimes Since(const TProcessorTimes& start) {
+  const TProcessorTimes now = ProcessorTimes();
+  return {now.self - start.self, now.children - start.children};
 }
 
 class TPaneUi : public twinlex::IDocumentsUi {
@@ -108,18 +127,27 @@ int Pair(const QString& source, const QString& target) {
   TBench bench;
   bench.ws.FSourceDocs = source.split(u',');
   bench.ws.FTargetDocs = target.split(u',');
+  const TProcessorTimes cpuStart = ProcessorTimes();
   const auto start = Clock::now();
   twinlex::LoadDocuments(bench.ws, bench.Context());
+  const TProcessorTimes cpuLoad = Since(cpuStart);
   const double load = Ms(Clock::now() - start);
   const double loadChild = bench.childMs;
   const auto alignStart = Clock::now();
   const bool aligned = twinlex::AlignDocuments(bench.ws, bench.Context());
   const double align = Ms(Clock::now() - alignStart);
+  const TProcessorTimes cpuAll = Since(cpuStart);
+  const TProcessorTimes cpuAlign{cpuAll.self - cpuLoad.self, cpuAll.children - cpuLoad.children};
   const double total = load + align;
   std::printf("add: %.0f ms (programs %.0f ms); align: %.0f ms (programs %.0f ms); %s, %d units\n", load, loadChild,
               align, bench.childMs - loadChild, aligned ? "aligned" : "not aligned", bench.ws.FUnitCount);
   std::printf("workbench's own share: %.0f ms of %.0f ms = %.1f %% (panes %.0f ms)\n", total - bench.childMs, total,
               100.0 * (total - bench.childMs) / total, bench.ui.paneMs);
+  auto share = [](const TProcessorTimes& t) { return 100.0 * t.self / (t.self + t.children); };
+  std::printf("processor time: add %.0f ms own + %.0f ms programs (%.1f %% own); align %.0f ms own + %.0f ms "
+              "programs (%.1f %% own); both %.1f %% own\n",
+              cpuLoad.self, cpuLoad.children, share(cpuLoad), cpuAlign.self, cpuAlign.children, share(cpuAlign),
+              share(cpuAll));
   return aligned ? 0 : 1;
 }
 

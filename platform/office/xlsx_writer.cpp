@@ -1,5 +1,6 @@
 // The spreadsheet: one worksheet written with libxlsxwriter (row by row, in constant memory) into a work file,
 // then copied over the target atomically.
+#include <unicode/uchar.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -32,9 +33,16 @@ std::string CellText(std::u16string_view field) {
   return common::Utf16ToUtf8(text);
 }
 
-// The width of each column, in characters: wide enough for its longest text (a code point counts one), at least
-// the sheet's default and at most kMaxColumnWidth, so that a long context does not make a column wider than the
-// window; longer texts stay whole in their cells.
+// The columns a code point takes: two for the wide and full-width characters of East Asian scripts, one for
+// any other.
+double CharacterWidth(char32_t c) {
+  const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
+  return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+// The width of each column, in characters: wide enough for its longest text, at least the sheet's default and
+// at most kMaxColumnWidth, so that a long context does not make a column wider than the window; longer texts
+// stay whole in their cells.
 constexpr double kMaxColumnWidth = 60;
 std::vector<double> ColumnWidths(const std::vector<std::u16string>& tabLines) {
   std::vector<double> widths;
@@ -48,9 +56,12 @@ std::vector<double> ColumnWidths(const std::vector<std::u16string>& tabLines) {
         widths[col] = std::max(widths[col], std::min(length + 1, kMaxColumnWidth));
         ++col;
         length = 0;
-      } else if (line[i] < 0xDC00 || line[i] > 0xDFFF) {
-        ++length;
+        continue;
       }
+      char32_t c = line[i];
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < line.size() && line[i + 1] >= 0xDC00 && line[i + 1] <= 0xDFFF)
+        c = 0x10000 + ((c - 0xD800) << 10) + (line[++i] - 0xDC00);
+      length += CharacterWidth(c);
     }
   }
   return widths;
@@ -82,10 +93,13 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
   options.tmpdir = tmpdir.data();
   lxw_workbook* workbook = workbook_new_opt(work.path.c_str(), &options);
   if (workbook == nullptr) throw std::runtime_error("Cannot create file " + work.path);
+  // One fixed creation time (the library's default is now), so that equal rows give equal files.
+  lxw_doc_properties properties{};
+  properties.created = 1230811200;  // 2009-01-01 12:00 UTC, as in the word-processor document
+  lxw_error failure = workbook_set_properties(workbook, &properties);
   lxw_worksheet* sheet = workbook_add_worksheet(workbook, "TermBase");
   lxw_format* bold = workbook_add_format(workbook);
   format_set_bold(bold);
-  lxw_error failure = LXW_NO_ERROR;
   const std::vector<double> widths = ColumnWidths(tabLines);
   for (size_t col = 0; col < widths.size() && col <= LXW_COL_MAX - 1 && failure == LXW_NO_ERROR; ++col) {
     if (widths[col] > LXW_DEF_COL_WIDTH)

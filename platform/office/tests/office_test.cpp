@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
+#include <thread>
 
 #include "common/process.h"
 #include "common/text.h"
@@ -194,6 +196,19 @@ TEST(Workbook, RowsAreStringsWithABoldHeader) {
     EXPECT_EQ(e.path().filename(), "terms.xlsx");
 }
 
+TEST(Workbook, SameRowsGiveTheSameBytes) {
+  TempDir dir;
+  const std::vector<std::u16string> lines = {u"English\tFrench", u"dog\tchien"};
+  WriteWorkbook(dir / "a.xlsx", lines, dir.path());
+  // Past a second boundary, so that a time taken from the clock would differ.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  WriteWorkbook(dir / "b.xlsx", lines, dir.path());
+  std::string a, b;
+  ASSERT_TRUE(common::ReadFileBytes(dir / "a.xlsx", a));
+  ASSERT_TRUE(common::ReadFileBytes(dir / "b.xlsx", b));
+  EXPECT_TRUE(a == b);
+}
+
 TEST(Workbook, CutDoesNotSplitASurrogatePair) {
   TempDir dir;
   std::u16string value(kMaxCellLength - 1, u'a');
@@ -240,8 +255,8 @@ TEST(Workbook, ColumnsAreWideEnoughForTheirTexts) {
   std::u16string tenEmoji;
   for (int i = 0; i < 10; ++i) tenEmoji += emoji;
   WriteWorkbook(dir / "w.xlsx",
-                {u"English\tSubject\tFrench\tNote", u"file transfer\tIT\ttransfert\t" + tenEmoji,
-                 u"abort\t\t" + std::u16string(200, u'x')},
+                {u"English\tSubject\tFrench\tNote\tJapanese", u"file transfer\tIT\ttransfert\t" + tenEmoji,
+                 u"abort\t\t" + std::u16string(200, u'x') + u"\t\t\u30d5\u30a1\u30a4\u30eb\u8ee2\u9001"},
                 dir.path());
   const std::string sheet = ReadPart(dir / "w.xlsx", "xl/worksheets/sheet1.xml").value_or("");
   // Column number and width of every column given a width of its own.
@@ -249,13 +264,15 @@ TEST(Workbook, ColumnsAreWideEnoughForTheirTexts) {
   const std::regex col(R"re(<col min="(\d+)" max="\d+" width="([0-9.]+)")re");
   for (std::sregex_iterator it(sheet.begin(), sheet.end(), col), end; it != end; ++it)
     widths[std::stoi((*it)[1])] = std::stod((*it)[2]);
-  ASSERT_EQ(widths.size(), 3u) << sheet;  // "Subject" fits the default width
+  ASSERT_EQ(widths.size(), 4u) << sheet;  // "Subject" fits the default width
   EXPECT_GE(widths[1], 14);               // "file transfer" and a margin
   EXPECT_LT(widths[1], 15);
   EXPECT_GE(widths[3], 60);  // 200 characters: the widest column allowed
   EXPECT_LT(widths[3], 61);
-  EXPECT_GE(widths[4], 11);  // ten characters outside the basic plane, each one wide
-  EXPECT_LT(widths[4], 12);
+  EXPECT_GE(widths[4], 21);  // ten emoji, each two columns wide like the glyphs on screen
+  EXPECT_LT(widths[4], 22);
+  EXPECT_GE(widths[5], 13);  // six Japanese characters, each two columns wide
+  EXPECT_LT(widths[5], 14);
 }
 
 // Outside checks with the usual command-line tools, where they are installed.

@@ -27,7 +27,7 @@ QChar SystemDateSeparator() {
   for (const QChar c : format) {
     if (c == u'\'') {
       quoted = !quoted;
-    } else if (!quoted && !c.isLetter()) {
+    } else if (!quoted && !c.isLetter() && !c.isSpace()) {
       return c;
     }
   }

@@ -22,7 +22,8 @@ namespace twinlex {
 // none is left. A text with only one of the two keeps its line breaks.
 QString CleanTermText(const QString& text);
 
-// The platform's date separator (from the system locale's short date format; '/' when it has none).
+// The platform's date separator (from the system locale's short date format; '/' when it has none other than
+// blanks, as the C locale's "d MMM yyyy").
 QChar SystemDateSeparator();
 // "translator yyyy/mm/dd", the slashes being the date separator.
 QString HistoryStamp(const QString& translator, const QDate& date, QChar dateSeparator);

@@ -30,9 +30,8 @@ TEditorOpening OpenEditor(TCardField field, const QString& labelText, const QStr
   return o;
 }
 
-QString HistoryStamp(const QString& translator, const QDate& date) {
-  return TrimCtl(translator) + u' ' +
-         QString::asprintf("%04d/%02d/%02d", date.year(), date.month(), date.day());
+QString CardHistoryStamp(const QString& translator, const QDate& date, QChar dateSeparator) {
+  return HistoryStamp(TrimCtl(translator), date, dateSeparator);
 }
 
 TEditDecision DecideEdit(TCardField field, const QString& editorText, const QString& labelText) {
@@ -55,8 +54,9 @@ TEditDecision DecideEdit(TCardField field, const QString& editorText, const QStr
   return d;
 }
 
-TCardEditModel::TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::function<QDate()> today)
-    : ws_(ws), card_(card), today_(std::move(today)) {}
+TCardEditModel::TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::function<QDate()> today,
+                               QChar dateSeparator)
+    : ws_(ws), card_(card), today_(std::move(today)), dateSeparator_(dateSeparator) {}
 
 bool TCardEditModel::Store(TCardField field, const QString& value, const QString& separator,
                            const QString& translator, bool& stampAdded) {
@@ -68,7 +68,7 @@ bool TCardEditModel::Store(TCardField field, const QString& value, const QString
   (*record).*CardFieldInfo(field).Member = value;
   if (!ws_.FHistoryStamped) {
     ws_.FHistoryStamped = true;
-    const QString stamp = HistoryStamp(translator, today_());
+    const QString stamp = CardHistoryStamp(translator, today_(), dateSeparator_);
     if (!record->His.contains(stamp)) {
       record->His += separator + stamp;
       stampAdded = true;

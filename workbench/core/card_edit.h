@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+#include "workbench/core/accept_entry.h"
 #include "workbench/core/card_fields.h"
 
 namespace twinlex {
@@ -31,8 +32,9 @@ struct TEditorOpening {
 TEditorOpening OpenEditor(TCardField field, const QString& labelText, const QString& sourceTerm,
                           const QString& targetTerm);
 
-// "translator yyyy/mm/dd", the translator without blanks around it (an empty translator gives " yyyy/mm/dd").
-QString HistoryStamp(const QString& translator, const QDate& date);
+// The stamp an edit on the card adds: Accept's stamp (HistoryStamp) of the translator without blanks around it
+// (an empty translator gives " yyyy/mm/dd"), so that an entry accepted today is not stamped twice.
+QString CardHistoryStamp(const QString& translator, const QDate& date, QChar dateSeparator);
 
 // Whether Enter stores the editor text, what is stored and what the label shows then. Line breaks in the
 // editor text become one blank each. Terms: stored when the text is not empty and, trimmed, differs from the
@@ -48,8 +50,10 @@ TEditDecision DecideEdit(TCardField field, const QString& editorText, const QStr
 
 class TCardEditModel {
  public:
-  // today: the date of the history stamp (the window passes the local date; tests a fixed one).
-  TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::function<QDate()> today);
+  // today: the date of the history stamp (the window passes the local date; tests a fixed one); dateSeparator:
+  // the stamp's date separator, the platform's as Accept uses it.
+  TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::function<QDate()> today,
+                 QChar dateSeparator = SystemDateSeparator());
 
   struct TResult {
     bool Stored = false;      // a new version was written
@@ -69,6 +73,7 @@ class TCardEditModel {
   TWorkspace& ws_;
   TRecordCardModel& card_;
   std::function<QDate()> today_;
+  QChar dateSeparator_;
 };
 
 }  // namespace twinlex

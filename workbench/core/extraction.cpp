@@ -103,7 +103,12 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
   bool reading = false;
   try {
     ui.ExtractionStarting();
-    if (ws.FUnitCount == 0) ui.AlignDocuments();
+    if (ws.FUnitCount == 0 && !ui.AlignDocuments()) {
+      // Without a single aligned unit no pair could ever be scored: the extraction ends before the scans.
+      ws.FLoading = false;
+      ui.ExtractionFailed();
+      return false;
+    }
     RunEngines(ws, settings, settings.MinWord, settings.MaxWord, ui);
     reading = true;
     LoadEngineResults(ws, settings.Read, ui);

@@ -33,8 +33,9 @@ class IExtractionUi : public ICandidateViews {
   // FLoading is set. Hide the Extract button, disable the menus Files, Project, Terminology and Edit with their
   // actions (the window also refuses to close while FLoading is set), set the application-start cursor.
   virtual void ExtractionStarting() = 0;
-  // Aligns the documents (called only while FUnitCount is 0); throws when the alignment fails.
-  virtual void AlignDocuments() = 0;
+  // Aligns the documents (called only while FUnitCount is 0); throws when the alignment fails; false when no
+  // pair survived (the user has been told).
+  virtual bool AlignDocuments() = 0;
   // The wait label and the progress bar of a side: shown before the side's scan (the source label captioned
   // with message 5, the target label keeping its caption) and hidden after it; repaint them.
   virtual void ShowScanWait(TSide side, bool visible) = 0;

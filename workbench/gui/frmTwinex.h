@@ -106,8 +106,9 @@ class TfrmTwinex : public QMainWindow {
   //      (frmTwinex_Documents.cpp).
   // What the documents operations need from the window: its UI part, the localiser and the program runner.
   TDocumentsContext DocumentsContext();
-  // Aligns the converted documents (Extract's first step when they are not aligned yet).
-  void AlignDocuments();
+  // Aligns the converted documents (Extract's first step when they are not aligned yet); false when no pair
+  // survived.
+  bool AlignDocuments();
   // Files > Import Files to Extract (Ctrl+I): the import-files dialog, then the documents, the bitexts and the
   // memories it lists, in this order.
   void mnuImportFilesClick();

@@ -72,7 +72,7 @@ TDocumentsContext TfrmTwinex::DocumentsContext() {
   return TDocumentsContext{*documentsUi_, *FLocalizer};
 }
 
-void TfrmTwinex::AlignDocuments() { twinlex::AlignDocuments(ws, DocumentsContext()); }
+bool TfrmTwinex::AlignDocuments() { return twinlex::AlignDocuments(ws, DocumentsContext()); }
 
 bool TfrmTwinex::EditImportFiles() {
   ShowPage(ui.tsDocuments);

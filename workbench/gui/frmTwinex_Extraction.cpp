@@ -53,7 +53,7 @@ class TExtractionUi : public IExtractionUi {
     freeze_.emplace(std::vector<QMenu*>{ui_.mnuFichiers, ui_.mnuProjets, ui_.mnuTerminology, ui_.mnuEdit});
     options_.screen->SetCursor(TCursor::AppStart);
   }
-  void AlignDocuments() override { form_.AlignDocuments(); }
+  bool AlignDocuments() override { return form_.AlignDocuments(); }
   void ShowScanWait(TSide side, bool visible) override {
     TDocumentsPage& page = *ui_.tsDocuments;
     QLabel* label = side == TSide::Source ? page.Label10 : page.Label11;

@@ -50,9 +50,11 @@ TEST(CardEditRules, Keys) {
 }
 
 TEST(CardEditRules, Stamp) {
-  EXPECT_EQ(HistoryStamp("Ann", QDate(2009, 5, 1)), "Ann 2009/05/01");
-  EXPECT_EQ(HistoryStamp("  Ann \t", QDate(2009, 12, 31)), "Ann 2009/12/31");
-  EXPECT_EQ(HistoryStamp("", QDate(2009, 5, 1)), " 2009/05/01");
+  EXPECT_EQ(CardHistoryStamp("Ann", QDate(2009, 5, 1), u'/'), "Ann 2009/05/01");
+  EXPECT_EQ(CardHistoryStamp("  Ann \t", QDate(2009, 12, 31), u'/'), "Ann 2009/12/31");
+  EXPECT_EQ(CardHistoryStamp("", QDate(2009, 5, 1), u'/'), " 2009/05/01");
+  // The platform's separator, as Accept writes it: a card edit on the day of the Accept finds its stamp.
+  EXPECT_EQ(CardHistoryStamp("Ann", QDate(2009, 5, 1), u'.'), HistoryStamp("Ann", QDate(2009, 5, 1), u'.'));
 }
 
 TEST(CardEditRules, Decisions) {

@@ -28,9 +28,10 @@ struct TRecordingUi : IExtractionUi {
     if (!ws.FLoading) log->push_back("ui (FLoading not set)");
   }
   void ExtractionStarting() override { Add("ExtractionStarting"); }
-  void AlignDocuments() override {
+  bool AlignDocuments() override {
     Add("AlignDocuments");
     if (alignFails) throw std::runtime_error("Cannot run vornUC7");
+    return !noPairSurvives;
   }
   void ShowScanWait(TSide side, bool visible) override {
     Add(std::string("wait ") + SideName(side) + (visible ? " shown" : " hidden"));
@@ -56,6 +57,7 @@ struct TRecordingUi : IExtractionUi {
   std::shared_ptr<std::vector<std::string>> log;
   TWorkspace& ws;
   bool alignFails = false;
+  bool noPairSurvives = false;
 };
 
 class RunEnginesTest : public ::testing::Test {
@@ -225,6 +227,16 @@ TEST_F(ExtractTest, AlignsOnlyWhenNotAligned) {
   ASSERT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
   EXPECT_EQ((*log_)[1], "ui AlignDocuments");
   EXPECT_EQ(std::count(log_->begin(), log_->end(), "ui AlignDocuments"), 1);
+}
+
+TEST_F(ExtractTest, AnAlignmentThatKeepsNoPairEndsTheExtractionBeforeTheScans) {
+  ws_.ClearAlignment();
+  ui_.noPairSurvives = true;
+  EXPECT_FALSE(btnTwinlexClick(ws_, settings_, ui_));
+  const std::vector<std::string> expected{"ui ExtractionStarting", "ui AlignDocuments", "ui ExtractionFailed"};
+  EXPECT_EQ(*log_, expected);  // no engine call, no list, no Extraction page
+  EXPECT_FALSE(ws_.FLoading);
+  EXPECT_FALSE(ws_.FProjectOpen);
 }
 
 TEST_F(ExtractTest, AnEmptyDocumentDoesNothing) {

@@ -57,7 +57,7 @@ inline SemeUnit Candidate(const std::vector<int>& units, int forms, bool merged 
 // A window that does nothing but keep the source rows it is shown and the largest progress maximum.
 struct TQuietUi : IExtractionUi {
   void ExtractionStarting() override {}
-  void AlignDocuments() override {}
+  bool AlignDocuments() override { return true; }
   void ShowScanWait(TSide, bool) override {}
   void ScanProgress(TSide, int, int max) override { maxSeen = std::max(maxSeen, max); }
   void AppendToDocLabel(TSide, const QString&) override {}

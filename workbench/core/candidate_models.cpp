@@ -3,6 +3,9 @@
 #include <unicode/ucol.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+#include <thread>
 
 #include "workbench/core/pairing.h"
 #include "workbench/core/qt_text.h"
@@ -71,8 +74,19 @@ TCaptionCollator::~TCaptionCollator() {
   if (collator_ != nullptr) ucol_close(collator_);
 }
 
+std::unique_ptr<TCaptionCollator> TCaptionCollator::Clone() const {
+  std::unique_ptr<TCaptionCollator> clone(new TCaptionCollator());
+  if (collator_ != nullptr) {
+    UErrorCode status = U_ZERO_ERROR;
+    clone->collator_ = ucol_clone(collator_, &status);
+    if (U_FAILURE(status)) throw std::runtime_error("Cannot copy the collation of the list");
+  }
+  return clone;
+}
+
 std::string TCaptionCollator::Key(const QString& caption) const {
-  const auto* text = reinterpret_cast<const UChar*>(caption.utf16());
+  // constData, not utf16: it never writes to the string, which other threads may read at the same time.
+  const auto* text = reinterpret_cast<const UChar*>(caption.constData());
   const auto length = static_cast<int32_t>(caption.size());
   if (collator_ == nullptr) {
     // No collation to be had: the code units, in order.
@@ -200,6 +214,36 @@ const std::string& TSourceListModel::SortKey(int candidate) const {
   return keys_[c];
 }
 
+void TSourceListModel::MakeSortKeys() const {
+  const auto count = static_cast<size_t>(ws_.FSourceCandidates.Count());
+  if (keys_.size() != count) keys_.assign(count, std::string()), made_.assign(count, 0);
+  std::vector<int> missing;
+  for (int row = 0; row < rowCount(); ++row) {
+    const int c = CandidateAt(row);
+    if (c >= 0 && !made_[static_cast<size_t>(c)]) missing.push_back(c), made_[static_cast<size_t>(c)] = 1;
+  }
+  // A key takes about a microsecond: a list of 100,000 rows is keyed by four threads, each with its own
+  // collator, each writing keys of its own candidates only.
+  constexpr size_t kPerThread = 25000;
+  const size_t threads =
+      std::clamp<size_t>(missing.size() / kPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+  auto make = [&](const TCaptionCollator& collator, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      const auto c = static_cast<size_t>(missing[k]);
+      keys_[c] = collator.Key(ws_.FSourceCandidates.Term(missing[k]));
+    }
+  };
+  std::vector<std::unique_ptr<TCaptionCollator>> collators;
+  for (size_t t = 1; t < threads; ++t) collators.push_back(collator_->Clone());
+  std::vector<std::thread> workers;
+  const size_t share = (missing.size() + threads - 1) / threads;
+  for (size_t t = 1; t < threads; ++t)
+    workers.emplace_back(make, std::cref(*collators[t - 1]), std::min(missing.size(), t * share),
+                         std::min(missing.size(), (t + 1) * share));
+  make(*collator_, 0, std::min(missing.size(), share));
+  for (std::thread& w : workers) w.join();
+}
+
 int TSourceListModel::Number(int row, int column) const {
   return column == 1 ? Occurrences(row) : column == 2 ? FormCount(row) : 0;
 }
@@ -218,14 +262,28 @@ void TSourceListModel::SortByColumn(int column) {
   const size_t n = rows_.size();
   std::vector<int> order(n);
   if (column == 0) {
-    std::vector<std::pair<const std::string*, int>> keyed(n);
+    MakeSortKeys();
+    // The keys' first eight bytes, as a number, decide most comparisons without reading the keys themselves
+    // (keys hold no zero byte, so the zeros after a short key order it first, as the bytes do).
+    struct TKeyed {
+      std::uint64_t head;
+      const std::string* key;
+      int row;
+    };
+    std::vector<TKeyed> keyed(n);
     static const std::string none;
     for (size_t k = 0; k < n; ++k) {
       const int c = CandidateAt(static_cast<int>(k));
-      keyed[k] = {c >= 0 ? &SortKey(c) : &none, static_cast<int>(k)};
+      const std::string* key = c >= 0 ? &SortKey(c) : &none;
+      std::uint64_t head = 0;
+      for (size_t b = 0; b < 8; ++b)
+        head = head << 8 | (b < key->size() ? static_cast<unsigned char>((*key)[b]) : 0u);
+      keyed[k] = {head, key, static_cast<int>(k)};
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
-    for (size_t k = 0; k < n; ++k) order[k] = keyed[k].second;
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+      return a.head != b.head ? a.head < b.head : *a.key < *b.key;
+    });
+    for (size_t k = 0; k < n; ++k) order[k] = keyed[k].row;
   } else {
     std::vector<std::pair<int, int>> numbered(n);
     for (size_t k = 0; k < n; ++k) numbered[k] = {Number(static_cast<int>(k), column), static_cast<int>(k)};

@@ -49,8 +49,11 @@ class TCaptionCollator {
   TCaptionCollator(const TCaptionCollator&) = delete;
   TCaptionCollator& operator=(const TCaptionCollator&) = delete;
   std::string Key(const QString& caption) const;
+  // A collator of the same order, for another thread: one collator serves one thread at a time.
+  std::unique_ptr<TCaptionCollator> Clone() const;
 
  private:
+  TCaptionCollator() = default;
   ::UCollator* collator_ = nullptr;
 };
 
@@ -127,6 +130,8 @@ class TSourceListModel : public TIndexListModel {
 
  private:
   const std::string& SortKey(int candidate) const;
+  // The keys of all rows still without one, made on several threads when there are many.
+  void MakeSortKeys() const;
   // The row's number in a numeric column.
   int Number(int row, int column) const;
   std::unique_ptr<TCaptionCollator> collator_;

@@ -210,6 +210,33 @@ TEST_F(SourceListModelTest, SortOrders) {
   EXPECT_EQ(model_.Compare(2, 3), 0);
 }
 
+// A long list is keyed on several threads: the order is still the one a single collator gives, with every row
+// kept.
+TEST(SourceListSortTest, ALongListSortedByNameFollowsTheCollation) {
+  TWorkspace ws;
+  const char* const words[] = {"été", "Ete", "zeta", "Alpha", "alpha", "œuvre", "Beta", "ça"};
+  constexpr int kCount = 60000;
+  std::vector<int> rows;
+  for (int k = 0; k < kCount; ++k) {
+    const QString term = QString::fromUtf8(words[k % 8]) + u' ' + QString::number(k * 7919 % kCount);
+    ws.FSourceCandidates.Add(term, Unit(2, {term}));
+    rows.push_back(k);
+  }
+  TSourceListModel model(ws);
+  const QLocale french(QLocale::French, QLocale::France);
+  model.SetCollationLocale(french);
+  model.SetRows(rows);
+  model.SortByColumn(0);
+  const TCaptionCollator collator(french);
+  QStringList captions;
+  for (int r = 0; r < model.rowCount(); ++r) captions.append(model.Caption(r));
+  ASSERT_EQ(captions.size(), kCount);
+  for (int r = 1; r < kCount; ++r)
+    ASSERT_LE(collator.Key(captions[r - 1]), collator.Key(captions[r])) << r << " " << captions[r].toStdString();
+  captions.sort();
+  EXPECT_EQ(captions.removeDuplicates(), 0);
+}
+
 TEST_F(SourceListModelTest, ASelectionFollowsItsRowThroughASort) {
   const QPersistentModelIndex selected = model_.index(3, 0);  // delta
   model_.SetCollationLocale(QLocale(QLocale::English));

@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTreeView>
+#include <stdexcept>
 
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/qt_text.h"
@@ -205,6 +206,49 @@ TEST_F(ExtractionPageTest, VariantsDropDownWithoutTakingTheFocus) {
   QTest::keyClick(list, Qt::Key_Up);  // server: no variant
   EXPECT_FALSE(page_->txtSrceVariants->DroppedDown());
   EXPECT_FALSE(page_->Label7->font().bold());
+}
+
+// Showing the variants pumps the window's messages in the middle of a selection: what runs then may select
+// again, or fail.
+TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailedOneLeavesTheNextWorking) {
+  Start();
+  ui_->tsTools->chkShowForms->setChecked(true);
+  Populate();
+  TWorkspace& ws = form_->ws;
+  const QString designed = TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgSourceSelection);
+
+  int nested = 0;
+  services_.screen->onProcessMessages = [&] {
+    if (!ws.FSelecting || nested++ > 0) return;
+    const int targets = page_->lstTrgtCullaModel->rowCount();
+    ASSERT_GT(targets, 0);
+    form_->SelectSourceCandidate();
+    EXPECT_TRUE(ws.FSelecting);
+    EXPECT_EQ(form_->FContextPane.Length(), 0);
+    EXPECT_EQ(page_->Label7->text(), designed);
+    EXPECT_FALSE(page_->Label7->font().bold());
+    EXPECT_EQ(page_->lstTrgtCullaModel->rowCount(), targets);  // nothing ranked again
+    EXPECT_EQ(page_->txtSrce->count(), 2);
+  };
+  ClickSourceRow(2);  // data base, with data base system as its variant
+  EXPECT_EQ(nested, 1);
+  EXPECT_FALSE(ws.FSelecting);
+  EXPECT_EQ(page_->txtSrce->currentText(), "data base");
+
+  services_.screen->onProcessMessages = [&] {
+    if (ws.FSelecting) throw std::runtime_error("pumping failed");
+  };
+  ClickSourceRow(3);
+  ClickSourceRow(2);
+  ASSERT_FALSE(services_.boxes->shown.empty());
+  EXPECT_EQ(services_.boxes->shown.back().text, "pumping failed");
+  EXPECT_FALSE(ws.FSelecting);
+
+  services_.screen->onProcessMessages = nullptr;
+  ClickSourceRow(3);  // server: selected and ranked as ever
+  EXPECT_EQ(page_->txtSrce->currentText(), "server");
+  ASSERT_GT(page_->lstTrgtCullaModel->rowCount(), 0);
+  EXPECT_EQ(ws.FPairs.TargetTerm(page_->lstTrgtCullaModel->PairAt(0)), "serveur");
 }
 
 TEST_F(ExtractionPageTest, APaneSelectionGoesToTheBoxOfItsColourAndStopsAtTheLineEnd) {

@@ -1,0 +1,327 @@
+// A whole session with the real programs of the build (offscreen): a manual and its translation are converted
+// by plainoru, aligned by vornUC7 and scanned by the engine through the Extract button, two entries are
+// accepted, the project is saved and the window closed; the project named on the command line then starts
+// with everything as it was, the record card edits the accepted entries, and Project > Close resets it all.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTest>
+#include <QTreeView>
+#include <cstdlib>
+
+#include "workbench/core/documents.h"
+#include "workbench/core/project_file.h"
+#include "workbench/core/record_card.h"
+#include "workbench/core/text_case.h"
+#include "workbench/gui/record_card_view.h"
+#include "workbench/tests/gui_project_fixture.h"
+
+namespace twinlex {
+namespace {
+
+using testing::ProjectWindowTest;
+using testing::TProjectForm;
+using F = TCardField;
+
+// A coffee machine's manual and its translation, one sentence per line. Four terms recur in both: brewing unit
+// (5 times), water tank (5), drip tray (4) and milk frother (3).
+const QStringList kManual = {
+    "Fill the water tank with fresh water every morning.",
+    "Remove the brewing unit once a week and rinse it.",
+    "Empty the drip tray when the red float shows.",
+    "The milk frother heats the milk for a cappuccino.",
+    "Never put the brewing unit in the dishwasher.",
+    "A clean water tank keeps the coffee fresh.",
+    "Slide the drip tray back until it clicks.",
+    "Clean the milk frother after every use.",
+    "Let the brewing unit dry before you put it back.",
+    "Descale the water tank when the lamp blinks.",
+    "The drip tray collects the water of the rinse.",
+    "Lift the water tank out of the machine to fill it.",
+    "Grease the brewing unit once a month.",
+    "Rinse the milk frother and the drip tray with warm water.",
+    "Close the lid of the water tank and the brewing unit door.",
+};
+const QStringList kManuel = {
+    QString::fromUtf8("Remplissez le réservoir d’eau d’eau fraîche chaque matin."),
+    QString::fromUtf8("Retirez le groupe de percolation une fois par semaine et rincez-le."),
+    QString::fromUtf8("Videz le bac d’égouttage quand le flotteur rouge apparaît."),
+    QString::fromUtf8("Le mousseur à lait chauffe le lait pour un cappuccino."),
+    QString::fromUtf8("Ne mettez jamais le groupe de percolation au lave-vaisselle."),
+    QString::fromUtf8("Un réservoir d’eau propre garde le café frais."),
+    QString::fromUtf8("Glissez le bac d’égouttage jusqu’au déclic."),
+    QString::fromUtf8("Nettoyez le mousseur à lait après chaque emploi."),
+    QString::fromUtf8("Laissez sécher le groupe de percolation avant de le remettre."),
+    QString::fromUtf8("Détartrez le réservoir d’eau quand le voyant clignote."),
+    QString::fromUtf8("Le bac d’égouttage recueille l’eau du rinçage."),
+    QString::fromUtf8("Sortez le réservoir d’eau de la machine pour le remplir."),
+    QString::fromUtf8("Graissez le groupe de percolation une fois par mois."),
+    QString::fromUtf8("Rincez le mousseur à lait et le bac d’égouttage à l’eau tiède."),
+    QString::fromUtf8("Fermez le couvercle du réservoir d’eau et la porte du groupe de percolation."),
+};
+
+class RealProjectTest : public ProjectWindowTest {
+ protected:
+  void SetUp() override {
+    ProjectWindowTest::SetUp();
+    // The aligner's and the engine's work files go to a temporary folder of this test's own.
+    ASSERT_TRUE(QDir(folder_).mkpath("tmp"));
+    ::setenv("TMPDIR", (folder_ + "tmp").toLocal8Bit().constData(), 1);
+    const char* bin = std::getenv("TWINLEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    const QString binDir = QString::fromLocal8Bit(bin) + u'/';
+    // The engine's data files: the stop lists, the language list and the stemming rules beside them.
+    for (const QString& name : QDir(binDir).entryList({"*.txt"}, QDir::Files))
+      ASSERT_TRUE(QFile::copy(binDir + name, folder_ + name)) << name.toStdString();
+    common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"),
+                           "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
+  }
+
+  std::unique_ptr<TProjectForm> StartActive() {
+    auto form = Start();
+    form->ui.tsTools->txtAttTranslator->setText("Ann");
+    form->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    return form;
+  }
+
+  // The documents converted into the Documents page and extracted with the Extract button.
+  void LoadAndExtract(TProjectForm& form) {
+    TWorkspace& ws = form.ws;
+    ws.FSourceDocs = {WriteDocument("manual.txt", kManual)};
+    ws.FTargetDocs = {WriteDocument("manuel.txt", kManuel)};
+    LoadDocuments(ws, form.DocumentsContext());
+    ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
+    QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
+    ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+    ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
+  }
+
+  static int RowOf(const TfrmTwinex& form, const char* term) {
+    const QAbstractItemModel* model = form.ui.tsAligner->lstSrceCulla->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+      if (LowerSimple(model->index(r, 0).data().toString()) == QString::fromUtf8(term)) return r;
+    return -1;
+  }
+
+  // Accept of the row's pair, as the user does it: a click on the row, then Enter in the list.
+  static void Accept(TfrmTwinex& form, const char* term) {
+    const int row = RowOf(form, term);
+    ASSERT_GE(row, 0) << term;
+    QTreeView* list = form.ui.tsAligner->lstSrceCulla;
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::keyClick(list, Qt::Key_Return);
+  }
+
+  // What the window shows besides the working state of Describe: the target list of the selected source row,
+  // the context pane and the selection boxes.
+  static std::string Shows(const TfrmTwinex& form) {
+    QStringList d;
+    const QAbstractItemModel* targets = form.ui.tsAligner->lstTrgtCulla->model();
+    for (int r = 0; r < targets->rowCount(); ++r) {
+      QStringList cells;
+      for (int c = 0; c < targets->columnCount(); ++c) cells << targets->index(r, c).data().toString();
+      d << "target row: " + cells.join('|');
+    }
+    d << "selected: " + QString::number(form.ui.tsAligner->SelectedSourceRow())
+      << "source box: " + form.ui.tsAligner->txtSrce->currentText() << "target box: " + form.ui.tsAligner->txtTrgt->text()
+      << "context: " + form.ui.tsAligner->stContext->toPlainText();
+    return d.join(u'\n').toStdString();
+  }
+
+  // Describe without what a project file does not keep: the lengths (Extract takes the texts' lengths, a load
+  // one more) and the positions of candidates removed from the list (written without them).
+  static std::string Kept(const TfrmTwinex& form) {
+    QStringList lines = QString::fromStdString(Describe(form)).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.startsWith("lengths: "); });
+    static const QRegularExpression removed(QStringLiteral("^(candidate: .*) 0 \\[[0-9,]*\\] "));
+    for (QString& l : lines) l.replace(removed, QStringLiteral("\\1 0 [] "));
+    return lines.join(u'\n').toStdString();
+  }
+
+  static QStringList EntryRows(const TfrmTwinex& form) {
+    QStringList rows;
+    const QAbstractItemModel* model = form.ui.tsScanFiche->lstAllFiche->model();
+    for (int r = 0; r < model->rowCount(); ++r) rows << LowerSimple(model->index(r, 0).data().toString());
+    return rows;
+  }
+
+  static int StoredRows(TfrmTwinex& form) {
+    int n = 0;
+    form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
+      n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
+      return false;
+    });
+    return n;
+  }
+};
+
+TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsItWas) {
+  const QString path = folder_ + "saved.pst";
+  std::string state, shown;
+  {
+    auto form = StartActive();
+    LoadAndExtract(*form);
+    Accept(*form, "brewing unit");
+    Accept(*form, "water tank");
+    ASSERT_TRUE(form->ws.FTermBase);
+    ASSERT_EQ(form->ws.FTermBase->EntryCount(), 2) << BoxTexts().join('\n').toStdString();
+    // The list goes back to its first row after an accept; the pane, boxes and target list follow it.
+    ASSERT_EQ(form->ui.tsAligner->SelectedSourceRow(), 0);
+    EXPECT_FALSE(form->ws.FProjectSaved);
+
+    services_.dialogs->answers = {{path}};
+    form->ui.mnuSaveProject->trigger();
+    ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - saved.pst");
+    state = Kept(*form);
+    EXPECT_NE(state.find("candidate: water tank 0 [] "), std::string::npos);  // accepted: no longer listed
+    shown = Shows(*form);
+    EXPECT_NE(state.find("records: "), std::string::npos);
+    EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  }
+  const std::string saved = [&] {
+    std::string bytes;
+    common::ReadFileBytes(FsPath(path), bytes);
+    return bytes;
+  }();
+
+  services_.arguments = {path};
+  auto form = StartActive();
+  EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - saved.pst");
+  EXPECT_EQ(form->ui.StatusPanels[0]->text(), "saved.pst");
+  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
+  // Both panes, both lists, the context of the first row, the units, candidates, segments and the two records.
+  EXPECT_EQ(Kept(*form), state);
+  EXPECT_EQ(form->ws.FSourceLength, form->ws.SourceText.size() + 1);
+  EXPECT_EQ(Shows(*form), shown);
+  EXPECT_TRUE(form->ws.FProjectSaved);
+  // Loaded and written again, the file is the same to the byte.
+  const QString again = folder_ + "again.pst";
+  SaveProject(form->ws, again);
+  std::string bytes;
+  common::ReadFileBytes(FsPath(again), bytes);
+  EXPECT_EQ(bytes, saved);
+
+  // The record card over the accepted entries: "b" selects the first entry from "b"; a Subject typed on the card
+  // is stored as a new version with the history stamp of today's translator.
+  form->ShowPage(form->ui.tsScanFiche);
+  TTermBasePage& page = *form->ui.tsScanFiche;
+  EXPECT_EQ(EntryRows(*form), (QStringList{"brewing unit", "water tank"}));
+  page.lstAllFiche->setCurrentIndex(page.lstAllFiche->model()->index(1, 0));
+  QTest::keyClicks(page.txtGoTo, "b");
+  EXPECT_EQ(page.lstAllFiche->currentIndex().row(), 0);
+  EXPECT_EQ(LowerSimple(form->cardView->ValueLabel(F::SrceTerm)->text()), "brewing unit");
+  const QString history = form->cardView->ValueLabel(F::His)->text();
+  ASSERT_TRUE(history.startsWith("Ann ")) << history.toStdString();  // the stamp of the accept
+  const int stored = StoredRows(*form);
+  form->ui.tsTools->txtAttTranslator->setText("Bob");
+  QLabel* subject = form->cardView->ValueLabel(F::Subject);
+  QTest::mouseClick(subject, Qt::LeftButton);
+  auto* editor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::Subject));
+  ASSERT_NE(editor, nullptr);
+  ASSERT_FALSE(editor->isHidden());
+  QTest::keyClicks(editor, "Coffee machines");
+  QTest::keyClick(editor, Qt::Key_Return);
+  EXPECT_EQ(subject->text(), "Coffee machines");
+  EXPECT_EQ(StoredRows(*form), stored + 1);
+  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 2);
+  EXPECT_FALSE(form->ws.FProjectSaved);
+  QTest::mouseClick(page.btnNext, Qt::LeftButton);
+  QTest::mouseClick(page.btnPrev, Qt::LeftButton);
+  EXPECT_EQ(form->cardView->ValueLabel(F::His)->text(), history + " Bob 2009/05/01");
+  const auto id = page.lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt();
+  const auto record = form->ws.FTermBase->SelectTerm(id);
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Subject, "Coffee machines");
+  EXPECT_EQ(record->His, history + " Bob 2009/05/01");
+
+  // The edit reaches the project: saved and opened again, the entry holds it.
+  form->ui.mnuSaveProject->trigger();
+  ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+  auto other = Start();
+  services_.dialogs->answers = {{path}};
+  other->ui.mnuOuvrirProjet->trigger();
+  ASSERT_TRUE(other->ws.FTermBase);
+  bool found = false;
+  for (const TTermLine& line : other->ws.FTermBase->ListTerms()) {
+    const auto r = other->ws.FTermBase->SelectTerm(line.Id.Id);
+    if (r && LowerSimple(r->SrceTerm) == "brewing unit") {
+      found = true;
+      EXPECT_EQ(r->Subject, "Coffee machines");
+      EXPECT_EQ(r->His, history + " Bob 2009/05/01");
+    }
+  }
+  EXPECT_TRUE(found);
+
+  // Project > Close: the saved project closes without a question and everything is emptied.
+  services_.boxes->shown.clear();
+  form->ui.mnuFermerProjet->trigger();
+  EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  const TWorkspace& ws = form->ws;
+  EXPECT_FALSE(ws.FProjectOpen);
+  EXPECT_EQ(ws.FTermBase, nullptr);
+  EXPECT_TRUE(ws.SourceText.isEmpty() && ws.TargetText.isEmpty());
+  EXPECT_TRUE(ws.FSourceDocs.isEmpty() && ws.FSourceTexts.isEmpty());
+  EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_TRUE(ws.FSourceCandidates.IsEmpty() && ws.FTargetCandidates.IsEmpty());
+  EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().isEmpty());
+  EXPECT_TRUE(form->ui.tsDocuments->strTrgtText->toPlainText().isEmpty());
+  EXPECT_EQ(form->ui.tsAligner->SourceRowCount(), 0);
+  EXPECT_EQ(form->ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
+  EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->model()->rowCount(), 0);
+  EXPECT_TRUE(form->ui.tsAligner->stContext->toPlainText().isEmpty());
+  EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
+  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
+}
+
+// A project that names a file outside Documents_Warehouse as its converted text: neither opening it nor a later
+// Extract reads or writes that file; the document is converted again into the warehouse.
+TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) {
+  QDir().mkpath(folder_ + "home");
+  const QString sentinel = folder_ + "home/.bashrc";
+  const std::string sentinelBytes = "export SECRET=1\n";
+  common::WriteFileBytes(FsPath(sentinel), sentinelBytes);
+  const QString source = WriteDocument("manual.txt", kManual);
+  const QString target = WriteDocument("manuel.txt", kManuel);
+  const QString path = folder_ + "crafted.pst";
+  std::vector<std::u16string> lines;
+  for (const QString& l : {"Source=" + source + "CoSource=" + sentinel, "Target=" + target + "CoSource=" + sentinel})
+    lines.push_back(ToU16(l));
+  common::WriteFileBytes(FsPath(path), common::EncodeUtf16LeLines(lines));
+
+  auto form = StartActive();
+  services_.dialogs->answers = {{path}};
+  form->ui.mnuOuvrirProjet->trigger();
+  EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  ASSERT_TRUE(form->ws.FProjectOpen);
+  EXPECT_FALSE(form->ws.SourceText.contains("SECRET"));
+  EXPECT_EQ(form->ws.SourceText, Canonical(kManual));
+  for (const QStringList* texts : {&form->ws.FSourceTexts, &form->ws.FTargetTexts}) {
+    ASSERT_EQ(texts->size(), 1);
+    EXPECT_TRUE(texts->front().startsWith(Warehouse())) << texts->front().toStdString();
+  }
+  // Extract over the opened documents: the aligned texts are written into the warehouse.
+  form->btnTwinlexClick();
+  EXPECT_EQ(form->ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+  EXPECT_GT(form->ui.tsAligner->SourceRowCount(), 0);
+  std::string bytes;
+  common::ReadFileBytes(FsPath(sentinel), bytes);
+  EXPECT_EQ(bytes, sentinelBytes);
+  EXPECT_EQ(QDir(folder_ + "home").entryList(QDir::Files | QDir::Hidden), QStringList{".bashrc"});
+}
+
+}  // namespace
+}  // namespace twinlex

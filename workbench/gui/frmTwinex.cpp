@@ -50,6 +50,7 @@ void EngineMessage(const char16_t* text, void* context) {
 TfrmTwinex::TfrmTwinex(TStartupOptions options) : options_(std::move(options)) {
   if (!options_.programFolder.endsWith(u'/')) options_.programFolder += u'/';
   if (!options_.scannerFactory) options_.scannerFactory = RegistryScannerFactory();
+  if (options_.today) FAcceptor = TEntryAcceptor(options_.today);  // Accept stamps with the card's clock
   BuildForm();
   ConnectHandlers();
   currentPage_ = ui.pcTwinexMain->currentIndex();

@@ -122,7 +122,7 @@ struct InputSpec {
   bool literal = false;  // the pattern is a name
 };
 InputSpec SplitInputSpec(std::string spec);
-// Calls visit for every file the specification matches in folder (and below it, with sub-folders), in the
+// Calls visit for every file the input pattern matches in folder (and below it, with sub-folders), in the
 // walker's order; visit returns false to abandon the rest of that folder's level.
 void WalkInputSpec(const InputSpec& in, const std::string& folder, std::set<FileId>& visited,
                    const std::function<bool(const std::string&, const struct stat&)>& visit);

@@ -153,11 +153,9 @@ std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines) {
 }
 
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) CannotCreate(path);
-  bool ok = WriteAll(fd, bytes);
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) CannotCreate(path);
+  TFileWriter file(path, TFileWriter::TMode::Plain);
+  file.Append(bytes);
+  file.Commit();
 }
 
 void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines) {
@@ -165,31 +163,84 @@ void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std:
 }
 
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  std::filesystem::path dir = path.parent_path();
-  if (dir.empty()) dir = ".";
-  // The temporary name keeps only the start of the target's name, so that it stays short even for a target name
-  // of the full 255 bytes (cut at a character boundary). Built by appending: g++ 12 at -O3 takes
-  // "." + std::string&& for an overlapping copy (-Wrestrict).
-  std::string stem = path.filename().string();
-  if (stem.size() > kTempStemBytes) {
-    size_t cut = kTempStemBytes;
-    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-    stem.resize(cut);
+  TFileWriter file(path, TFileWriter::TMode::Atomic);
+  file.Append(bytes);
+  file.Commit();
+}
+
+TFileWriter::TFileWriter(const std::filesystem::path& path, TMode mode) : path_(path), mode_(mode) {
+  if (mode == TMode::Plain) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) CannotCreate(path);
+  } else {
+    std::filesystem::path dir = path.parent_path();
+    if (dir.empty()) dir = ".";
+    // The temporary name keeps only the start of the target's name, so that it stays short even for a target
+    // name of the full 255 bytes (cut at a character boundary). Built by appending: g++ 12 at -O3 takes
+    // "." + std::string&& for an overlapping copy (-Wrestrict).
+    std::string stem = path.filename().string();
+    if (stem.size() > kTempStemBytes) {
+      size_t cut = kTempStemBytes;
+      while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+      stem.resize(cut);
+    }
+    std::string name = ".";
+    name += stem;
+    name += ".XXXXXX";
+    temp_ = (dir / name).string();
+    fd_ = ::mkstemp(temp_.data());
+    if (fd_ < 0) {
+      temp_.clear();
+      CannotCreate(path);
+    }
   }
-  std::string name = ".";
-  name += stem;
-  name += ".XXXXXX";
-  std::string tmpl = (dir / name).string();
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) CannotCreate(path);
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  struct stat old {};
-  ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || ::rename(tmpl.c_str(), path.c_str()) != 0) {
-    ::unlink(tmpl.c_str());
-    CannotCreate(path);
+}
+
+TFileWriter::~TFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+}
+
+void TFileWriter::Fail() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  CannotCreate(path_);
+}
+
+void TFileWriter::Append(std::string_view bytes) {
+  if (fd_ < 0) Fail();
+  if (buffer_.size() + bytes.size() < kBufferBytes) {
+    buffer_.append(bytes);
+    return;
   }
+  Flush();
+  if (!WriteAll(fd_, bytes)) Fail();
+}
+
+void TFileWriter::Flush() {
+  if (fd_ < 0) Fail();
+  if (!WriteAll(fd_, buffer_)) Fail();
+  buffer_.clear();
+}
+
+void TFileWriter::Commit() {
+  Flush();
+  if (mode_ == TMode::Atomic) {
+    bool ok = ::fsync(fd_) == 0;
+    struct stat old {};
+    ::fchmod(fd_, ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (!ok || ::rename(temp_.c_str(), path_.c_str()) != 0) Fail();
+  } else {
+    const bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!ok) Fail();
+  }
+  temp_.clear();
+  std::string().swap(buffer_);
 }
 
 }  // namespace common

@@ -44,4 +44,38 @@ void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
 // Plain write of bytes (create or truncate); throws "Cannot create file <path>" on failure.
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 
+// A file written piece by piece through a buffer of fixed size, for files too large to build in memory first.
+// Atomic: the bytes go to a temporary file in the target's folder that Commit renames over the target (as
+// WriteFileAtomic does); without Commit the temporary file is removed and the previous target stays. Plain: the
+// target itself is created or truncated at once. Every failure throws "Cannot create file <path>".
+class TFileWriter {
+ public:
+  enum class TMode { Atomic, Plain };
+  TFileWriter(const std::filesystem::path& path, TMode mode);
+  ~TFileWriter();
+  TFileWriter(const TFileWriter&) = delete;
+  TFileWriter& operator=(const TFileWriter&) = delete;
+
+  void Append(std::string_view bytes);
+  // The buffer itself, for writers that append to it directly; Flushed() writes it out once it is full.
+  std::string& Buffer() { return buffer_; }
+  void Flushed() {
+    if (buffer_.size() >= kBufferBytes) Flush();
+  }
+  // Writes what is left and completes the file (the rename of an atomic write).
+  void Commit();
+
+  static constexpr size_t kBufferBytes = size_t{1} << 20;
+
+ private:
+  void Flush();
+  [[noreturn]] void Fail();
+
+  std::filesystem::path path_;
+  std::string temp_;  // the temporary file of an atomic write
+  TMode mode_;
+  int fd_ = -1;
+  std::string buffer_;
+};
+
 }  // namespace common

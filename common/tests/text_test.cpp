@@ -166,3 +166,41 @@ TEST(TextFile, AtomicWriteReplacesOrKeepsThePreviousFile) {
   EXPECT_EQ(count, 2);
   fs::remove_all(dir);
 }
+
+// A file written piece by piece: pieces smaller and larger than the buffer arrive whole and in order; an atomic
+// write that is dropped before Commit (a writer that failed half-way) keeps the previous file and leaves nothing.
+TEST(TextFile, ChunkedWriterKeepsOrderAndThePreviousFileUntilCommit) {
+  fs::path dir = fs::temp_directory_path() / ("chunked-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::path file = dir / "big.bin";
+  std::string expected;
+  for (TFileWriter::TMode mode : {TFileWriter::TMode::Atomic, TFileWriter::TMode::Plain}) {
+    TFileWriter writer(file, mode);
+    expected.clear();
+    for (size_t i = 0; expected.size() < 3 * TFileWriter::kBufferBytes; ++i) {
+      const std::string piece(i % 3 == 0 ? TFileWriter::kBufferBytes + 7 : 1000 + i, static_cast<char>('a' + i % 26));
+      if (i % 2 == 0) {
+        writer.Append(piece);
+      } else {
+        writer.Buffer() += piece;
+        writer.Flushed();
+      }
+      expected += piece;
+    }
+    writer.Commit();
+    std::string bytes;
+    ASSERT_TRUE(ReadFileBytes(file, bytes));
+    EXPECT_TRUE(bytes == expected);
+  }
+  {
+    TFileWriter dropped(file, TFileWriter::TMode::Atomic);
+    dropped.Append(std::string(2 * TFileWriter::kBufferBytes, 'z'));
+  }
+  std::string bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  EXPECT_TRUE(bytes == expected);
+  int count = 0;
+  for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
+  EXPECT_EQ(count, 1);
+  fs::remove_all(dir);
+}

@@ -1,9 +1,13 @@
 // The word-processor document: a minimal WordprocessingML package (content types, package relationship, main
-// document, its styles) zipped in memory with libzip and written atomically.
+// document, its styles) zipped with libzip and written atomically.
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -143,8 +147,81 @@ struct ZipArchiveCloser {
   throw std::runtime_error(text);
 }
 
-// The parts zipped into bytes; entries carry one fixed time so that equal documents give equal files.
-std::string ZipParts(const std::vector<std::pair<const char*, const std::string*>>& parts) {
+// A part read from a file. It tells libzip what a part in memory tells (its size before it is read, nothing
+// about the file's mode or time), so that the package's bytes are those of the same part held in memory.
+class TFilePart {
+ public:
+  explicit TFilePart(std::string path) : path_(std::move(path)) { zip_error_init(&error_); }
+  ~TFilePart() {
+    if (file_ != nullptr) std::fclose(file_);
+    zip_error_fini(&error_);
+  }
+  TFilePart(const TFilePart&) = delete;
+  TFilePart& operator=(const TFilePart&) = delete;
+
+  static zip_int64_t Command(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    return static_cast<TFilePart*>(self)->Do(data, length, command);
+  }
+
+ private:
+  zip_int64_t Failed(int code) {
+    zip_error_set(&error_, code, errno);
+    return -1;
+  }
+  zip_int64_t Do(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+    switch (command) {
+      case ZIP_SOURCE_OPEN:
+        if (file_ == nullptr) file_ = std::fopen(path_.c_str(), "rb");
+        if (file_ == nullptr) return Failed(ZIP_ER_OPEN);
+        std::rewind(file_);
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const size_t n = std::fread(data, 1, static_cast<size_t>(length), file_);
+        if (n < length && std::ferror(file_)) return Failed(ZIP_ER_READ);
+        return static_cast<zip_int64_t>(n);
+      }
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &error_);
+        if (st == nullptr) return -1;
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path_, ec);
+        if (ec) return Failed(ZIP_ER_READ);
+        zip_stat_init(st);
+        st->size = st->comp_size = size;
+        st->comp_method = ZIP_CM_STORE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&error_, data, length);
+      case ZIP_SOURCE_FREE:
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        return Failed(ZIP_ER_OPNOTSUPP);
+    }
+  }
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+  zip_error_t error_;
+};
+
+// One part of the package: its bytes, or a file that holds them.
+struct TPart {
+  const char* name;
+  std::string_view bytes;
+  TFilePart* file = nullptr;
+};
+
+// The parts zipped, the package's bytes handed to write in chunks; entries carry one fixed time so that equal
+// documents give equal files.
+void ZipParts(const std::vector<TPart>& parts, const std::function<void(std::string_view)>& write) {
   zip_error_t error;
   zip_error_init(&error);
   zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -158,13 +235,15 @@ std::string ZipParts(const std::vector<std::pair<const char*, const std::string*
   std::unique_ptr<zip_t, ZipArchiveCloser> archive(raw);
   std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(buffer, &zip_source_free);
   constexpr time_t kFixedTime = 1230811200;  // 2009-01-01 12:00 UTC
-  for (const auto& [name, data] : parts) {
-    zip_source_t* source = zip_source_buffer(archive.get(), data->data(), data->size(), 0);
-    if (source == nullptr) ZipFailed(name, zip_get_error(archive.get()));
-    const zip_int64_t index = zip_file_add(archive.get(), name, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  for (const TPart& part : parts) {
+    zip_source_t* source = part.file != nullptr
+                               ? zip_source_function(archive.get(), &TFilePart::Command, part.file)
+                               : zip_source_buffer(archive.get(), part.bytes.data(), part.bytes.size(), 0);
+    if (source == nullptr) ZipFailed(part.name, zip_get_error(archive.get()));
+    const zip_int64_t index = zip_file_add(archive.get(), part.name, source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
       zip_source_free(source);
-      ZipFailed(name, zip_get_error(archive.get()));
+      ZipFailed(part.name, zip_get_error(archive.get()));
     }
     // The fast deflate level: the text parts are large and repetitive, so it still packs them well.
     zip_set_file_compression(archive.get(), static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
@@ -174,44 +253,75 @@ std::string ZipParts(const std::vector<std::pair<const char*, const std::string*
   archive.release();  // closed
 
   if (zip_source_open(buffer) != 0) ZipFailed("read", zip_source_error(buffer));
-  std::string bytes;
-  char chunk[65536];
+  std::vector<char> chunk(size_t{1} << 20);
   zip_int64_t n;
-  while ((n = zip_source_read(buffer, chunk, sizeof chunk)) > 0) bytes.append(chunk, static_cast<size_t>(n));
+  while ((n = zip_source_read(buffer, chunk.data(), chunk.size())) > 0) write({chunk.data(), static_cast<size_t>(n)});
   zip_source_close(buffer);
   if (n < 0) ZipFailed("read", zip_source_error(buffer));
-  return bytes;
 }
 
-}  // namespace
+// The parts around the main document.
+std::vector<TPart> PackageParts(std::string_view document, TFilePart* documentFile) {
+  return {{"[Content_Types].xml", kContentTypes},
+          {"_rels/.rels", kPackageRels},
+          {"word/document.xml", document, documentFile},
+          {"word/_rels/document.xml.rels", kDocumentRels},
+          {"word/styles.xml", kStyles}};
+}
 
-namespace {
+bool Skipped(std::u16string_view line) { return line == u"<HTML>" || line == u"</HTML>"; }
 
-// The main document part, paragraph by paragraph, then the package around it.
-class TDocumentBody {
- public:
-  explicit TDocumentBody(size_t estimate) {
-    xml_.reserve(estimate);
-    xml_ += kDocumentHead;
+// Removes a work file however the writing ends.
+struct TWorkFile {
+  std::string path;
+  ~TWorkFile() {
+    if (!path.empty()) ::unlink(path.c_str());
   }
-  void Line(std::u16string_view line) {
-    if (line == u"<HTML>" || line == u"</HTML>") return;
-    AppendParagraph(xml_, line);
-  }
-  std::string Package() {
-    xml_ += kDocumentTail;
-    const std::string contentTypes = kContentTypes, packageRels = kPackageRels, documentRels = kDocumentRels,
-                      styles = kStyles;
-    return ZipParts({{"[Content_Types].xml", &contentTypes},
-                     {"_rels/.rels", &packageRels},
-                     {"word/document.xml", &xml_},
-                     {"word/_rels/document.xml.rels", &documentRels},
-                     {"word/styles.xml", &styles}});
-  }
-
- private:
-  std::string xml_;
 };
+
+// The lines of a UTF-16LE file after its byte-order mark, read in chunks and split where the text reader splits
+// them (CR LF, CR, LF, U+2028); a line break at the very end adds no empty line, an odd last byte is dropped.
+template <typename OnLine>
+void ReadUtf16LeLines(std::FILE* in, const std::filesystem::path& path, const OnLine& onLine) {
+  std::vector<char> bytes(size_t{1} << 20);
+  std::u16string units;
+  std::u16string carry;  // the start of a line that runs on into the next chunk
+  bool afterCr = false;
+  for (;;) {
+    const size_t n = std::fread(bytes.data(), 1, bytes.size(), in);
+    if (n == 0) break;
+    units.resize(n / 2);
+    for (size_t k = 0; k < units.size(); ++k)
+      units[k] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * k]) |
+                                       (static_cast<unsigned char>(bytes[2 * k + 1]) << 8));
+    const std::u16string_view chunk(units);
+    size_t start = 0;
+    for (size_t i = 0; i < chunk.size(); ++i) {
+      const char16_t c = chunk[i];
+      if (afterCr) {
+        afterCr = false;
+        if (c == u'\n') {
+          start = i + 1;
+          continue;
+        }
+      }
+      if (c != u'\r' && c != u'\n' && c != 0x2028) continue;
+      if (carry.empty()) {
+        onLine(chunk.substr(start, i - start));
+      } else {
+        carry.append(chunk.substr(start, i - start));
+        onLine(std::u16string_view(carry));
+        carry.clear();
+      }
+      afterCr = c == u'\r';
+      start = i + 1;
+    }
+    carry.append(chunk.substr(start));
+    if (n < bytes.size()) break;
+  }
+  if (std::ferror(in)) throw std::runtime_error("Cannot read file " + path.string());
+  if (!carry.empty()) onLine(std::u16string_view(carry));
+}
 
 }  // namespace
 
@@ -219,39 +329,59 @@ std::string BuildVornexDocument(const std::vector<std::u16string_view>& lines) {
   // The markup of a field line is about as long as the paragraph that replaces it.
   size_t estimate = 4096;
   for (std::u16string_view line : lines) estimate += line.size() + 64;
-  TDocumentBody body(estimate);
-  for (std::u16string_view line : lines) body.Line(line);
-  return body.Package();
+  std::string xml;
+  xml.reserve(estimate);
+  xml += kDocumentHead;
+  for (std::u16string_view line : lines)
+    if (!Skipped(line)) AppendParagraph(xml, line);
+  xml += kDocumentTail;
+  std::string bytes;
+  ZipParts(PackageParts(xml, nullptr), [&bytes](std::string_view chunk) { bytes.append(chunk); });
+  return bytes;
 }
 
 void ProduceVornexDocument(const std::filesystem::path& htmlFile, const std::filesystem::path& target) {
-  std::string bytes;
   std::error_code ec;
-  if (std::filesystem::is_directory(htmlFile, ec) || !common::ReadFileBytes(htmlFile, bytes))
-    throw std::runtime_error("Cannot open file " + htmlFile.string());
-  if (bytes.size() < 2 || bytes[0] != '\xFF' || bytes[1] != '\xFE') {
+  std::unique_ptr<std::FILE, decltype(&std::fclose)> in(
+      std::filesystem::is_directory(htmlFile, ec) ? nullptr : std::fopen(htmlFile.c_str(), "rb"), &std::fclose);
+  if (in == nullptr) throw std::runtime_error("Cannot open file " + htmlFile.string());
+  char mark[2] = {};
+  if (std::fread(mark, 1, 2, in.get()) != 2 || mark[0] != '\xFF' || mark[1] != '\xFE') {
+    std::string bytes;
+    if (!common::ReadFileBytes(htmlFile, bytes)) throw std::runtime_error("Cannot open file " + htmlFile.string());
     const std::u16string text = common::DecodeTextBytes(bytes);
     common::WriteFileAtomic(target, BuildVornexDocument(common::SplitLineViews(text)));
     return;
   }
-  // The workbench writes UTF-16LE: its lines are decoded one at a time (the file runs to hundreds of megabytes),
-  // split where the text reader splits them (CR LF, CR, LF, U+2028).
-  TDocumentBody body(bytes.size() / 2 + 4096);
-  std::u16string line;
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const auto c = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    if (c == u'\r' || c == u'\n' || c == 0x2028) {
-      body.Line(line);
-      line.clear();
-      if (c == u'\r' && i + 3 < bytes.size() && bytes[i + 2] == '\n' && bytes[i + 3] == '\0') i += 2;
-      continue;
-    }
-    line += c;
+  // The workbench writes UTF-16LE, and the file runs to hundreds of megabytes: it is read in chunks, and the
+  // main document goes paragraph by paragraph into a work file beside it, which the package then takes in.
+  common::TFileWriter file(target, common::TFileWriter::TMode::Atomic);
+  TWorkFile work;
+  {
+    std::filesystem::path folder = htmlFile.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string name = (folder / ".Twinex.document.XXXXXX").string();
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) throw std::runtime_error("Cannot create file " + name);
+    ::close(fd);
+    work.path = name;
   }
-  if (!line.empty()) body.Line(line);
-  std::string().swap(bytes);
-  common::WriteFileAtomic(target, body.Package());
+  {
+    common::TFileWriter document(work.path, common::TFileWriter::TMode::Plain);
+    std::string& xml = document.Buffer();
+    xml += kDocumentHead;
+    ReadUtf16LeLines(in.get(), htmlFile, [&](std::u16string_view line) {
+      if (Skipped(line)) return;
+      AppendParagraph(xml, line);
+      document.Flushed();
+    });
+    xml += kDocumentTail;
+    document.Commit();
+  }
+  in.reset();
+  TFilePart document(work.path);
+  ZipParts(PackageParts({}, &document), [&file](std::string_view chunk) { file.Append(chunk); });
+  file.Commit();
 }
 
 }  // namespace office

@@ -23,19 +23,27 @@ namespace {
 }
 
 // A cell's text: no forbidden XML code unit, at most kMaxCellLength code units (a surrogate pair is not split).
-std::string CellText(std::u16string_view field) {
+// Written into out, which the caller reuses from cell to cell.
+void CellText(std::u16string_view field, std::string& out) {
+  out.clear();
+  if (field.size() <= kMaxCellLength) {
+    // Dropping code units only shortens the text: nothing to cut, straight into UTF-8.
+    AppendXmlText(out, field, XmlEscape::None);
+    return;
+  }
   std::u16string text = XmlClean(field, XmlEscape::None);
   if (text.size() > kMaxCellLength) {
     size_t cut = kMaxCellLength;
     if (text[cut - 1] >= 0xD800 && text[cut - 1] <= 0xDBFF) --cut;
     text.resize(cut);
   }
-  return common::Utf16ToUtf8(text);
+  out = common::Utf16ToUtf8(text);
 }
 
 // The columns a code point takes: two for the wide and full-width characters of East Asian scripts, one for
 // any other.
 double CharacterWidth(char32_t c) {
+  if (c < 0x1100) return 1;  // no wide character comes before the Hangul Jamo
   const int width = u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_EAST_ASIAN_WIDTH);
   return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
 }
@@ -106,6 +114,7 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
       failure = worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col],
                                      nullptr);
   }
+  std::string cell;
   for (size_t row = 0; row < tabLines.size() && failure == LXW_NO_ERROR; ++row) {
     if (row > LXW_ROW_MAX - 1) {
       failure = LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE;
@@ -117,7 +126,8 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
       const size_t tab = line.find(u'\t', start);
       const std::u16string_view field = line.substr(start, tab == std::u16string_view::npos ? line.npos : tab - start);
       if (!field.empty()) {
-        failure = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), col, CellText(field).c_str(),
+        CellText(field, cell);
+        failure = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), col, cell.c_str(),
                                          row == 0 ? bold : nullptr);
         if (failure != LXW_NO_ERROR) break;
       }

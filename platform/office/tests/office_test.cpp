@@ -165,6 +165,56 @@ TEST(VornexDocument, ProducerReadsTheTemporaryFileAndRefusesAnUnwritableTarget) 
   EXPECT_FALSE(std::filesystem::exists(dir / "x.docx"));
 }
 
+// The producer reads the temporary file in chunks (1 MiB after the byte-order mark, 524288 code units): lines
+// and line breaks that straddle a chunk (a CR LF split between two chunks, a CR that ends a chunk, a surrogate
+// pair split, a long line over several chunks) give the same document as the lines read whole, and no work
+// file is left beside the temporary file.
+TEST(VornexDocument, ProducerGivesTheSameBytesForLinesAcrossChunks) {
+  TempDir dir;
+  constexpr size_t kChunkUnits = size_t{1} << 19;
+  std::u16string text = u"<HTML>\r\n";
+  const std::u16string breaks[] = {u"\r\n", u"\r", u"\n", u"\u2028", u"\r\n\r\n"};
+  // Fills a plain line up to just before the end of chunk k, then puts what must straddle the boundary.
+  auto straddle = [&text](size_t k, std::u16string_view across) {
+    text.append(k * kChunkUnits - 1 - text.size(), u'y');
+    text += across;
+  };
+  for (int i = 0; text.size() < 5 * kChunkUnits; ++i) {
+    std::u16string value(static_cast<size_t>(i % 97) * 13 + 1, u"abc\u00e9\u4e2d<&>"[i % 8]);
+    if (i % 11 == 0) value += u"\U0001F600";
+    text += FieldLine(i % 2 == 0 ? u"English" : u"French", value, i % 2 == 0);
+    text += breaks[i % 5];
+    if (i % 10 == 0) text += std::u16string(vornex::F) + u"\r\n";
+    const size_t chunk = text.size() / kChunkUnits + 1;
+    if (text.size() + 2000 > (chunk * kChunkUnits) && chunk <= 3)
+      straddle(chunk, chunk == 1 ? u"\r\n" : chunk == 2 ? u"\U0001F600\r\n" : u"\rz\r\n");
+  }
+  text += std::u16string(700000, u'x') + u"\r";  // one line over a chunk boundary, a CR at the very end
+  text += u"</HTML>";                             // and a last line with no break after it
+  const auto htm = dir / "terms.htm";
+  common::WriteFileBytes(htm, "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
+  ProduceVornexDocument(htm, dir / "terms.docx");
+  std::string produced;
+  ASSERT_TRUE(common::ReadFileBytes(dir / "terms.docx", produced));
+  EXPECT_TRUE(produced == BuildVornexDocument(common::SplitLineViews(text)));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_TRUE(e.path().filename() == "terms.htm" || e.path().filename() == "terms.docx") << e.path();
+}
+
+// A producer that fails keeps the document that was there.
+TEST(VornexDocument, FailedProducerKeepsThePreviousDocument) {
+  TempDir dir;
+  common::WriteFileBytes(dir / "terms.docx", "previous");
+  EXPECT_THROW(ProduceVornexDocument(dir / "none.htm", dir / "terms.docx"), std::runtime_error);
+  std::filesystem::create_directory(dir / "folder.htm");
+  EXPECT_THROW(ProduceVornexDocument(dir / "folder.htm", dir / "terms.docx"), std::runtime_error);
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(dir / "terms.docx", bytes));
+  EXPECT_EQ(bytes, "previous");
+  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    EXPECT_TRUE(e.path().filename() == "terms.docx" || e.path().filename() == "folder.htm") << e.path();
+}
+
 TEST(Workbook, RowsAreStringsWithABoldHeader) {
   TempDir dir;
   const std::u16string longValue(40000, u'x');

@@ -82,24 +82,23 @@ void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode
 
 int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
                    const QStringList& after, TWriteMode mode) {
-  // The entries go straight into the file's bytes, one entry at a time.
-  std::string bytes = kBom;
+  // The entries go into the file through a buffer of fixed size, one entry at a time: the files run to hundreds
+  // of megabytes.
+  common::TFileWriter file(std::filesystem::path(path.toStdString()),
+                           mode == TWriteMode::Atomic ? common::TFileWriter::TMode::Atomic
+                                                      : common::TFileWriter::TMode::Plain);
+  std::string& bytes = file.Buffer();
+  bytes += kBom;
   AppendUtf16Le(bytes, before);
   int counter = 0;
   if (TSQLTerm* store = context.TermBase) {
-    const size_t start = bytes.size();
-    bool sized = false;
     counter = ExportEntries(*store, format, store->ExportFields, [&](const QStringList& entry) {
       AppendUtf16Le(bytes, entry);
-      // Room for all entries at the size of the first, so the buffer is not copied over and over as it grows.
-      if (!sized) {
-        sized = true;
-        bytes.reserve(bytes.size() + (bytes.size() - start) * (static_cast<size_t>(store->EntryCount()) + 1) * 5 / 4);
-      }
+      file.Flushed();
     });
   }
   AppendUtf16Le(bytes, after);
-  WriteBytes(path, bytes, mode);
+  file.Commit();
   return counter;
 }
 

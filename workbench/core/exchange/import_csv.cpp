@@ -43,10 +43,12 @@ int ImportCsv(const QStringList& lines, const TImportContext& context) {
   for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
+  // The records go in many rows per statement.
+  std::vector<TTermRecord> batch;
   for (qsizetype l = context.Header ? 1 : 0; l < lines.size(); ++l) {
     values.clear();
     SplitCsvLine(lines[l], values);
-    TTermRecord record(context.SrceLang, context.TrgtLang);
+    TTermRecord& record = batch.emplace_back(context.SrceLang, context.TrgtLang);
     for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(numbers.size()); ++i) {
       const int number = numbers[static_cast<size_t>(i)];
       QString* field = RecordField(record, number);
@@ -54,9 +56,12 @@ int ImportCsv(const QStringList& lines, const TImportContext& context) {
       *field = number == efHistory ? QStringLiteral("[I] ") + values[i] : values[i];
     }
     // Every line is an entry, an empty one included.
-    if (context.Store->InsertTerm(record) == 0) ++stored;
+    if (batch.size() == kImportBatch) {
+      stored += context.Store->InsertTerms(batch);
+      batch.clear();
+    }
   }
-  return stored;
+  return stored + context.Store->InsertTerms(batch);
 }
 
 namespace {

@@ -16,9 +16,15 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
 
   int stored = 0;
   TTermRecord record(context.SrceLang, context.TrgtLang);
+  // The records go in many rows per statement.
+  std::vector<TTermRecord> batch;
   auto endRecord = [&] {
-    if (!record.SrceTerm.isEmpty() && context.Store->InsertTerm(record) == 0) ++stored;
+    if (!record.SrceTerm.isEmpty()) batch.push_back(std::move(record));
     record = TTermRecord(context.SrceLang, context.TrgtLang);
+    if (batch.size() == kImportBatch) {
+      stored += context.Store->InsertTerms(batch);
+      batch.clear();
+    }
   };
   for (const QString& line : lines) {
     if (line == QStringLiteral("**")) {
@@ -32,7 +38,7 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
     }
   }
   endRecord();
-  return stored;
+  return stored + context.Store->InsertTerms(batch);
 }
 
 namespace {

@@ -45,6 +45,9 @@ std::unique_ptr<TTermBaseReader> MakeCsvReader();              // 3
 // The reader of an import format; null outside 0-3.
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 
+// How many records the readers of formats 1 and 3 gather before they store them (TSQLTerm::InsertTerms).
+inline constexpr size_t kImportBatch = 1024;
+
 // The line-level readers (also used by the fuzz targets).
 // Records are separated by lines that are exactly "**"; a line gives the field of the first definition element
 // whose "<tag>" it holds (case counts); the value is the line without its first length(tag) + 2 code units. A

@@ -49,7 +49,8 @@ class TBatchEnd {
 // marked or not at least as then: it can accept only if the best one's score reaches the threshold.
 class TRowKnowledge {
  public:
-  // After a full visit of the selected row. levels are the host's (nullopt: unknown).
+  // After a full visit of the selected row, before anything is accepted. The levels are asked of the host again
+  // only when those held no longer apply; a host that cannot tell leaves the row unknown (always visited).
   void Learn(const TWorkspace& ws, IBatchHost& host, int bestPercent) {
     if (!Valid(ws, host)) {
       valid_ = false;

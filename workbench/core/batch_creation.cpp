@@ -51,7 +51,7 @@ class TRowKnowledge {
  public:
   // After a full visit of the selected row, before anything is accepted. The levels are asked of the host again
   // only when those held no longer apply; a host that cannot tell leaves the row unknown (always visited).
-  void Learn(const TWorkspace& ws, IBatchHost& host, int bestPercent) {
+  void Learn(const TWorkspace& ws, IBatchHost& host, int bestPercent, bool bestMarked) {
     if (!Valid(ws, host)) {
       valid_ = false;
       const std::optional<TPairLevels> levels = host.SourceRowPairLevels();
@@ -70,9 +70,14 @@ class TRowKnowledge {
       minOcc_ = host.OptionBox(TOptionBox::txtMinOcc);
       maxMatch_ = host.OptionBox(TOptionBox::txtMaxMatch);
       valid_ = true;
+    } else {
+      // Targets that lost their occurrences since only take pairs away: the levels held still cover the ranking.
+      for (auto& [target, occurrences] : targets_)
+        occurrences = target < ws.FTargetCandidates.Count() ? ws.FTargetCandidates.Unit(target).Occurrences : -1;
     }
     visitMinMatch_ = ws.FMinMatch;
     bestPercent_ = bestPercent;
+    bestMarked_ = bestMarked;
   }
 
   // True when a visit at threshold p (FMinMatch p - 5) would surely accept nothing.
@@ -82,6 +87,9 @@ class TRowKnowledge {
     if (minMatch > visitMinMatch_) return false;
     const auto level = std::lower_bound(levels_.begin(), levels_.end(), minMatch);
     if (level != levels_.end() && *level < visitMinMatch_) return false;  // more targets pass now
+    // A target taken away (Accept sets its occurrences to 0) never raises a score, so a best row below p stays
+    // below it. But a marked best row can give way to an unmarked one of its own target term, or to the next row.
+    if (bestMarked_ && !TargetsUnchanged(ws)) return false;
     return bestPercent_ < p;
   }
 
@@ -91,10 +99,13 @@ class TRowKnowledge {
     if (source_ >= ws.FSourceCandidates.Count() ||
         (source_ >= 0 && ws.FSourceCandidates.Unit(source_).Occurrences != sourceOccurrences_))
       return false;
+    return host.OptionBox(TOptionBox::txtMinOcc) == minOcc_ && host.OptionBox(TOptionBox::txtMaxMatch) == maxMatch_;
+  }
+  bool TargetsUnchanged(const TWorkspace& ws) const {
     for (const auto& [target, occurrences] : targets_)
       if (target >= ws.FTargetCandidates.Count() || ws.FTargetCandidates.Unit(target).Occurrences != occurrences)
         return false;
-    return host.OptionBox(TOptionBox::txtMinOcc) == minOcc_ && host.OptionBox(TOptionBox::txtMaxMatch) == maxMatch_;
+    return true;
   }
 
   bool valid_ = false;
@@ -105,6 +116,7 @@ class TRowKnowledge {
   QString minOcc_, maxMatch_;
   int visitMinMatch_ = 0;
   int bestPercent_ = INT_MIN;  // the best target row's percent; INT_MIN when that row accepts nothing
+  bool bestMarked_ = false;    // the best target row was in the term base
 };
 
 // A batch box as the box holds it once corrected.
@@ -162,12 +174,12 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
       const int best = targets.empty() ? -1 : targets.front();
       if (best < 0 || best >= ws.FPairs.Count() || ws.FPairs.Unit(best).TargetState == 1 ||
           ws.FPairs.Unit(best).TargetState == 2) {
-        known.Learn(ws, host, INT_MIN);
+        known.Learn(ws, host, INT_MIN, best >= 0 && best < ws.FPairs.Count());
         ++i;
         continue;
       }
       const int bestPercent = DelphiRound(static_cast<long double>(ws.FPairs.Unit(best).Score) * 100);
-      known.Learn(ws, host, bestPercent);
+      known.Learn(ws, host, bestPercent, false);
       if (bestPercent < p) {
         ++i;
       } else {

@@ -4,9 +4,22 @@
 // row whose best target is not in the term base yet and scores at least the threshold. The Extraction page's
 // Maximum Number of Contexts and Maximum Number of Matches and FMinMatch are changed meanwhile and always
 // restored. Esc stops it: the window's key preview clears FBatchRunning while messages are pumped.
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "workbench/core/accept_entry.h"
 
 namespace twinlex {
+
+// The levels of a source row's ranking: the ranking at a lower FMinMatch is the same unless a level lies between
+// the two, while the candidates it depends on keep their occurrences.
+struct TPairLevels {
+  int Source = -1;  // the source candidate ranked (-1: none)
+  // Each target scored: the target candidate (-1: a target the ranking does not take from the candidates) and
+  // the percent FMinMatch is tested against.
+  std::vector<std::pair<int, int>> Targets;
+};
 
 // What the batch needs of the main window besides what Accept needs.
 class IBatchHost : public IAcceptHost {
@@ -28,6 +41,9 @@ class IBatchHost : public IAcceptHost {
   virtual void SelectSourceCandidate() = 0;
   // Pumps window messages and repaints; a release of Esc meanwhile clears FBatchRunning.
   virtual void ProcessMessages() = 0;
+  // What FMinMatch decides in the ranking SelectSourceCandidate made for the selected source row. nullopt when
+  // the host cannot tell: the batch then selects every row at every threshold.
+  virtual std::optional<TPairLevels> SourceRowPairLevels() = 0;
 };
 
 struct TBatchResult {

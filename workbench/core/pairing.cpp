@@ -204,17 +204,35 @@ int PairInsertIndex(const TWorkspace& ws, const std::vector<int>& rows, const Tr
   return static_cast<int>(it - rows.begin());
 }
 
+namespace {
+
+// Calls f(j, x) for every target candidate j the ranking scores against source candidate i (in list order,
+// skipping those with no occurrence) whose score x is a score at all.
+template <typename F>
+void ForEachScoredTarget(TWorkspace& ws, int i, F f) {
+  TPairScorer scorer(ws, i);
+  for (int j = 0; j < ws.FTargetCandidates.Count(); ++j) {
+    if (ws.FTargetCandidates.Unit(j).Occurrences == 0) continue;
+    const double x = scorer.Score(j);
+    if (x >= 0) f(j, x);
+  }
+}
+
+}  // namespace
+
+std::vector<std::pair<int, int>> PairLevels(TWorkspace& ws, int i, const TRankSettings& settings) {
+  std::vector<std::pair<int, int>> levels;
+  if (ws.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return levels;
+  ForEachScoredTarget(ws, i, [&](int j, double x) { levels.emplace_back(j, ScorePercent(x)); });
+  return levels;
+}
+
 std::optional<std::vector<int>> RankTargets(TWorkspace& ws, int i, const TRankSettings& settings) {
   ws.FPairCount = 0;
   if (ws.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return std::nullopt;
   ws.FPairs.Clear();
-  TPairScorer scorer(ws, i);
   TTargetIndex index;
-  for (int j = 0; j < ws.FTargetCandidates.Count(); ++j) {
-    if (ws.FTargetCandidates.Unit(j).Occurrences == 0) continue;
-    const double x = scorer.Score(j);
-    if (x >= 0) AddPairTo(ws, i, j, x, &index);
-  }
+  ForEachScoredTarget(ws, i, [&](int j, double x) { AddPairTo(ws, i, j, x, &index); });
   std::vector<int> rows;
   rows.reserve(static_cast<size_t>(ws.FPairCount));
   for (int k = 0; k < ws.FPairCount; ++k)

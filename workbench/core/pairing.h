@@ -7,6 +7,7 @@
 // Scores are computed as the workbench always has: r and f rounded to double, 0.95·r + 0.05·f in extended
 // precision, the percentage round(x·100) in extended precision with halves going to the even number.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "workbench/core/workspace.h"
@@ -50,5 +51,11 @@ struct TRankSettings {
 // nullopt when the source candidate has fewer than MinOcc occurrences: FPairCount is 0 and FPairs stays as it
 // was.
 std::optional<std::vector<int>> RankTargets(TWorkspace& ws, int i, const TRankSettings& settings);
+
+// What FMinMatch decides in RankTargets for source candidate i: each target candidate scored against it, with
+// ScorePercent of its score, the value FMinMatch is tested against. The ranking at one FMinMatch and at a lower
+// one are the same unless a level lies between the two (and the candidates are unchanged). Empty where
+// RankTargets gives nullopt.
+std::vector<std::pair<int, int>> PairLevels(TWorkspace& ws, int i, const TRankSettings& settings);
 
 }  // namespace twinlex

@@ -1,11 +1,19 @@
 #include "workbench/gui/extraction_support.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <algorithm>
 
+#include "workbench/core/options.h"
+#include "workbench/gui/page_tools.h"
+
 namespace twinlex {
+
+TRankSettings RankSettingsOf(const TToolsPage& tools) {
+  return {BoxInt(tools.txtMinOcc->text(), 2), BoxInt(tools.txtMaxMatch->text(), 5)};
+}
 
 TEventHook::TEventHook(QObject* watched, std::function<bool(QEvent*)> handler)
     : QObject(watched), handler_(std::move(handler)) {

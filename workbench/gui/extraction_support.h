@@ -7,12 +7,19 @@
 #include <utility>
 #include <vector>
 
+#include "workbench/core/pairing.h"
+
 class QAction;
 class QEvent;
 class QMenu;
 class QProgressBar;
 
 namespace twinlex {
+
+class TToolsPage;
+
+// The ranking of the target candidates as the Tools page sets it (txtMinOcc, txtMaxMatch).
+TRankSettings RankSettingsOf(const TToolsPage& tools);
 
 // Calls handler for every event of the widget (or object) it watches; the event goes no further when the
 // handler returns true.

@@ -99,6 +99,15 @@ class TExtractionHost : public IBatchHost {
     if (page_.prBatchFunction->isHidden() || position >= maximum) ShowProgress();
   }
   void SelectSourceCandidate() override { form_.SelectSourceCandidate(); }
+  std::optional<TPairLevels> SourceRowPairLevels() override {
+    // As SelectSourceCandidate ranks the row's candidate.
+    const int row = page_.SelectedSourceRow();
+    if (row < 0) return std::nullopt;
+    TPairLevels levels;
+    levels.Source = form_.ws.FSourceCandidates.IndexOf(page_.lstSrceCullaModel->Caption(row));
+    if (levels.Source >= 0) levels.Targets = PairLevels(form_.ws, levels.Source, RankSettingsOf(tools_));
+    return levels;
+  }
   void ProcessMessages() override {
     // Esc is seen within a few hundredths of a second and the page repaints at a steady rate; pumping after
     // every row would spend most of the batch repainting the page.

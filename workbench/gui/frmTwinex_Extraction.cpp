@@ -243,8 +243,7 @@ void TfrmTwinex::SelectSourceCandidate() {
   SetSourceItems(page.txtSrce, SourceVariants(ws.FSourceCandidates, term, ws.FBatchRunning));
 
   if (i >= 0) {
-    const TRankSettings rank{BoxInt(ui.tsTools->txtMinOcc->text(), 2), BoxInt(ui.tsTools->txtMaxMatch->text(), 5)};
-    if (std::optional<std::vector<int>> rows = RankTargets(ws, i, rank))
+    if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettingsOf(*ui.tsTools)))
       page.lstTrgtCullaModel->SetRows(std::move(*rows));
   }
   if (page.lstTrgtCullaModel->rowCount() > 0) {

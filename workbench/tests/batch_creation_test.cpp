@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "workbench/tests/support/extraction_page_fake.h"
 
 namespace twinlex {
@@ -71,8 +73,16 @@ TEST_F(BatchTest, ThresholdsFallFromOneHundredWithTheMinimumMatchFiveBelow) {
   Candidates({{3, 0.2}});
   options_.txtSeuilBatch = "97";
   ws_.FMinMatch = 40;
+  page_.levelsKnown = false;  // the row is selected at every threshold
   Run();
   EXPECT_EQ(page_.minMatchSeen, (std::vector<int>{95, 94, 93, 92}));
+  EXPECT_EQ(ws_.FMinMatch, 40);
+
+  // Knowing that its only pair (20 %) passes no Minimum Match from 95 down to 92, the batch selects the row once.
+  page_.minMatchSeen.clear();
+  page_.levelsKnown = true;
+  Run();
+  EXPECT_EQ(page_.minMatchSeen, (std::vector<int>{95}));
   EXPECT_EQ(ws_.FMinMatch, 40);
 }
 
@@ -203,6 +213,144 @@ TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
   EXPECT_EQ(options_.txtMaxContext, "6");
   EXPECT_EQ(ws_.FMinMatch, 20);
   EXPECT_FALSE(page_.progressVisible);
+}
+
+
+// --- Rows skipped at thresholds they cannot reach --------------------------------------------------------------
+
+// A batch over a generated document pair: source terms of 1 to 5 occurrences (those with 1 end each threshold),
+// each scored against a few of a smaller set of target terms (so accepting one marks a target others rank
+// too), with ties, halves, scores just above and below the thresholds, targets that are no candidate, a term in
+// two rows and a row Accept neither deletes nor marks. The batch that skips rows must store what the batch that
+// selects every row stores.
+struct TSkipCase {
+  const char* name;
+  bool deleteAdd;
+  const char* lowest;
+  bool askAttrib;
+  bool pairing;  // ranked by the pairing itself rather than from a table of scores
+};
+
+struct TBatchTrace {
+  int accepted = 0;
+  int rowsSelected = 0;
+  std::vector<QStringList> entries;  // id, terms, contexts, history and attributes of each entry, in id order
+  std::vector<std::pair<int, int>> progress;
+  QStringList rowsLeft;
+  std::vector<int> termStates;  // source then target candidates
+  std::vector<std::pair<TOptionBox, QString>> optionBoxWrites;
+  int minMatchAfter = 0;
+  int dialogs = 0;
+};
+
+TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
+  constexpr int kSources = 48, kTargets = 18, kLines = 60;
+  std::mt19937 random(20090301);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  QStringList sourceLines, targetLines;
+  for (int line = 0; line < kLines; ++line) {
+    sourceLines << QStringLiteral("line %1 of the source").arg(line);
+    targetLines << QStringLiteral("ligne %1 de la cible").arg(line);
+  }
+  std::vector<QString> sources, targets;
+  for (int j = 0; j < kTargets; ++j) {
+    targets.push_back(QStringLiteral("cible%1").arg(j));
+    for (int o = 0; o < 1 + j % 3; ++o) targetLines[pick(kLines)] += QStringLiteral(" cible%1").arg(j);
+  }
+  // For the pairing's own ranking: each source term mostly shares its lines with one or two target terms.
+  for (int k = 0; k < kSources; ++k) {
+    sources.push_back(QStringLiteral("srcterm%1").arg(k));
+    const int partners[] = {pick(kTargets), pick(kTargets)};
+    const int occurrences = 1 + k % 5;
+    for (int o = 0; o < occurrences; ++o) {
+      const int line = pick(kLines);
+      sourceLines[line] += QStringLiteral(" srcterm%1").arg(k);
+      if (pick(10) < 7) targetLines[line] += QStringLiteral(" cible%1").arg(partners[0]);
+      if (pick(10) < 3) targetLines[line] += QStringLiteral(" cible%1").arg(partners[1]);
+    }
+  }
+  TWorkspace ws;
+  testing::SetAlignedPair(ws, sourceLines, targetLines);
+  for (const QString& s : sources) testing::AddCandidate(ws.FSourceCandidates, ws.SourceText, s);
+  for (const QString& t : targets) testing::AddCandidate(ws.FTargetCandidates, ws.TargetText, t);
+  // A target differing only in letter case, merged: one row of the ranking with the other.
+  ws.FTargetCandidates.Unit(testing::AddCandidate(ws.FTargetCandidates, ws.TargetText, "Cible2")).Merged = true;
+  // The same term once more, in a row of its own.
+  SemeUnit twin = ws.FSourceCandidates.Unit(ws.FSourceCandidates.IndexOf("srcterm7"));
+  ws.FSourceCandidates.Add("srcterm7", twin);
+  SemeUnit mixed;
+  mixed.Occurrences = 4;
+  ws.FSourceCandidates.Add("Mixed Case", mixed);
+
+  TContextPane pane;
+  TOptionControls options;
+  options.chkDeleteAdd = c.deleteAdd;
+  options.chkAskAttrib = c.askAttrib;
+  options.txtSeuilBatch = c.lowest;
+  options.txtMinOccBatch = "2";
+  testing::TFakeExtractionPage page(ws, pane, options);
+  page.levelsKnown = levelsKnown;
+  page.pairingRanks = c.pairing;
+  const double special[] = {1.0, 0.995, 0.965, 0.955, 0.9, 0.875, 0.865, 0.625, 0.615, 0.5};
+  for (int k = 0; k < kSources; ++k) {
+    const int pairs = 1 + pick(3);
+    for (int n = 0; n < pairs; ++n) {
+      const double score = pick(3) == 0 ? special[pick(10)] : 0.3 + 0.01 * pick(71);
+      const QString target = pick(12) == 0 ? QStringLiteral("absent%1").arg(k) : targets[static_cast<size_t>(pick(kTargets))];
+      page.scores[{sources[static_cast<size_t>(k)], target}] = score;
+    }
+  }
+  page.scores[{"Mixed Case", "absent"}] = 0.9;
+  page.FillSourceRows();
+  TEntryAcceptor acceptor([] { return QDate(2009, 3, 1); }, u'/');
+
+  TBatchTrace trace;
+  trace.accepted = RunBatchCreation(ws, pane, acceptor, options, page).Accepted;
+  trace.rowsSelected = page.batchRowsSelected;
+  if (ws.FTermBase) {
+    ws.FTermBase->ForEachCurrent("id", [&](const TTermRecord& r) {
+      trace.entries.push_back({QString::number(r.Id), r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.TrgtCtx, r.His,
+                               r.Subject, r.Note, QString::number(r.Status)});
+      return true;
+    });
+  }
+  trace.progress = page.progress;
+  for (int row = 0; row < page.SourceRowCount(); ++row) trace.rowsLeft << page.SourceRowTerm(row);
+  for (int i = 0; i < ws.FSourceCandidates.Count(); ++i) trace.termStates.push_back(ws.FSourceCandidates.Unit(i).TermState);
+  for (int j = 0; j < ws.FTargetCandidates.Count(); ++j) trace.termStates.push_back(ws.FTargetCandidates.Unit(j).TermState);
+  trace.optionBoxWrites = page.optionBoxWrites;
+  trace.minMatchAfter = ws.FMinMatch;
+  trace.dialogs = static_cast<int>(page.dialogShown.size());
+  return trace;
+}
+
+TEST(BatchSkipTest, SkippingRowsStoresWhatSelectingEveryRowStores) {
+  const TSkipCase cases[] = {
+      {"removal after adding", true, "60", false, false},
+      {"rows kept", false, "60", false, false},
+      {"removal, high threshold", true, "88", false, false},
+      {"rows kept, low threshold", false, "30", false, false},
+      {"attributes asked", true, "70", true, false},
+      {"pairing, removal after adding", true, "20", false, true},
+      {"pairing, rows kept", false, "20", false, true},
+      {"pairing, attributes asked", true, "20", true, true},
+  };
+  for (const TSkipCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TBatchTrace every = RunGeneratedBatch(c, false);
+    const TBatchTrace skipping = RunGeneratedBatch(c, true);
+    ASSERT_GT(every.accepted, 10);
+    EXPECT_EQ(skipping.accepted, every.accepted);
+    EXPECT_EQ(skipping.entries, every.entries);
+    EXPECT_EQ(skipping.progress, every.progress);
+    EXPECT_EQ(skipping.rowsLeft, every.rowsLeft);
+    EXPECT_EQ(skipping.termStates, every.termStates);
+    EXPECT_EQ(skipping.optionBoxWrites, every.optionBoxWrites);
+    EXPECT_EQ(skipping.minMatchAfter, every.minMatchAfter);
+    EXPECT_EQ(skipping.dialogs, every.dialogs);
+    // The rows were skipped indeed.
+    EXPECT_LT(skipping.rowsSelected * 3, every.rowsSelected) << skipping.rowsSelected << " of " << every.rowsSelected;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "workbench/tests/support/extract_fixtures.h"
 
@@ -332,6 +334,45 @@ TEST_F(RankTargetsTest, NoAlignedUnitGivesNoPair) {
   ASSERT_TRUE(rows);
   EXPECT_TRUE(rows->empty());
   EXPECT_TRUE(ws.FSourceCandidates.Unit(0).Units.empty());
+}
+
+TEST_F(RankTargetsTest, TheRankingChangesWithTheMinimumMatchOnlyAtAPairLevel) {
+  // Levels 30 to 100 with ties, case variants (one of them merged, one marked) and a target without occurrences.
+  Source({0, 1, 2, 3}, 2);
+  Target("Panneau", {0, 10, 11, 12}, 2, false, 1);
+  Target("four", {0, 1, 2, 3}, 2);
+  Target("panneau", {0, 1, 2, 3}, 1, true);
+  Target("two a", {0, 1, 10, 11}, 2, true);
+  Target("zero occurrences", {}, 2);
+  Target("two b", {2, 3, 10, 11}, 3);
+  Target("three", {1, 2, 3, 10}, 2);
+  Target("far", {15}, 2);
+  Target("one", {3, 10, 11, 12, 13, 14}, 1);
+  std::vector<int> levels;
+  for (const auto& [target, level] : PairLevels(ws_, 0, {2, 3})) {
+    EXPECT_EQ(level, ScorePercent(PairScore(ws_, 0, target))) << target;
+    levels.push_back(level);
+  }
+  EXPECT_EQ(levels.size(), 7u);  // every target sharing a unit and having occurrences
+  auto ranking = [&](int minMatch) {
+    ws_.FMinMatch = minMatch;
+    const auto rows = RankTargets(ws_, 0, {2, 3});
+    std::vector<std::tuple<QString, double, int>> shown;
+    for (int k : *rows) shown.emplace_back(ws_.FPairs.TargetTerm(k), ws_.FPairs.Unit(k).Score, ws_.FPairs.Unit(k).TargetState);
+    return std::make_pair(shown, ws_.FPairCount);
+  };
+  int changes = 0;
+  for (int minMatch = 0; minMatch <= 101; ++minMatch) {
+    const bool atLevel = std::find(levels.begin(), levels.end(), minMatch) != levels.end();
+    const auto here = ranking(minMatch), above = ranking(minMatch + 1);
+    if (!atLevel) {
+      EXPECT_EQ(here, above) << minMatch;
+    }
+    if (here != above) ++changes;
+  }
+  EXPECT_GE(changes, 4);
+  // Below the Minimum Occurrence nothing is ranked, whatever the Minimum Match.
+  EXPECT_TRUE(PairLevels(ws_, 0, {5, 3}).empty());
 }
 
 TEST_F(RankTargetsTest, PairInsertIndexGoesAfterEqualScores) {

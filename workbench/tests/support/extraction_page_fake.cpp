@@ -4,6 +4,7 @@
 
 #include "workbench/core/context_show.h"
 #include "workbench/core/main_layout.h"
+#include "workbench/core/pairing.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/text_case.h"
 
@@ -146,6 +147,14 @@ void TFakeExtractionPage::SelectSourceCandidate() {
   const QString term = SourceRowTerm(selectedRow);
   sourceBox = term;
 
+  if (pairingRanks) {
+    const int i = ws.FSourceCandidates.IndexOf(term);
+    if (i >= 0) {
+      if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettings())) targetRows = std::move(*rows);
+    }
+    ShowBestTarget(term);
+    return;
+  }
   // The ranking: every target candidate with a score for this source term that reaches FMinMatch, best first
   // (ties in candidate order), cut to txtMaxMatch; a target term that is no candidate may be scored too.
   ws.FPairs.Clear();
@@ -168,7 +177,14 @@ void TFakeExtractionPage::SelectSourceCandidate() {
     targetRows.push_back(ws.FPairs.Add(term, target, unit));
   }
   ws.FPairCount = ws.FPairs.Count();
+  ShowBestTarget(term);
+}
 
+TRankSettings TFakeExtractionPage::RankSettings() const {
+  return {BoxInt(options.txtMinOcc, 2), BoxInt(options.txtMaxMatch, 5)};
+}
+
+void TFakeExtractionPage::ShowBestTarget(const QString& term) {
   if (!targetRows.empty()) {
     const TTargetChoice choice =
         twinlex::SelectTargetCandidate(pane, ws, term, ws.FPairs.TargetTerm(targetRows.front()), sourceBox,
@@ -179,6 +195,21 @@ void TFakeExtractionPage::SelectSourceCandidate() {
     const int at = pane.FindText(sourceBox, 0, pane.Length());
     if (at >= 0) sourceBox = TrimCtl(pane.Text().mid(at, sourceBox.size()));
   }
+}
+
+std::optional<TPairLevels> TFakeExtractionPage::SourceRowPairLevels() {
+  if (!levelsKnown || selectedRow < 0) return std::nullopt;
+  const QString term = SourceRowTerm(selectedRow);
+  TPairLevels levels;
+  if (pairingRanks) {
+    levels.Source = ws.FSourceCandidates.IndexOf(term);
+    if (levels.Source >= 0) levels.Targets = PairLevels(ws, levels.Source, RankSettings());
+    return levels;
+  }
+  // The table's ranking depends on no candidate's occurrences.
+  for (auto it = scores.lower_bound({term, QString()}); it != scores.end() && it->first.first == term; ++it)
+    levels.Targets.emplace_back(-1, DelphiRound(static_cast<long double>(it->second) * 100));
+  return levels;
 }
 
 void TFakeExtractionPage::ProcessMessages() {

@@ -8,11 +8,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "workbench/core/batch_creation.h"
 #include "workbench/core/context_pane.h"
+#include "workbench/core/pairing.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex::testing {
@@ -61,6 +63,11 @@ class TFakeExtractionPage : public IBatchHost {
   void SetBatchProgress(int position, int maximum) override { progress.emplace_back(position, maximum); }
   void SelectSourceCandidate() override;
   void ProcessMessages() override;
+  std::optional<TPairLevels> SourceRowPairLevels() override;
+
+  TRankSettings RankSettings() const;
+  // The best target's contexts in the pane and the two boxes, as SelectSourceCandidate ends.
+  void ShowBestTarget(const QString& term);
 
   TWorkspace& ws;
   TContextPane& pane;
@@ -78,6 +85,11 @@ class TFakeExtractionPage : public IBatchHost {
   std::function<void(TNewEntryData&)> dialogEdit;
   std::vector<TNewEntryData> dialogShown;  // what it showed each time
 
+  // true: the targets are ranked by the pairing itself (RankTargets over the workspace), as the window does,
+  // instead of from the table of scores.
+  bool pairingRanks = false;
+  // false: the page does not tell the batch its pair levels, so the batch selects every row at every threshold.
+  bool levelsKnown = true;
   bool batchAnswer = true;
   int batchQuestions = 0;
   // Esc: pumping clears FBatchRunning once this many rows have been selected by the batch (-1: never).

@@ -178,7 +178,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         ++i;
         continue;
       }
-      const int bestPercent = DelphiRound(static_cast<long double>(ws.FPairs.Unit(best).Score) * 100);
+      const int bestPercent = RoundHalfEven(static_cast<long double>(ws.FPairs.Unit(best).Score) * 100);
       known.Learn(ws, host, bestPercent, false);
       if (bestPercent < p) {
         ++i;

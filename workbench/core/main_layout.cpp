@@ -4,7 +4,7 @@
 
 namespace twinlex {
 
-int DelphiRound(long double value) { return static_cast<int>(std::nearbyintl(value)); }
+int RoundHalfEven(long double value) { return static_cast<int>(std::nearbyintl(value)); }
 
 namespace {
 
@@ -31,8 +31,8 @@ constexpr TDesigned kDesigned[] = {
 }  // namespace
 
 std::vector<TLayoutItem> AlignerLayout(int width, int height) {
-  auto x = [width](int v) { return DelphiRound(static_cast<long double>(width) * v / 1024); };
-  auto y = [height](int v) { return DelphiRound(static_cast<long double>(height) * v / 768); };
+  auto x = [width](int v) { return RoundHalfEven(static_cast<long double>(width) * v / 1024); };
+  auto y = [height](int v) { return RoundHalfEven(static_cast<long double>(height) * v / 768); };
   return {
       {"prBatchFunction", x(169), y(648), x(830), {}},
       {"lblBatchProgress", x(7), y(649), {}, {}},
@@ -69,8 +69,8 @@ QRect DesignedAlignerRect(const QString& name) {
 }
 
 QPoint ExtractButtonPosition(int panelWidth, int panelHeight) {
-  return QPoint(DelphiRound(static_cast<long double>(panelWidth) * 451 / 1009),
-                DelphiRound(static_cast<long double>(panelHeight) * 617 / 670));
+  return QPoint(RoundHalfEven(static_cast<long double>(panelWidth) * 451 / 1009),
+                RoundHalfEven(static_cast<long double>(panelHeight) * 617 / 670));
 }
 
 int NextRowIndex(int selected, int rowCount, bool batchRunning) {

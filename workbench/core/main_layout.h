@@ -11,8 +11,8 @@
 
 namespace twinlex {
 
-// Round to the nearest integer, halves to even (the rounding of the system's Round).
-int DelphiRound(long double value);
+// Rounds to the nearest integer, halves to even (as the layout and the scores round).
+int RoundHalfEven(long double value);
 
 // One control of the Extraction page: the values the layout sets; a missing value keeps the designed one.
 struct TLayoutItem {

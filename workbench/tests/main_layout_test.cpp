@@ -34,12 +34,12 @@ TEST(AlignerLayout, ScalesWithHalvesToEven) {
   EXPECT_EQ(laid.at("lstSrceCulla").size(), QSize(612, 272));      // 612.5 and 272.5 go to the even neighbour
 }
 
-TEST(AlignerLayout, DelphiRoundTiesToEven) {
+TEST(AlignerLayout, RoundHalfEvenTiesToEven) {
   struct Case {
     long double v;
     int r;
   } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2}, {352.5L, 352}, {2.4999L, 2}, {2.5001L, 3}};
-  for (const Case& c : cases) EXPECT_EQ(DelphiRound(c.v), c.r) << static_cast<double>(c.v);
+  for (const Case& c : cases) EXPECT_EQ(RoundHalfEven(c.v), c.r) << static_cast<double>(c.v);
 }
 
 TEST(AlignerLayout, ExtractButtonFollowsItsPanel) {

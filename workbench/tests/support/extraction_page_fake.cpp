@@ -160,7 +160,7 @@ void TFakeExtractionPage::SelectSourceCandidate() {
   ws.FPairs.Clear();
   std::vector<std::pair<QString, double>> ranked;
   for (auto it = scores.lower_bound({term, QString()}); it != scores.end() && it->first.first == term; ++it)
-    if (DelphiRound(static_cast<long double>(it->second) * 100) >= ws.FMinMatch)
+    if (RoundHalfEven(static_cast<long double>(it->second) * 100) >= ws.FMinMatch)
       ranked.emplace_back(it->first.second, it->second);
   std::stable_sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
@@ -208,7 +208,7 @@ std::optional<TPairLevels> TFakeExtractionPage::SourceRowPairLevels() {
   }
   // The table's ranking depends on no candidate's occurrences.
   for (auto it = scores.lower_bound({term, QString()}); it != scores.end() && it->first.first == term; ++it)
-    levels.Targets.emplace_back(-1, DelphiRound(static_cast<long double>(it->second) * 100));
+    levels.Targets.emplace_back(-1, RoundHalfEven(static_cast<long double>(it->second) * 100));
   return levels;
 }
 

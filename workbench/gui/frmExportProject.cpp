@@ -129,13 +129,8 @@ void TfrmExportProject::showEvent(QShowEvent* event) {
 
 void TfrmExportProject::FormShow() {
   FOptionsFile = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
-  try {
-    const int language = FOptionsFile->ReadInteger(QStringLiteral("Options"), QStringLiteral("Language"), 0);
-    FDialogLocalizer.reset();
-    FDialogLocalizer = CreateLocalizer(language, programFolder_, this);
-  } catch (const std::exception&) {
-    // An unreadable localisation file leaves the designed captions.
-  }
+  FDialogLocalizer.reset();
+  FDialogLocalizer = LocalizeDialog(*FOptionsFile, programFolder_, this);
   model_ = std::make_unique<TDefinitionEditorModel>(FExportMode == 1);
   {
     const QSignalBlocker block(cboExportFormat);

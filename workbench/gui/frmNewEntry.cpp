@@ -159,14 +159,9 @@ void TfrmNewEntry::showEvent(QShowEvent* event) {
 }
 
 void TfrmNewEntry::FormShow() {
-  try {
-    iniFile_ = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
-    const int language = iniFile_->ReadInteger(QStringLiteral("Options"), QStringLiteral("Language"), 0);
-    localizer_.reset();
-    localizer_ = CreateLocalizer(language, programFolder_, this);
-  } catch (const std::exception&) {
-    // An unreadable options or localisation file leaves the captions the dialog has.
-  }
+  iniFile_ = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
+  localizer_.reset();
+  localizer_ = LocalizeDialog(*iniFile_, programFolder_, this);
 }
 
 void TfrmNewEntry::Fill(const TNewEntryData& data) {

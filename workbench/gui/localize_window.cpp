@@ -99,4 +99,13 @@ std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString&
   return localizer;
 }
 
+std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog) {
+  try {
+    const int language = options.ReadInteger(QStringLiteral("Options"), QStringLiteral("Language"), 0);
+    return CreateLocalizer(language, programFolder, dialog);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 }  // namespace twinlex

@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
 
 class QObject;
@@ -29,5 +30,8 @@ void LocalizeInterface(QWidget* window, const TLocalizeClass& localizer);
 void LocalizeHints(QWidget* window, const TLocalizeClass& localizer);
 // Creates a localiser for the window (its objectName is the window name) and localises it at once.
 std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window);
+// A dialog's localiser at its showing: the language of the options file's "Options/Language"; an unreadable
+// options or localisation file gives none and leaves the captions the dialog has.
+std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog);
 
 }  // namespace twinlex

@@ -20,6 +20,15 @@ std::string_view Trim(std::string_view s) {
 // U+DC00 + byte, which no character gives), so that two different names never fold to the same text.
 std::u16string Fold(std::string_view name) {
   std::u16string out;
+  // Names are mostly ASCII: folded without a look-up per character.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    out.resize(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i];
+      out[i] = static_cast<char16_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return out;
+  }
   out.reserve(name.size());
   const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
   const int32_t length = static_cast<int32_t>(name.size());
@@ -55,15 +64,8 @@ std::string OneLine(std::string_view s) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.emplace_back(line);
-    pos = end + 1;
-  }
+  const Text parsed = Text::Parse(text);
+  for (const Line& line : parsed.Lines()) lines.push_back(line.text);
   return lines;
 }
 
@@ -95,8 +97,33 @@ Line ParseLine(std::string_view text) {
 
 Text Text::Parse(std::string_view text) {
   Text parsed;
-  for (const std::string& line : SplitLines(text)) parsed.lines_.push_back(ParseLine(line));
+  parsed.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    parsed.lines_.push_back(ParseLine(line));
+    pos = end + 1;
+  }
+  parsed.Reindex();
   return parsed;
+}
+
+void Text::Reindex() {
+  index_.clear();
+  TSectionIndex* current = nullptr;  // the section the following key lines belong to; null: none or a repeat
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const Line& line = lines_[i];
+    if (line.kind == Line::Kind::Section) {
+      const auto [it, added] = index_.try_emplace(line.folded);
+      current = added ? &it->second : nullptr;
+      if (added) current->header = i;
+    } else if (line.kind == Line::Kind::Key && current != nullptr) {
+      current->keys.try_emplace(line.folded, i);
+    }
+  }
 }
 
 std::string Text::Serialize() const {
@@ -109,13 +136,18 @@ std::string Text::Serialize() const {
 }
 
 std::size_t Text::FindSection(std::string_view section) const {
-  const std::u16string folded = Fold(Trim(section));
-  for (std::size_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].kind == Line::Kind::Section && lines_[i].folded == folded) return i;
-  return npos;
+  const auto it = index_.find(Fold(Trim(section)));
+  return it == index_.end() ? npos : it->second.header;
 }
 
 std::size_t Text::FindKey(std::size_t sectionIndex, std::string_view key) const {
+  if (sectionIndex >= lines_.size() || lines_[sectionIndex].kind != Line::Kind::Section) return npos;
+  const auto section = index_.find(lines_[sectionIndex].folded);
+  if (section != index_.end() && section->second.header == sectionIndex) {
+    const auto it = section->second.keys.find(Fold(Trim(key)));
+    return it == section->second.keys.end() ? npos : it->second;
+  }
+  // A later header of a repeated name: its keys are not indexed.
   const std::u16string folded = Fold(Trim(key));
   for (std::size_t i = sectionIndex + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
     if (lines_[i].kind == Line::Kind::Key && lines_[i].folded == folded) return i;
@@ -146,6 +178,21 @@ std::vector<std::pair<std::string, std::string>> Text::Keys(std::string_view sec
   return keys;
 }
 
+std::vector<std::string> Text::KeyNames(std::string_view section) const {
+  std::vector<std::string> names;
+  const auto it = index_.find(Fold(Trim(section)));
+  if (it == index_.end()) return names;
+  // A line is the first of its name exactly when the index points at it.
+  for (std::size_t i = it->second.header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+    if (lines_[i].kind == Line::Kind::Key && it->second.keys.at(lines_[i].folded) == i) names.push_back(lines_[i].name);
+  return names;
+}
+
+bool Text::HasKeys(std::string_view section) const {
+  const auto it = index_.find(Fold(Trim(section)));
+  return it != index_.end() && !it->second.keys.empty();
+}
+
 void Text::Set(std::string_view section, std::string_view key, std::string_view value) {
   const std::string sec = std::string(Trim(OneLine(section)));
   const std::string name = std::string(Trim(OneLine(key)));
@@ -155,16 +202,18 @@ void Text::Set(std::string_view section, std::string_view key, std::string_view 
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
     lines_.push_back(ParseLine("[" + sec + "]"));
     lines_.push_back(line);
+    Reindex();
     return;
   }
   if (const std::size_t k = FindKey(s, name); k != npos) {
-    lines_[k] = line;
+    lines_[k] = line;  // the same folded name: the index stays right
     return;
   }
   std::size_t insertAt = s + 1;
   for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
     if (lines_[i].kind == Line::Kind::Key) insertAt = i + 1;
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
+  Reindex();
 }
 
 bool Text::EraseKey(std::string_view section, std::string_view key) {
@@ -173,6 +222,7 @@ bool Text::EraseKey(std::string_view section, std::string_view key) {
   const std::size_t k = FindKey(s, key);
   if (k == npos) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(k));
+  Reindex();
   return true;
 }
 
@@ -186,6 +236,7 @@ void Text::EraseSection(std::string_view section) {
     if (!erasing) kept.push_back(std::move(line));
   }
   lines_ = std::move(kept);
+  Reindex();
 }
 
 }  // namespace common::ini

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,10 @@ class Text {
   std::vector<std::string> SectionNames() const;
   // The key lines of the section, in order, as (name, value); a repeated name included.
   std::vector<std::pair<std::string, std::string>> Keys(std::string_view section) const;
+  // The key names of the section in order, each name once (its first line's spelling).
+  std::vector<std::string> KeyNames(std::string_view section) const;
+  // The section has at least one key line.
+  bool HasKeys(std::string_view section) const;
 
   // Writes "key=value" (section and key trimmed; CR and LF in any of the three become blanks, so that nothing
   // adds a line): over the key's line when the section has it; otherwise after the section's last key line (blank
@@ -70,7 +75,16 @@ class Text {
   void EraseSection(std::string_view section);
 
  private:
+  // Finds sections and keys by their folded names in constant time, so that reading a file of many keys stays
+  // linear. Rebuilt after every change of the lines.
+  void Reindex();
+
+  struct TSectionIndex {
+    std::size_t header = npos;                              // the section's first header
+    std::unordered_map<std::u16string, std::size_t> keys;  // folded key name -> its first line in that section
+  };
   std::vector<Line> lines_;
+  std::unordered_map<std::u16string, TSectionIndex> index_;  // folded section name -> its first section
 };
 
 }  // namespace common::ini

@@ -78,3 +78,48 @@ TEST(IniRules, EditsKeepOtherLinesAndOrder) {
   EXPECT_EQ(empty.Serialize(), "[S]\r\nk=v\r\n");
   EXPECT_EQ(Text::Parse(empty.Serialize()).Serialize(), empty.Serialize());
 }
+
+// Sections and keys are found through an index of their folded names: it must give what a search line by line
+// gives, also after edits that move lines, for repeated names in other letter cases.
+TEST(IniRules, LookupsStayRightAcrossEditsAndRepeatedNames) {
+  Text text = Text::Parse("k=0\n[A]\nk=1\nK=2\nOther=x\n[e]\n[B]\nx=1\n[a]\nk=3\nLate=4\n");
+  EXPECT_EQ(text.KeyNames("a"), (std::vector<std::string>{"k", "Other"}));  // each name once, first spelling
+  EXPECT_EQ(text.Keys("A").size(), 3u);
+  EXPECT_TRUE(text.HasKeys("b"));
+  EXPECT_FALSE(text.HasKeys("E"));  // a header without keys
+  EXPECT_FALSE(text.HasKeys("C"));
+  EXPECT_EQ(text.Get("a", "LATE"), std::nullopt);  // in the repeated section
+  const std::size_t repeated = 8;
+  ASSERT_EQ(text.Lines()[repeated].text, "[a]");
+  EXPECT_EQ(text.FindKey(repeated, "LATE"), repeated + 2);  // a later header is still searched when asked for
+
+  text.Set("B", "y", "2");      // inserted: every later line moves down
+  text.Set("A", "new", "v");    // inserted before the moved lines
+  EXPECT_EQ(text.Get("b", "Y"), "2");
+  EXPECT_EQ(text.Get("A", "NEW"), "v");
+  EXPECT_EQ(text.Get("a", "k"), "1");
+  EXPECT_TRUE(text.EraseKey("A", "K"));
+  EXPECT_EQ(text.Get("a", "k"), "2");  // the repeated key is now the first of its name
+  EXPECT_EQ(text.KeyNames("A"), (std::vector<std::string>{"K", "Other", "new"}));
+  text.EraseSection("a");
+  EXPECT_EQ(text.Get("A", "k"), std::nullopt);
+  EXPECT_EQ(text.Get("b", "x"), "1");
+  text.Set("a", "k", "9");
+  EXPECT_EQ(text.Get("A", "K"), "9");
+  EXPECT_EQ(Text::Parse(text.Serialize()).Get("A", "K"), "9");
+}
+
+// A file of many keys is read in linear time: a hundred thousand keys, a tenth of them repeating a name in
+// another letter case, list and look up as the rules say.
+TEST(IniRules, ManyKeysWithRepeatedNames) {
+  std::string source = "[Options]\n";
+  for (int i = 0; i < 100000; ++i) {
+    source += "Key" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    if (i % 10 == 0) source += "KEY" + std::to_string(i) + "=again\n";
+  }
+  const Text text = Text::Parse(source);
+  EXPECT_EQ(text.KeyNames("OPTIONS").size(), 100000u);
+  EXPECT_EQ(text.Keys("options").size(), 110000u);
+  EXPECT_EQ(text.Get("options", "key99990"), "99990");
+  EXPECT_EQ(text.Get("options", "KEY5"), "5");
+}

@@ -20,19 +20,13 @@
 
 #include "common/folders.h"
 #include "common/textfile.h"
+#include "workbench/bench/bench_support.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/translation_memory.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-// Processor time of this process in ms: the machine may be busy with other work, which wall time would count.
-double CpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
+using namespace twinlex::bench;
 
 // Processor time (user and system) in ms of this process and of its ended children: the programs' and the
 // workbench's shares of the work, whatever else the machine runs meanwhile.

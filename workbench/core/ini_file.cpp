@@ -34,10 +34,17 @@ void TIniFile::Load() const {
   }
   if (loaded_ && exists == exists_ && stamp == stamp_ && size == size_) return;
   std::string bytes;
-  if (exists && common::ReadFileBytes(path_, bytes))
-    text_ = common::ini::Text::Parse(common::Utf16ToUtf8(common::DecodeTextBytes(bytes)));
-  else
+  if (exists && common::ReadFileBytes(path_, bytes)) {
+    // UTF-8, the usual case, is parsed as it stands; other encodings are decoded first.
+    std::string_view utf8(bytes);
+    if (utf8.substr(0, 3) == "\xEF\xBB\xBF") utf8.remove_prefix(3);
+    const bool utf16 = bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
+    text_ = !utf16 && common::IsValidUtf8(utf8)
+                ? common::ini::Text::Parse(utf8)
+                : common::ini::Text::Parse(common::Utf16ToUtf8(common::DecodeTextBytes(bytes)));
+  } else {
     text_ = common::ini::Text();
+  }
   loaded_ = true;
   exists_ = exists;
   stamp_ = stamp;
@@ -46,7 +53,13 @@ void TIniFile::Load() const {
 
 void TIniFile::Save() const {
   common::WriteFileAtomic(path_, text_.Serialize());
-  loaded_ = false;  // take the new stamp at the next read
+  // The text in memory is what the file now holds: only its new stamp is taken, so that a write does not read
+  // the whole file back.
+  std::error_code ec, sizeError;
+  stamp_ = std::filesystem::last_write_time(path_, ec);
+  size_ = std::filesystem::file_size(path_, sizeError);
+  exists_ = true;
+  loaded_ = !ec && !sizeError;
 }
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& defaultValue) const {
@@ -127,14 +140,14 @@ void TIniFile::EraseSection(const QString& section) {
 QStringList TIniFile::ReadSection(const QString& section) const {
   Load();
   QStringList keys;
-  for (const auto& [name, value] : text_.Keys(Utf8(section))) {
-    const QString key = QString::fromStdString(name);
-    if (!keys.contains(key, Qt::CaseInsensitive)) keys.append(key);
-  }
+  for (const std::string& name : text_.KeyNames(Utf8(section))) keys.append(QString::fromStdString(name));
   return keys;
 }
 
-bool TIniFile::SectionExists(const QString& section) const { return !ReadSection(section).isEmpty(); }
+bool TIniFile::SectionExists(const QString& section) const {
+  Load();
+  return text_.HasKeys(Utf8(section));
+}
 
 bool TIniFile::ValueExists(const QString& section, const QString& key) const {
   Load();

@@ -10,6 +10,7 @@
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/import_readers.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/tests/exchange_fixture.h"
 
 namespace twinlex {
@@ -210,6 +211,56 @@ TEST(ImportReaders, FilesAndFormats) {
   MakeTermBaseReader(1)->Read(dir / "a.txt", f.context);
   MakeTermBaseReader(1)->Read(dir / "b.txt", f.context);
   EXPECT_EQ(f.Entries(), QStringList({"été||", "x||"}));
+}
+
+// A file's lines end at CR LF, LF or CR only: U+2028 (and U+2029, U+0085) inside a value stay in it, so that a
+// semicolon-separated value is not split into two entries nor a MultiTerm value cut short.
+TEST(ImportReaders, LinesEndOnlyAtCrLfLfOrCr) {
+  TTempFolder dir;
+  const std::string ls = "\xE2\x80\xA8", ps = "\xE2\x80\xA9", nel = "\xC2\x85";
+  testing::WriteBytes(dir / "t.csv", "\"a" + ls + "b\";\"x" + ps + "y\"\r\n\"c\";\"d\"\n\"e\"\r\"f" + nel + "g\"\n");
+  TImportFixture csv({{"Source Entry", ""}, {"Target Entry", ""}});
+  EXPECT_EQ(MakeTermBaseReader(3)->Read(dir / "t.csv", csv.context), 4);
+  EXPECT_EQ(csv.Entries(), QStringList({QStringLiteral("a\u2028b|x\u2029y|"), "c|d|", "e||", QStringLiteral("f\u0085g||")}));
+
+  testing::WriteBytes(dir / "t.txt", "**\r\n<English>one" + ls + "two\r\n<French>un\r**\n<English>2\n");
+  TImportFixture multiTerm({{"Source Entry", "English"}, {"Target Entry", "French"}});
+  EXPECT_EQ(MakeTermBaseReader(1)->Read(dir / "t.txt", multiTerm.context), 2);
+  EXPECT_EQ(multiTerm.Entries(), QStringList({QStringLiteral("one\u2028two|un|"), "2||"}));
+}
+
+// A value longer than the term base takes (a damaged or hostile file) ends the import with an error that names
+// its line; the entries before it stay, nothing after it is read.
+TEST(ImportReaders, AValueOfAbsurdLengthEndsTheImportAtItsLine) {
+  TTempFolder dir;
+  const std::string term(static_cast<size_t>(kMaxTermLength) + 1, 'x');
+  const std::string context(static_cast<size_t>(kMaxValueLength) + 1, 'c');
+  struct Case {
+    int format;
+    std::string text;
+    const char* line;
+  } cases[] = {
+      {3, "\"a\";\"\"\n\"" + term + "\"\n\"b\"\n", "Line 2 "},
+      {3, "\"a\"\n\"b\";\"" + context + "\"\n\"c\"\n", "Line 2 "},
+      {1, "**\n<S>a\n**\n<S>" + term + "\n**\n<S>b\n", "Line 4 "},
+      {1, "**\n<S>a\n**\n<S>b\n<C>" + context + "\n", "Line 5 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    testing::WriteBytes(dir / "big.txt", c.text);
+    TImportFixture f({{"Source Entry", "S"}, {"Source Context", "C"}});
+    try {
+      MakeTermBaseReader(c.format)->Read(dir / "big.txt", f.context);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.line), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(f.Entries(), QStringList({"a||"}));
+  }
+  // Just within the bounds is imported.
+  testing::WriteBytes(dir / "fits.csv", "\"" + term.substr(1) + "\";\"" + context.substr(1) + "\"\n");
+  TImportFixture f({{"Source Entry", ""}, {"Source Context", ""}});
+  EXPECT_EQ(MakeTermBaseReader(3)->Read(dir / "fits.csv", f.context), 1);
 }
 
 // Export in a format, then import the file back with the same fields under the same tags.

@@ -2,6 +2,7 @@
 // read "" as a quote and keep semicolons inside; values without quotes (other tools) read as they stand.
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
+#include "workbench/core/value_limits.h"
 
 namespace twinlex {
 
@@ -38,22 +39,29 @@ void SplitCsvLine(const QString& line, QStringList& fields) {
   }
 }
 
-int ImportCsv(const QStringList& lines, const TImportContext& context) {
+int ImportCsv(TLineSource& lines, const TImportContext& context) {
   std::vector<int> numbers;
   for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
   // The records go in many rows per statement.
   std::vector<TTermRecord> batch;
-  for (qsizetype l = context.Header ? 1 : 0; l < lines.size(); ++l) {
+  QString line;
+  if (context.Header) lines.Next(line);
+  while (lines.Next(line)) {
     values.clear();
-    SplitCsvLine(lines[l], values);
+    SplitCsvLine(line, values);
     TTermRecord& record = batch.emplace_back(context.SrceLang, context.TrgtLang);
     for (qsizetype i = 0; i < values.size() && i < static_cast<qsizetype>(numbers.size()); ++i) {
       const int number = numbers[static_cast<size_t>(i)];
       QString* field = RecordField(record, number);
       if (field == nullptr || values[i].isEmpty()) continue;
       *field = number == efHistory ? QStringLiteral("[I] ") + values[i] : values[i];
+    }
+    if (const QString what = OverlongField(record); !what.isEmpty()) {
+      batch.pop_back();
+      context.Store->InsertTerms(batch);
+      ThrowOverlongValue(lines.Number(), what);
     }
     // Every line is an entry, an empty one included.
     if (batch.size() == kImportBatch) {
@@ -64,11 +72,17 @@ int ImportCsv(const QStringList& lines, const TImportContext& context) {
   return stored + context.Store->InsertTerms(batch);
 }
 
+int ImportCsv(const QStringList& lines, const TImportContext& context) {
+  TListLines source(lines);
+  return ImportCsv(source, context);
+}
+
 namespace {
 class TCsvReader : public TTermBaseReader {
  public:
   int Read(const QString& path, const TImportContext& context) const override {
-    return ImportCsv(ReadImportLines(path), context);
+    TTextLines lines = ReadImportLines(path);
+    return ImportCsv(lines, context);
   }
 };
 }  // namespace

@@ -2,10 +2,11 @@
 // stored as they stand (no import mark).
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
+#include "workbench/core/value_limits.h"
 
 namespace twinlex {
 
-int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
+int ImportTaggedText(TLineSource& lines, const TImportContext& context) {
   struct Element {
     QString marker;  // "<tag>"
     int number;      // -1 for a name outside the twenty
@@ -26,14 +27,21 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
       batch.clear();
     }
   };
-  for (const QString& line : lines) {
+  QString line;
+  while (lines.Next(line)) {
     if (line == QStringLiteral("**")) {
       endRecord();
       continue;
     }
     for (const Element& e : elements) {
       if (!line.contains(e.marker)) continue;
-      if (QString* field = RecordField(record, e.number)) *field = line.mid(e.marker.size());
+      if (QString* field = RecordField(record, e.number)) {
+        *field = line.mid(e.marker.size());
+        if (const QString what = OverlongField(record); !what.isEmpty()) {
+          context.Store->InsertTerms(batch);
+          ThrowOverlongValue(lines.Number(), what);
+        }
+      }
       break;
     }
   }
@@ -41,11 +49,17 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
   return stored + context.Store->InsertTerms(batch);
 }
 
+int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
+  TListLines source(lines);
+  return ImportTaggedText(source, context);
+}
+
 namespace {
 class TMultiTermTextReader : public TTermBaseReader {
  public:
   int Read(const QString& path, const TImportContext& context) const override {
-    return ImportTaggedText(ReadImportLines(path), context);
+    TTextLines lines = ReadImportLines(path);
+    return ImportTaggedText(lines, context);
   }
 };
 }  // namespace

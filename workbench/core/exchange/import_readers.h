@@ -5,8 +5,10 @@
 // field name stands under which tag (formats 1 and 2) or in which column (format 3).
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "workbench/core/term_base.h"
@@ -48,10 +50,64 @@ std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 // How many records the readers of formats 1 and 3 gather before they store them (TSQLTerm::InsertTerms).
 inline constexpr size_t kImportBatch = 1024;
 
+// The lines of an import file, handed out one at a time, so that a reader holds the file's text once and one
+// line of it, never a second copy of the whole file as separate lines.
+class TLineSource {
+ public:
+  virtual ~TLineSource() = default;
+  // Sets line to the next line; false after the last.
+  virtual bool Next(QString& line) = 0;
+  // 1-based number of the line Next gave last.
+  int64_t Number() const { return number_; }
+
+ protected:
+  int64_t number_ = 0;
+};
+
+// The lines of a decoded text.
+class TTextLines : public TLineSource {
+ public:
+  enum class TRule {
+    // A line ends at CR LF, LF or CR, nowhere else (U+2028 and the other separators are characters of their
+    // line); a line end at the very end adds no empty line.
+    AnyLineEnd,
+    // The project file's rules: a line ends at CR LF; a CR before any other code unit is dropped; a last line
+    // that comes out empty adds none.
+    CrLf,
+  };
+  explicit TTextLines(std::u16string text, TRule rule = TRule::AnyLineEnd) : text_(std::move(text)), rule_(rule) {}
+  bool Next(QString& line) override;
+
+ private:
+  bool NextCrLf(QString& line);
+  std::u16string text_;
+  TRule rule_;
+  size_t pos_ = 0;
+};
+
+// The lines of a list (tests and fuzz targets).
+class TListLines : public TLineSource {
+ public:
+  explicit TListLines(const QStringList& lines) : lines_(lines) {}
+  bool Next(QString& line) override;
+
+ private:
+  const QStringList& lines_;
+};
+
+// Reads a text file for its lines: a byte-order mark selects UTF-16LE, UTF-16BE or UTF-8, otherwise UTF-8 or
+// Windows-1252. Throws "Cannot open file <path>".
+TTextLines ReadImportLines(const QString& path);
+
+// A value too long for the term base (value_limits.h) ends the import: the entries before its line are stored,
+// and std::runtime_error names the file's line and the field.
+[[noreturn]] void ThrowOverlongValue(int64_t lineNumber, const QString& what);
+
 // The line-level readers (also used by the fuzz targets).
 // Records are separated by lines that are exactly "**"; a line gives the field of the first definition element
 // whose "<tag>" it holds (case counts); the value is the line without its first length(tag) + 2 code units. A
 // record without a source entry is dropped.
+int ImportTaggedText(TLineSource& lines, const TImportContext& context);
 int ImportTaggedText(const QStringList& lines, const TImportContext& context);
 // Appends the values of one line to fields: quoted values with "" for a quote, where a quote closes a value only
 // before a semicolon or the line end; unquoted values up to the next semicolon. A semicolon at the very end adds
@@ -59,17 +115,15 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context);
 void SplitCsvLine(const QString& line, QStringList& fields);
 // Every line (after the header when context.Header) is one entry, an empty line an empty one; value i goes to
 // definition element i, a History value gets "[I] " before it.
+int ImportCsv(TLineSource& lines, const TImportContext& context);
 int ImportCsv(const QStringList& lines, const TImportContext& context);
 // Lines "[tag] <TAB>value" and "[~]" ending an entry; lines are trimmed; the field is chosen by field number;
 // History values get "[I] "; the import ends at an empty line where an entry would begin.
+int ImportWordDocLines(TLineSource& lines, const TImportContext& context);
 int ImportWordDocLines(const QStringList& lines, const TImportContext& context);
 
 // A text split the way the project file's line reader splits it: at CR LF; a CR before any other code unit is
 // dropped; a line break at the end adds no empty line.
 QStringList SplitCrLfLines(const QString& text);
-
-// Reads a text file into lines (a byte-order mark selects UTF-16LE, UTF-16BE or UTF-8, otherwise UTF-8 or
-// Windows-1252); throws "Cannot open file <path>".
-QStringList ReadImportLines(const QString& path);
 
 }  // namespace twinlex

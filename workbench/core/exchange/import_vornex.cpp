@@ -6,10 +6,11 @@
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/value_limits.h"
 
 namespace twinlex {
 
-int ImportWordDocLines(const QStringList& lines, const TImportContext& context) {
+int ImportWordDocLines(TLineSource& lines, const TImportContext& context) {
   struct Element {
     QString marker;  // "[tag] " TAB
     qsizetype cut;   // length(tag) + 4
@@ -21,20 +22,23 @@ int ImportWordDocLines(const QStringList& lines, const TImportContext& context) 
 
   int stored = 0;
   int sourceValues = 0;
-  qsizetype i = 0;
-  const qsizetype n = lines.size();
-  while (i < n) {
+  QString next;
+  bool more = lines.Next(next);
+  while (more) {
     // An empty line where an entry would begin ends the import.
-    if (TrimCtl(lines[i]).isEmpty()) break;
+    if (TrimCtl(next).isEmpty()) break;
     TTermRecord record(context.SrceLang, context.TrgtLang);
-    while (i < n) {
-      const QString line = TrimCtl(lines[i++]);
+    while (more) {
+      const QString line = TrimCtl(next);
+      const int64_t number = lines.Number();
+      more = lines.Next(next);
       if (line == QStringLiteral("[~]")) break;
       for (const Element& e : elements) {
         if (!line.contains(e.marker)) continue;
         if (QString* field = RecordField(record, e.number)) {
           const QString value = line.mid(e.cut);
           *field = e.number == efHistory ? QStringLiteral("[I] ") + value : value;
+          if (const QString what = OverlongField(record); !what.isEmpty()) ThrowOverlongValue(number, what);
           if (e.number == efSourceEntry && ++sourceValues % 100 == 0 && context.EntriesRead)
             context.EntriesRead(sourceValues);
         }
@@ -48,6 +52,11 @@ int ImportWordDocLines(const QStringList& lines, const TImportContext& context) 
     }
   }
   return stored;
+}
+
+int ImportWordDocLines(const QStringList& lines, const TImportContext& context) {
+  TListLines source(lines);
+  return ImportWordDocLines(source, context);
 }
 
 namespace {
@@ -74,7 +83,10 @@ class TVornexReader : public TTermBaseReader {
     std::string bytes;
     if (!common::ReadFileBytes(cleanup.path, bytes))
       throw std::runtime_error("Cannot open file " + textFile.toStdString());
-    const int stored = ImportWordDocLines(SplitCrLfLines(FromU16(common::DecodeTextBytes(bytes))), context);
+    std::u16string text = common::DecodeTextBytes(bytes);
+    bytes = std::string();
+    TTextLines lines(std::move(text), TTextLines::TRule::CrLf);
+    const int stored = ImportWordDocLines(lines, context);
     context.Store->CommitWork();
     return stored;
   }

@@ -11,7 +11,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
-  libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev
+  libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev libqpdf-dev
   poppler-utils
 )
 

@@ -41,6 +41,39 @@ std::optional<std::string> PdfText(const std::string& pdf, const std::string& wo
   return text;
 }
 
+// The outline of a PDF as pdftohtml reads it: (page, title) per bookmark in order; nothing when pdftohtml is
+// not installed.
+std::optional<std::vector<std::pair<int, std::string>>> PdfOutline(const std::string& pdf, const std::string& work) {
+  const std::string tool = common::FindProgram("pdftohtml");
+  if (tool.empty()) return std::nullopt;
+  EXPECT_EQ(common::RunProgram(tool, {"pdftohtml", "-xml", "-i", "-q", pdf, work + "/outline"}), 0) << pdf;
+  std::string xml;
+  EXPECT_TRUE(common::ReadFileBytes(work + "/outline.xml", xml));
+  std::vector<std::pair<int, std::string>> items;
+  const std::string open = "<item page=\"";
+  for (size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+    const size_t close = xml.find("\">", at), end = xml.find("</item>", at);
+    std::string title = xml.substr(close + 2, end - close - 2);
+    for (size_t amp = title.find("&amp;"); amp != std::string::npos; amp = title.find("&amp;", amp + 1))
+      title.replace(amp, 5, "&");
+    items.emplace_back(std::stoi(xml.substr(at + open.size(), close - at - open.size())), title);
+  }
+  return items;
+}
+
+// The pages that the links and bookmarks of a PDF lead to, as pdftohtml reads them ("<a href="links.html#3">").
+std::vector<int> PdfLinkPages(const std::string& pdf, const std::string& work) {
+  const std::string tool = common::FindProgram("pdftohtml");
+  EXPECT_EQ(common::RunProgram(tool, {"pdftohtml", "-i", "-q", "-noframes", pdf, work + "/links"}), 0) << pdf;
+  std::string html;
+  EXPECT_TRUE(common::ReadFileBytes(work + "/links.html", html));
+  std::vector<int> pages;
+  const std::string open = "<a href=\"links.html#";
+  for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at + 1))
+    pages.push_back(std::stoi(html.substr(at + open.size())));
+  return pages;
+}
+
 // Every run of blanks, TABs and line ends as one blank, so that a heading wrapped by the page still matches.
 std::string Squeezed(const std::string& text) {
   std::string out;
@@ -131,6 +164,48 @@ TEST(UserGuide, TheBuildPrintsItIntoTheProgramFolderAndEveryHeadingReadsBack) {
   for (const std::string& heading : headings) EXPECT_NE(read.find(heading), std::string::npos) << heading;
 }
 
+// The guide opens at its contents: a bookmark per heading in the order of the Markdown, the contents on the
+// first page list every heading below the title with the page its bookmark leads to, and each entry and each
+// cross-reference is a link.
+TEST(UserGuide, ItsContentsAndBookmarksLeadToEveryHeading) {
+  const std::string pdf = BinDir() + "/Twinlex User Guide.pdf";
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  const std::vector<std::string> headings = Headings(markdown);
+  QTemporaryDir work;
+  const auto outline = PdfOutline(pdf, work.path().toStdString());
+  if (!outline) GTEST_SKIP() << "pdftohtml (poppler-utils) is not installed";
+  ASSERT_EQ(outline->size(), headings.size());
+  for (size_t i = 0; i < headings.size(); ++i) EXPECT_EQ(Squeezed((*outline)[i].second), headings[i]);
+
+  std::string bytes;
+  ASSERT_TRUE(common::ReadFileBytes(pdf, bytes));
+  EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
+  const std::string tool = common::FindProgram("pdftotext");
+  const std::string contents = work.path().toStdString() + "/contents.txt";
+  ASSERT_EQ(common::RunProgram(tool, {"pdftotext", "-layout", "-f", "1", "-l", "2", "-enc", "UTF-8", pdf, contents}), 0);
+  std::string text;
+  ASSERT_TRUE(common::ReadFileBytes(contents, text));
+  const std::string read = Squeezed(text);
+  ASSERT_NE(read.find("Contents"), std::string::npos);
+  size_t at = read.find("Contents");
+  for (size_t i = 1; i < headings.size(); ++i) {
+    const std::string entry = headings[i] + " " + std::to_string((*outline)[i].first);
+    const size_t found = read.find(entry, at);
+    EXPECT_NE(found, std::string::npos) << entry;
+    if (found != std::string::npos) at = found;
+  }
+
+  const std::vector<int> links = PdfLinkPages(pdf, work.path().toStdString());
+  size_t references = 0;
+  for (size_t p = markdown.find("](#"); p != std::string::npos; p = markdown.find("](#", p + 1)) ++references;
+  EXPECT_GT(references, 0u);
+  // pdftohtml lists the bookmarks among the links: one per heading, one per contents entry, and the references
+  // (one that wraps onto a second line is a link on each).
+  EXPECT_GE(links.size(), 2 * headings.size() - 1 + references);
+  EXPECT_LE(links.size(), 2 * headings.size() - 1 + 2 * references);
+}
+
 TEST(UserGuide, EveryPictureItNamesIsInTheSourceFolder) {
   std::string markdown;
   ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
@@ -218,6 +293,37 @@ TEST_F(GuidePrinterTest, AMissingOrUnreadablePictureMakesNoGuideAndKeepsTheEarli
     EXPECT_EQ(bytes, "earlier guide");
     EXPECT_FALSE(fs::exists(pdf + ".part"));
   }
+}
+
+TEST_F(GuidePrinterTest, CrossReferencesAndContentsEntriesLeadToTheirHeadings) {
+  const std::string pdf = dir_ + "/out.pdf";
+  std::string markdown = "# Title\n\nRead on, see [The end](#the-end).\n\n## First part\n\n";
+  for (int i = 0; i < 120; ++i) markdown += "Line " + std::to_string(i) + " of the first part.\n\n";
+  markdown += "### A detail\n\nMore.\n\n## The end\n\nDone; back to [First part](#first-part).\n";
+  ASSERT_EQ(Print(markdown, pdf), 0);
+  const auto outline = PdfOutline(pdf, dir_);
+  if (!outline) GTEST_SKIP() << "pdftohtml (poppler-utils) is not installed";
+  ASSERT_EQ(outline->size(), 4u);
+  EXPECT_EQ((*outline)[0], (std::pair<int, std::string>{1, "Title"}));
+  EXPECT_EQ((*outline)[1], (std::pair<int, std::string>{2, "First part"}));  // the contents fill page 1
+  EXPECT_EQ((*outline)[3].second, "The end");
+  const int end = (*outline)[3].first;
+  EXPECT_GT(end, 3);
+  std::vector<int> links = PdfLinkPages(pdf, dir_);
+  std::sort(links.begin(), links.end());
+  // The four bookmarks (pdftohtml lists them as links too), three contents entries and two cross-references.
+  const int detail = (*outline)[2].first;
+  std::vector<int> expected{1, 2, detail, end, 2, detail, end, end, 2};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(links, expected);
+}
+
+TEST_F(GuidePrinterTest, ALinkToNoHeadingMakesNoGuide) {
+  const std::string pdf = dir_ + "/out.pdf";
+  EXPECT_EQ(Print("# T\n\nSee [Nothing](#nothing).\n", pdf), 1);
+  EXPECT_FALSE(fs::exists(pdf));
+  EXPECT_FALSE(fs::exists(pdf + ".part"));
+  EXPECT_FALSE(fs::exists(pdf + ".print"));
 }
 
 TEST_F(GuidePrinterTest, AMissingSourceOrWrongArgumentsFail) {

@@ -11,6 +11,7 @@
 #include "workbench/core/project_lines.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/tagged_block.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex {
@@ -221,6 +222,10 @@ void ParseCandidateLine(const QString& line, int64_t lineNumber, TCandidateList&
   const qsizetype close = open < 0 ? -1 : line.indexOf(QStringLiteral("\","), open + 1);
   if (close < 0)
     ThrowProjectFormat(lineNumber, QStringLiteral("a candidate line needs its term in double quotes, then a comma"));
+  if (close - open - 1 > kMaxTermLength)
+    ThrowProjectFormat(lineNumber, QStringLiteral("the candidate's term holds %1 characters (at most %2)")
+                                       .arg(close - open - 1)
+                                       .arg(kMaxTermLength));
   const QString term = line.mid(open + 1, close - open - 1);
   SplitCommas(QStringView(line).mid(close + 2), v);
   const auto present = static_cast<int64_t>(v.size());
@@ -236,7 +241,13 @@ void ParseCandidateLine(const QString& line, int64_t lineNumber, TCandidateList&
   const int f = ProjectCount(v[2 + n], lineNumber);
   if (int64_t{n} + 3 + f > present)
     ThrowProjectFormat(lineNumber, QStringLiteral("%1 forms announced, fewer present").arg(f));
-  for (int k = 0; k < f; ++k) u.Forms << v[3 + n + k].toString();
+  for (int k = 0; k < f; ++k) {
+    if (v[3 + n + k].size() > kMaxTermLength)
+      ThrowProjectFormat(lineNumber, QStringLiteral("a form holds %1 characters (at most %2)")
+                                         .arg(v[3 + n + k].size())
+                                         .arg(kMaxTermLength));
+    u.Forms << v[3 + n + k].toString();
+  }
   list.Add(term, std::move(u));
 }
 
@@ -249,6 +260,18 @@ void ParseSegmentLine(const QString& line, int64_t lineNumber, TSegmentTable& ta
   s.Length = ProjectInt(v[2], lineNumber);
   s.LineCount = ProjectInt(v[3], lineNumber);
   table.push_back(s);
+}
+
+// A document or text name longer than the system takes is no path (and would be carried into labels and
+// file tests at any length).
+void CheckPaths(std::initializer_list<const QStringList*> lists, int64_t lineNumber) {
+  for (const QStringList* list : lists)
+    for (const QString& path : *list)
+      if (!IsWithinPathLimit(path))
+        ThrowProjectFormat(lineNumber, QStringLiteral("a path of %1 characters is longer than the system's limit of "
+                                                      "%2 bytes")
+                                           .arg(path.size())
+                                           .arg(PATH_MAX - 1));
 }
 
 void CheckUnits(const TUnitTable& units, size_t sourceSegments, size_t targetSegments) {
@@ -410,7 +433,9 @@ TProjectStatus DecodeProject(std::string_view bytes, TProjectData& d) {
   const QString first = reader.ReadProjectLine();
   if (!first.startsWith(QStringLiteral("Source="))) return TProjectStatus::NoSourceLine;
   ParseDocumentLine(first, d.SourceDocs, d.SourceTexts);
+  CheckPaths({&d.SourceDocs, &d.SourceTexts}, 1);
   ParseDocumentLine(reader.ReadProjectLine(), d.TargetDocs, d.TargetTexts);
+  CheckPaths({&d.TargetDocs, &d.TargetTexts}, 2);
 
   // Without a "Fiches=" value nothing further is read.
   const QString fiches = reader.ReadKeyValue(u"Fiches=");

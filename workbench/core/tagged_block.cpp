@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/textfile.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex {
@@ -119,7 +120,11 @@ void ReadTaggedBlock(TProjectLineReader& reader, QString& current, int64_t block
   const int64_t last = reader.LineNumber() + blockLines - 1;  // number of the block's last line
   std::optional<TTermRecord> entry;
   auto storeEntry = [&] {
-    if (entry && !entry->SrceTerm.isEmpty()) store(*entry);
+    if (entry) {
+      // A value of absurd length is a damaged file, not an entry.
+      if (const QString what = OverlongField(*entry); !what.isEmpty()) ThrowProjectFormat(reader.LineNumber(), what);
+      if (!entry->SrceTerm.isEmpty()) store(*entry);
+    }
     entry.reset();
   };
   for (;;) {

@@ -14,6 +14,7 @@
 #include "workbench/core/localize.h"
 #include "workbench/core/project_lines.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/core/tagged_block.h"
 #include "workbench/core/workspace.h"
 #include "workbench/tests/term_records.h"
@@ -297,7 +298,11 @@ TEST_F(ProjectFileTest, WithoutFichesLineOnlyTheDocumentsAreRead) {
 // Each malformed file fails cleanly and changes nothing of a workspace that holds a project.
 TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
   using Edit = std::function<void(QStringList&)>;
-  auto set = [](int i, const char* text) { return Edit([=](QStringList& l) { l[i] = text; }); };
+  auto set = [](int i, const QString& text) { return Edit([=](QStringList& l) { l[i] = text; }); };
+  // Values of absurd length (a damaged or hostile file) are refused where they are read.
+  const QString longPath = "/d/" + QString(PATH_MAX, u'p');
+  const QString longTerm(kMaxTermLength + 1, u't');
+  const QString longContext(kMaxValueLength + 1, u'c');
   struct Case {
     const char* name;
     std::function<std::string(const QStringList&)> bytes;
@@ -358,6 +363,17 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
       {"cut inside the block", [](const QStringList& l) { return Bytes(l.mid(0, 9)); }, TProjectStatus::Failed},
       {"DC= line missing", lines([](QStringList& l) { l.removeAt(19); }), TProjectStatus::Failed},
       {"PC= line missing", lines([](QStringList& l) { l.erase(l.begin() + 22, l.end()); }), TProjectStatus::Failed},
+      {"a document path past the system's limit", lines(set(0, "Source=" + longPath + "CoSource=")),
+       TProjectStatus::Failed},
+      {"a converted text's path past the system's limit", lines(set(1, "Target=/d/b.docCoSource=" + longPath)),
+       TProjectStatus::Failed},
+      {"a term of absurd length", lines(set(4, "[SOU] " + longTerm)), TProjectStatus::Failed},
+      {"a context of absurd length", lines(set(11, "[SRC] " + longContext)), TProjectStatus::Failed},
+      {"an attribute of absurd length", lines(set(9, "[ATT] Sub: " + longContext)), TProjectStatus::Failed},
+      {"a candidate term of absurd length", lines(set(18, '"' + longTerm + "\",0,1,11,2,file,transfer")),
+       TProjectStatus::Failed},
+      {"a form of absurd length", lines(set(18, "\"file transfer\",0,1,11,2,file," + longTerm)),
+       TProjectStatus::Failed},
   };
   FakeConverter converter(warehouse_);
   for (const Case& c : cases) {
@@ -376,6 +392,20 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
     EXPECT_EQ(Snapshot(ws), before);
   }
   EXPECT_TRUE(converter.calls.isEmpty());
+}
+
+// Values just within their bounds load.
+TEST_F(ProjectFileTest, ValuesUpToTheirBoundsLoad) {
+  QStringList lines = SmallLines();
+  lines[4] = "[SOU] " + QString(kMaxTermLength, u't');
+  lines[11] = "[SRC] " + QString(kMaxValueLength, u'c');
+  TWorkspace ws;
+  Fresh(ws);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  ASSERT_TRUE(ws.FTermBase);
+  EXPECT_EQ(ws.FTermBase->EntryCount(), 1);
 }
 
 TEST_F(ProjectFileTest, AMissingFileFails) {

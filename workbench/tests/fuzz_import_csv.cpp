@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TImportContext context;
   context.Store = &store;
   context.Header = size > 0 && (data[0] & 1) != 0;
+  // The lines as the file reader gives them.
+  TTextLines source(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size)));
   QStringList lines;
-  for (const auto& l : common::SplitLines(common::DecodeTextBytes(
-           std::string_view(reinterpret_cast<const char*>(data), size))))
-    lines.append(FromU16(l));
+  for (QString line; source.Next(line);) lines.append(line);
   const int stored = ImportCsv(lines, context);
   const qsizetype offered = context.Header ? std::max<qsizetype>(0, lines.size() - 1) : lines.size();
   if (stored > offered || stored != store.EntryCount()) std::abort();

@@ -18,10 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.AddImportField("Other", "O");
   TImportContext context;
   context.Store = &store;
+  // The lines as the file reader gives them.
+  TTextLines source(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size)));
   QStringList lines;
-  for (const auto& l : common::SplitLines(common::DecodeTextBytes(
-           std::string_view(reinterpret_cast<const char*>(data), size))))
-    lines.append(FromU16(l));
+  for (QString line; source.Next(line);) lines.append(line);
   const int stored = ImportTaggedText(lines, context);
   if (stored != store.EntryCount()) std::abort();
   for (const TTermLine& line : store.ListTerms())

@@ -326,7 +326,14 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
   ASSERT_TRUE(ws.FProjectOpen);
   EXPECT_TRUE(ws.FProjectSaved);
   EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), kManual.join('\n') + '\n');
-  EXPECT_EQ(Kept(*form), state);
+  // The memory's path comes back as the document of each side, as a project file lists it.
+  EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
+  auto withoutDocs = [](const std::string& kept) {
+    QStringList lines = QString::fromStdString(kept).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.startsWith("docs: "); });
+    return lines.join(u'\n').toStdString();
+  };
+  EXPECT_EQ(withoutDocs(Kept(*form)), withoutDocs(state));
   EXPECT_EQ(Shows(*form), shown);
   const std::vector<common::BitextRow> again = BitextRows(ws);
   ASSERT_EQ(again.size(), rows.size());

@@ -7,6 +7,7 @@
 #include "common/textfile.h"
 #include "workbench/core/aligned_text.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/rtf_text.h"
 #include "workbench/core/storable_path.h"
 #include "workbench/core/translation_memory.h"
 
@@ -67,6 +68,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
   QString& paneText = side == TSide::Source ? ws.SourceText : ws.TargetText;
   texts.clear();
   paneText.clear();
+  TPaneText pane;
   const TConverterSetup setup = SetupOf(ws, ctx);
   try {
     for (const QString& doc : docs) {
@@ -81,13 +83,14 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
       const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
       common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text));
-      paneText += text;
+      AppendPane(pane, WarehousePane(text));
+      paneText = pane.text;
     }
   } catch (...) {
-    ctx.ui.ShowPane(side, TPaneText{paneText, {}, false});
+    ctx.ui.ShowPane(side, pane);
     throw;
   }
-  ctx.ui.ShowPane(side, TPaneText{paneText, {}, false});
+  ctx.ui.ShowPane(side, pane);
   ctx.ui.SetDocumentLabel(side, DocumentLabel(ctx.localizer, side, FileNames(docs), QStringLiteral("; ")));
 }
 
@@ -97,6 +100,9 @@ QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& li
   common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines));
   return stored;
 }
+
+// A half stored in the warehouse as it reads back from there.
+TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
 
 void SetOneToOneUnits(TWorkspace& ws) {
   TOneToOne built = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
@@ -111,6 +117,30 @@ std::string ReadFileOrThrow(const QString& path) {
   if (path.isEmpty() || fs::is_directory(FsPath(path), ec) || !common::ReadFileBytes(FsPath(path), bytes))
     throw std::runtime_error("Cannot open file " + path.toStdString());
   return bytes;
+}
+
+TPaneText WarehousePane(const QString& decoded) {
+  TPaneText pane;
+  const std::u16string_view text(reinterpret_cast<const char16_t*>(decoded.utf16()), static_cast<size_t>(decoded.size()));
+  if (!IsRtfText(text)) {
+    pane.text = CanonicalText(decoded);
+    return pane;
+  }
+  const TRtfText rendered = RtfToText(text);
+  pane.text = CanonicalText(FromU16(rendered.text));
+  pane.boldRuns.reserve(rendered.bold.size());
+  for (const TRtfRun& run : rendered.bold) pane.boldRuns.push_back({run.start, run.length});
+  return pane;
+}
+
+void AppendPane(TPaneText& to, const TPaneText& from) {
+  const int shift = static_cast<int>(to.text.size());
+  for (const TTextRun& run : from.boldRuns) to.boldRuns.push_back({run.start + shift, run.length});
+  to.text += from.text;
+}
+
+TPaneText ReadWarehouseText(const QString& path) {
+  return WarehousePane(FromU16(common::DecodeTextBytes(ReadFileOrThrow(path))));
 }
 
 QString TempFolderOf(const TDocumentsContext& ctx) {
@@ -166,14 +196,16 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
   }
   const QStringList names = FileNames(ws.FBitexts);
   ws.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.FAppDir));
-  ws.SourceText = CanonicalText(halves.source);
+  const TPaneText sourcePane = HalfPane(halves.source);
+  ws.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, DocumentLabel(ctx.localizer, TSide::Source, names, QStringLiteral("; ")));
   ctx.ui.SetDocumentLabel(TSide::Target, DocumentLabel(ctx.localizer, TSide::Target, names, QStringLiteral("; ")));
   ws.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.FAppDir));
-  ws.TargetText = CanonicalText(halves.target);
+  const TPaneText targetPane = HalfPane(halves.target);
+  ws.TargetText = targetPane.text;
   SetOneToOneUnits(ws);
-  ctx.ui.ShowPane(TSide::Source, TPaneText{ws.SourceText, {}, false});
-  ctx.ui.ShowPane(TSide::Target, TPaneText{ws.TargetText, {}, false});
+  ctx.ui.ShowPane(TSide::Source, sourcePane);
+  ctx.ui.ShowPane(TSide::Target, targetPane);
   ctx.ui.ShowDocumentsPage();
 }
 
@@ -189,7 +221,7 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
 
   for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
     QString joined;
-    for (const QString& file : *texts) joined += CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(file))));
+    for (const QString& file : *texts) joined += ReadWarehouseText(file).text;
     common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined));
   }
 
@@ -222,12 +254,13 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target));
   ws.FSourceTexts = QStringList{s};
   ws.FTargetTexts = QStringList{t};
-  ws.SourceText = CanonicalText(halves.source);
-  ws.TargetText = CanonicalText(halves.target);
+  const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);
+  ws.SourceText = sourcePane.text;
+  ws.TargetText = targetPane.text;
   SetOneToOneUnits(ws);
-  ctx.ui.ShowPane(TSide::Source, TPaneText{ws.SourceText, {}, false});
+  ctx.ui.ShowPane(TSide::Source, sourcePane);
   ctx.ui.ProcessMessages();
-  ctx.ui.ShowPane(TSide::Target, TPaneText{ws.TargetText, {}, false});
+  ctx.ui.ShowPane(TSide::Target, targetPane);
   return true;
 }
 

@@ -98,6 +98,15 @@ QString DocumentLabel(const TLocalizeClass& localizer, TSide side, const QString
 // Reads a converted text or a work file, throwing std::runtime_error "Cannot open file <path>" when it cannot.
 std::string ReadFileOrThrow(const QString& path);
 
+// A text of the warehouse as the panes show it and every position counts it: its canonical CR LF form; a text
+// that starts with "{\rtf" (the halves of a Trados memory) is read as RTF: its plain lines with their bold runs.
+// Every reading of a warehouse text goes through here, so that a text reads back as it was shown.
+TPaneText WarehousePane(const QString& decoded);
+// Appends a pane's text and its bold runs (moved by the text already there) to another.
+void AppendPane(TPaneText& to, const TPaneText& from);
+// WarehousePane of a file's decoded bytes (byte-order mark honoured, else UTF-8); throws "Cannot open file <path>".
+TPaneText ReadWarehouseText(const QString& path);
+
 // The temporary folder of the context (tempFolder, or the private one).
 QString TempFolderOf(const TDocumentsContext& ctx);
 

@@ -113,11 +113,19 @@ void ReadWholeTables(TEngineResultDb& db, const std::vector<TTermRow>& rows, std
   });
 }
 
+// Whether a merge moves the occurrences and positions or, replayed over a list read back, only marks the giver.
+enum class TMergeMode { Carry, FlagsOnly };
+
 // Keeper and giver of a merge of a and b (a before b in the list).
-void MergePair(TCandidateList& list, int a, int b) {
+void MergePair(TCandidateList& list, int a, int b, TMergeMode mode = TMergeMode::Carry) {
   const bool aKeeps = list.Term(a).size() < list.Term(b).size();
   SemeUnit& keeper = list.Unit(aKeeps ? a : b);
   SemeUnit& giver = list.Unit(aKeeps ? b : a);
+  if (mode == TMergeMode::FlagsOnly) {
+    keeper.Merged = false;
+    giver.Merged = true;
+    return;
+  }
   keeper.Positions.insert(keeper.Positions.end(), giver.Positions.begin(), giver.Positions.end());
   const int sum = keeper.Occurrences + giver.Occurrences;
   keeper.Occurrences = sum;
@@ -128,11 +136,11 @@ void MergePair(TCandidateList& list, int a, int b) {
 }
 
 // The merge loop of candidate at members[a] over the later members; every member has the same forms text.
-void MergeWithinGroup(TCandidateList& list, const std::vector<int>& members, size_t a) {
+void MergeWithinGroup(TCandidateList& list, const std::vector<int>& members, size_t a, TMergeMode mode) {
   const int i = members[a];
   if (list.Unit(i).Merged || list.Unit(i).Forms.size() < 2) return;
   for (size_t b = a + 1; b < members.size(); ++b)
-    if (list.Unit(i).Occurrences >= 1) MergePair(list, i, members[b]);
+    if (mode == TMergeMode::FlagsOnly || list.Unit(i).Occurrences >= 1) MergePair(list, i, members[b], mode);
 }
 
 
@@ -274,7 +282,8 @@ void MergeSameForms(int i, TCandidateList& list) {
   }
 }
 
-void MergeAllSameForms(TCandidateList& list) {
+namespace {
+void MergeGroups(TCandidateList& list, TMergeMode mode) {
   // Merges only join candidates of one forms text, and each index is processed before the later ones of its
   // text: the groups can be merged one by one, each in list order.
   std::unordered_map<QString, int> groupOf;
@@ -292,8 +301,16 @@ void MergeAllSameForms(TCandidateList& list) {
   }
   for (size_t g = 0; g < groups.size(); ++g) {
     if (!acts[g] || groups[g].size() < 2) continue;
-    for (size_t a = 0; a < groups[g].size(); ++a) MergeWithinGroup(list, groups[g], a);
+    for (size_t a = 0; a < groups[g].size(); ++a) MergeWithinGroup(list, groups[g], a, mode);
   }
+}
+}  // namespace
+
+void MergeAllSameForms(TCandidateList& list) { MergeGroups(list, TMergeMode::Carry); }
+
+void RestoreMergedFlags(TCandidateList& list) {
+  for (int i = 0; i < list.Count(); ++i) list.Unit(i).Merged = false;
+  MergeGroups(list, TMergeMode::FlagsOnly);
 }
 
 void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidateViews& views) {

@@ -92,6 +92,11 @@ bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultRea
 void MergeSameForms(int i, TCandidateList& list);
 // MergeSameForms for every index in list order, computed per group of identical forms (same result).
 void MergeAllSameForms(TCandidateList& list);
+// Sets Merged as MergeAllSameForms left it when the list was read, for a list kept without the flags (a project
+// file): which candidate gives depends only on the order, the terms' lengths and the forms, so the merges are
+// replayed without moving occurrences or positions. Every candidate counts as found (a removed one was when the
+// merge ran).
+void RestoreMergedFlags(TCandidateList& list);
 
 // The engine object of a side: the one its wrapper holds, else the field's; throws EOleException when neither.
 cullaro::IScanner& EngineOf(TScanner& wrapper, const comlite::ComPtr<cullaro::IScanner>& object);

@@ -1,12 +1,20 @@
 #include "workbench/core/project_file.h"
 
 #include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "common/textfile.h"
+#include "workbench/core/converter_run.h"
+#include "workbench/core/documents.h"
+#include "workbench/core/engine_results.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/project_lines.h"
 #include "workbench/core/qt_text.h"
@@ -21,30 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const QString kCoSource = QStringLiteral("CoSource=");
-
-fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
-
-// The folder part with its trailing '/', empty for a bare name.
-QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
-
-QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
-
-// Line breaks as CR LF, the form of the document views' canonical text.
-QString CanonicalLineBreaks(const QString& text) {
-  if (!text.contains(u'\r') && !text.contains(u'\n')) return text;
-  QString out;
-  out.reserve(text.size() + text.size() / 16);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\r' || c == u'\n') {
-      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-      out += QStringLiteral("\r\n");
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 // ---- writing ----
 
@@ -289,38 +273,94 @@ void CheckUnits(const TUnitTable& units, size_t sourceSegments, size_t targetSeg
 
 struct TSideTexts {
   QStringList Texts;
-  QString Text;
-  bool Reconverted = false;
+  TPaneText Pane;
+  bool Remade = false;  // a text was converted again or copied into the warehouse
 };
 
-QString ReadConvertedText(const QString& path) {
-  std::string bytes;
-  if (!common::ReadFileBytes(FsPath(path), bytes)) throw std::runtime_error("Cannot open file " + path.toStdString());
-  return CanonicalLineBreaks(FromU16(common::DecodeTextBytes(bytes)));
+// A converted text is read from outside the warehouse only when it has the form of one and a bounded size.
+constexpr off_t kMaxOutsideTextBytes = off_t{64} << 20;
+
+// A converted text that a project names outside this program's warehouse (a project made with another program
+// folder or by another user) is read only when it is a regular file (a link is followed to a regular file only;
+// devices, pipes and folders are never opened) of at most kMaxOutsideTextBytes, in the form of every converted
+// text: UTF-16LE with byte-order mark, without U+0000. false, with nothing read, otherwise.
+bool ReadOutsideConvertedText(const QString& path, std::string& bytes) {
+  bytes.clear();
+  const std::string name = path.toStdString();
+  struct stat named {};
+  if (name.empty() || ::stat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
+      named.st_size > kMaxOutsideTextBytes)
+    return false;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {};
+  bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
+            opened.st_ino == named.st_ino;
+  char block[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(block, static_cast<size_t>(n));
+    ok = bytes.size() <= static_cast<size_t>(kMaxOutsideTextBytes);
+  }
+  ::close(fd);
+  ok = ok && bytes.size() % 2 == 0 && HasUtf16LeMark(bytes);
+  for (size_t i = 2; ok && i < bytes.size(); i += 2) ok = bytes[i] != 0 || bytes[i + 1] != 0;
+  if (!ok) bytes.clear();
+  return ok;
 }
 
-// The converted texts of one side; from the first one that is missing (or lies outside the warehouse) on, the
-// documents are converted again. The texts before it stay listed, as they stay shown.
-TSideTexts ResolveTexts(const QString& warehouse, const QStringList& docs, const QStringList& texts,
+bool IsRegularFile(const QString& path) {
+  std::error_code ec;
+  return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
+}
+
+// The converted texts of one side. From the first one that does not lie in the warehouse on, the documents are
+// converted again into the warehouse, as on their import; the texts before it stay listed, as they stay shown.
+// When none of those documents can be reached, the named texts are taken instead: those in the warehouse as
+// they are, the others copied into it when they are converted texts (ReadOutsideConvertedText); a file outside
+// the warehouse is never written.
+TSideTexts ResolveTexts(const QString& appDir, const QStringList& docs, const QStringList& texts,
                         IDocumentConverter& converter) {
+  const QString warehouse = WarehouseFolder(appDir);
   TSideTexts side;
   qsizetype missing = -1;
   for (qsizetype i = 0; i < texts.size() && missing < 0; ++i)
     if (!LiesInsideFolder(texts[i], warehouse)) missing = i;
   const qsizetype loaded = missing < 0 ? texts.size() : missing;
   for (qsizetype i = 0; i < loaded; ++i) {
-    side.Text += ReadConvertedText(texts[i]);
+    AppendPane(side.Pane, ReadWarehouseText(texts[i]));
     side.Texts << texts[i];
   }
   if (missing < 0) return side;
-  side.Reconverted = true;
+  side.Remade = true;
+  const bool reachable = std::any_of(docs.begin() + std::min(missing, docs.size()), docs.end(), IsRegularFile);
+  if (!reachable) {
+    for (qsizetype i = missing; i < texts.size(); ++i) {
+      if (LiesInsideFolder(texts[i], warehouse)) {
+        AppendPane(side.Pane, ReadWarehouseText(texts[i]));
+        side.Texts << texts[i];
+        continue;
+      }
+      std::string bytes;
+      if (!ReadOutsideConvertedText(texts[i], bytes)) continue;
+      const QString copy = WarehouseNameFor(FileNameOf(texts[i]), appDir);
+      common::WriteFileAtomic(FsPath(copy), bytes);
+      AppendPane(side.Pane, WarehousePane(FromU16(common::DecodeTextBytes(bytes))));
+      side.Texts << copy;
+    }
+    return side;
+  }
   for (qsizetype i = missing; i < docs.size(); ++i) {
-    std::error_code ec;
-    if (docs[i].isEmpty() || !fs::is_regular_file(FsPath(docs[i]), ec)) continue;
+    if (!IsRegularFile(docs[i])) continue;
     QString textPath, text;
     if (!converter.ConvertDocument(docs[i], textPath, text)) continue;
     side.Texts << textPath;
-    side.Text += CanonicalLineBreaks(text);
+    AppendPane(side.Pane, WarehousePane(text));
   }
   return side;
 }
@@ -498,10 +538,12 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     result.Status = DecodeProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), d);
     if (result.Status != TProjectStatus::Loaded) return result;
 
-    const QString warehouse = WarehouseFolder(ws);
-    TSideTexts source = ResolveTexts(warehouse, d.SourceDocs, d.SourceTexts, converter);
-    TSideTexts target = ResolveTexts(warehouse, d.TargetDocs, d.TargetTexts, converter);
-    CheckAgainstTexts(d, source.Text.size(), target.Text.size());
+    TSideTexts source = ResolveTexts(ws.FAppDir, d.SourceDocs, d.SourceTexts, converter);
+    TSideTexts target = ResolveTexts(ws.FAppDir, d.TargetDocs, d.TargetTexts, converter);
+    CheckAgainstTexts(d, source.Pane.text.size(), target.Pane.text.size());
+    // The file does not keep which candidates gave their occurrences to a variant; the merge tells it again.
+    RestoreMergedFlags(d.SourceCandidates);
+    RestoreMergedFlags(d.TargetCandidates);
 
     std::unique_ptr<TSQLTerm> base;
     if (d.HasTables) {
@@ -520,8 +562,10 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     ws.FTargetDocs = std::move(d.TargetDocs);
     ws.FSourceTexts = std::move(source.Texts);
     ws.FTargetTexts = std::move(target.Texts);
-    ws.SourceText = std::move(source.Text);
-    ws.TargetText = std::move(target.Text);
+    ws.SourceText = std::move(source.Pane.text);
+    ws.TargetText = std::move(target.Pane.text);
+    result.SourceBold = std::move(source.Pane.boldRuns);
+    result.TargetBold = std::move(target.Pane.boldRuns);
     ws.FSourceLength = static_cast<int>(ws.SourceText.size()) + 1;
     ws.FTargetLength = static_cast<int>(ws.TargetText.size()) + 1;
     ws.FLengthRatio = static_cast<double>(ws.FTargetLength) / ws.FSourceLength;
@@ -540,7 +584,7 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
       ws.ClearAlignment();
       ws.ClearCandidates();
     }
-    result.Reconverted = source.Reconverted || target.Reconverted;
+    result.Reconverted = source.Remade || target.Remade;
     if (result.Reconverted) ws.FProjectSaved = false;
     return result;
   } catch (const std::exception& e) {

@@ -23,6 +23,7 @@
 
 #include "workbench/core/alignment.h"
 #include "workbench/core/candidates.h"
+#include "workbench/core/documents.h"
 #include "workbench/core/term_base.h"
 
 namespace twinlex {
@@ -89,18 +90,21 @@ void CheckAgainstTexts(const TProjectData& data, qsizetype sourceLength, qsizety
 struct TProjectLoadResult {
   TProjectStatus Status = TProjectStatus::Failed;
   QString Error;              // Failed: the error text to show
-  bool Reconverted = false;   // a converted text was missing and the documents were converted again
+  bool Reconverted = false;   // a converted text was missing: documents converted again or texts copied in
   std::vector<int> SourceRows;  // source candidates that get a row in the candidate list (Occurrences > 0)
+  std::vector<TTextRun> SourceBold, TargetBold;  // the bold runs of the texts (the halves of a Trados memory)
   int Code() const { return Status == TProjectStatus::Loaded ? 0 : -1; }
 };
 
 // Loads the project at path into ws. On success: documents and converted texts of both sides (a text file is
-// used only inside Documents_Warehouse, otherwise the documents from the first missing one are converted
-// again through converter, and FProjectSaved is cleared), SourceText/TargetText, FSourceLength/FTargetLength
-// (text length + 1) and FLengthRatio, FTermListStale set, and when the file has a "Fiches=" value: a new term
-// base with the block's entries, units, segments and candidates (with their term states); without one the term
-// base stays and the units, segments and candidates are emptied (they belonged to the texts replaced). On any
-// failure ws is left unchanged. Never throws for a malformed or unreadable file.
+// read as it is only inside Documents_Warehouse; from the first text outside it on, the documents are converted
+// again through converter, or, when none of them can be reached, the named texts that are converted texts are
+// copied into the warehouse; either way FProjectSaved is cleared), SourceText/TargetText as the warehouse texts
+// read (WarehousePane: an RTF half as its plain lines), FSourceLength/FTargetLength (text length + 1) and
+// FLengthRatio, FTermListStale set, and when the file has a "Fiches=" value: a new term base with the block's
+// entries, units, segments and candidates (with their term states, and Merged as the extraction's merge left
+// it); without one the term base stays and the units, segments and candidates are emptied (they belonged to
+// the texts replaced). On any failure ws is left unchanged. Never throws for a malformed or unreadable file.
 TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter);
 
 // What opening a project does to the state besides loading it. Menu: Project > Open, whose project counts as

@@ -16,7 +16,6 @@
 #include "common/textfile.h"
 #include "workbench/core/aligned_text.h"
 #include "workbench/core/qt_text.h"
-#include "workbench/core/rtf_text.h"
 #include "workbench/core/storable_path.h"
 
 namespace twinlex {
@@ -326,19 +325,11 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgMemoryNoSource));
     return;
   }
-  // What a pane shows: the rendered RTF (bold pair lines) or the text lines.
-  auto pane = [trados](const std::vector<std::u16string>& lines) {
-    TPaneText p;
+  // What a pane shows: the half as it reads back from the warehouse (an RTF half rendered, with its bold pair
+  // lines).
+  auto pane = [](const std::vector<std::u16string>& lines) {
+    TPaneText p = WarehousePane(CanonicalText(lines));
     p.memoryColours = true;
-    if (!trados) {
-      p.text = CanonicalText(lines);
-      return p;
-    }
-    std::u16string rtf;
-    for (const auto& line : lines) rtf += line + u"\r\n";
-    TRtfText rendered = RtfToText(rtf);
-    p.text = CanonicalText(FromU16(rendered.text));
-    for (const TRtfRun& r : rendered.bold) p.boldRuns.push_back({r.start, r.length});
     return p;
   };
   QStringList names;

@@ -34,10 +34,7 @@ class TDocumentsUi : public IDocumentsUi {
     options_.screen->SetCursor(TCursor::Default);
   }
   void ShowPane(TSide side, const TPaneText& pane) override {
-    std::vector<std::pair<int, int>> bold;
-    bold.reserve(pane.boldRuns.size());
-    for (const TTextRun& run : pane.boldRuns) bold.emplace_back(run.start, run.length);
-    form_.ui.tsDocuments->ShowPane(side, pane.text, bold, pane.memoryColours);
+    form_.ui.tsDocuments->ShowPane(side, pane.text, pane.boldRuns, pane.memoryColours);
   }
   void SetDocumentLabel(TSide side, const QString& caption) override {
     QLabel* label = side == TSide::Source ? form_.ui.tsDocuments->lblSrceDoc : form_.ui.tsDocuments->lblTrgtDoc;

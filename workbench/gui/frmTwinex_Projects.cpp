@@ -29,7 +29,6 @@
 namespace twinlex {
 
 namespace {
-const QColor kMaroon(0x80, 0, 0), kNavy(0, 0, 0x80);
 
 // Switches a menu with its items, only when it is not so already: SetMenuEnabled remembers the items' own
 // states when it switches a menu off, and a second switch-off would remember them as off.
@@ -123,12 +122,13 @@ TProjectLoadResult TfrmTwinex::LoadProject(const QString& path, TProjectOpenKind
     }
     return result;
   }
-  // The panes in the project colours, caret at the start; the labels name the documents.
+  // The panes in the project colours (source maroon, target navy) with the bold lines of a memory's halves, caret
+  // at the start; the labels name the documents.
   TDocumentsPage& docs = *ui.tsDocuments;
-  docs.ShowText(TSide::Source, ws.SourceText, kMaroon);
+  docs.ShowPane(TSide::Source, ws.SourceText, result.SourceBold, true);
   docs.lblSrceDoc->setText(
       FLocalizer->LocalizedMessage(msgSourceDocLabel, {DocumentLabelArgument(ws.FSourceDocs)}));
-  docs.ShowText(TSide::Target, ws.TargetText, kNavy);
+  docs.ShowPane(TSide::Target, ws.TargetText, result.TargetBold, true);
   docs.lblTrgtDoc->setText(
       FLocalizer->LocalizedMessage(msgTargetDocLabel, {DocumentLabelArgument(ws.FTargetDocs)}));
   // The candidates that have a row, the first one selected as a click selects it.

@@ -111,7 +111,7 @@ void TDocumentsPage::ShowText(TSide side, const QString& canonical, const QColor
 }
 
 void TDocumentsPage::ShowPane(TSide side, const QString& canonical,
-                              const std::vector<std::pair<int, int>>& boldRuns, bool memoryColours) {
+                              const std::vector<TTextRun>& boldRuns, bool memoryColours) {
   const QColor colour = !memoryColours ? QColor() : side == TSide::Source ? QColor(0x80, 0, 0) : QColor(0, 0, 0x80);
   ShowText(side, canonical, colour);
   if (boldRuns.empty()) return;

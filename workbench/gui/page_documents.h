@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "workbench/core/alignment.h"
+#include "workbench/core/documents.h"
 #include "workbench/core/text_positions.h"
 
 class QLabel;
@@ -36,8 +37,7 @@ class TDocumentsPage : public QWidget {
   void ShowText(TSide side, const QString& canonical, const QColor& colour = QColor());
   // Shows a pane as the documents operations give it: the whole text in one go, bold runs, and the memory
   // colours (source maroon, target navy) when asked.
-  void ShowPane(TSide side, const QString& canonical, const std::vector<std::pair<int, int>>& boldRuns,
-                bool memoryColours);
+  void ShowPane(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns, bool memoryColours);
   // Selects a range given in canonical positions (from 0) and scrolls it into view.
   void SelectRange(TSide side, int canonicalStart, int length);
   // The view's selection as a canonical start (from 0) and length.

@@ -283,6 +283,39 @@ TEST(MergeSameFormsTest, GroupedMergeEqualsThePairwiseLoop) {
   }
 }
 
+// A list read back from a project file holds the merged occurrences and positions but no Merged flags; the flags
+// restored are those of the merge, also after the user removed candidates (occurrences 0, no positions).
+TEST(MergeSameFormsTest, RestoredFlagsAreTheMergesFlags) {
+  std::mt19937 rng(17);
+  const QStringList texts[] = {{"a", "b"}, {"a", "b", "c"}, {"a"}, {"b", "a"}};
+  for (int round = 0; round < 300; ++round) {
+    std::vector<std::tuple<QString, std::vector<int>, QStringList>> entries;
+    const int n = 2 + static_cast<int>(rng() % 10);
+    for (int i = 0; i < n; ++i) {
+      std::vector<int> positions(1 + rng() % 3);
+      for (int& p : positions) p = 1 + static_cast<int>(rng() % 500);
+      entries.emplace_back(QString(1 + static_cast<int>(rng() % 4), u'x') + QString::number(i % 3), positions,
+                           texts[rng() % std::size(texts)]);
+    }
+    TCandidateList merged = MergeList(entries);
+    MergeAllSameForms(merged);
+    TCandidateList saved;
+    for (int i = 0; i < n; ++i) {
+      SemeUnit u = merged.Unit(i);
+      u.Merged = rng() % 2 == 0;  // whatever the reader left
+      if (rng() % 4 == 0) u.Occurrences = 0, u.Positions.clear();
+      saved.Add(merged.Term(i), u);
+    }
+    const TCandidateList before = saved;
+    RestoreMergedFlags(saved);
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(saved.Unit(i).Merged, merged.Unit(i).Merged) << round << ":" << i;
+      EXPECT_EQ(saved.Unit(i).Occurrences, before.Unit(i).Occurrences);  // nothing is moved
+      EXPECT_EQ(saved.Unit(i).Positions, before.Unit(i).Positions);
+    }
+  }
+}
+
 TEST_F(LoadEngineResultsTest, AnEmptySourceFileEndsTheReadingWithBothClosedAndCleared) {
   { TResultDbBuilder(Path("source.db")).Finish(); }
   WriteFilterFixture(Path("target.db"));

@@ -14,11 +14,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTest>
 #include <QTreeView>
 #include <cstdlib>
 
+#include "workbench/core/bitext_export.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/project_file.h"
 #include "workbench/core/record_card.h"
@@ -285,6 +289,65 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   EXPECT_TRUE(form->ui.tsAligner->stContext->toPlainText().isEmpty());
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
+}
+
+// A Trados memory of the manual imported as the document pair (plainoru converts the export, the halves are RTF),
+// extracted, saved and closed: opened again, the panes show the plain lines with the pair lines in bold, and the
+// units, segments, candidates, the first row's pairs and contexts and the exported bitext's rows are as before.
+TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) {
+  QStringList export_ = {"<RTF Preamble>", "<FontTable>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>"};
+  for (qsizetype k = 0; k < kManual.size(); ++k)
+    export_ << "<TrU>" << "<Seg L=EN-US>" + kManual[k] << "<Seg L=FR-FR>" + kManuel[k] << "</TrU>";
+  const QString memory = WriteDocument("memory.txt", export_);
+  const QString path = folder_ + "memory.pst";
+  auto form = StartActive();
+  TWorkspace& ws = form->ws;
+  ws.FMemories = {memory + "|Trados"};
+  ImportChosenFiles(ws, form->DocumentsContext());
+  ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+  ASSERT_EQ(ws.SourceText, Canonical(kManual));
+  QTest::mouseClick(form->ui.tsDocuments->btnTwinlex, Qt::LeftButton);
+  ASSERT_GT(form->ui.tsAligner->SourceRowCount(), 2) << BoxTexts().join('\n').toStdString();
+  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
+  services_.dialogs->answers = {{path}};
+  form->ui.mnuSaveProject->trigger();
+  ASSERT_TRUE(ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+  const std::string state = Kept(*form), shown = Shows(*form);
+  const std::vector<common::BitextRow> rows = BitextRows(ws);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(kManual.size()));
+  EXPECT_EQ(rows[0].source, ToU16(kManual[0]));
+  form->ui.mnuFermerProjet->trigger();
+  ASSERT_FALSE(ws.FProjectOpen);
+
+  services_.dialogs->answers = {{path}};
+  form->ui.mnuOuvrirProjet->trigger();
+  EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  ASSERT_TRUE(ws.FProjectOpen);
+  EXPECT_TRUE(ws.FProjectSaved);
+  EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), kManual.join('\n') + '\n');
+  // The memory's path comes back as the document of each side, as a project file lists it.
+  EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
+  auto withoutDocs = [](const std::string& kept) {
+    QStringList lines = QString::fromStdString(kept).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.startsWith("docs: "); });
+    return lines.join(u'\n').toStdString();
+  };
+  EXPECT_EQ(withoutDocs(Kept(*form)), withoutDocs(state));
+  EXPECT_EQ(Shows(*form), shown);
+  const std::vector<common::BitextRow> again = BitextRows(ws);
+  ASSERT_EQ(again.size(), rows.size());
+  for (size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(again[k].source, rows[k].source) << k;
+    EXPECT_EQ(again[k].target, rows[k].target) << k;
+  }
+  // Pairs 0, 2, 4 ... are bold, as the import showed them.
+  const QTextDocument* pane = form->ui.tsDocuments->strSrceText->document();
+  for (int line : {0, 1, 2}) {
+    QTextCursor cursor(pane->findBlockByNumber(line));
+    cursor.movePosition(QTextCursor::Right);
+    EXPECT_EQ(cursor.charFormat().fontWeight() == QFont::Bold, line % 2 == 0) << line;
+  }
 }
 
 // A project that names a file outside Documents_Warehouse as its converted text: neither opening it nor a later

@@ -233,6 +233,20 @@ TEST(UserGuide, EveryPictureOfTheSourceFolderIsPlacedInTheGuide) {
   EXPECT_GT(pictures, 0);
 }
 
+// The source list keeps the order in which the engine's results are read: each candidate by how often the engine
+// found it, while a merged variant shows the sum of both (so that it can stand below rows of smaller numbers). The
+// guide must say so, not that the list runs from the largest number shown.
+TEST(UserGuide, TheSourceListsOrderIsDescribedAsTheProgramKeepsIt) {
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  const size_t step = markdown.find("### 4. Walk the candidates");
+  ASSERT_NE(step, std::string::npos);
+  const std::string text = Squeezed(markdown.substr(step, markdown.find("\n### ", step + 1) - step));
+  EXPECT_EQ(text.find("most frequent first"), std::string::npos);
+  EXPECT_NE(text.find("in the order of how often each was found on its own"), std::string::npos);
+  EXPECT_NE(text.find("keep their own places, so a row can stand below rows with smaller numbers"), std::string::npos);
+}
+
 TEST_F(GuidePrinterTest, PrintsTextAndPicturesIntoTheNamedFile) {
   WritePicture("wide.png", 3000, 400);  // wider than the page: scaled down to the text width
   WritePicture("small.png", 200, 100);

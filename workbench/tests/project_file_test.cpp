@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
 #include <csignal>
 #include <functional>
 
 #include "common/textfile.h"
+#include "workbench/core/aligned_text.h"
+#include "workbench/core/engine_results.h"
 #include "workbench/core/localize.h"
+#include "workbench/core/pairing.h"
 #include "workbench/core/project_lines.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/value_limits.h"
@@ -444,6 +449,138 @@ TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreNeverRead) {
     EXPECT_EQ(ws.TargetText, "Lancez le transfert de fichier.\r\n");
   }
   EXPECT_EQ(ReadBytes(secret), secretBytes);
+}
+
+// A project made with another warehouse whose documents are gone: the converted texts it names are copied into
+// this warehouse (under a free name, never over a file there) and the project opens as it was saved; the files
+// named are left as they are, and the project counts as changed.
+TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsElsewhere) {
+  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer."});
+  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier."});
+  const std::string srcBytes = ReadBytes(src), tgtBytes = ReadBytes(tgt);
+  QStringList lines = SmallLines();
+  lines[0] = "Source=/d/a.docCoSource=" + src;
+  lines[1] = "Target=/d/b.docCoSource=" + tgt;
+  TWorkspace ws;
+  Fresh(ws);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = OpenProject(ws, WriteProject(Bytes(lines)), converter, TProjectOpenKind::Menu);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_TRUE(converter.calls.isEmpty());
+  EXPECT_EQ(ws.SourceText, "Start the file transfer.\r\n");
+  EXPECT_EQ(ws.TargetText, "Lancez le transfert de fichier.\r\n");
+  EXPECT_EQ(ws.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});  // a.txt of this warehouse stays
+  EXPECT_EQ(ws.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
+  EXPECT_EQ(ReadBytes(ws.FSourceTexts[0]), srcBytes);
+  EXPECT_EQ(ReadBytes(src), srcBytes);
+  EXPECT_EQ(ReadBytes(tgt), tgtBytes);
+  EXPECT_EQ(ws.FUnitCount, 1);
+  EXPECT_EQ(ws.FSourceCandidates.Count(), 1);
+  EXPECT_TRUE(r.Reconverted);
+  EXPECT_FALSE(ws.FProjectSaved);
+}
+
+// Only what has the form of a converted text is taken from outside the warehouse: a regular file (a link only to
+// one), UTF-16LE with byte-order mark, without U+0000, of a bounded size. Anything else is not read, and the
+// project, whose segments then lie outside an empty text, is refused without a change.
+TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
+  const QString old = app_ + "old/";
+  QDir().mkpath(old + "folder.txt");
+  auto write = [&](const char* name, const std::string& bytes) {
+    common::WriteFileBytes((old + name).toStdString(), bytes);
+    return old + name;
+  };
+  const std::string text = Bytes({"Start the file transfer."});
+  const QString fifo = old + "fifo.txt";
+  ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+  std::string large((size_t{64} << 20) + 2, 'a');  // U+6161 throughout, one character beyond the bound
+  large[0] = '\xFF';
+  large[1] = '\xFE';
+  const QString big = write("big.txt", large);
+  std::string().swap(large);
+  QFile::link("/dev/null", old + "null.txt");
+  const QStringList refused = {
+      write("utf8.txt", "Start the file transfer.\r\n"),
+      write("nul.txt", text.substr(0, 10) + std::string(2, '\0') + text.substr(12)),
+      write("odd.txt", text + "x"),
+      big, fifo, old + "null.txt", old + "folder.txt", old + "gone.txt"};
+  for (const QString& named : refused) {
+    SCOPED_TRACE(named.toStdString());
+    QStringList lines = SmallLines();
+    lines[0] = "Source=/d/a.docCoSource=" + named;
+    TWorkspace ws;
+    Fresh(ws);
+    const QStringList before = Snapshot(ws);
+    const QStringList stored = QDir(warehouse_).entryList(QDir::Files);
+    FakeConverter converter(warehouse_);
+    const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
+    EXPECT_EQ(r.Status, TProjectStatus::Failed);
+    EXPECT_EQ(r.Error, "Project file: source segment 0 lies outside its text (0 characters)");
+    EXPECT_EQ(Snapshot(ws), before);
+    EXPECT_EQ(QDir(warehouse_).entryList(QDir::Files), stored);
+  }
+}
+
+// Variants merged by the extraction (data base gave nothing, data bases gave its occurrences) pair with a target
+// one point lower for the variant that gave; the project file does not keep who gave, and the reopened project
+// must rank the targets of every source candidate as the extraction did.
+TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
+  const QStringList source = {"the data base one", "the data bases two", "the data base three",
+                              "the data bases four", "the data base five"};
+  const QStringList target = {QString::fromUtf8("la base de données un"), QString::fromUtf8("la base de données deux"),
+                              QString::fromUtf8("la base de données trois"),
+                              QString::fromUtf8("la base de données quatre"),
+                              QString::fromUtf8("la base de données cinq")};
+  TWorkspace ws;
+  Fresh(ws);
+  ws.FSourceDocs = {"/d/a.doc"};
+  ws.FTargetDocs = {"/d/b.doc"};
+  ws.FSourceTexts = {WriteText("Documents_Warehouse/data.txt", source)};
+  ws.FTargetTexts = {WriteText("Documents_Warehouse/donnees.txt", target)};
+  ws.SourceText = source.join("\r\n") + "\r\n";
+  ws.TargetText = target.join("\r\n") + "\r\n";
+  TOneToOne units = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
+  ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+  // As the engine's results are read: by descending frequency, then merged.
+  auto at = [](const QString& text, const char* term, std::vector<int> lines) {
+    std::vector<int> positions;
+    const QStringList l = text.split("\r\n");
+    for (int line : lines) {
+      qsizetype start = 0;
+      for (int k = 0; k < line; ++k) start += l[k].size() + 2;
+      positions.push_back(static_cast<int>(start + l[line].indexOf(QString::fromUtf8(term))) + 1);
+    }
+    return positions;
+  };
+  ws.FSourceCandidates.Add("data base", Candidate(3, at(ws.SourceText, "data base", {0, 2, 4}), {"data", "base"}));
+  ws.FSourceCandidates.Add("data bases", Candidate(2, at(ws.SourceText, "data bases", {1, 3}), {"data", "base"}));
+  ws.FTargetCandidates.Add(QString::fromUtf8("base de données"),
+                           Candidate(5, at(ws.TargetText, "base de données", {0, 1, 2, 3, 4}), {"base", "donné"}));
+  MergeAllSameForms(ws.FSourceCandidates);
+  MergeAllSameForms(ws.FTargetCandidates);
+  auto ranks = [](TWorkspace& w) {
+    QStringList shown;
+    for (int i = 0; i < w.FSourceCandidates.Count(); ++i) {
+      const auto rows = RankTargets(w, i, TRankSettings{2, 5});
+      for (int row : rows.value_or(std::vector<int>{}))
+        shown << w.FSourceCandidates.Term(i) + " -> " + w.FPairs.TargetTerm(row) + " " +
+                     QString::number(ScorePercent(w.FPairs.Unit(row).Score));
+    }
+    return shown;
+  };
+  const QStringList extracted = ranks(ws);
+  ASSERT_EQ(extracted, (QStringList{QString::fromUtf8("data base -> base de données 100"),
+                                    QString::fromUtf8("data bases -> base de données 99")}));
+
+  const QString path = app_ + "data.pst";
+  SaveProject(ws, path);
+  TWorkspace loaded;
+  Fresh(loaded);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = LoadProject(loaded, path, converter);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_EQ(ranks(loaded), extracted);
+  EXPECT_EQ(EncodeProject(loaded), EncodeProject(ws));
 }
 
 TEST_F(ProjectFileTest, ConversionFromTheFirstMissingText) {

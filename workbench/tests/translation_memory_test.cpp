@@ -6,6 +6,7 @@
 
 #include "common/text.h"
 #include "common/textfile.h"
+#include "workbench/core/project_file.h"
 #include "workbench/core/rtf_text.h"
 #include "workbench/core/translation_memory.h"
 #include "workbench/tests/support/documents_support.h"
@@ -306,6 +307,44 @@ TEST_F(ImportMemoryTest, ATradosMemoryIsConvertedIntoRtfHalves) {
   ASSERT_EQ(ui.sourcePanes[0].boldRuns.size(), 1u);
   EXPECT_EQ(ui.sourcePanes[0].boldRuns[0].length, 6);
   EXPECT_EQ(ui.sourceLabel, QStringLiteral("Doc - export.txt, other.tmx"));
+}
+
+// The RTF halves stored in the warehouse read back as the import showed them: a project saved after the import
+// opens with the same plain text, bold lines, segments and units, and writes the same file again.
+TEST_F(ImportMemoryTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) {
+  const QString m = Memory("export.txt", Utf8Lines({"<RTF Preamble>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>",
+                                                    "<TrU>", "<Seg L=EN-US>Hello.", "<Seg L=FR-FR>Bonjour.", "</TrU>",
+                                                    "<TrU>", "<Seg L=EN-US>Bye now.", "<Seg L=FR-FR>Salut.", "</TrU>",
+                                                    "<TrU>", "<Seg L=EN-US>See you.", "<Seg L=FR-FR>A plus.",
+                                                    "</TrU>"}));
+  ws.FMemories = {m + "|Trados"};
+  Import();
+  ASSERT_EQ(ws.FUnitCount, 3);
+  ASSERT_EQ(ui.sourcePanes.size(), 1u);
+  const QString project = folder.Docs() + "memory.pst";
+  SaveProject(ws, project);
+
+  struct TNoConversion : IDocumentConverter {
+    bool ConvertDocument(const QString& document, QString&, QString&) override {
+      ADD_FAILURE() << "converted " << document.toStdString();
+      return false;
+    }
+  } none;
+  TWorkspace reopened;
+  folder.Prepare(reopened);
+  const TProjectLoadResult r = LoadProject(reopened, project, none);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_EQ(reopened.SourceText, QStringLiteral("Hello.\r\nBye now.\r\nSee you.\r\n"));
+  EXPECT_EQ(reopened.TargetText, ws.TargetText);
+  EXPECT_FALSE(r.Reconverted);
+  auto runs = [](const std::vector<TTextRun>& bold) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const TTextRun& run : bold) pairs.emplace_back(run.start, run.length);
+    return pairs;
+  };
+  EXPECT_EQ(runs(r.SourceBold), runs(ui.sourcePanes[0].boldRuns));
+  EXPECT_EQ(runs(r.SourceBold), (std::vector<std::pair<int, int>>{{0, 6}, {18, 8}}));
+  EXPECT_EQ(EncodeProject(reopened), EncodeProject(ws));  // the same texts, segments and units
 }
 
 TEST_F(ImportMemoryTest, ATradosExportWithoutPreambleEndsWithMessage54EvenBesideOldHalves) {

@@ -341,7 +341,7 @@ class TTermStateIndex {
 
 }  // namespace
 
-QString WarehouseFolder(const TWorkspace& ws) { return ws.FAppDir + QStringLiteral("Documents_Warehouse"); }
+QString WarehouseFolder(const TWorkspace& ws) { return ws.DataDir() + QStringLiteral("Documents_Warehouse"); }
 
 bool LiesInsideFolder(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;

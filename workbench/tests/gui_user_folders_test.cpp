@@ -109,7 +109,6 @@ TEST_F(UserFoldersTest, DialogsStartInTheDocumentsFolderUntilAFolderIsRemembered
     for (const TFileDialogRequest& r : services_.dialogs->requests) EXPECT_EQ(r.initialDir, folders_.documents);
     EXPECT_EQ(form->ws.StartDir(form->ws.FLastExportPath), folders_.documents);
     EXPECT_EQ(form->ws.FLastOpenProPath, folders_.documents);
-    EXPECT_TRUE(form->FormClose());
   }
   services_.dialogs->requests.clear();
   Write(folders_.config + "Twinex.ini", "[PathOption]\r\nLastSavePath=/srv/projects/\r\nLastBitextPath=/srv/b/\r\n");

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <stdexcept>
+
+#include <unistd.h>
 
 #include "common/folders.h"
 
@@ -37,7 +40,12 @@ TFolders UserFolders(const QString& programFolder) {
   f.program = WithSlash(programFolder);
   f.config = FromStd(common::UserConfigFolder());
   f.data = FromStd(common::UserDataFolder());
-  f.work = FromStd(common::PrivateTempFolder());
+  try {
+    f.work = FromStd(common::PrivateTempFolder());
+  } catch (const std::exception&) {
+    // No private folder could be made: the start-up reports the work folder it cannot create.
+    f.work = QDir::tempPath() + QStringLiteral("/twinlex-") + QString::number(::getuid()) + u'/';
+  }
   f.documents = DocumentsFolder();
   return f;
 }

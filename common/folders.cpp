@@ -1,6 +1,7 @@
 #include "common/folders.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,6 +50,38 @@ std::map<std::string, std::string>& Fallbacks() {
 }
 
 }  // namespace
+
+namespace {
+
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') return home;
+  if (const passwd* pw = ::getpwuid(::getuid()); pw != nullptr && pw->pw_dir != nullptr && pw->pw_dir[0] == '/')
+    return pw->pw_dir;
+  return "/";
+}
+
+std::string XdgFolder(const char* variable, const char* fallback) {
+  const char* value = std::getenv(variable);
+  const std::string base = value != nullptr && value[0] == '/' ? std::string(value)
+                                                               : IncludeTrailingDelimiter(HomeFolder()) + fallback;
+  return IncludeTrailingDelimiter(base) + "twinlex/";
+}
+
+}  // namespace
+
+std::string UserConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string UserDataFolder() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+bool MakeUserFolder(const std::string& path) {
+  const std::string dir = ExcludeTrailingDelimiter(path);
+  struct stat st {};
+  if (dir.empty() || ::stat(dir.c_str(), &st) == 0) return !dir.empty() && S_ISDIR(st.st_mode);
+  const auto slash = dir.rfind('/');
+  if (slash != std::string::npos && slash > 0 && !MakeUserFolder(dir.substr(0, slash))) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 std::string PrivateTempFolder(const std::string& base, uid_t uid) {
   const std::string dir = IncludeTrailingDelimiter(base) + "twinlex-" + std::to_string(uid);

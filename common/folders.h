@@ -8,6 +8,16 @@ namespace common {
 // The folder of the running executable (/proc/self/exe), with a trailing '/'.
 std::string ProgramFolder();
 
+// The user's folders of the XDG base directory rules, each with a trailing '/': "$XDG_CONFIG_HOME/twinlex/"
+// and "$XDG_DATA_HOME/twinlex/" when the variable holds an absolute path, otherwise "$HOME/.config/twinlex/" and
+// "$HOME/.local/share/twinlex/" (the home folder of the password database when HOME is unset or not absolute).
+// Nothing is created.
+std::string UserConfigFolder();
+std::string UserDataFolder();
+
+// Creates the folder and its missing parents; a folder it creates gets mode 0700. Whether the folder exists now.
+bool MakeUserFolder(const std::string& path);
+
 // The private per-user temporary folder "${TMPDIR:-/tmp}/twinlex-<uid>/" (TMPDIR only when absolute), with a
 // trailing '/'. Created with mode 0700; an existing folder of the user is given mode 0700 when it has another.
 // When the name is held by anything else (a link, a file, a folder of another user), a fresh private folder

@@ -2,7 +2,7 @@
 # Sets up, builds and starts the workbench from the program folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh --programs
 if [ -x build/bin/Twinlex ]; then
   exec build/bin/Twinlex "$@"
 fi

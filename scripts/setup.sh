@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Twinlex needs on Debian 12 (idempotent), then configures and builds.
 #   scripts/setup.sh            plain build in build/
+#   scripts/setup.sh --programs plain build in build/ of the programs, the engine and their data only (what
+#                               scripts/run.sh starts: no tests, fuzz targets or benchmarks)
 #   scripts/setup.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   scripts/setup.sh --release  optimised build of the programs only (no tests) in build-release/, as a user
 #                               builds them: warnings stay warnings there (the other two treat them as errors)
@@ -9,10 +11,10 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libxkbcommon-dev
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
   libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev libqpdf-dev
-  poppler-utils
+  poppler-utils desktop-file-utils
 )
 
 missing=()
@@ -29,7 +31,11 @@ fi
 
 builddir=build
 cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLEX_WERROR=ON)
+targets=()
 case "${1:-}" in
+  --programs)
+    targets=(--target twinlex_programs)
+    ;;
   --sanitize)
     builddir=build-asan
     cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=ON)
@@ -41,7 +47,7 @@ case "${1:-}" in
 esac
 
 cmake -S . -B "$builddir" "${cmake_args[@]}"
-cmake --build "$builddir" -j "$(nproc)"
+cmake --build "$builddir" -j "$(nproc)" "${targets[@]}"
 echo "Built into $builddir/bin"
 
 # Register the engine in the class registry, so that the workbench can create it by class identifier. Running it

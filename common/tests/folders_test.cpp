@@ -130,3 +130,56 @@ TEST(Folders, TrailingDelimiters) {
   EXPECT_EQ(common::IncludeTrailingDelimiter("/a"), "/a/");
   EXPECT_EQ(common::IncludeTrailingDelimiter("/a/"), "/a/");
 }
+
+namespace {
+// Sets (or unsets, for nullptr) an environment variable for the life of the object.
+class TEnv {
+ public:
+  TEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~TEnv() { had_ ? ::setenv(name_, old_.c_str(), 1) : ::unsetenv(name_); }
+  TEnv(const TEnv&) = delete;
+  TEnv& operator=(const TEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+}  // namespace
+
+TEST(Folders, UserFoldersFollowTheXdgRules) {
+  struct Case {
+    const char* xdgConfig;
+    const char* xdgData;
+    const char* home;
+    std::string config, data;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "/home/u", "/home/u/.config/twinlex/", "/home/u/.local/share/twinlex/"},
+      {"/cfg", "/data/", "/home/u", "/cfg/twinlex/", "/data/twinlex/"},
+      // A relative or empty variable is ignored, as the rules say.
+      {"cfg", "", "/home/u/", "/home/u/.config/twinlex/", "/home/u/.local/share/twinlex/"},
+  };
+  for (const Case& c : cases) {
+    TEnv config("XDG_CONFIG_HOME", c.xdgConfig), data("XDG_DATA_HOME", c.xdgData), home("HOME", c.home);
+    EXPECT_EQ(common::UserConfigFolder(), c.config) << c.home;
+    EXPECT_EQ(common::UserDataFolder(), c.data) << c.home;
+  }
+}
+
+TEST(Folders, MakeUserFolderCreatesTheMissingFoldersPrivate) {
+  Base base;
+  const std::string deep = (base.path / "a" / "b" / "twinlex").string() + "/";
+  ASSERT_TRUE(common::MakeUserFolder(deep));
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_EQ(ModeOf((base.path / "a").string()), 0700u);
+  EXPECT_EQ(ModeOf((base.path / "a" / "b" / "twinlex").string()), 0700u);
+  EXPECT_TRUE(common::MakeUserFolder(deep));  // again: it exists
+  // A file where the folder should be is no folder.
+  std::ofstream((base.path / "file").string()) << "x";
+  EXPECT_FALSE(common::MakeUserFolder((base.path / "file" / "twinlex").string()));
+  EXPECT_FALSE(common::MakeUserFolder((base.path / "file").string()));
+}

@@ -64,8 +64,7 @@ HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void
     return Fail(kClassNotRegistered, "Only in-process servers are supported (class " + clsid.ToString() + ")");
   std::string path;
   try {
-    IniFile ini = ReadRegistry(RegistryPath());
-    std::optional<std::string> p = ini.Get(ClsidSection(clsid), "InprocServer32");
+    std::optional<std::string> p = RegistryValue(ClsidSection(clsid), "InprocServer32");
     if (!p || p->empty())
       return Fail(kClassNotRegistered, "Class not registered: " + clsid.ToString() + " (class registry " +
                                            RegistryPath().string() + ")");
@@ -86,8 +85,7 @@ HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void
 
 void* ServerSymbol(const Guid& clsid, const char* name) {
   try {
-    IniFile ini = ReadRegistry(RegistryPath());
-    std::optional<std::string> p = ini.Get(ClsidSection(clsid), "InprocServer32");
+    std::optional<std::string> p = RegistryValue(ClsidSection(clsid), "InprocServer32");
     void* handle = nullptr;
     if (!p || p->empty() || Failed(LoadServer(*p, &handle))) return nullptr;
     return ::dlsym(handle, name);
@@ -109,8 +107,7 @@ HResult CreateInstance(const Guid& clsid, unsigned clsctx, const Guid& iid, void
 HResult ClsidFromProgId(std::u16string_view progId, Guid* out) {
   if (!out) return kPointer;
   try {
-    IniFile ini = ReadRegistry(RegistryPath());
-    std::optional<std::string> c = ini.Get(ProgIdSection(ToUtf8(progId)), "CLSID");
+    std::optional<std::string> c = RegistryValue(ProgIdSection(ToUtf8(progId)), "CLSID");
     std::optional<Guid> g = c ? Guid::Parse(*c) : std::nullopt;
     if (!g) return Fail(kInvalidProgId, "No class is registered as " + ToUtf8(progId));
     *out = *g;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/folders.h"
 #include "common/ini_rules.h"
 
 namespace comlite {
@@ -62,14 +63,7 @@ class FileLock {
 
 fs::path RegistryPath() {
   if (const char* p = std::getenv("COMLITE_REGISTRY"); p && *p) return fs::path(p);
-  fs::path base;
-  if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') {
-    base = x;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home && *home ? home : "/") / ".config";
-  }
-  return base / "twinlex" / "classes.ini";
+  return fs::path(common::UserConfigFolder()) / "classes.ini";
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -105,9 +99,9 @@ std::vector<std::pair<std::string, std::string>> IniFile::Keys(std::string_view 
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-std::string UnsafeRegistryReason(const struct stat& st, uid_t uid) {
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid, bool rootMayOwn) {
   if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-  if (st.st_uid != uid) return "it belongs to another user";
+  if (st.st_uid != uid && !(rootMayOwn && st.st_uid == 0)) return "it belongs to another user";
   if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
@@ -128,7 +122,15 @@ std::string UnsafeLibraryReason(const std::string& path, uid_t uid) {
 
 IniFile ReadRegistry(const fs::path& path) { return ReadRegistry(path, ::getuid()); }
 
-IniFile ReadRegistry(const fs::path& path, uid_t uid) {
+fs::path InstalledRegistryPath() { return fs::path(common::ProgramFolder()) / "classes.ini"; }
+
+std::optional<std::string> RegistryValue(std::string_view section, std::string_view key) {
+  if (std::optional<std::string> own = ReadRegistry(RegistryPath()).Get(section, key); own && !own->empty())
+    return own;
+  return ReadRegistry(InstalledRegistryPath(), ::getuid(), true).Get(section, key);
+}
+
+IniFile ReadRegistry(const fs::path& path, uid_t uid, bool rootMayOwn) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return IniFile{};
@@ -137,7 +139,7 @@ IniFile ReadRegistry(const fs::path& path, uid_t uid) {
   // The registry says which libraries run in this process: only a file of the user that nobody else may change
   // is read.
   struct stat st {};
-  std::string reason = ::fstat(fd, &st) != 0 ? "its state cannot be read" : UnsafeRegistryReason(st, uid);
+  std::string reason = ::fstat(fd, &st) != 0 ? "its state cannot be read" : UnsafeRegistryReason(st, uid, rootMayOwn);
   if (!reason.empty()) {
     ::close(fd);
     throw ComError(kClassNotRegistered, "The class registry " + path.string() + " is not used: " + reason);

@@ -3,7 +3,8 @@
 //
 // Location: $COMLITE_REGISTRY when set and not empty (tests point it at their own file); otherwise
 // $XDG_CONFIG_HOME/twinlex/classes.ini, or ~/.config/twinlex/classes.ini when XDG_CONFIG_HOME is unset or not
-// absolute.
+// absolute. After it, the registry installed beside the program ("classes.ini" in the folder of the running
+// executable) answers what the user's does not name; it may belong to root as well as to the user.
 //
 // Entries that RegisterServer writes for a coclass of a type library:
 //   [CLSID {clsid}]            Description=<coclass help string>  InprocServer32=<absolute library path>
@@ -58,10 +59,15 @@ class IniFile {
 // process, so it must be a regular file of the user that neither group nor others may change.
 IniFile ReadRegistry(const std::filesystem::path& path);
 // The same for the user uid (for tests).
-IniFile ReadRegistry(const std::filesystem::path& path, uid_t uid);
+IniFile ReadRegistry(const std::filesystem::path& path, uid_t uid, bool rootMayOwn = false);
+
+// The registry installed beside the program, and the value of a key from the user's registry or, when that has
+// none, from the installed one (read with the same checks, root allowed as its owner).
+std::filesystem::path InstalledRegistryPath();
+std::optional<std::string> RegistryValue(std::string_view section, std::string_view key);
 
 // Why a registry file of that state may not be used by user uid, or "" when it may.
-std::string UnsafeRegistryReason(const struct stat& st, uid_t uid);
+std::string UnsafeRegistryReason(const struct stat& st, uid_t uid, bool rootMayOwn = false);
 // Why the server library at path may not be loaded into a process of user uid, or "" when it may: its path must
 // be absolute, and the file (links followed, as the loader does) a regular file owned by the user or root that
 // others cannot change. A missing file is no reason here (loading it fails on its own).

@@ -1,6 +1,14 @@
 #include "workbench/core/converter_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
 
 #include "common/process.h"
 #include "common/textfile.h"
@@ -17,9 +25,15 @@ bool FileExists(const QString& path) {
   std::error_code ec;
   return fs::is_regular_file(FsPath(path), ec);
 }
-bool AnythingAt(const QString& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(FsPath(path), ec));
+// Creates the file empty unless anything stands at path; true when the name is free for the caller (made here,
+// or not makeable for another reason than an existing entry: the caller's write then reports it).
+bool Reserve(const QString& path) {
+  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno != EEXIST;
 }
 }  // namespace
 
@@ -37,16 +51,61 @@ std::string ConversionCommandFileBytes(const QString& inputPath, const QString& 
 
 QString ConversionCommandFilePath(const QString& monvornPath) { return monvornPath + QStringLiteral("/int/plainort.cmd"); }
 
+namespace {
+// The work folder of one conversion, removed with everything in it when the conversion ends.
+class TRunFolder {
+ public:
+  explicit TRunFolder(const QString& monvornPath) {
+    std::string name = (monvornPath + QStringLiteral("/int/run-XXXXXX")).toStdString();
+    const bool made = ::mkdtemp(name.data()) != nullptr;
+    if (!made || ::mkdir((name + "/int").c_str(), 0700) != 0) {
+      const int err = errno;
+      if (made) path_ = name, Remove();
+      throw std::runtime_error("Cannot create file " + ConversionCommandFilePath(monvornPath).toStdString() + ": " +
+                               std::strerror(err));
+    }
+    path_ = name;
+  }
+  ~TRunFolder() { Remove(); }
+  TRunFolder(const TRunFolder&) = delete;
+  TRunFolder& operator=(const TRunFolder&) = delete;
+  QString Path() const { return QString::fromStdString(path_); }
+
+ private:
+  void Remove() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+    path_.clear();
+  }
+  std::string path_;
+};
+
+// Puts the converted text at outputPath (a rename, or an atomic copy across file systems).
+void MoveOutput(const fs::path& produced, const QString& outputPath) {
+  std::error_code ec;
+  fs::rename(produced, FsPath(outputPath), ec);
+  if (!ec) return;
+  std::string bytes;
+  if (!common::ReadFileBytes(produced, bytes)) throw std::runtime_error("Cannot open file " + produced.string());
+  common::WriteFileAtomic(FsPath(outputPath), bytes);
+}
+}  // namespace
+
 void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup) {
   RequireStorablePath(inputPath);
   RequireStorablePath(outputPath);
   RequireStorablePath(setup.monvornPath);
-  std::error_code ec;
-  fs::remove(FsPath(outputPath), ec);
-  const QString commandFile = ConversionCommandFilePath(setup.monvornPath);
-  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, outputPath, setup.monvornPath));
+  const TRunFolder run(setup.monvornPath);
+  const QString produced = run.Path() + QStringLiteral("/converted.txt");
+  const QString commandFile = ConversionCommandFilePath(run.Path());
+  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, produced, run.Path()));
   const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
   if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()});
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(FsPath(produced), ec)))
+    MoveOutput(FsPath(produced), outputPath);
+  else
+    fs::remove(FsPath(outputPath), ec);
 }
 
 QString WarehouseFolder(const QString& appDir) { return appDir + QStringLiteral("Documents_Warehouse/"); }
@@ -62,7 +121,7 @@ QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
   const QString base = name.left(name.size() - 4);
   const QString folder = WarehouseFolder(appDir);
   QString candidate = folder + name;
-  for (int k = 0; AnythingAt(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
+  for (int k = 0; !Reserve(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
   return candidate;
 }
 

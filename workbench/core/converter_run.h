@@ -4,8 +4,9 @@
 //
 // The converter is started with an argument vector (no shell, no quoting), its standard streams on /dev/null,
 // and waited for without a time limit; neither its exit code nor its result file is read: the caller judges
-// success by the output file alone. Every conversion rewrites the one command file int/plainort.cmd of the
-// converter's work folder; conversions never overlap because they all run on the GUI thread.
+// success by the output file alone. Each conversion has a work folder of its own under the int/ folder of the
+// converter's work folder, holding its command file, its result file, the converter's own work files and the
+// converted text until it is moved to the output path; two workbenches converting at once never share a file.
 #include <QString>
 #include <filesystem>
 #include <functional>
@@ -32,15 +33,17 @@ struct TConverterSetup {
 // The four lines of the command file, each ended by CR LF, paths as UTF-8, no byte-order mark.
 std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath, const QString& monvornPath);
 
-// monvornPath + "/int/plainort.cmd".
+// monvornPath + "/int/plainort.cmd": the command file of a run whose work folder is monvornPath.
 QString ConversionCommandFilePath(const QString& monvornPath);
 
 // Converts InputPath into OutputPath and returns when the converter has ended:
 // 1. refuses (TRefusedPathError) a path that the command file cannot carry, before anything is written;
-// 2. deletes OutputPath, so that an output left by an earlier run is never taken for this one's;
-// 3. writes the command file (throws std::runtime_error "Cannot create file <path>" when int/ is missing or
-//    not writable: the folder is not created under a work folder other than the program folder);
-// 4. starts vornexPath + "/plainoru" with the command file's path as its one argument and waits.
+// 2. makes the run's work folder monvornPath + "/int/run-XXXXXX" (mkdtemp) with its own int/, and writes its
+//    command file there, the converter's output in that folder (throws std::runtime_error "Cannot create file
+//    <path>" when int/ is missing or not writable: int/ is not created under the work folder);
+// 3. starts vornexPath + "/plainoru" with the command file's path as its one argument and waits;
+// 4. moves the converted text over OutputPath, or deletes OutputPath when the converter wrote none, so that an
+//    output left by an earlier run is never taken for this one's; then removes the run's work folder.
 // A converter that cannot be started is silent: the output file is then missing.
 void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup);
 
@@ -48,7 +51,9 @@ void RunConverter(const QString& inputPath, const QString& outputPath, const TCo
 QString WarehouseFolder(const QString& appDir);
 
 // The first free name in the warehouse for a text named after fileName: its extension replaced by ".txt" (".txt"
-// appended when it has none), then base + "0.txt", base + "1.txt" ... while a file of that name exists.
+// appended when it has none), then base + "0.txt", base + "1.txt" ... while a file of that name exists. The name
+// is reserved by creating it empty (O_CREAT|O_EXCL, no link followed), so that another workbench never picks it
+// too; the caller replaces it (or RunConverter deletes it when the converter wrote nothing).
 QString WarehouseNameFor(const QString& fileName, const QString& appDir);
 
 // WarehouseNameFor the document's file name, or "" when no file exists at documentPath.

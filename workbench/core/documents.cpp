@@ -76,7 +76,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
         ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {doc}));
         continue;
       }
-      const QString stored = WarehouseFileName(doc, ws.FAppDir);
+      const QString stored = WarehouseFileName(doc, ws.DataDir());
       if (stored.isEmpty()) continue;  // a missing document is skipped; its name stays in the label
       RunConverter(doc, stored, setup);
       texts.append(stored);
@@ -195,12 +195,12 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
     return;
   }
   const QStringList names = FileNames(ws.FBitexts);
-  ws.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.FAppDir));
+  ws.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.DataDir()));
   const TPaneText sourcePane = HalfPane(halves.source);
   ws.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, DocumentLabel(ctx.localizer, TSide::Source, names, QStringLiteral("; ")));
   ctx.ui.SetDocumentLabel(TSide::Target, DocumentLabel(ctx.localizer, TSide::Target, names, QStringLiteral("; ")));
-  ws.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.FAppDir));
+  ws.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.DataDir()));
   const TPaneText targetPane = HalfPane(halves.target);
   ws.TargetText = targetPane.text;
   SetOneToOneUnits(ws);
@@ -245,9 +245,9 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   }
   // The first converted text of each side takes the aligned text; one outside the warehouse (a project file can
   // name any file) is never overwritten: the aligned text goes to a new warehouse file instead.
-  const QString warehouse = WarehouseFolder(ws.FAppDir);
+  const QString warehouse = WarehouseFolder(ws.DataDir());
   auto target = [&](const QString& first) {
-    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.FAppDir);
+    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.DataDir());
   };
   const QString s = target(ws.FSourceTexts.front()), t = target(ws.FTargetTexts.front());
   common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source));

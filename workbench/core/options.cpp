@@ -171,25 +171,29 @@ void ReadOptionControls(const TIniFile& ini, TOptionControls& c, int languageCou
   }
 }
 
-TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir) {
+TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir, const QString& startDir,
+                             const QString& workDir) {
   TPathOptions p;
-  const QString bare = QString::fromStdString(common::ExcludeTrailingDelimiter(appDir.toStdString()));
+  const QString start = startDir.isEmpty() ? appDir : startDir;
+  const QString work = workDir.isEmpty() ? appDir : workDir;
+  auto bare = [](const QString& folder) {
+    return QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()));
+  };
   if (!ini.SectionExists(kPathOption)) {
     p.FLastOpenSPath = p.FLastOpenTPath = p.FLastSavePath = p.FLastOpenProPath = p.FLastExportPath =
-        p.FLastTextImportPath = p.FLastTerminoImportPath = p.FLastBitextPath = appDir;
-    p.FVornexPath = p.FMonvornPath = bare;
+        p.FLastTextImportPath = p.FLastTerminoImportPath = p.FLastBitextPath = start;
+    p.FVornexPath = bare(appDir);
+    p.FMonvornPath = bare(work);
     return p;
   }
-  auto path = [&](const char* key) {
+  auto value = [&](const char* key, const QString& fallback) {
     const QString v = ini.ReadString(kPathOption, QString::fromLatin1(key), QString());
-    return v.isEmpty() ? appDir : v;
+    return v.isEmpty() ? fallback : v;
   };
-  auto folder = [&](const char* key) {
-    return QString::fromStdString(common::ExcludeTrailingDelimiter(path(key).toStdString()));
-  };
+  auto path = [&](const char* key) { return value(key, start); };
   p.FLastOpenSPath = path("LastOpenSPath");
-  p.FVornexPath = folder("VornexPath");
-  p.FMonvornPath = folder("MonvornPath");
+  p.FVornexPath = bare(value("VornexPath", appDir));
+  p.FMonvornPath = bare(value("MonvornPath", work));
   p.FLastBitextPath = path("LastBitextPath");
   p.FLastOpenTPath = path("LastOpenTPath");
   p.FLastSavePath = path("LastSavePath");

@@ -67,7 +67,10 @@ QString LanguageTag(int code);
 // indexes outside 0..languageCount-1 fall back to 0 and 1.
 void ReadOptionControls(const TIniFile& ini, TOptionControls& controls, int languageCount = kLanguageCount);
 // Start-up: the section PathOption; appDir ends with '/'.
-TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir);
+// Remembered folders that are not set are startDir, an unset VornexPath is appDir and an unset MonvornPath
+// workDir (either of the two empty: appDir).
+TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir, const QString& startDir = {},
+                             const QString& workDir = {});
 // The key "Language" of section Options (default 0).
 int ReadUiLanguage(const TIniFile& ini);
 

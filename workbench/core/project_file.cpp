@@ -324,9 +324,9 @@ bool IsRegularFile(const QString& path) {
 // When none of those documents can be reached, the named texts are taken instead: those in the warehouse as
 // they are, the others copied into it when they are converted texts (ReadOutsideConvertedText); a file outside
 // the warehouse is never written.
-TSideTexts ResolveTexts(const QString& appDir, const QStringList& docs, const QStringList& texts,
+TSideTexts ResolveTexts(const QString& dataDir, const QStringList& docs, const QStringList& texts,
                         IDocumentConverter& converter) {
-  const QString warehouse = WarehouseFolder(appDir);
+  const QString warehouse = WarehouseFolder(dataDir);
   TSideTexts side;
   qsizetype missing = -1;
   for (qsizetype i = 0; i < texts.size() && missing < 0; ++i)
@@ -348,7 +348,7 @@ TSideTexts ResolveTexts(const QString& appDir, const QStringList& docs, const QS
       }
       std::string bytes;
       if (!ReadOutsideConvertedText(texts[i], bytes)) continue;
-      const QString copy = WarehouseNameFor(FileNameOf(texts[i]), appDir);
+      const QString copy = WarehouseNameFor(FileNameOf(texts[i]), dataDir);
       common::WriteFileAtomic(FsPath(copy), bytes);
       AppendPane(side.Pane, WarehousePane(FromU16(common::DecodeTextBytes(bytes))));
       side.Texts << copy;
@@ -404,7 +404,7 @@ class TTermStateIndex {
 
 }  // namespace
 
-QString WarehouseFolder(const TWorkspace& ws) { return ws.FAppDir + QStringLiteral("Documents_Warehouse"); }
+QString WarehouseFolder(const TWorkspace& ws) { return ws.DataDir() + QStringLiteral("Documents_Warehouse"); }
 
 bool LiesInsideFolder(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;
@@ -538,8 +538,8 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     result.Status = DecodeProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), d);
     if (result.Status != TProjectStatus::Loaded) return result;
 
-    TSideTexts source = ResolveTexts(ws.FAppDir, d.SourceDocs, d.SourceTexts, converter);
-    TSideTexts target = ResolveTexts(ws.FAppDir, d.TargetDocs, d.TargetTexts, converter);
+    TSideTexts source = ResolveTexts(ws.DataDir(), d.SourceDocs, d.SourceTexts, converter);
+    TSideTexts target = ResolveTexts(ws.DataDir(), d.TargetDocs, d.TargetTexts, converter);
     CheckAgainstTexts(d, source.Pane.text.size(), target.Pane.text.size());
     // The file does not keep which candidates gave their occurrences to a variant; the merge tells it again.
     RestoreMergedFlags(d.SourceCandidates);

@@ -144,7 +144,8 @@ void WriteLines(const QString& path, const std::vector<std::u16string>& lines) {
 // Copies a half into the warehouse under a fresh name; never over an existing file.
 void CopyIntoWarehouse(const QString& from, const QString& to) {
   std::error_code ec;
-  if (!fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::none, ec))
+  // The warehouse name was reserved for this copy (WarehouseFileName): it is replaced.
+  if (!fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::overwrite_existing, ec))
     throw std::runtime_error("Cannot create file " + to.toStdString());
 }
 
@@ -298,7 +299,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   std::vector<std::u16string> sourceLines, targetLines;
   bool made = false;
   if (trados) {
-    const QString converted = WarehouseFileName(memory.path, ws.FAppDir);
+    const QString converted = WarehouseFileName(memory.path, ws.DataDir());
     if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
     RunConverter(memory.path, converted, TConverterSetup{ws.FVornexPath, ws.FMonvornPath, ctx.runProgram});
     const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
@@ -319,7 +320,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     made = true;
   }
   // Halves left beside the memory by an earlier import are never taken for this one's.
-  const QString stored = made ? WarehouseFileName(sourcePath, ws.FAppDir) : QString();
+  const QString stored = made ? WarehouseFileName(sourcePath, ws.DataDir()) : QString();
   if (stored.isEmpty()) {
     wait.reset();
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgMemoryNoSource));
@@ -343,7 +344,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   ws.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, ctx.localizer.LocalizedMessage(msgSourceDocLabel, {first}) + more);
 
-  const QString storedTarget = WarehouseFileName(targetPath, ws.FAppDir);
+  const QString storedTarget = WarehouseFileName(targetPath, ws.DataDir());
   if (storedTarget.isEmpty()) throw std::runtime_error("Cannot open file " + targetPath.toStdString());
   CopyIntoWarehouse(targetPath, storedTarget);
   ws.FTargetTexts.append(storedTarget);

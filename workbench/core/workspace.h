@@ -88,6 +88,15 @@ class TWorkspace {
   // Folders: the program folder (trailing '/'), the converter's folder and work folder (no trailing '/'), and
   // the folders the file dialogs remember.
   QString FAppDir, FVornexPath, FMonvornPath;
+  // The user's data folder (Deleted.db, Documents_Warehouse/) and the folder the file dialogs start in when they
+  // remember none, each with a trailing '/'. Either one left empty is the program folder (tests).
+  QString FDataDir, FDocumentsDir;
+  QString DataDir() const { return FDataDir.isEmpty() ? FAppDir : FDataDir; }
+  // The remembered folder, or the documents folder when there is none.
+  QString StartDir(const QString& remembered) const {
+    if (!remembered.isEmpty()) return remembered;
+    return FDocumentsDir.isEmpty() ? FAppDir : FDocumentsDir;
+  }
   QString FLastOpenSPath, FLastOpenTPath, FLastSavePath, FLastOpenProPath, FLastExportPath, FLastTextImportPath,
       FLastTerminoImportPath, FLastBitextPath;
 

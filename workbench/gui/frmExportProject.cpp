@@ -38,8 +38,8 @@ QToolButton* ToolButton(QWidget* parent, const char* name, int tag, QStyle::Stan
 }
 }  // namespace
 
-TfrmExportProject::TfrmExportProject(QString programFolder, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent)
-    : QDialog(parent), programFolder_(std::move(programFolder)), boxes_(std::move(boxes)) {
+TfrmExportProject::TfrmExportProject(TFolders folders, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent)
+    : QDialog(parent), folders_(std::move(folders)), boxes_(std::move(boxes)) {
   setObjectName(QStringLiteral("frmExportProject"));
   setWindowTitle(QStringLiteral("Terminology Import/Export Configuration"));
   // A dialog frame with the system menu only: the title-bar close is the cancel.
@@ -128,9 +128,9 @@ void TfrmExportProject::showEvent(QShowEvent* event) {
 }
 
 void TfrmExportProject::FormShow() {
-  FOptionsFile = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
+  FOptionsFile = std::make_unique<TIniFile>(folders_.OptionsFile());
   FDialogLocalizer.reset();
-  FDialogLocalizer = LocalizeDialog(*FOptionsFile, programFolder_, this);
+  FDialogLocalizer = LocalizeDialog(*FOptionsFile, folders_.program, this);
   model_ = std::make_unique<TDefinitionEditorModel>(FExportMode == 1);
   {
     const QSignalBlocker block(cboExportFormat);
@@ -214,7 +214,7 @@ void TfrmExportProject::btnOkClick() {
 }
 
 std::optional<TDefinitionChoice> TExportDefinitionDialog::Execute(bool exportMode) {
-  TfrmExportProject dialog(programFolder_, boxes_, parent_);
+  TfrmExportProject dialog(folders_, boxes_, parent_);
   dialog.FExportMode = exportMode ? 1 : 0;
   if (Driver) QTimer::singleShot(0, &dialog, [this, &dialog] { Driver(dialog); });
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -20,6 +20,8 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 
+#include "workbench/core/user_folders.h"
+
 namespace twinlex {
 
 class IMessageBoxes;
@@ -27,8 +29,8 @@ class IMessageBoxes;
 class TfrmExportProject : public QDialog {
   Q_OBJECT
  public:
-  // programFolder ends with '/'; boxes shows the dialog's two fixed warnings.
-  TfrmExportProject(QString programFolder, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent = nullptr);
+  // the folders end with '/'; boxes shows the dialog's two fixed warnings.
+  TfrmExportProject(TFolders folders, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent = nullptr);
   ~TfrmExportProject() override;
 
   // 1: the export definition; 0: the import definition. Set before the dialog is shown.
@@ -66,7 +68,7 @@ class TfrmExportProject : public QDialog {
   void Refresh();
   void Plain(const QString& text);
 
-  QString programFolder_;
+  TFolders folders_;
   std::shared_ptr<IMessageBoxes> boxes_;
   std::unique_ptr<TIniFile> FOptionsFile;
   std::unique_ptr<TLocalizeClass> FDialogLocalizer;
@@ -84,15 +86,15 @@ class IExportDefinitionDialog {
 
 class TExportDefinitionDialog : public IExportDefinitionDialog {
  public:
-  TExportDefinitionDialog(QString programFolder, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent = nullptr)
-      : programFolder_(std::move(programFolder)), boxes_(std::move(boxes)), parent_(parent) {}
+  TExportDefinitionDialog(TFolders folders, std::shared_ptr<IMessageBoxes> boxes, QWidget* parent = nullptr)
+      : folders_(std::move(folders)), boxes_(std::move(boxes)), parent_(parent) {}
   std::optional<TDefinitionChoice> Execute(bool exportMode) override;
   // A seam for GUI tests: called once the dialog is up in its modal loop; it may act on the widgets and close
   // the dialog (OK or close).
   std::function<void(TfrmExportProject&)> Driver;
 
  private:
-  QString programFolder_;
+  TFolders folders_;
   std::shared_ptr<IMessageBoxes> boxes_;
   QWidget* parent_;
 };

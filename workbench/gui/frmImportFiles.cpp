@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "workbench/core/converter_run.h"
 #include "workbench/core/import_files.h"
 #include "workbench/core/translation_memory.h"
 #include "workbench/gui/localize_window.h"
@@ -37,10 +38,10 @@ int SelectedRow(const QTreeWidget* list) {
 
 }  // namespace
 
-TfrmImportFiles::TfrmImportFiles(QString programFolder, std::shared_ptr<IMessageBoxes> boxes,
+TfrmImportFiles::TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes> boxes,
                                  std::shared_ptr<IFileDialogs> dialogs, QWidget* parent)
     : QDialog(parent),
-      programFolder_(std::move(programFolder)),
+      folders_(std::move(folders)),
       boxes_(std::move(boxes)),
       dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("frmImportFiles"));
@@ -145,9 +146,9 @@ void TfrmImportFiles::showEvent(QShowEvent* event) {
 }
 
 void TfrmImportFiles::FormShow() {
-  iniFile_ = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
+  iniFile_ = std::make_unique<TIniFile>(folders_.OptionsFile());
   localizer_.reset();
-  localizer_ = LocalizeDialog(*iniFile_, programFolder_, this);
+  localizer_ = LocalizeDialog(*iniFile_, folders_.program, this);
 }
 
 void TfrmImportFiles::SetLists(const QStringList& sourceDocs, const QStringList& targetDocs,
@@ -213,8 +214,11 @@ void TfrmImportFiles::AddChosen(QTreeWidget* list, const QString& title, const Q
   TFileDialogRequest request;
   request.title = title;
   request.filter = filter;
+  // The open dialog starts in the documents folder, then where the last files were chosen.
+  request.initialDir = chosenFolder_.isEmpty() ? folders_.documents : chosenFolder_;
   int filterIndex = 1;
   const QStringList files = dialogs_->OpenFilesWithFilter(request, filterIndex);
+  if (!files.isEmpty()) chosenFolder_ = FolderOf(files.front());
   QStringList& rows = RowsOf(list);
   const qsizetype before = rows.size();
   QStringList refused;
@@ -235,7 +239,7 @@ void TfrmImportFiles::AddFolder(QTreeWidget* list, const QString& title, const Q
 void TfrmImportFiles::ReportRefused(const QStringList& paths) {
   if (paths.isEmpty() || !boxes_) return;
   const int language = iniFile_ ? iniFile_->ReadInteger(QStringLiteral("Options"), QStringLiteral("Language"), 0) : 0;
-  const TLocalizeClass messages(language, programFolder_, QStringLiteral("frmTwinex"));
+  const TLocalizeClass messages(language, folders_.program, QStringLiteral("frmTwinex"));
   QString text = messages.LocalizedMessage(msgRefusedPath, {paths.join(QStringLiteral("\r\n"))});
   if (text.isEmpty()) text = QStringLiteral("These paths cannot be used:\r\n") + paths.join(QStringLiteral("\r\n"));
   boxes_->Plain(text);

@@ -19,12 +19,14 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 
+#include "workbench/core/user_folders.h"
+
 namespace twinlex {
 
 class TfrmImportFiles : public QDialog {
   Q_OBJECT
  public:
-  TfrmImportFiles(QString programFolder, std::shared_ptr<IMessageBoxes> boxes,
+  TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes> boxes,
                   std::shared_ptr<IFileDialogs> dialogs, QWidget* parent = nullptr);
   ~TfrmImportFiles() override;
 
@@ -76,7 +78,8 @@ class TfrmImportFiles : public QDialog {
   void DeleteSelected(QTreeWidget* list);
   void ReportRefused(const QStringList& paths);
 
-  QString programFolder_;
+  TFolders folders_;
+  QString chosenFolder_;  // the folder of the files last chosen in an open dialog
   std::shared_ptr<IMessageBoxes> boxes_;
   std::shared_ptr<IFileDialogs> dialogs_;
   std::unique_ptr<TIniFile> iniFile_;

@@ -38,7 +38,7 @@ W* Named(W* w, const char* name, int tag) {
 }
 }  // namespace
 
-TfrmNewEntry::TfrmNewEntry(QString programFolder) : QDialog(nullptr), programFolder_(std::move(programFolder)) {
+TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::move(folders)) {
   setObjectName(QStringLiteral("frmNewEntry"));
   setWindowTitle(QStringLiteral("New Terminolgy Entry Attributes"));
   resize(755, 394);
@@ -159,9 +159,9 @@ void TfrmNewEntry::showEvent(QShowEvent* event) {
 }
 
 void TfrmNewEntry::FormShow() {
-  iniFile_ = std::make_unique<TIniFile>(programFolder_ + QStringLiteral("Twinex.ini"));
+  iniFile_ = std::make_unique<TIniFile>(folders_.OptionsFile());
   localizer_.reset();
-  localizer_ = LocalizeDialog(*iniFile_, programFolder_, this);
+  localizer_ = LocalizeDialog(*iniFile_, folders_.program, this);
 }
 
 void TfrmNewEntry::Fill(const TNewEntryData& data) {
@@ -205,7 +205,7 @@ void TfrmNewEntry::ReadInto(TNewEntryData& data) const {
 }
 
 void TNewEntryDialog::Create() {
-  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(programFolder_);
+  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(folders_);
 }
 
 bool TNewEntryDialog::Exec(TNewEntryData& data) {

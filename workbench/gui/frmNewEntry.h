@@ -16,12 +16,14 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
+#include "workbench/core/user_folders.h"
+
 namespace twinlex {
 
 class TfrmNewEntry : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmNewEntry(QString programFolder);
+  explicit TfrmNewEntry(TFolders folders);
   ~TfrmNewEntry() override;
 
   QLineEdit* txtChSource = nullptr;
@@ -49,7 +51,7 @@ class TfrmNewEntry : public QDialog {
 
  private:
   void FormShow();
-  QString programFolder_;
+  TFolders folders_;
   std::unique_ptr<TIniFile> iniFile_;
   std::unique_ptr<TLocalizeClass> localizer_;
 };
@@ -67,12 +69,12 @@ class INewEntryDialog {
 
 class TNewEntryDialog : public INewEntryDialog {
  public:
-  explicit TNewEntryDialog(QString programFolder) : programFolder_(std::move(programFolder)) {}
+  explicit TNewEntryDialog(TFolders folders) : folders_(std::move(folders)) {}
   void Create() override;
   bool Exec(TNewEntryData& data) override;
 
  private:
-  QString programFolder_;
+  TFolders folders_;
   std::unique_ptr<TfrmNewEntry> dialog_;
 };
 

@@ -48,7 +48,7 @@ void EngineMessage(const char16_t* text, void* context) {
 }  // namespace
 
 TfrmTwinex::TfrmTwinex(TStartupOptions options) : options_(std::move(options)) {
-  if (!options_.programFolder.endsWith(u'/')) options_.programFolder += u'/';
+  options_.folders = options_.folders.WithTrailingDelimiters();
   if (!options_.scannerFactory) options_.scannerFactory = RegistryScannerFactory();
   if (options_.today) FAcceptor = TEntryAcceptor(options_.today);  // Accept stamps with the card's clock
   BuildForm();
@@ -134,9 +134,11 @@ bool TfrmTwinex::FormCreate() {
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
       if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
     });
-    FIniFile = std::make_unique<TIniFile>(options_.programFolder + QStringLiteral("Twinex.ini"));
+    // The user's folders are made first; an options file of an earlier version beside the program is taken over.
+    const QString unmade = PrepareUserFolders(options_.folders);
+    FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
     FUiLanguage = ReadUiLanguage(*FIniFile);
-    FLocalizer = CreateLocalizer(FUiLanguage, options_.programFolder, this);
+    FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
     ws.FTermListStale = true;
     SetLanguageMenuChecks();
 
@@ -147,15 +149,18 @@ bool TfrmTwinex::FormCreate() {
     hide();
     TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
 
-    // Work folders beside the program, the Documents page and the engine objects. A failure here ends the
-    // program before anything is written.
-    ws.FAppDir = options_.programFolder;
+    // The work folders in the user's folders, the Documents page and the engine objects. A failure here ends
+    // the program before anything is written.
+    ws.FAppDir = options_.folders.program;
+    ws.FDataDir = options_.folders.data;
+    ws.FDocumentsDir = options_.folders.documents;
     ws.FUnitCount = 0;
     ws.FSourceSegCount = 0;
     ws.FTargetSegCount = 0;
     ws.FBatchRunning = false;
-    for (const QString& name : {QStringLiteral("Documents_Warehouse"), QStringLiteral("int")}) {
-      const QString folder = ws.FAppDir + name;
+    for (const QString& folder : {unmade, ws.DataDir() + QStringLiteral("Documents_Warehouse"),
+                                  options_.folders.work + QStringLiteral("int")}) {
+      if (folder.isEmpty()) continue;
       if (QFileInfo(folder).isDir()) continue;
       const int err = QDir().mkdir(folder) ? 0 : errno;
       if (QFileInfo(folder).isDir()) continue;
@@ -177,7 +182,7 @@ bool TfrmTwinex::FormCreate() {
     // No project is open yet; the options file fills the Tools page, the fields and the language boxes.
     ws.FProjectOpen = false;
     ws.FProjectSaved = true;
-    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(ws.FAppDir);
+    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(options_.folders);
     NewEntryDialog().Create();
     TOptionControls controls = ui.tsTools->GatherOptionControls();
     ReadOptionControls(*FIniFile, controls);
@@ -186,7 +191,7 @@ bool TfrmTwinex::FormCreate() {
     RefreshLanguageBoxes();
     ui.tsTools->ApplyOptionControls(controls);
     ws.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.FMinMatch);
-    ws.SetPathOptions(ReadPathOptions(*FIniFile, ws.FAppDir));
+    ws.SetPathOptions(ReadPathOptions(*FIniFile, ws.FAppDir, ws.FDocumentsDir, options_.folders.work));
     optionsRead_ = true;
     ws.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
     ws.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
@@ -226,7 +231,7 @@ bool TfrmTwinex::FormCreate() {
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {
     ws.FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
-    if (ws.FDeletedDb->BindSqlite()) ws.FDeletedDb->OpenDelTermStore(ws.FAppDir);
+    if (ws.FDeletedDb->BindSqlite()) ws.FDeletedDb->OpenDelTermStore(ws.DataDir());
   });
   return true;
 }

@@ -75,7 +75,7 @@ bool TfrmTwinex::EditImportFiles() {
   ShowPage(ui.tsDocuments);
   if (frmImportFiles == nullptr) {
     // A child of the window, so that it is centred on it and released with it.
-    frmImportFiles = new TfrmImportFiles(options_.programFolder, options_.boxes, options_.dialogs, this);
+    frmImportFiles = new TfrmImportFiles(options_.folders, options_.boxes, options_.dialogs, this);
   }
   return twinlex::EditImportFiles(*frmImportFiles, ws);
 }
@@ -101,7 +101,7 @@ void TfrmTwinex::mnuCreateBitextClick() {
   sdExport.filter = QStringLiteral("HTML (*.htm)|*.htm");
   sdExport.defaultExt = QStringLiteral("htm");
   sdExport.title = FLocalizer->LocalizedMessage(msgExportBitextTitle);
-  sdExport.initialDir = ws.FLastBitextPath.isEmpty() ? ws.FAppDir : ws.FLastBitextPath;
+  sdExport.initialDir = ws.StartDir(ws.FLastBitextPath);
   const QString path = options_.dialogs->SaveFile(sdExport);
   if (path.isEmpty()) return;
   // The shared dialog offers the name last used.

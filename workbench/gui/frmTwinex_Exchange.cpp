@@ -96,7 +96,7 @@ void TfrmTwinex::ConnectExchange() {
 
 TExportDefinitionDialog& TfrmTwinex::ExportDefinitionDialog() {
   if (!exportDefinitionDialog_)
-    exportDefinitionDialog_ = std::make_unique<TExportDefinitionDialog>(options_.programFolder, options_.boxes, this);
+    exportDefinitionDialog_ = std::make_unique<TExportDefinitionDialog>(options_.folders, options_.boxes, this);
   return *exportDefinitionDialog_;
 }
 

@@ -102,7 +102,7 @@ void TfrmTwinex::SwitchUiLanguage(int code) {
   if (FIniFile) FIniFile->WriteInteger(QStringLiteral("Options"), QStringLiteral("Language"), code);
   SetLanguageMenuChecks();
   FLocalizer.reset();
-  FLocalizer = CreateLocalizer(code, options_.programFolder, this);
+  FLocalizer = CreateLocalizer(code, options_.folders.program, this);
   ShowPage(ui.tsDocuments);
 }
 

@@ -18,7 +18,7 @@ bool TProjectDocumentConverter::ConvertDocument(const QString& document, QString
     if (refused_) refused_(document);
     return false;
   }
-  const QString stored = WarehouseFileName(document, ws_.FAppDir);
+  const QString stored = WarehouseFileName(document, ws_.DataDir());
   if (stored.isEmpty()) return false;  // the document no longer exists
   RunConverter(document, stored, TConverterSetup{ws_.FVornexPath, ws_.FMonvornPath, runProgram_});
   text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));

@@ -144,7 +144,7 @@ void TQtShell::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUr
 
 TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments) {
   TStartupOptions o;
-  o.programFolder = programFolder;
+  o.folders = UserFolders(programFolder);
   o.arguments = arguments;
   o.boxes = std::make_shared<TQtMessageBoxes>(ApplicationTitle());
   o.screen = std::make_shared<TQtScreen>();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "workbench/core/scanner.h"
+#include "workbench/core/user_folders.h"
 
 namespace twinlex {
 
@@ -129,7 +130,8 @@ class TQtShell : public IShell {
 // What the main form needs from its surroundings. Every pointer must be set; MakeQtServices fills them with
 // the Qt implementations.
 struct TStartupOptions {
-  QString programFolder;        // ends with '/'
+  // The program folder and the user's folders; tests give one folder of their own, which stands for all.
+  TFolders folders;
   int splashPauseMs = 3000;     // the start-up pause
   QStringList arguments;        // the command line without the program
   std::shared_ptr<IMessageBoxes> boxes;
@@ -151,6 +153,7 @@ inline const QString& ApplicationTitle() {
   return title;
 }
 
+// The Qt services, with the user's folders (UserFolders) beside the program folder.
 TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments);
 
 }  // namespace twinlex

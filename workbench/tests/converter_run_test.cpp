@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "workbench/core/converter_run.h"
 #include "workbench/core/storable_path.h"
@@ -61,6 +62,9 @@ TEST(WarehouseFileName, NeverAnExistingNameAndEmptyForAMissingDocument) {
   EXPECT_EQ(WarehouseFileName(docs + "archive.tar.gz", app), store + "archive.tar.txt");
   EXPECT_EQ(WarehouseFileName(docs + ".profile", app), store + ".profile.txt");
   EXPECT_EQ(WarehouseFileName(docs + "missing.doc", app), QString());
+  // A name given out is reserved at once: the next workbench asking for the same document gets another one.
+  EXPECT_TRUE(Exists(store + "readme.txt"));
+  EXPECT_EQ(WarehouseFileName(docs + "readme", app), store + "readme0.txt");
   EXPECT_EQ(WarehouseFileName(docs, app), QString());  // a folder is no document
 }
 
@@ -78,11 +82,57 @@ TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlo
   setup.monvornPath = work;
   const QString doc = folder.Docs() + "a b.doc", out = folder.Warehouse() + "a b.txt";
   WriteBytes(doc, "Hello.\r\n");
+  // The command file lies in the run's own work folder under int/, which holds an int/ of its own.
+  QString cmd, runFolder;
+  std::string commandBytes;
+  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    cmd = QString::fromStdString(args.at(1));
+    runFolder = cmd.chopped(QStringLiteral("/int/plainort.cmd").size());
+    commandBytes = ReadBytes(cmd);
+    EXPECT_TRUE(QFileInfo(runFolder + "/int").isDir());
+    return RunProgramAndWait(path, args);
+  };
   RunConverter(doc, out, setup);
   EXPECT_EQ(ReadBytes(out), "Hello.\r\n");
-  const QString cmd = work + "/int/plainort.cmd";
-  EXPECT_EQ(ReadBytes(cmd), ConversionCommandFileBytes(doc, out, work));
+  EXPECT_TRUE(runFolder.startsWith(work + "/int/run-")) << runFolder.toStdString();
+  EXPECT_EQ(commandBytes, ConversionCommandFileBytes(doc, runFolder + "/converted.txt", runFolder));
   EXPECT_EQ(ReadBytes(folder.Bin() + "/plainoru.argv"), cmd.toStdString() + "\n");
+  EXPECT_EQ(QDir(work + "/int").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());  // removed
+}
+
+TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTexts) {
+  // Two workbenches convert "report.doc" from two folders; the second runs entirely while the first one's
+  // converter is still at work. Each name is reserved when it is given and each run has its own command file.
+  QDir().mkpath(folder.Docs() + "a");
+  QDir().mkpath(folder.Docs() + "b");
+  const QString first = folder.Docs() + "a/report.doc", second = folder.Docs() + "b/report.doc";
+  WriteBytes(first, "First text.\r\n");
+  WriteBytes(second, "Second text.\r\n");
+  const QString app = folder.AppDir();
+  QString firstOut, secondOut;
+  std::vector<std::string> commands;
+  TConverterSetup inner = Setup();
+  inner.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    commands.push_back(args.at(1));
+    return RunProgramAndWait(path, args);
+  };
+  TConverterSetup outer = inner;
+  outer.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    commands.push_back(args.at(1));
+    const std::string before = ReadBytes(QString::fromStdString(args.at(1)));
+    secondOut = WarehouseFileName(second, app);
+    RunConverter(second, secondOut, inner);
+    EXPECT_EQ(ReadBytes(QString::fromStdString(args.at(1))), before) << "the second run changed the first's command";
+    return RunProgramAndWait(path, args);
+  };
+  firstOut = WarehouseFileName(first, app);
+  RunConverter(first, firstOut, outer);
+  EXPECT_EQ(firstOut, folder.Warehouse() + "report.txt");
+  EXPECT_EQ(secondOut, folder.Warehouse() + "report0.txt");
+  EXPECT_EQ(ReadBytes(firstOut), "First text.\r\n");
+  EXPECT_EQ(ReadBytes(secondOut), "Second text.\r\n");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_NE(commands[0], commands[1]);
 }
 
 TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStarts) {
@@ -92,13 +142,14 @@ TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStart
   TConverterSetup setup = Setup();
   setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
     seen = args;
-    EXPECT_FALSE(Exists(out)) << "the old output is still there when " << path << " starts";
+    (void)path;
     return 0;  // a converter that writes nothing
   };
   RunConverter(folder.Temp() + "bitext.htm", out, setup);
-  EXPECT_EQ(seen, (std::vector<std::string>{(folder.Bin() + "/plainoru").toStdString(),
-                                           (folder.AppDir() + "int/plainort.cmd").toStdString()}));
-  EXPECT_FALSE(Exists(out));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (folder.Bin() + "/plainoru").toStdString());
+  EXPECT_TRUE(QString::fromStdString(seen[1]).startsWith(folder.AppDir() + "int/run-"));
+  EXPECT_FALSE(Exists(out));  // the stale output is never taken for this run's
 }
 
 TEST_F(RunConverterTest, AMissingConverterIsSilentAndLeavesNoOutput) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -71,4 +72,18 @@ TEST(ComliteRegistry, ConcurrentUpdatesAreNotLost) {
 
 TEST(ComliteRegistry, MissingFileIsAnEmptyRegistry) {
   EXPECT_TRUE(ReadRegistry("/nonexistent/dir/classes.ini").SectionNames().empty());
+}
+
+TEST(ComliteRegistry, TheInstalledRegistryMayBelongToRootButNoOneElse) {
+  struct stat st {};
+  st.st_mode = S_IFREG | 0644;
+  st.st_uid = 0;
+  EXPECT_EQ(UnsafeRegistryReason(st, 1000, true), "");
+  EXPECT_EQ(UnsafeRegistryReason(st, 1000), "it belongs to another user");  // the user's own registry
+  st.st_uid = 1001;
+  EXPECT_EQ(UnsafeRegistryReason(st, 1000, true), "it belongs to another user");
+  st.st_uid = 0;
+  st.st_mode = S_IFREG | 0664;
+  EXPECT_EQ(UnsafeRegistryReason(st, 1000, true), "group or others may change it (mode 0664)");
+  EXPECT_EQ(InstalledRegistryPath(), fs::read_symlink("/proc/self/exe").parent_path() / "classes.ini");
 }

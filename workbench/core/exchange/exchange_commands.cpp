@@ -60,7 +60,7 @@ TExchangeFileRequest SaveRequest(IExchangeWindow& window, const TWorkspace& ws, 
   TExchangeFileRequest r;
   r.Title = choice.TitleMessage != 0 ? Message(window, choice.TitleMessage) : QString();
   r.Filter = Message(window, choice.FilterMessage);
-  r.InitialDir = ws.FLastExportPath.isEmpty() ? ws.FAppDir : ws.FLastExportPath;
+  r.InitialDir = ws.StartDir(ws.FLastExportPath);
   r.DefaultExt = choice.DefaultExt;
   r.FileName = choice.FileName;
   return r;

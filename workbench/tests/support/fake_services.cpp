@@ -102,7 +102,7 @@ QString TScriptedFileDialogs::ChooseFolder(const QString& title) {
 
 TStartupOptions TFakeServices::Options(const QString& programFolder) const {
   TStartupOptions o;
-  o.programFolder = programFolder;
+  o.folders = programFolder;
   o.splashPauseMs = 0;
   o.boxes = boxes;
   o.screen = screen;

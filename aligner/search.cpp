@@ -1,6 +1,7 @@
 #include "aligner/search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -8,7 +9,7 @@
 namespace tandal {
 
 namespace {
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using detail::kInf;
 constexpr int kHeapThreshold = 100;
 constexpr size_t kHeapStart = 32;
 }  // namespace
@@ -117,73 +118,22 @@ void BandMatrix::Set(int row, int column, double cost, int back) {
   r.back[static_cast<size_t>(column - r.first)] = static_cast<int8_t>(back);
 }
 
-void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& settings, CostModel& model,
-                  Alignment& alignment, TextOut* trace_out) {
-  const int s1 = seq1.size();
-  const int s2 = seq2.size();
-  const long long margin = settings.margin;
-  // Every couple cost is computed even where its successor cell is missing when a trace prints the computations.
-  const bool cost_every_try = settings.trace == 3 || settings.trace == 4;
-  model.Bind(&seq1, &seq2);
-  BandMatrix matrix(s1 + 1, s2 + 1);
+namespace detail {
+
+void CheckMatrixSize(int s1, int s2, const Settings& settings) {
   // The narrowest band a row can have: the margin beside the cheapest cell of the row below (or the whole row).
   // When a row keeps all of its cells (N at least a whole row), the next band holds the whole band below it, so
   // no row is narrower than the first. When the matrix passes the limit even so, say so before computing a cell.
+  const long long margin = settings.margin;
   const long long rows = static_cast<long long>(s1) + 1;
   const long long whole_row = static_cast<long long>(s2) + 1;
   if (rows * std::min(whole_row, margin + 1) > kMaxMatrixCells) throw MatrixTooLarge(MatrixTooLarge::Cause::Margin);
   if (settings.nbest >= whole_row && rows * std::min(whole_row, settings.nbest / 2 + margin + 1) > kMaxMatrixCells)
     throw MatrixTooLarge(MatrixTooLarge::Cause::NBest);
-  NBestQueue queue(settings.nbest);
-  long long lo = static_cast<long long>(s2) - settings.nbest / 2;
-  long long hi = static_cast<long long>(s2) + settings.nbest / 2;
-  double window_sum = 0;
+}
 
-  for (int i = s1; i >= 0; --i) {
-    if (settings.verbosity == 1 && i % 100 == 0) std::fprintf(settings.log, "%d ", i);
-    matrix.SetRow(i, i == 0 ? 0 : lo - margin, hi + margin);
-    const int first = matrix.First(i);
-    const int last = matrix.Last(i);
-    window_sum += last - first + 1;
-    queue.Clear();
-    for (int j = last; j >= first; --j) {
-      double cost = kInf;
-      int back = -1;
-      if (i == s1 && j == s2) {
-        cost = 0;
-      } else {
-        for (int t = 1; t <= kCoupleTypes; ++t) {
-          const CoupleType& couple = Couple(t);
-          if (i + couple.a > s1 || j + couple.b > last) continue;
-          const bool next = matrix.Has(i + couple.a, j + couple.b);
-          if (!next && !cost_every_try) continue;
-          const double c = model.Cost(t, i, j) + matrix.Cost(i + couple.a, j + couple.b);
-          if (c < cost) {
-            cost = c;
-            back = t;
-          }
-        }
-      }
-      matrix.Set(i, j, cost, back);
-      queue.Insert(cost, j);
-    }
-    lo = static_cast<long long>(s2) + 1;
-    hi = 0;
-    for (int k = 0; k < settings.nbest && !queue.Empty(); ++k) {
-      double cost;
-      int column;
-      queue.Pop(cost, column);
-      lo = std::min<long long>(lo, column);
-      hi = std::max<long long>(hi, column);
-    }
-    if (settings.verbosity == 2) {
-      std::fprintf(settings.log, " row %4d n-best min and max index: <%-4d (%10.2f),%4d (%10.2f)>\n", i,
-                   static_cast<int>(lo), matrix.Cost(i, static_cast<int>(lo)), static_cast<int>(hi),
-                   matrix.Cost(i, static_cast<int>(hi)));
-    }
-  }
-  if (settings.verbosity == 1) std::fputs("\n", settings.log);
-
+void TraceBack(const BandMatrix& matrix, int s1, int s2, double window_sum, const Settings& settings,
+               Alignment& alignment, TextOut* trace_out) {
   alignment.links.clear();
   alignment.links.reserve(static_cast<size_t>(s1) + static_cast<size_t>(s2));
   alignment.final_score = matrix.Cost(0, 0);
@@ -213,6 +163,33 @@ void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& se
     }
     trace_out->Write("\n");
   }
+}
+
+}  // namespace detail
+
+namespace {
+
+// The model of the program: every type of the couple table, in table order.
+class TableModel {
+ public:
+  explicit TableModel(CostModel& model) : model_(model) {
+    for (int t = 1; t <= kCoupleTypes; ++t) types_[static_cast<size_t>(t - 1)] = t;
+  }
+  const std::array<int, kCoupleTypes>& Types() const { return types_; }
+  double Cost(int type, int i, int j) { return model_.Cost(type, i, j); }
+
+ private:
+  CostModel& model_;
+  std::array<int, kCoupleTypes> types_{};
+};
+
+}  // namespace
+
+void AlignSegment(const Sequence& seq1, const Sequence& seq2, const Settings& settings, CostModel& model,
+                  Alignment& alignment, TextOut* trace_out) {
+  model.Bind(&seq1, &seq2);
+  TableModel table(model);
+  AlignBands(seq1.size(), seq2.size(), settings, table, alignment, trace_out);
 }
 
 }  // namespace tandal

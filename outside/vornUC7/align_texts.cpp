@@ -7,10 +7,21 @@
 #include "aligner/cost.h"
 #include "aligner/search.h"
 #include "aligner/sequence.h"
+#include "outside/vornUC7/couple_cost.h"
 #include "common/text.h"
 #include "outside/vornUC7/sentences.h"
 
 namespace vornuc7 {
+
+std::u16string GapText(size_t sentence_length) {
+  std::u16string gap = u"\u2014";
+  while (gap.size() < sentence_length) gap += u" \u2014";
+  return gap;
+}
+
+bool IsGapText(std::u16string_view cell) {
+  return std::all_of(cell.begin(), cell.end(), [](char16_t c) { return c == u' ' || c == u'\u2014'; });
+}
 
 std::vector<std::u16string> TextSentences(const std::vector<std::u16string>& lines) {
   std::vector<std::u16string> sentences;
@@ -18,6 +29,12 @@ std::vector<std::u16string> TextSentences(const std::vector<std::u16string>& lin
     for (std::u16string& s : SplitSentences(line)) sentences.push_back(std::move(s));
   return sentences;
 }
+
+namespace {
+// A mark's key: the byte 01 in the fourth place after two empty ones, which no word's key has (no word holds a
+// control character).
+constexpr uint32_t kMarkKey = 0x01000000u;
+}  // namespace
 
 std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
   std::vector<uint32_t> keys;
@@ -52,6 +69,27 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
     }
     if (latin1) keys.push_back(tandal::CognateKey(bytes));
   }
+  // Marks that a translation keeps whatever the language: each gives a key of its own (quotes of any kind one).
+  for (size_t c = 0; c < sentence.size(); ++c) {
+    const char16_t ch = sentence[c];
+    char16_t mark = 0;
+    switch (ch) {
+      case u'?': case u'!': case u':': case u'(': case u'=': case u'/': case u'#': case u'@': case u'+':
+      case u'[': case u'<': case u'|': case u'*': case u'&':
+        mark = ch;
+        break;
+      case u'"': case u'\u00AB': case u'\u00BB': case u'\u201C': case u'\u201D': case u'`': case u'\u2018':
+        mark = u'"';
+        break;
+      case u'\'': case u'\u2019':
+        // An apostrophe inside a word is no quote.
+        if (!(c > 0 && c + 1 < sentence.size() && u_isalpha(sentence[c - 1]) && u_isalpha(sentence[c + 1]))) mark = u'"';
+        break;
+      default:
+        break;
+    }
+    if (mark) keys.push_back(kMarkKey | mark);
+  }
   // Sorted once at the end: inserting each key in order would cost the square of a long sentence's key count.
   std::sort(keys.begin(), keys.end());
   return keys;
@@ -59,38 +97,18 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
 
 namespace {
 
-// What the aligner's core needs of a unit of text: its length in characters and its cognate keys.
-struct Unit {
-  int64_t length = 0;
-  tandal::KeySet keys;
-};
-
 Unit SentenceUnit(const std::u16string& sentence, int min_word) {
   return {static_cast<int64_t>(sentence.size()), SentenceKeys(sentence, min_word)};
 }
 
-tandal::Sequence MakeSequence(const std::vector<Unit>& units, const tandal::Settings& settings) {
-  tandal::Sequence seq;
-  seq.items.resize(units.size());
-  for (size_t k = 0; k < units.size(); ++k) {
-    tandal::SeqItem& item = seq.items[k];
-    item.id = std::to_string(k);
-    item.length = static_cast<int32_t>(std::min<int64_t>(units[k].length, 0x7FFFFFFF));
-    item.keys = units[k].keys;
-  }
-  tandal::MergeSubSequences(seq, settings);
-  return seq;
-}
-
 std::vector<SentenceCouple> AlignUnits(const std::vector<Unit>& source, const std::vector<Unit>& target,
-                                       const tandal::Settings& settings) {
+                                       const tandal::Settings& settings, double ratio) {
   std::vector<SentenceCouple> couples;
   tandal::Alignment alignment;
   if (!source.empty() && !target.empty()) {
-    tandal::Sequence seq1 = MakeSequence(source, settings);
-    tandal::Sequence seq2 = MakeSequence(target, settings);
-    tandal::CostModel model(settings, nullptr);
-    tandal::AlignSegment(seq1, seq2, settings, model, alignment, nullptr);
+    CoupleCostModel model(source, target, ratio);
+    tandal::AlignBands(static_cast<int>(source.size()), static_cast<int>(target.size()), settings, model, alignment,
+                       nullptr);
   }
   if (alignment.links.empty()) {
     // Nothing to pair (or no chain found): every unit stands alone, none is lost.
@@ -113,7 +131,7 @@ std::vector<SentenceCouple> AlignSentences(const std::vector<std::u16string>& so
   std::vector<Unit> a, b;
   for (const std::u16string& s : source) a.push_back(SentenceUnit(s, settings.min_word));
   for (const std::u16string& s : target) b.push_back(SentenceUnit(s, settings.min_word));
-  return AlignUnits(a, b, settings);
+  return AlignUnits(a, b, settings, CoupleCostModel::LengthRatio(a, b));
 }
 
 std::vector<BitextRow> CoupleRows(const std::vector<std::u16string>& source, const std::vector<std::u16string>& target,
@@ -128,8 +146,22 @@ std::vector<BitextRow> CoupleRows(const std::vector<std::u16string>& source, con
   };
   std::vector<BitextRow> rows;
   rows.reserve(couples.size());
-  for (const SentenceCouple& c : couples)
-    rows.push_back({join(source, c.first_source, c.source_count), join(target, c.first_target, c.target_count)});
+  for (const SentenceCouple& c : couples) {
+    if (c.source_count > 0 && c.target_count > 0) {
+      rows.push_back({join(source, c.first_source, c.source_count), join(target, c.first_target, c.target_count)});
+      continue;
+    }
+    // Each sentence without partner has a row of its own, facing a gap: the row survives the reading of the
+    // bitext, and no other sentence is paired with it.
+    for (int k = c.first_source; k < c.first_source + c.source_count; ++k) {
+      const std::u16string& s = source[static_cast<size_t>(k)];
+      rows.push_back({s, GapText(s.size())});
+    }
+    for (int k = c.first_target; k < c.first_target + c.target_count; ++k) {
+      const std::u16string& t = target[static_cast<size_t>(k)];
+      rows.push_back({GapText(t.size()), t});
+    }
+  }
   return rows;
 }
 
@@ -139,29 +171,37 @@ namespace vornuc7 {
 
 std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_lines,
                                   const std::vector<std::u16string>& target_lines, const tandal::Settings& settings) {
-  // Paragraphs with at least one sentence; a paragraph unit spans its sentences and the blanks between them.
-  auto paragraphs = [&](const std::vector<std::u16string>& lines, std::vector<std::vector<std::u16string>>& out,
-                        std::vector<Unit>& units) {
+  // The paragraphs with at least one sentence, the units of their sentences, and one unit per paragraph that
+  // spans its sentences and the blanks between them.
+  struct Side {
+    std::vector<std::vector<std::u16string>> sentences;
+    std::vector<std::vector<Unit>> sentence_units;
+    std::vector<Unit> paragraph_units;
+  };
+  auto paragraphs = [&](const std::vector<std::u16string>& lines, Side& side) {
     for (const std::u16string& line : lines) {
       std::vector<std::u16string> sentences = SplitSentences(line);
       if (sentences.empty()) continue;
+      std::vector<Unit> units;
       // The keys of all sentences are gathered, then sorted once: merging them into the paragraph's set sentence
       // by sentence would copy that growing set for every sentence.
       Unit unit;
       for (const std::u16string& s : sentences) {
-        Unit u = SentenceUnit(s, settings.min_word);
-        unit.length += u.length + (unit.length > 0 ? 1 : 0);
-        unit.keys.insert(unit.keys.end(), u.keys.begin(), u.keys.end());
+        units.push_back(SentenceUnit(s, settings.min_word));
+        unit.length += units.back().length + (unit.length > 0 ? 1 : 0);
+        unit.keys.insert(unit.keys.end(), units.back().keys.begin(), units.back().keys.end());
       }
       std::sort(unit.keys.begin(), unit.keys.end());
-      out.push_back(std::move(sentences));
-      units.push_back(std::move(unit));
+      side.sentences.push_back(std::move(sentences));
+      side.sentence_units.push_back(std::move(units));
+      side.paragraph_units.push_back(std::move(unit));
     }
   };
-  std::vector<std::vector<std::u16string>> source, target;
-  std::vector<Unit> source_units, target_units;
-  paragraphs(source_lines, source, source_units);
-  paragraphs(target_lines, target, target_units);
+  Side source, target;
+  paragraphs(source_lines, source);
+  paragraphs(target_lines, target);
+  // One ratio of lengths for every couple: that of the whole texts.
+  const double ratio = CoupleCostModel::LengthRatio(source.paragraph_units, target.paragraph_units);
 
   // Paragraphs rarely drift far from each other: a narrower beam keeps their alignment (whose units carry many
   // keys) fast.
@@ -169,10 +209,10 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
   paragraph_settings.nbest = std::max(1, settings.nbest / 2);
   paragraph_settings.margin = std::max(1, settings.margin / 2);
   // A paragraph left without partner (the paragraph structures of the two texts differ, or a paragraph was not
-  // translated) joins the block of its neighbour: the sentence alignment decides, and no sentence is forced to
-  // stand alone by the paragraph alignment.
+  // translated) joins the block of its neighbour: the sentence alignment decides which of its sentences stay
+  // without partner.
   std::vector<SentenceCouple> blocks;
-  for (const SentenceCouple& p : AlignUnits(source_units, target_units, paragraph_settings)) {
+  for (const SentenceCouple& p : AlignUnits(source.paragraph_units, target.paragraph_units, paragraph_settings, ratio)) {
     const bool one_sided = p.source_count == 0 || p.target_count == 0;
     if (!blocks.empty() && (one_sided || blocks.back().source_count == 0 || blocks.back().target_count == 0)) {
       SentenceCouple& b = blocks.back();
@@ -185,13 +225,21 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
     }
   }
   std::vector<BitextRow> rows;
+  std::vector<std::u16string> s, t;
+  std::vector<Unit> su, tu;
+  auto gather = [](const Side& side, int first, int count, std::vector<std::u16string>& sentences,
+                   std::vector<Unit>& units) {
+    sentences.clear();
+    units.clear();
+    for (size_t k = static_cast<size_t>(first); k < static_cast<size_t>(first + count); ++k) {
+      sentences.insert(sentences.end(), side.sentences[k].begin(), side.sentences[k].end());
+      units.insert(units.end(), side.sentence_units[k].begin(), side.sentence_units[k].end());
+    }
+  };
   for (const SentenceCouple& p : blocks) {
-    std::vector<std::u16string> s, t;
-    for (int k = p.first_source; k < p.first_source + p.source_count; ++k)
-      s.insert(s.end(), source[static_cast<size_t>(k)].begin(), source[static_cast<size_t>(k)].end());
-    for (int k = p.first_target; k < p.first_target + p.target_count; ++k)
-      t.insert(t.end(), target[static_cast<size_t>(k)].begin(), target[static_cast<size_t>(k)].end());
-    for (BitextRow& row : CoupleRows(s, t, AlignSentences(s, t, settings))) rows.push_back(std::move(row));
+    gather(source, p.first_source, p.source_count, s, su);
+    gather(target, p.first_target, p.target_count, t, tu);
+    for (BitextRow& row : CoupleRows(s, t, AlignUnits(su, tu, settings, ratio))) rows.push_back(std::move(row));
   }
   return rows;
 }

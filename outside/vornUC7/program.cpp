@@ -38,8 +38,9 @@ const char kUsage[] =
     "  OUTPUT         the HTML bitext to write; an existing file is replaced as a whole\n"
     "\n"
     "Paragraphs are cut into sentences, the two sentence lists are aligned by sentence length and\n"
-    "shared word beginnings, and every couple becomes one table row (a side without sentence is an\n"
-    "empty cell). The exit status is 0 when the bitext was written, 1 otherwise.\n";
+    "shared word beginnings, numbers and marks, and every couple becomes one table row. A sentence\n"
+    "without translation has a row of its own, whose other cell is a gap of dashes (\u2014 \u2014 \u2014).\n"
+    "The exit status is 0 when the bitext was written, 1 otherwise.\n";
 
 int Fail(const std::string& message, bool usage = false) {
   std::fprintf(stderr, "vornUC7: %s\n", message.c_str());

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 #include "test_util.h"
 #include "workbench/core/bitext_export.h"
@@ -42,15 +44,15 @@ std::string Escaped(const std::string& s) {
   return out;
 }
 
-std::string Docx() {
+std::string Docx(const std::vector<const char*>& paragraphs = {std::begin(kSource), std::end(kSource)}) {
   DocxParts parts;
-  for (const char* s : kSource) parts.body += "<w:p><w:r><w:t>" + Escaped(s) + "</w:t></w:r></w:p>";
+  for (const char* s : paragraphs) parts.body += "<w:p><w:r><w:t>" + Escaped(s) + "</w:t></w:r></w:p>";
   return MakeDocx(parts);
 }
 
-std::string Odt() {
+std::string Odt(const std::vector<const char*>& paragraphs = {std::begin(kTarget), std::end(kTarget)}) {
   std::string body = "<office:text>";
-  for (const char* s : kTarget) body += "<text:p>" + Escaped(s) + "</text:p>";
+  for (const char* s : paragraphs) body += "<text:p>" + Escaped(s) + "</text:p>";
   body += "</office:text>";
   return MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"},
                   {"content.xml",
@@ -66,14 +68,21 @@ QString Joined(const char* const (&lines)[3]) {
   return out;
 }
 
-TEST(DocumentsIntegration, RealConverterAndAlignerGiveTheSentencePairs) {
-  const char* bin = std::getenv("TWINLEX_BIN_DIR");
-  ASSERT_NE(bin, nullptr);
+// The programs of the build in a workbench folder of the test's own.
+class DocumentsIntegration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* bin = std::getenv("TWINLEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    folder.Prepare(ws);
+    ws.FVornexPath = QString::fromUtf8(bin);
+  }
   TWorkbenchFolder folder;
   TWorkspace ws;
-  folder.Prepare(ws);
-  ws.FVornexPath = QString::fromUtf8(bin);
   TRecordingUi ui;
+};
+
+TEST_F(DocumentsIntegration, RealConverterAndAlignerGiveTheSentencePairs) {
   const TDocumentsContext ctx = folder.Context(ui);
 
   const QString docx = folder.Docs() + "report 2009.docx", odt = folder.Docs() + "rapport 2009.odt";
@@ -108,6 +117,36 @@ TEST(DocumentsIntegration, RealConverterAndAlignerGiveTheSentencePairs) {
   EXPECT_EQ(back.SourceText, ws.SourceText);
   EXPECT_EQ(back.TargetText, ws.TargetText);
   EXPECT_EQ(back.FUnitCount, 3);
+}
+
+// A sentence without translation keeps its own unit, facing a gap that holds no word: both panes keep every
+// sentence, and the other units still pair each sentence with its translation.
+TEST_F(DocumentsIntegration, ASentenceWithoutTranslationFacesAGapInItsOwnUnit) {
+  const TDocumentsContext ctx = folder.Context(ui);
+  const char* untranslated = "See the annex for the details.";
+  const QString docx = folder.Docs() + "report.docx", odt = folder.Docs() + "rapport.odt";
+  WriteBytes(docx, Docx({kSource[0], kSource[1], untranslated, kSource[2]}));
+  WriteBytes(odt, Odt());
+  ws.FSourceDocs = {docx};
+  ws.FTargetDocs = {odt};
+  LoadDocuments(ws, ctx);
+  ASSERT_TRUE(AlignDocuments(ws, ctx)) << ui.messages.join("\n").toStdString();
+  ASSERT_EQ(ws.FUnitCount, 4);
+  const QStringList source = ws.SourceText.split("\r\n"), target = ws.TargetText.split("\r\n");
+  ASSERT_EQ(source.size(), 5);  // four lines and the empty rest after the last line break
+  ASSERT_EQ(target.size(), 5);
+  const auto u = [](const char* s) { return QString::fromUtf8(s); };
+  const QStringList expectedSource = {u(kSource[0]), u(kSource[1]), u(untranslated), u(kSource[2])};
+  const QStringList expectedTarget = {u(kTarget[0]), u(kTarget[1]), QString(), u(kTarget[2])};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(source[i], expectedSource[i]) << i;
+    if (i == 2) {
+      EXPECT_FALSE(target[i].isEmpty());
+      for (QChar c : target[i]) EXPECT_TRUE(c == QChar(0x2014) || c == u' ') << target[i].toStdString();
+    } else {
+      EXPECT_EQ(target[i], expectedTarget[i]) << i;
+    }
+  }
 }
 
 }  // namespace

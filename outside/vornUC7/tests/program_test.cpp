@@ -40,7 +40,7 @@ class VornUC7Program : public ::testing::Test {
 }  // namespace
 
 TEST_F(VornUC7Program, WritesTheExpectedBitext) {
-  // A 2-1 couple, four source sentences without translation in one row, escaped & < >.
+  // A 2-1 couple, four source sentences without translation each in a row facing a gap, escaped & < >.
   RunResult r = Run(Args());
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");

@@ -79,6 +79,15 @@ TEST(BitextRoundTrip, ConverterAndSplitGiveBackTheWrittenRows) {
     EXPECT_EQ(common::Utf16ToUtf8(split[k].source), common::Utf16ToUtf8(written[k].source)) << k;
     EXPECT_EQ(common::Utf16ToUtf8(split[k].target), common::Utf16ToUtf8(written[k].target)) << k;
   }
+  // The four sentences of the untranslated paragraph each face a gap; every row has text on both sides, so the
+  // workbench's reading keeps them all.
+  size_t gaps = 0;
+  for (const auto& row : split) {
+    EXPECT_FALSE(row.source.empty());
+    EXPECT_FALSE(row.target.empty());
+    gaps += vornuc7::IsGapText(row.target) ? 1 : 0;
+  }
+  EXPECT_EQ(gaps, 4u);
   // The rows hold the texts as they were, markup-like characters included.
   bool seen = false;
   for (const auto& row : split) seen = seen || row.source == U16("If x < y && z > w, the test fails.");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "aligner/cost.h"
 #include "aligner/sequence.h"
 #include "common/text.h"
 #include "outside/vornUC7/align_texts.h"
@@ -50,13 +53,25 @@ TEST(SplitSentences, Table) {
 TEST(SentenceKeys, WordsStrippedOfPunctuationAndLatin1Only) {
   using vornuc7::SentenceKeys;
   const uint32_t mont = 0x746E6F6Du;
-  EXPECT_EQ(SentenceKeys(U16("(Montréal), le MONTANT"), 4), (std::vector<uint32_t>{mont, mont}));
+  EXPECT_EQ(SentenceKeys(U16("Montréal, le MONTANT"), 4), (std::vector<uint32_t>{mont, mont}));
   EXPECT_EQ(SentenceKeys(U16("abc abcd"), 4).size(), 1u);
   EXPECT_EQ(SentenceKeys(U16("Москва 2009"), 4).size(), 1u);  // Cyrillic gives no key, the number does
-  EXPECT_TRUE(SentenceKeys(U16("... -- !!"), 0).empty());
+  EXPECT_TRUE(SentenceKeys(U16("... -- ,;"), 0).empty());
   // Numbers, acronyms and placeholders count however short they are; short lower-case words do not.
   EXPECT_EQ(SentenceKeys(U16("le 42 SSL %s de"), 4).size(), 3u);
-  EXPECT_EQ(SentenceKeys(U16("(%s)"), 4), (std::vector<uint32_t>{tandal::CognateKey("(%s)")}));
+}
+
+TEST(SentenceKeys, MarksThatATranslationKeepsShareKeysAcrossLanguages) {
+  using vornuc7::SentenceKeys;
+  // A question, a colon, a bracket and quotes of two kinds: the same keys on both sides; the apostrophe inside
+  // "l'option" is no quote.
+  const std::vector<uint32_t> english = SentenceKeys(U16("Remove \"%s\" (the option): yes?"), 4);
+  const std::vector<uint32_t> french = SentenceKeys(U16("Supprimer « %s » (l'option) : oui ?"), 4);
+  EXPECT_EQ(tandal::CountCommonKeys(english, french), 5);  // ( : ? and two quotes (the quoted "%s" is one word)
+  EXPECT_EQ(french.size(), 8u);                            // and "supp", "l'op"
+  // No mark's key is the key of a word.
+  for (uint32_t key : SentenceKeys(U16("? ! : ( = / # @ + [ < | * &"), 4))
+    for (const char* word : {"?", "!", "a", "ab", "abc", "abcd", "%s", "42"}) EXPECT_NE(key, tandal::CognateKey(word));
 }
 
 TEST(AlignSentences, OneSideEmptyKeepsEverySentence) {
@@ -68,8 +83,63 @@ TEST(AlignSentences, OneSideEmptyKeepsEverySentence) {
   EXPECT_EQ(couples[1].target_count, 0);
   auto rows = vornuc7::CoupleRows(none, two, vornuc7::AlignSentences(none, two, settings));
   ASSERT_EQ(rows.size(), 2u);
-  EXPECT_EQ(rows[0].source, u"");
+  EXPECT_TRUE(vornuc7::IsGapText(rows[0].source));
   EXPECT_EQ(rows[1].target, u"B.");
+}
+
+TEST(GapText, HoldsNoWordAndIsAtLeastAsLongAsTheSentence) {
+  for (size_t length : {0, 1, 2, 3, 57, 300}) {
+    const std::u16string gap = vornuc7::GapText(length);
+    EXPECT_GE(gap.size(), std::max<size_t>(length, 1)) << length;
+    EXPECT_LE(gap.size(), length + 1) << length;
+    EXPECT_TRUE(vornuc7::IsGapText(gap));
+    EXPECT_EQ(gap.front(), u'\u2014');  // no blank at either end: nothing for a trim to take
+    EXPECT_EQ(gap.back(), u'\u2014');
+    EXPECT_EQ(gap.find(u"  "), std::u16string::npos);  // no run of blanks for an HTML reader to fold
+  }
+  EXPECT_FALSE(vornuc7::IsGapText(u"\u2014 a"));
+}
+
+// One sentence a line, the translation of one line missing: that sentence has a row of its own facing a gap (it
+// is not merged into a neighbour's row), and every other row is one of the known pairs.
+TEST(AlignTexts, ADroppedLineStaysUnpaired) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {
+      {"Cannot open the configuration file %s", "Impossible d'ouvrir le fichier de configuration %s"},
+      {"The package list could not be downloaded", "La liste des paquets n'a pas pu être téléchargée"},
+      {"Do you want to continue?", "Voulez-vous continuer ?"},
+      {"Removing obsolete packages from the cache", "Suppression des paquets obsolètes du cache"},
+      {"Authentication is required to change the network settings",
+       "Une authentification est nécessaire pour modifier les paramètres du réseau"},
+      {"Unknown option: %s", "Option inconnue : %s"},
+      {"The disk is full", "Le disque est plein"},
+      {"Waiting for the package manager lock", "Attente du verrou du gestionnaire de paquets"},
+      {"No updates are available at this time", "Aucune mise à jour n'est disponible pour le moment"},
+      {"Error while reading the archive (%d bytes read)", "Erreur lors de la lecture de l'archive (%d octets lus)"},
+  };
+  const size_t no_target = 3, no_source = pairs.size();  // the line left out (none on the source side)
+  std::vector<std::u16string> source, target;
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    if (k != no_source) source.push_back(U16(pairs[k].first));
+    if (k != no_target) target.push_back(U16(pairs[k].second));
+  }
+  tandal::Settings settings;
+  const std::vector<common::BitextRow> rows = vornuc7::AlignTexts(source, target, settings);
+  std::string all;
+  for (const auto& row : rows) all += common::Utf16ToUtf8(row.source + u" | " + row.target) + "\n";
+  ASSERT_EQ(rows.size(), pairs.size()) << all;
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    const std::string s = common::Utf16ToUtf8(rows[k].source), t = common::Utf16ToUtf8(rows[k].target);
+    if (k == no_source) {
+      EXPECT_TRUE(vornuc7::IsGapText(rows[k].source)) << s;
+      EXPECT_EQ(t, pairs[k].second);
+    } else if (k == no_target) {
+      EXPECT_EQ(s, pairs[k].first);
+      EXPECT_TRUE(vornuc7::IsGapText(rows[k].target)) << t;
+    } else {
+      EXPECT_EQ(s, pairs[k].first);
+      EXPECT_EQ(t, pairs[k].second);
+    }
+  }
 }
 
 TEST(AlignTexts, DifferentParagraphStructuresStillPairEverySentence) {

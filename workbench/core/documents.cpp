@@ -80,7 +80,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       texts.append(stored);
       // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
       const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
-      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text));
+      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
       paneText += text;
     }
   } catch (...) {
@@ -94,7 +94,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
 // Writes a half under a fresh warehouse name and gives that name.
 QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& lines, const QString& appDir) {
   const QString stored = WarehouseNameFor(fileName, appDir);
-  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines));
+  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
   return stored;
 }
 
@@ -190,7 +190,7 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
     QString joined;
     for (const QString& file : *texts) joined += CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(file))));
-    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined));
+    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined), common::TFileWriterNamed::ByProgram);
   }
 
   // The aligner: seven arguments, no shell.
@@ -218,8 +218,8 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.FAppDir);
   };
   const QString s = target(ws.FSourceTexts.front()), t = target(ws.FTargetTexts.front());
-  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source));
-  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target));
+  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source), common::TFileWriterNamed::ByProgram);
+  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target), common::TFileWriterNamed::ByProgram);
   ws.FSourceTexts = QStringList{s};
   ws.FTargetTexts = QStringList{t};
   ws.SourceText = CanonicalText(halves.source);

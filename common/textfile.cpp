@@ -152,33 +152,72 @@ std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines) {
   return out;
 }
 
-void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes) {
-  TFileWriter file(path, TFileWriter::TMode::Plain);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes, TFileWriter::TNamed named) {
+  TFileWriter file(path, TFileWriter::TMode::Plain, named);
   file.Append(bytes);
   file.Commit();
 }
 
-void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines) {
-  WriteFileBytes(path, EncodeUtf16LeLines(lines));
+void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines,
+                       TFileWriterNamed named) {
+  WriteFileBytes(path, EncodeUtf16LeLines(lines), named);
 }
 
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-  TFileWriter file(path, TFileWriter::TMode::Atomic);
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes, TFileWriter::TNamed named) {
+  TFileWriter file(path, TFileWriter::TMode::Atomic, named);
   file.Append(bytes);
   file.Commit();
 }
 
-TFileWriter::TFileWriter(const std::filesystem::path& path, TMode mode) : path_(path), mode_(mode) {
+namespace {
+
+// Where a write to path lands: a link named by the user is followed, link after link, to the file it names
+// (which need not exist yet); a link standing at a name the program chose is refused.
+std::filesystem::path WriteTarget(const std::filesystem::path& path, TFileWriter::TNamed named) {
+  std::filesystem::path target = path;
+  // As many links in a row as the system follows itself before it gives up (ELOOP).
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+    if (named == TFileWriter::TNamed::ByProgram) throw TLinkInTheWay(path);
+    std::error_code ec;
+    const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+    if (ec) CannotCreate(path);
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  CannotCreate(path);
+}
+
+// Whether the user may write the existing file at target: access() for the effective user, but by the owner's
+// write bit for root, who may write any file: a file its owner made read-only is not replaced by root either.
+bool MayReplace(const std::filesystem::path& target) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return true;  // nothing there to protect
+  if (::geteuid() == 0) return (st.st_mode & S_IWUSR) != 0;
+  return ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
+TLinkInTheWay::TLinkInTheWay(const std::filesystem::path& path)
+    : std::runtime_error("Cannot create file " + path.string() + ": a symbolic link stands there"), path_(path) {}
+
+TFileWriter::TFileWriter(const std::filesystem::path& path, TMode mode, TNamed named) : path_(path), mode_(mode) {
+  target_ = WriteTarget(path, named);
+  if (!MayReplace(target_)) CannotCreate(path);
   if (mode == TMode::Plain) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // O_NOFOLLOW: a link put there after the look above is refused all the same.
+    const int follow = named == TNamed::ByProgram ? O_NOFOLLOW : 0;
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | follow, 0644);
+    if (fd_ < 0 && errno == ELOOP && named == TNamed::ByProgram) throw TLinkInTheWay(path);
     if (fd_ < 0) CannotCreate(path);
   } else {
-    std::filesystem::path dir = path.parent_path();
+    std::filesystem::path dir = target_.parent_path();
     if (dir.empty()) dir = ".";
     // The temporary name keeps only the start of the target's name, so that it stays short even for a target
     // name of the full 255 bytes (cut at a character boundary). Built by appending: g++ 12 at -O3 takes
     // "." + std::string&& for an overlapping copy (-Wrestrict).
-    std::string stem = path.filename().string();
+    std::string stem = target_.filename().string();
     if (stem.size() > kTempStemBytes) {
       size_t cut = kTempStemBytes;
       while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
@@ -230,10 +269,10 @@ void TFileWriter::Commit() {
   if (mode_ == TMode::Atomic) {
     bool ok = ::fsync(fd_) == 0;
     struct stat old {};
-    ::fchmod(fd_, ::stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+    ::fchmod(fd_, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
-    if (!ok || ::rename(temp_.c_str(), path_.c_str()) != 0) Fail();
+    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) Fail();
   } else {
     const bool ok = ::close(fd_) == 0;
     fd_ = -1;

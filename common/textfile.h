@@ -1,11 +1,15 @@
 #pragma once
 // Text files the way the system reads and writes its string lists.
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace common {
+
+// Who chose the name of a file that is written (see WriteFileAtomic).
+enum class TFileWriterNamed { ByUser, ByProgram };
 
 // Decodes a whole file's bytes: FF FE gives UTF-16LE, FE FF UTF-16BE, EF BB BF UTF-8 (the mark is dropped);
 // without a mark, UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252.
@@ -33,16 +37,38 @@ bool ReadTextLines(const std::filesystem::path& path, std::vector<std::u16string
 // The bytes of a UTF-16LE text with byte-order mark and CR LF after every line, the last one included.
 std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines);
 
+// A write refused because a symbolic link stands at a name the program chose itself: the link and whatever it
+// names are left as they are.
+class TLinkInTheWay : public std::runtime_error {
+ public:
+  explicit TLinkInTheWay(const std::filesystem::path& path);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Every write below, whatever its mode:
+// - a file the user may not write (no write permission; for root, no write bit for the file's owner) is never
+//   replaced: "Cannot create file <path>" is thrown and the file stays as it was;
+// - a name the user gave (TNamed::ByUser) that is a symbolic link is followed, link after link, to the file it
+//   names, which is written (replaced in its own folder by an atomic write) while the link stays a link;
+// - a name the program chose itself (TNamed::ByProgram, such as the halves it writes beside a memory) is never
+//   followed through a link: a link standing there throws TLinkInTheWay and nothing is written.
+//
 // Writes lines as UTF-16LE with byte-order mark and CR LF after every line, the last one included.
 // Throws std::runtime_error "Cannot create file <path>" when the file cannot be created or written.
-void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines);
+void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std::u16string>& lines,
+                       TFileWriterNamed named = TFileWriterNamed::ByUser);
 
 // Replaces the target atomically: writes a temporary file in the same folder, then renames it over the target.
 // Throws std::runtime_error "Cannot create file <path>" on failure; the previous file is then untouched.
-void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                     TFileWriterNamed named = TFileWriterNamed::ByUser);
 
 // Plain write of bytes (create or truncate); throws "Cannot create file <path>" on failure.
-void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes,
+                    TFileWriterNamed named = TFileWriterNamed::ByUser);
 
 // A file written piece by piece through a buffer of fixed size, for files too large to build in memory first.
 // Atomic: the bytes go to a temporary file in the target's folder that Commit renames over the target (as
@@ -51,7 +77,8 @@ void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes);
 class TFileWriter {
  public:
   enum class TMode { Atomic, Plain };
-  TFileWriter(const std::filesystem::path& path, TMode mode);
+  using TNamed = TFileWriterNamed;
+  TFileWriter(const std::filesystem::path& path, TMode mode, TNamed named = TNamed::ByUser);
   ~TFileWriter();
   TFileWriter(const TFileWriter&) = delete;
   TFileWriter& operator=(const TFileWriter&) = delete;
@@ -71,7 +98,8 @@ class TFileWriter {
   void Flush();
   [[noreturn]] void Fail();
 
-  std::filesystem::path path_;
+  std::filesystem::path path_;    // as the caller named it (for messages)
+  std::filesystem::path target_;  // the file written: path_, or the file its links lead to
   std::string temp_;  // the temporary file of an atomic write
   TMode mode_;
   int fd_ = -1;

@@ -6,11 +6,13 @@
 #   scripts/setup.sh --sanitize AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   scripts/setup.sh --release  optimised build of the programs only (no tests) in build-release/, as a user
 #                               builds them: warnings stay warnings there (the other two treat them as errors)
+#   scripts/setup.sh --clang    the programs only (no tests), built with clang in build-clang/, so that the tree
+#                               stays buildable with both compilers
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libxkbcommon-dev
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
   libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev libqpdf-dev
@@ -43,6 +45,11 @@ case "${1:-}" in
   --release)
     builddir=build-release
     cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=OFF)
+    ;;
+  --clang)
+    builddir=build-clang
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=OFF
+                -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
     ;;
 esac
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -203,4 +204,127 @@ TEST(TextFile, ChunkedWriterKeepsOrderAndThePreviousFileUntilCommit) {
   for (auto& e : fs::directory_iterator(dir)) (void)e, ++count;
   EXPECT_EQ(count, 1);
   fs::remove_all(dir);
+}
+
+// Where a write lands when a link or a read-only file stands at the name, in both modes: a link the user named is
+// followed to its file (which is replaced in its own folder, the link staying a link); a link at a name the
+// program chose is refused and nothing is written; a file its owner made read-only is never replaced, by root
+// neither.
+class FileWriterTargets : public ::testing::Test {
+ protected:
+  FileWriterTargets() {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    Put(dir / "b" / "file.txt", "old");
+    fs::create_symlink("../b/file.txt", dir / "a" / "link.txt");
+    fs::create_symlink("link.txt", dir / "a" / "chain.txt");
+    fs::create_symlink("../b/new.txt", dir / "a" / "dangling.txt");
+  }
+  ~FileWriterTargets() override {
+    std::error_code ec;
+    fs::permissions(dir / "b" / "file.txt", fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::remove_all(dir, ec);
+  }
+  static void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  static std::string Get(const fs::path& file) {
+    std::string bytes;
+    return ReadFileBytes(file, bytes) ? bytes : "<none>";
+  }
+  static void Write(const fs::path& file, TFileWriter::TMode mode, TFileWriterNamed named) {
+    TFileWriter writer(file, mode, named);
+    writer.Append("new");
+    writer.Commit();
+  }
+  // The names in a folder, so that a stray temporary file shows.
+  std::vector<std::string> Names(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void ExpectLinksIntact() const {
+    EXPECT_EQ(fs::read_symlink(dir / "a" / "link.txt"), "../b/file.txt");
+    EXPECT_EQ(fs::read_symlink(dir / "a" / "chain.txt"), "link.txt");
+    EXPECT_EQ(fs::read_symlink(dir / "a" / "dangling.txt"), "../b/new.txt");
+    EXPECT_EQ(Names(dir / "a"), (std::vector<std::string>{"chain.txt", "dangling.txt", "link.txt"}));
+  }
+  fs::path dir = fs::temp_directory_path() / ("writer-targets-" + std::to_string(::getpid()));
+};
+
+constexpr TFileWriter::TMode kModes[] = {TFileWriter::TMode::Atomic, TFileWriter::TMode::Plain};
+
+TEST_F(FileWriterTargets, ALinkTheUserNamedIsFollowedToItsFileAndStaysALink) {
+  for (TFileWriter::TMode mode : kModes) {
+    for (const char* name : {"link.txt", "chain.txt", "dangling.txt"}) {
+      SCOPED_TRACE(std::string(name) + (mode == TFileWriter::TMode::Atomic ? " atomic" : " plain"));
+      Put(dir / "b" / "file.txt", "old");
+      fs::remove(dir / "b" / "new.txt");
+      Write(dir / "a" / name, mode, TFileWriterNamed::ByUser);
+      EXPECT_EQ(Get(dir / "b" / (std::string(name) == "dangling.txt" ? "new.txt" : "file.txt")), "new");
+      ExpectLinksIntact();
+    }
+  }
+  EXPECT_EQ(Names(dir / "b"), (std::vector<std::string>{"file.txt", "new.txt"}));
+  // The free functions take the user's name by default.
+  Put(dir / "b" / "file.txt", "old");
+  WriteFileAtomic(dir / "a" / "link.txt", "atomic");
+  EXPECT_EQ(Get(dir / "b" / "file.txt"), "atomic");
+  WriteFileBytes(dir / "a" / "chain.txt", "plain");
+  EXPECT_EQ(Get(dir / "b" / "file.txt"), "plain");
+  ExpectLinksIntact();
+}
+
+TEST_F(FileWriterTargets, ALinkAtANameTheProgramChoseIsRefused) {
+  for (TFileWriter::TMode mode : kModes) {
+    for (const char* name : {"link.txt", "chain.txt", "dangling.txt"}) {
+      SCOPED_TRACE(std::string(name) + (mode == TFileWriter::TMode::Atomic ? " atomic" : " plain"));
+      try {
+        Write(dir / "a" / name, mode, TFileWriterNamed::ByProgram);
+        ADD_FAILURE() << "written through a link";
+      } catch (const TLinkInTheWay& e) {
+        EXPECT_EQ(e.Path(), dir / "a" / name);
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / "a" / name).string() +
+                                             ": a symbolic link stands there");
+      }
+      ExpectLinksIntact();
+      EXPECT_EQ(Get(dir / "b" / "file.txt"), "old");
+      EXPECT_EQ(Names(dir / "b"), std::vector<std::string>{"file.txt"});
+    }
+  }
+  // A plain file at such a name is written as before.
+  WriteFileBytes(dir / "a" / "own.txt", "mine", TFileWriterNamed::ByProgram);
+  WriteFileAtomic(dir / "a" / "own.txt", "ours", TFileWriterNamed::ByProgram);
+  EXPECT_EQ(Get(dir / "a" / "own.txt"), "ours");
+}
+
+TEST_F(FileWriterTargets, AReadOnlyFileIsNeverReplaced) {
+  fs::permissions(dir / "b" / "file.txt", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  for (TFileWriter::TMode mode : kModes) {
+    for (TFileWriterNamed named : {TFileWriterNamed::ByUser, TFileWriterNamed::ByProgram}) {
+      for (const fs::path& file : {dir / "b" / "file.txt", dir / "a" / "link.txt"}) {
+        if (named == TFileWriterNamed::ByProgram && file.filename() == "link.txt") continue;
+        SCOPED_TRACE(file.string() + (mode == TFileWriter::TMode::Atomic ? " atomic" : " plain"));
+        try {
+          Write(file, mode, named);
+          ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const TLinkInTheWay&) {
+          ADD_FAILURE() << "not a link";
+        } catch (const std::runtime_error& e) {
+          EXPECT_EQ(std::string(e.what()), "Cannot create file " + file.string());
+        }
+        EXPECT_EQ(Get(dir / "b" / "file.txt"), "old");
+        EXPECT_EQ(fs::status(dir / "b" / "file.txt").permissions() & fs::perms::all, fs::perms(0444));
+        EXPECT_EQ(Names(dir / "b"), std::vector<std::string>{"file.txt"});
+        ExpectLinksIntact();
+      }
+    }
+  }
+}
+
+// An atomic write through a link keeps the mode of the file the link names.
+TEST_F(FileWriterTargets, AnAtomicWriteThroughALinkKeepsTheFilesMode) {
+  fs::permissions(dir / "b" / "file.txt", fs::perms(0640));
+  WriteFileAtomic(dir / "a" / "link.txt", "new");
+  EXPECT_EQ(fs::status(dir / "b" / "file.txt").permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(Get(dir / "b" / "file.txt"), "new");
 }

@@ -82,7 +82,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       texts.append(stored);
       // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
       const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
-      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text));
+      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
       AppendPane(pane, WarehousePane(text));
       paneText = pane.text;
     }
@@ -97,7 +97,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
 // Writes a half under a fresh warehouse name and gives that name.
 QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& lines, const QString& appDir) {
   const QString stored = WarehouseNameFor(fileName, appDir);
-  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines));
+  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
   return stored;
 }
 
@@ -222,7 +222,7 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
     QString joined;
     for (const QString& file : *texts) joined += ReadWarehouseText(file).text;
-    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined));
+    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined), common::TFileWriterNamed::ByProgram);
   }
 
   // The aligner: seven arguments, no shell.
@@ -250,8 +250,8 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.DataDir());
   };
   const QString s = target(ws.FSourceTexts.front()), t = target(ws.FTargetTexts.front());
-  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source));
-  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target));
+  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source), common::TFileWriterNamed::ByProgram);
+  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target), common::TFileWriterNamed::ByProgram);
   ws.FSourceTexts = QStringList{s};
   ws.FTargetTexts = QStringList{t};
   const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);

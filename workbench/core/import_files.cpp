@@ -1,7 +1,5 @@
 #include "workbench/core/import_files.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
 #include <filesystem>
 
@@ -14,9 +12,33 @@ namespace twinlex {
 namespace fs = std::filesystem;
 
 bool MaskMatches(const QString& mask, const QString& name) {
-  if (mask == QStringLiteral("*.*") || mask == QStringLiteral("*")) return true;
-  const QByteArray m = mask.toUtf8(), n = name.toUtf8();
-  return ::fnmatch(m.constData(), n.constData(), FNM_CASEFOLD) == 0;
+  if (mask == QStringLiteral("*.*")) return true;
+  // Characters compared case-folded, a surrogate pair being one character (as '?' counts it).
+  auto fold = [](const QString& s) {
+    QList<uint> chars = s.toUcs4();
+    for (uint& c : chars) c = QChar::toCaseFolded(c);
+    return chars;
+  };
+  const QList<uint> m = fold(mask), n = fold(name);
+  // Greedy matching with one way back: on a mismatch the last '*' takes one more character. Every character
+  // but '*' and '?' stands for itself.
+  qsizetype i = 0, j = 0, star = -1, starFrom = 0;
+  while (j < n.size()) {
+    if (i < m.size() && m[i] == u'*') {
+      star = i++;
+      starFrom = j;
+    } else if (i < m.size() && (m[i] == u'?' || m[i] == n[j])) {
+      ++i;
+      ++j;
+    } else if (star >= 0) {
+      i = star + 1;
+      j = ++starFrom;
+    } else {
+      return false;
+    }
+  }
+  while (i < m.size() && m[i] == u'*') ++i;
+  return i == m.size();
 }
 
 bool IsHiddenName(const QString& name) { return name.startsWith(u'.'); }

@@ -7,8 +7,9 @@
 
 namespace twinlex {
 
-// The system's file-search masks: "*.*" matches every name (names without a dot included); any other mask is a
-// shell pattern matched without regard to case ("*_BT.HTM" matches "a_bt.htm").
+// The system's file-search masks: "*.*" matches every name (names without a dot included); in any other mask '*'
+// stands for any run of characters, '?' for one character and every other character for itself (brackets and
+// backslashes too); matched without regard to case ("*_BT.HTM" matches "a_bt.htm").
 bool MaskMatches(const QString& mask, const QString& name);
 
 // Hidden files are the ones whose name starts with '.'.

@@ -10,7 +10,9 @@ const QList<int>& MainWindowMessageNumbers() {
                                      46, 47, 53, 54, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71,
                                      72, 73, 74, 76,
                                      // documents, bitexts and memories coming in
-                                     80, 81, 100};
+                                     80, 81,
+                                     // files written and shared stores
+                                     90, 91, 92, 100};
   return numbers;
 }
 

@@ -74,6 +74,11 @@ enum TMessageNo : int {
   // Documents, bitexts and memories coming in.
   msgNoPairSurvives = 80,       // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
   msgRefusedPath = 81,          // %s path; plain box: a path the workbench's files cannot carry was skipped
+
+  // Files the workbench writes and the stores it shares with other runs.
+  msgLinkInTheWay = 90,         // %s path; plain box: a link stands at a name the workbench chose; nothing written
+  msgDelTermNotStored = 91,     // %s term, %s SQLite result; plain box: a removal could not be remembered
+  msgDelTermsNotRead = 92,      // %s SQLite result; plain box: the removed terms could not be read
 };
 
 // Every message number of the main window, in ascending order.

@@ -136,9 +136,10 @@ QString BaseNameOf(const QString& path) {
   return name.left(std::max<qsizetype>(0, name.size() - 4));
 }
 
-// The halves beside a memory are rewritten by every import of it.
+// The halves beside a memory are rewritten by every import of it. Their names are the workbench's own: a link
+// standing at one (the memory may come from an archive with others' files) is refused, never written through.
 void WriteLines(const QString& path, const std::vector<std::u16string>& lines) {
-  common::WriteFileBytes(FsPath(path), common::EncodeUtf16LeLines(lines));
+  common::WriteFileBytes(FsPath(path), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
 }
 
 // Copies a half into the warehouse under a fresh name; never over an existing file.
@@ -298,26 +299,33 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   QString sourcePath, targetPath;
   std::vector<std::u16string> sourceLines, targetLines;
   bool made = false;
-  if (trados) {
-    const QString converted = WarehouseFileName(memory.path, ws.DataDir());
-    if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
-    RunConverter(memory.path, converted, TConverterSetup{ws.FVornexPath, ws.FMonvornPath, ctx.runProgram});
-    const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
-    sourcePath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Srce.rtf");
-    targetPath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Trgt.rtf");
-    if (halves.found) {
-      WriteLines(sourcePath, halves.source);
-      WriteLines(targetPath, halves.target);
-      sourceLines = halves.source;
-      targetLines = halves.target;
+  try {
+    if (trados) {
+      const QString converted = WarehouseFileName(memory.path, ws.DataDir());
+      if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
+      RunConverter(memory.path, converted, TConverterSetup{ws.FVornexPath, ws.FMonvornPath, ctx.runProgram});
+      const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
+      sourcePath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Srce.rtf");
+      targetPath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Trgt.rtf");
+      if (halves.found) {
+        WriteLines(sourcePath, halves.source);
+        WriteLines(targetPath, halves.target);
+        sourceLines = halves.source;
+        targetLines = halves.target;
+        made = true;
+      }
+    } else {
+      TMemoryHalves halves;
+      if (!ReadTmxFiles(ws.FMemories, ws.FAppDir, ctx.ui, sourcePath, targetPath, &halves)) return;
+      sourceLines = std::move(halves.source);
+      targetLines = std::move(halves.target);
       made = true;
     }
-  } else {
-    TMemoryHalves halves;
-    if (!ReadTmxFiles(ws.FMemories, ws.FAppDir, ctx.ui, sourcePath, targetPath, &halves)) return;
-    sourceLines = std::move(halves.source);
-    targetLines = std::move(halves.target);
-    made = true;
+  } catch (const common::TLinkInTheWay& e) {
+    // Nothing was written through the link; the panes, lists and labels keep their earlier state.
+    wait.reset();
+    ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgLinkInTheWay, {QString::fromStdString(e.Path().string())}));
+    return;
   }
   // Halves left beside the memory by an earlier import are never taken for this one's.
   const QString stored = made ? WarehouseFileName(sourcePath, ws.DataDir()) : QString();

@@ -59,14 +59,16 @@ TTradosHalves TradosTmToRtf(const std::vector<std::u16string>& lines);
 // Reads every memory of the list as TMX, in list order, copying the program folder's tmx14.dtd beside each memory
 // that lacks one. On a parse failure shows "<line>: <reason>" and then the line's text as two messages and
 // returns false; nothing is written. Otherwise writes B_Srce.txt and B_Trgt.txt beside the first memory (B: its
-// file name without the last four characters) and returns their paths, and the halves' lines in read.
+// file name without the last four characters) and returns their paths, and the halves' lines in read. A link
+// standing at either name throws common::TLinkInTheWay; nothing is written through it.
 bool ReadTmxFiles(const QStringList& memories, const QString& appDir, IDocumentsUi& ui, QString& sourcePath,
                   QString& targetPath, TMemoryHalves* read = nullptr);
 
 // Imports memory index of FMemories as the document pair: a "Trados" memory alone through the converter, any
 // other type by reading every listed memory as TMX. The halves are copied into the warehouse and appended to
 // FSourceTexts and FTargetTexts, the panes show them in the memory colours, the labels name every memory, and
-// the units pair their lines. When no source half could be made, message 54 is shown and nothing changes.
+// the units pair their lines. When no source half could be made, message 54 is shown and nothing changes; when
+// a link stands at the name of a half, message 90 names it and nothing changes.
 void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int index);
 
 }  // namespace twinlex

@@ -230,7 +230,11 @@ bool TfrmTwinex::FormCreate() {
 
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {
-    ws.FDeletedDb = std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); });
+    ws.FDeletedDb = std::make_unique<TDelTermStore>(
+        [this](const QString& text) { options_.boxes->Plain(text); },
+        [this](int messageNo, const QStringList& args) {
+          options_.boxes->Plain(FLocalizer->LocalizedMessage(messageNo, args));
+        });
     if (ws.FDeletedDb->BindSqlite()) ws.FDeletedDb->OpenDelTermStore(ws.DataDir());
   });
   return true;
@@ -268,7 +272,7 @@ bool TfrmTwinex::FormClose() {
       WriteOptions(*FIniFile, controls, FUiLanguage, paths);
     });
   }
-  if (ws.FDeletedDb) Guarded([&] { ws.FDeletedDb->Close(); });  // commits and closes only an open store
+  if (ws.FDeletedDb) Guarded([&] { ws.FDeletedDb->Close(); });  // closes only an open store
   ws.FTermBase.reset();
   return true;
 }

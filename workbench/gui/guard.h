@@ -16,17 +16,21 @@ namespace twinlex {
 // Runs fn; an exception is shown as an error box with its text. Returns false when fn threw.
 bool RunGuarded(IMessageBoxes& boxes, const std::function<void()>& fn);
 
-// A callable for connect(): runs f(args...) guarded.
+// Calls f with the signal's arguments when it takes them, otherwise with none.
+template <typename F, typename... Args>
+void CallWithArgumentsOrNone(const F& f, Args&&... args) {
+  if constexpr (std::is_invocable_v<const F&, Args...>)
+    f(std::forward<Args>(args)...);
+  else
+    f();
+}
+
+// A callable for connect(): runs f(args...) guarded. The choice between f(args...) and f() is made in a template
+// of its own: in the nested lambda, clang would check the branch not taken as well.
 template <typename F>
 auto GuardedSlot(std::shared_ptr<IMessageBoxes> boxes, F f) {
   return [boxes = std::move(boxes), f = std::move(f)](auto&&... args) {
-    RunGuarded(*boxes, [&] {
-      // Handlers may take the signal's arguments or none.
-      if constexpr (std::is_invocable_v<const F&, decltype(args)...>)
-        f(std::forward<decltype(args)>(args)...);
-      else
-        f();
-    });
+    RunGuarded(*boxes, [&] { CallWithArgumentsOrNone(f, std::forward<decltype(args)>(args)...); });
   };
 }
 

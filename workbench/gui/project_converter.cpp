@@ -22,7 +22,7 @@ bool TProjectDocumentConverter::ConvertDocument(const QString& document, QString
   if (stored.isEmpty()) return false;  // the document no longer exists
   RunConverter(document, stored, TConverterSetup{ws_.FVornexPath, ws_.FMonvornPath, runProgram_});
   text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
-  common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text));
+  common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
   textPath = stored;
   return true;
 }

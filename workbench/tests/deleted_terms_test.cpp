@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 #include "common/sqlite_binding.h"
 #include "common/textfile.h"
@@ -11,11 +13,16 @@
 namespace twinlex {
 namespace {
 
+constexpr int kSqliteBusy = 5;  // SQLITE_BUSY: another connection holds the file
+
 class DelTermStoreTest : public ::testing::Test {
  protected:
   QString Folder() const { return dir_.path() + u'/'; }
-  std::unique_ptr<TDelTermStore> Open() {
-    auto store = std::make_unique<TDelTermStore>([this](const QString& t) { boxes_.append(t); });
+  std::unique_ptr<TDelTermStore> Open(int busyTimeoutMs = TDelTermStore::kBusyTimeoutMs) {
+    auto store = std::make_unique<TDelTermStore>(
+        [this](const QString& t) { boxes_.append(t); },
+        [this](int no, const QStringList& args) { reports_.append(QString::number(no) + ":" + args.join(",")); },
+        common::kSqliteLibrary, busyTimeoutMs);
     EXPECT_TRUE(store->BindSqlite());
     store->OpenDelTermStore(Folder());
     return store;
@@ -38,30 +45,88 @@ class DelTermStoreTest : public ::testing::Test {
     other.Api().close(db);
     return count;
   }
+  // Another connection to the file that holds it locked (as another workbench's statement does) until Release.
+  struct TLockHolder {
+    explicit TLockHolder(const QString& path) {
+      db.OpenPlain(ToU16(path));
+      EXPECT_EQ(db.ExecStatement(u"BEGIN EXCLUSIVE;"), 0);
+    }
+    ~TLockHolder() { db.CloseDatabase(); }
+    void Release() { EXPECT_EQ(db.ExecStatement(u"COMMIT;"), 0); }
+    common::TSQLiteBinding db;
+  };
   QTemporaryDir dir_;
   QStringList boxes_;
+  QStringList reports_;  // "<message>:<arguments>"
 };
 
-TEST_F(DelTermStoreTest, FirstStartCreatesTheStoreInAutocommit) {
-  auto store = Open();
-  EXPECT_TRUE(store->IsOpen());
-  EXPECT_EQ(store->AddDelTerm("stop word", 0), 0);
-  EXPECT_EQ(store->FindDelTerm("stop word", 0), 1);
-  EXPECT_EQ(CountFromOutside("stop word"), 1);  // already in the file
-  store->Close();                                // the failing COMMIT changes nothing
-  EXPECT_EQ(CountFromOutside("stop word"), 1);
+// Every removal is in the file as soon as it is made, on the first start as on later ones.
+TEST_F(DelTermStoreTest, EveryRemovalIsInTheFileAtOnce) {
+  for (const char* term : {"stop word", "l'article"}) {
+    auto store = Open();
+    EXPECT_TRUE(store->IsOpen());
+    EXPECT_EQ(store->AddDelTerm(term, 1), 0);
+    EXPECT_EQ(store->FindDelTerm(term, 1), 1);
+    EXPECT_EQ(CountFromOutside(term), 1) << term;  // already in the file
+    store->Close();
+    EXPECT_EQ(CountFromOutside(term), 1);
+    EXPECT_EQ(Open()->FindDelTerm(term, 1), 1);
+  }
+  // A run that is killed loses nothing: the store is dropped without Close.
+  Open()->AddDelTerm("killed", 0);
+  EXPECT_EQ(CountFromOutside("killed"), 1);
   EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_TRUE(reports_.isEmpty());
 }
 
-TEST_F(DelTermStoreTest, LaterStartsKeepOneTransactionUntilClose) {
+// Two workbenches on one store: each one's removals are stored and seen by the other, and both survive the
+// closes in either order.
+TEST_F(DelTermStoreTest, TwoStoresOnOneFileKeepEveryRemoval) {
+  Open()->Close();  // the file exists, as on every start after the first
+  auto first = Open();
+  auto second = Open();
+  EXPECT_EQ(first->AddDelTerm("first", 0), 0);
+  EXPECT_EQ(second->AddDelTerm("second", 0), 0);
+  EXPECT_EQ(first->FindDelTerm("second", 0), 1);
+  EXPECT_EQ(second->DelTermsOf(0), (QSet<QString>{"first", "second"}));
+  EXPECT_EQ(first->AddDelTerm("third", 0), 0);
+  second->Close();
+  first->Close();
+  for (const char* term : {"first", "second", "third"}) EXPECT_EQ(CountFromOutside(term), 1) << term;
+  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_TRUE(reports_.isEmpty());
+}
+
+// A store held by another run's statement waits for it; held past the timeout, the failure is reported and the
+// term is not taken for stored.
+TEST_F(DelTermStoreTest, ALockedStoreIsWaitedForThenReported) {
   Open()->Close();
-  auto store = Open();
-  EXPECT_EQ(store->AddDelTerm("l'article", 1), 0);
-  EXPECT_EQ(store->FindDelTerm("l'article", 1), 1);
-  EXPECT_EQ(CountFromOutside("l'article"), 0);  // not in the file before the close
-  store->Close();
-  EXPECT_EQ(CountFromOutside("l'article"), 1);
-  EXPECT_EQ(Open()->FindDelTerm("l'article", 1), 1);
+  const QString path = Folder() + "Deleted.db";
+  {
+    auto store = Open();
+    TLockHolder holder(path);
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      holder.Release();
+    });
+    EXPECT_EQ(store->AddDelTerm("waited", 0), 0);
+    release.join();
+    EXPECT_EQ(CountFromOutside("waited"), 1);
+  }
+  auto store = Open(50);
+  TLockHolder holder(path);
+  EXPECT_EQ(store->AddDelTerm("blocked", 2), kSqliteBusy);
+  EXPECT_EQ(store->FindDelTerm("waited", 0), 0);
+  EXPECT_EQ(store->FindDelTerm("waited", 0), 0);  // one report for a run of failed reads
+  EXPECT_TRUE(store->DelTermsOf(0).isEmpty());
+  EXPECT_EQ(reports_, (QStringList{"91:blocked,5", "92:5"}));
+  holder.Release();
+  EXPECT_EQ(store->FindDelTerm("waited", 0), 1);
+  EXPECT_EQ(store->FindDelTerm("blocked", 2), 0);
+  EXPECT_FALSE(store->DelTermsOf(0).isEmpty());
+  EXPECT_EQ(store->AddDelTerm("blocked", 2), 0);
+  EXPECT_EQ(reports_.size(), 2);
+  EXPECT_TRUE(boxes_.isEmpty());
 }
 
 TEST_F(DelTermStoreTest, ExactComparisonPerLanguage) {

@@ -21,8 +21,15 @@ TEST(MaskMatches, SystemMasksWithoutRegardToCase) {
       {"*.*", "README", true},         {"*.*", "a.b.c", true},        {"*_BT.HTM", "a_bt.htm", true},
       {"*_BT.HTM", "a_BT.HTM.bak", false}, {"*_BT.HTM", "a_BT.html", false}, {"*_BT.HTM", "_BT.HTM", true},
       {"*.tmx", "Memory.TMX", true},   {"*.tmx", "memory.tmx.txt", false},
+      // Only '*' and '?' are wildcards: brackets and backslashes stand for themselves.
+      {"x[1].txt", "x[1].txt", true},  {"x[1].txt", "x1.txt", false},   {"[ab].txt", "a.txt", false},
+      {"a\\*.txt", "a\\b.txt", true}, {"a\\*.txt", "a*.txt", false},  {"a\\?", "a?", false},
+      {"?.txt", "\xc3\xa9.txt", true}, {"?.txt", "\xf0\x9d\x84\x9e.txt", true}, {"?.txt", "ab.txt", false},
+      {"*", "", true},                 {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},
+      {"*a?", "AAAB", true},           {"\xc3\x89*", "\xc3\xa9t\xc3\xa9", true},  {"", "a", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(MaskMatches(c.mask, c.name), c.matches) << c.mask << " " << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(MaskMatches(QString::fromUtf8(c.mask), QString::fromUtf8(c.name)), c.matches) << c.mask << " " << c.name;
 }
 
 class ImportFilesTest : public ::testing::Test {
@@ -50,6 +57,10 @@ TEST_F(ImportFilesTest, AFolderGivesItsPlainVisibleFilesInNameOrder) {
   // The same folder again adds nothing.
   EXPECT_EQ(AddFilesByMask(dir, "*.*", rows), 7);
   EXPECT_EQ(AddFilesByMask(folder.Root() + "missing", "*.*", rows), 7);
+  // A chosen file's name taken as the mask finds that file, brackets and all.
+  QStringList chosen;
+  EXPECT_EQ(AddFilesByMask(dir, "a[1].txt", chosen), 1);
+  EXPECT_EQ(chosen, QStringList{dir + "a[1].txt"});
 }
 
 TEST_F(ImportFilesTest, ChosenFilesAreTakenAsTheyAreNeverAsMasks) {

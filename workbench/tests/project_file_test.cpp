@@ -645,6 +645,28 @@ TEST_F(ProjectFileTest, AFailedWriteKeepsTheOldProject) {
   EXPECT_EQ(ReadBytes(path), Bytes(SmallLines()));
 }
 
+// Saving as a careful editor does: a project reached through a link is written to the link's file, which stays
+// behind the link; a read-only project is not replaced (by root neither) and the save fails.
+TEST_F(ProjectFileTest, ASaveFollowsALinkAndLeavesAReadOnlyProjectAlone) {
+  TWorkspace ws;
+  FillSmall(ws);
+  QDir(app_).mkpath("real");
+  const QString real = app_ + "real/p.pst", link = app_ + "link.pst";
+  common::WriteFileBytes(real.toStdString(), "old project");
+  ASSERT_TRUE(QFile::link(real, link));
+  SaveProject(ws, link);
+  EXPECT_EQ(ReadBytes(real), Bytes(SmallLines()));
+  EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+
+  const QString locked = app_ + "locked.pst";
+  common::WriteFileBytes(locked.toStdString(), "old project");
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  EXPECT_THROW(SaveProject(ws, locked), std::runtime_error);
+  EXPECT_EQ(ReadBytes(locked), "old project");
+  EXPECT_FALSE(QFile::permissions(locked).testFlag(QFile::WriteOwner));
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 TEST_F(ProjectFileTest, PathsTheFormatCannotCarryAreRefused) {
   for (const QString& bad : {QString("/d/a*b.doc"), QString("/d/a\nb.doc"), QString("/d/xCoSource=y.doc"),
                              QString("/d/tab\t.doc")}) {

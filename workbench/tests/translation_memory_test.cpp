@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "common/text.h"
 #include "common/textfile.h"
@@ -358,6 +360,40 @@ TEST_F(ImportMemoryTest, ATradosExportWithoutPreambleEndsWithMessage54EvenBeside
   EXPECT_TRUE(ws.FSourceTexts.isEmpty());
   EXPECT_EQ(ws.FUnitCount, 0);
   EXPECT_EQ(ui.waits, ui.waitsEnded);
+}
+
+// A link standing at the name of a half (a memory unpacked beside others' files) is never written through: the
+// file it names keeps its bytes, the link stays, a message names it and the import changes nothing.
+TEST_F(ImportMemoryTest, ALinkAtTheNameOfAHalfIsRefusedWithAMessage) {
+  const QString tmx = Memory("mem.tmx", Tmx(Tu("One.", "Un.")));
+  const QString trados = Memory("export.txt", Utf8Lines({"<RTF Preamble>", "</RTF Preamble>", "<TrU>",
+                                                         "<Seg L=EN-US>Hello.", "<Seg L=FR-FR>Bonjour.", "</TrU>"}));
+  struct Case {
+    QString memory, half;
+  } cases[] = {{tmx + "|TMX", "mem_Srce.txt"},
+               {tmx + "|TMX", "mem_Trgt.txt"},
+               {trados + "|Trados", "export_Srce.rtf"},
+               {trados + "|Trados", "export_Trgt.rtf"}};
+  const QString victim = folder.Root() + "victim.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.half.toStdString());
+    WriteBytes(victim, "precious");
+    const QString link = folder.Docs() + c.half;
+    QFile::remove(link);
+    ASSERT_TRUE(QFile::link(victim, link));
+    ws.FMemories = {c.memory};
+    ws.SourceText = QStringLiteral("kept\r\n");
+    ui.messages.clear();
+    Import();
+    EXPECT_EQ(ReadBytes(victim), "precious");
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), victim);
+    EXPECT_EQ(ui.messages, QStringList{"Link: " + link});
+    EXPECT_EQ(ws.SourceText, QStringLiteral("kept\r\n"));
+    EXPECT_TRUE(ws.FSourceTexts.isEmpty());
+    EXPECT_EQ(ws.FUnitCount, 0);
+    EXPECT_EQ(ui.waits, ui.waitsEnded);
+    QFile::remove(link);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ class TExcelWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
     common::WriteFileBytes((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
-                           (path + QStringLiteral("\r\n")).toStdString());
+                           (path + QStringLiteral("\r\n")).toStdString(), common::TFileWriterNamed::ByProgram);
     QStringList header;
     if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
     const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header,

@@ -66,7 +66,7 @@ const std::string kBom("\xFF\xFE", 2);
 void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) {
   const std::filesystem::path file(path.toStdString());
   if (mode == TWriteMode::Atomic) common::WriteFileAtomic(file, bytes);
-  else common::WriteFileBytes(file, bytes);
+  else common::WriteFileBytes(file, bytes, common::TFileWriterNamed::ByProgram);
 }
 }  // namespace
 
@@ -86,7 +86,9 @@ int WriteEntryFile(const QString& path, const TExportContext& context, int forma
   // of megabytes.
   common::TFileWriter file(std::filesystem::path(path.toStdString()),
                            mode == TWriteMode::Atomic ? common::TFileWriter::TMode::Atomic
-                                                      : common::TFileWriter::TMode::Plain);
+                                                      : common::TFileWriter::TMode::Plain,
+                           mode == TWriteMode::Atomic ? common::TFileWriterNamed::ByUser
+                                                      : common::TFileWriterNamed::ByProgram);
   std::string& bytes = file.Buffer();
   bytes += kBom;
   AppendUtf16Le(bytes, before);

@@ -56,7 +56,8 @@ bool ExportPathCarriable(const QString& path);
 // The bytes of lines as UTF-16LE with byte-order mark and CR LF after every line.
 std::string EncodeUtf16LeLines(const QStringList& lines);
 // Writes them, replacing the target atomically (scratch files in the private temporary folder are written in
-// place: nothing else reads them while they are made); throws "Cannot create file <path>".
+// place: nothing else reads them while they are made; their names are the workbench's own, never followed
+// through a link); throws "Cannot create file <path>".
 enum class TWriteMode { Atomic, Scratch };
 void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode = TWriteMode::Atomic);
 

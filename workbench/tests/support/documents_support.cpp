@@ -73,7 +73,8 @@ TWorkbenchFolder::TWorkbenchFolder() : localizer_(0, dir_.path() + QStringLitera
              "54=No source half\r\n"
              "57=Bitext wait\r\n"
              "80=No pair survived\r\n"
-             "81=Refused: %s\r\n");
+             "81=Refused: %s\r\n"
+             "90=Link: %s\r\n");
   WriteScript(Bin() + QStringLiteral("/plainoru"), kFakeConverter);
   WriteScript(Bin() + QStringLiteral("/vornUC7"), kFakeAligner);
   // The localiser read the file when it was created, before the file existed: make it read it now.

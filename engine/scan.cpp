@@ -120,19 +120,19 @@ class CandidateIndex {
 class RowWriter {
  public:
   explicit RowWriter(TSQLTerm& database) : database_(database) {
-    positions_.reserve(TSQLTerm::kRowsPerStatement);
-    forms_.reserve(TSQLTerm::kRowsPerStatement);
+    positions_.reserve(TSQLTerm::kRowsPerBulkStatement);
+    forms_.reserve(TSQLTerm::kRowsPerBulkStatement);
   }
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
 
   void AddPosition(const TCandidateRows::Position& row) {
     positions_.push_back(row);
-    if (positions_.size() == TSQLTerm::kRowsPerStatement) FlushPositions();
+    if (positions_.size() == TSQLTerm::kRowsPerBulkStatement) FlushPositions();
   }
   void AddForm(const TCandidateRows::Form& row) {
     forms_.push_back(row);
-    if (forms_.size() == TSQLTerm::kRowsPerStatement) FlushForms();
+    if (forms_.size() == TSQLTerm::kRowsPerBulkStatement) FlushForms();
   }
 
   // Writes what is left and gives the ids of the rows that could not be stored.
@@ -202,7 +202,9 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   result.dbName = ctx.makeDBName ? ctx.makeDBName() : std::u16string();
   auto db = std::make_unique<TSQLTerm>(ctx.sqliteLibrary);
   db->Create(result.dbName);
-  const int createResult = db->CreateTables();
+  // The gathered form makes the indexes once the rows are in.
+  const bool direct = ctx.statementPerOccurrence;
+  const int createResult = db->CreateTables(direct);
   result.database = std::move(db);
   TSQLTerm& database = *result.database;
   if (createResult != common::kSqliteOk)
@@ -233,7 +235,6 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
 
   const int64_t maxSize = ctx.scanMaxSize;
   const int64_t minSize = std::max<int64_t>(ctx.scanMinSize, 1);
-  const bool direct = ctx.statementPerOccurrence;
   // The gathered rows: terms and forms point into the text and into the stems below, which outlive the writing.
   TCandidateRows rows;
   std::vector<int32_t> firstPositions;  // by id
@@ -342,6 +343,10 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
     std::sort(failed.begin(), failed.end());
     failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
     for (int32_t id : failed) ShowMessage(u"Error adding " + std::u16string(rows.terms[static_cast<size_t>(id)].term));
+    const int indexResult = database.CreateIndexes();
+    if (indexResult != common::kSqliteOk)
+      throw std::runtime_error("Cannot create tables in " + common::Utf16ToUtf8(result.dbName) + ": " +
+                               SqliteErrorText(indexResult));
   }
   if (!database.CommitWork())
     throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName) + ": " +

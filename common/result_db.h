@@ -4,8 +4,9 @@
 // candidate (deletedterms). The engine writes it; the engine and the workbench read it. This is the one place that
 // spells its tables, columns and queries: writers and readers take the texts from here.
 //
-// Every value goes into a statement as a quoted literal ('5'); the INT columns store it as an integer through
-// their affinity. Ids are 0, 1, 2 ... in the order the scan first met the candidates; positions are 1-based
+// Every value goes into the statement text: as a quoted literal ('5'), whose INT columns store it as an integer
+// through their affinity, or, when the engine writes many rows at once, inside one JSON literal that the statement
+// takes apart into the same values (integers for the INT columns). Ids are 0, 1, 2 ... in the order the scan first met the candidates; positions are 1-based
 // indexes, in UTF-16 code units, of an occurrence's first character in the scanned text, one row per occurrence
 // in scan order.
 #include <array>

@@ -50,21 +50,27 @@ class CandidateIndex {
  public:
   explicit CandidateIndex(std::u16string_view text, size_t expected) : text_(text) {
     size_t capacity = 1024;
-    while (capacity < expected * 2) capacity *= 2;
+    while (capacity * kMaxLoad < expected) capacity *= 2;
     slots_.assign(capacity, Slot{});
+  }
+
+  // Frees the table; nothing can be found or added afterwards.
+  void Release() {
+    std::vector<Slot>().swap(slots_);
+    count_ = 0;
   }
 
   // The id of the candidate at [start, start + length) of the text; when it is new, it gets newId and added is set.
   int32_t FindOrAdd(uint32_t start, uint32_t length, int32_t newId, bool& added) {
     const std::u16string_view key = text_.substr(start, length);
-    const uint64_t hash = Hash(key);
+    const uint32_t hash = static_cast<uint32_t>(Hash(key) >> 32);
     size_t mask = slots_.size() - 1;
     for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
       Slot& slot = slots_[k];
       if (slot.id < 0) {
         added = true;
         slot = Slot{hash, start, length, newId};
-        if (++count_ * 2 > slots_.size()) Grow();
+        if (static_cast<double>(++count_) > static_cast<double>(slots_.size()) * kMaxLoad) Grow();
         return newId;
       }
       if (slot.hash == hash && slot.length == length && text_.substr(slot.start, length) == key) {
@@ -75,8 +81,11 @@ class CandidateIndex {
   }
 
  private:
+  // Linear probing stays short up to this share of used slots.
+  static constexpr double kMaxLoad = 0.7;
+
   struct Slot {
-    uint64_t hash = 0;
+    uint32_t hash = 0;  // the high half of Hash
     uint32_t start = 0;
     uint32_t length = 0;
     int32_t id = -1;
@@ -104,7 +113,7 @@ class CandidateIndex {
     const size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
       if (slot.id < 0) continue;
-      size_t k = static_cast<size_t>(slot.hash) & mask;
+      size_t k = static_cast<size_t>(slot.hash) & mask;  // the probe start of FindOrAdd
       while (slots_[k].id >= 0) k = (k + 1) & mask;
       slots_[k] = slot;
     }
@@ -120,19 +129,19 @@ class CandidateIndex {
 class RowWriter {
  public:
   explicit RowWriter(TSQLTerm& database) : database_(database) {
-    positions_.reserve(TSQLTerm::kRowsPerStatement);
-    forms_.reserve(TSQLTerm::kRowsPerStatement);
+    positions_.reserve(TSQLTerm::kRowsPerBulkStatement);
+    forms_.reserve(TSQLTerm::kRowsPerBulkStatement);
   }
   RowWriter(const RowWriter&) = delete;
   RowWriter& operator=(const RowWriter&) = delete;
 
   void AddPosition(const TCandidateRows::Position& row) {
     positions_.push_back(row);
-    if (positions_.size() == TSQLTerm::kRowsPerStatement) FlushPositions();
+    if (positions_.size() == TSQLTerm::kRowsPerBulkStatement) FlushPositions();
   }
   void AddForm(const TCandidateRows::Form& row) {
     forms_.push_back(row);
-    if (forms_.size() == TSQLTerm::kRowsPerStatement) FlushForms();
+    if (forms_.size() == TSQLTerm::kRowsPerBulkStatement) FlushForms();
   }
 
   // Writes what is left and gives the ids of the rows that could not be stored.
@@ -202,7 +211,9 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   result.dbName = ctx.makeDBName ? ctx.makeDBName() : std::u16string();
   auto db = std::make_unique<TSQLTerm>(ctx.sqliteLibrary);
   db->Create(result.dbName);
-  const int createResult = db->CreateTables();
+  // The gathered form makes the indexes once the rows are in.
+  const bool direct = ctx.statementPerOccurrence;
+  const int createResult = db->CreateTables(direct);
   result.database = std::move(db);
   TSQLTerm& database = *result.database;
   if (createResult != common::kSqliteOk)
@@ -233,7 +244,6 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
 
   const int64_t maxSize = ctx.scanMaxSize;
   const int64_t minSize = std::max<int64_t>(ctx.scanMinSize, 1);
-  const bool direct = ctx.statementPerOccurrence;
   // The gathered rows: terms and forms point into the text and into the stems below, which outlive the writing.
   TCandidateRows rows;
   std::vector<int32_t> firstPositions;  // by id
@@ -337,11 +347,20 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
   // reads the file, and only then are candidates nested in a longer one of the same frequency marked.
   if (!direct) {
     std::vector<int32_t> failed = writer->Finish();
+    // What only the walk needed goes before SQLite sorts the rows for the indexes and the nesting query: the
+    // candidate table, and the stems (the form rows that point into them are written).
+    index.Release();
+    std::vector<std::u16string_view>().swap(wordStems);
+    decltype(stems)().swap(stems);
     const std::vector<int32_t> failedTerms = database.StoreTerms(rows.terms.data(), rows.terms.size());
     failed.insert(failed.end(), failedTerms.begin(), failedTerms.end());
     std::sort(failed.begin(), failed.end());
     failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
     for (int32_t id : failed) ShowMessage(u"Error adding " + std::u16string(rows.terms[static_cast<size_t>(id)].term));
+    const int indexResult = database.CreateIndexes();
+    if (indexResult != common::kSqliteOk)
+      throw std::runtime_error("Cannot create tables in " + common::Utf16ToUtf8(result.dbName) + ": " +
+                               SqliteErrorText(indexResult));
   }
   if (!database.CommitWork())
     throw std::runtime_error("Cannot commit " + common::Utf16ToUtf8(result.dbName) + ": " +

@@ -6,7 +6,8 @@
 //   lone surrogate) are replaced one for one, never removed, so every stored position still points into the
 //   caller's text.
 // - Candidate ids are given in the order candidates are first met; terms rows are written at the end with their
-//   final frequency, positions and forms rows while the walk goes on. A term's positions are in text order.
+//   final frequency, positions and forms rows while the walk goes on, and the three indexes are made after the
+//   rows (before the commit). A term's positions are in text order.
 // - A candidate is a run of 1..ScanMaxSize words inside one run (no run break between them) that neither starts
 //   with a word that may not start one nor ends with a word that may not end one; its forms are the stems of
 //   its content words, in order.

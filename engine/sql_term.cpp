@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 #include <numeric>
+#include <variant>
 
 #include "common/text.h"
 #include "common/result_db.h"
@@ -38,6 +39,56 @@ void AppendDec(std::u16string& out, int64_t v) {
   } while (u != 0);
   if (v < 0) *--p = u'-';
   out.append(p, end);
+}
+
+// The text of a JSON string (without its quotes) inside an SQL literal: JSON's escapes for the quote, the
+// backslash and the control characters, the single quote doubled for SQL, and U+0000 dropped as AppendSqlQuote
+// drops it, so that the stored text is the one a VALUES list would store.
+void AppendJsonText(std::u16string& out, std::u16string_view value) {
+  static constexpr char16_t kHex[] = u"0123456789abcdef";
+  size_t run = 0;
+  for (size_t k = 0; k < value.size(); ++k) {
+    const char16_t c = value[k];
+    if (c >= 0x20 && c != u'"' && c != u'\\' && c != u'\'') continue;
+    out.append(value.data() + run, k - run);
+    run = k + 1;
+    if (c == u'\'') {
+      out += u"''";
+    } else if (c == u'"' || c == u'\\') {
+      out += u'\\';
+      out += c;
+    } else if (c != u'\0') {
+      out += u"\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  out.append(value.data() + run, value.size() - run);
+}
+
+// Appends the VALUES tuple "('v1', 'v2', ...)": numbers in decimal, texts with their single quotes doubled.
+void AppendTuple(std::u16string& out, std::initializer_list<std::variant<int64_t, std::u16string_view>> values) {
+  out += u'(';
+  bool first = true;
+  for (const auto& v : values) {
+    out += first ? u"'" : u", '";
+    first = false;
+    if (const int64_t* n = std::get_if<int64_t>(&v))
+      AppendDec(out, *n);
+    else
+      common::AppendSqlQuote(out, std::get<std::u16string_view>(v));
+    out += u'\'';
+  }
+  out += u')';
+}
+
+// Appends the JSON string "<n> <text>" of a bulk statement.
+void AppendNumberedText(std::u16string& out, int64_t n, std::u16string_view text) {
+  out += u'"';
+  AppendDec(out, n);
+  out += u' ';
+  AppendJsonText(out, text);
+  out += u'"';
 }
 
 std::u16string TermInsert(int32_t id, std::u16string_view term, int32_t frequency) {
@@ -105,9 +156,24 @@ void TSQLTerm::Create(const std::u16string& fileName) {
   db_.OpenDatabase(fileName, !emptied);
 }
 
-int TSQLTerm::CreateTables() {
+namespace {
+bool IsIndexStatement(std::u16string_view sql) { return sql.starts_with(u"CREATE INDEX"); }
+}  // namespace
+
+int TSQLTerm::CreateTables(bool withIndexes) {
   int result = kSqliteOk;
   for (std::u16string_view sql : common::resultdb::CreateStatements()) {
+    if (!withIndexes && IsIndexStatement(sql)) continue;
+    int rc = db_.ExecStatement(std::u16string(sql));
+    if (rc != kSqliteOk && result == kSqliteOk) result = rc;
+  }
+  return result;
+}
+
+int TSQLTerm::CreateIndexes() {
+  int result = kSqliteOk;
+  for (std::u16string_view sql : common::resultdb::CreateStatements()) {
+    if (!IsIndexStatement(sql)) continue;
     int rc = db_.ExecStatement(std::u16string(sql));
     if (rc != kSqliteOk && result == kSqliteOk) result = rc;
   }
@@ -181,26 +247,47 @@ bool TSQLTerm::CommitWork() {
   return commitResult_ == kSqliteOk;
 }
 
-std::vector<size_t> TSQLTerm::InsertRows(std::u16string_view head, size_t count,
-                                         const std::function<void(size_t, std::u16string&)>& tuple) {
+std::vector<size_t> TSQLTerm::InsertRows(std::u16string_view head, size_t first, size_t last, const TupleFn& tuple) {
   std::vector<size_t> failed;
   std::u16string sql;
-  for (size_t first = 0; first < count; first += kRowsPerStatement) {
-    const size_t last = std::min(count, first + kRowsPerStatement);
+  for (size_t from = first; from < last; from += kRowsPerStatement) {
+    const size_t to = std::min(last, from + kRowsPerStatement);
     sql.assign(head);
-    for (size_t k = first; k < last; ++k) {
-      if (k > first) sql += u", ";
+    for (size_t k = from; k < to; ++k) {
+      if (k > from) sql += u", ";
       tuple(k, sql);
     }
     sql += u';';
     if (db_.ExecStatement(sql) == kSqliteOk) continue;
     // The statement stored nothing: store its rows one by one, to know which of them fail.
-    for (size_t k = first; k < last; ++k) {
+    for (size_t k = from; k < to; ++k) {
       sql.assign(head);
       tuple(k, sql);
       sql += u';';
       if (db_.ExecStatement(sql) != kSqliteOk) failed.push_back(k);
     }
+  }
+  return failed;
+}
+
+std::vector<size_t> TSQLTerm::InsertBulk(const SelectFn& select, const ElementFn& element, std::u16string_view head,
+                                         size_t count, const TupleFn& tuple) {
+  std::vector<size_t> failed;
+  std::u16string sql;
+  for (size_t first = 0; first < count; first += kRowsPerBulkStatement) {
+    const size_t last = std::min(count, first + kRowsPerBulkStatement);
+    sql.clear();
+    select(first, sql);
+    sql += u"json_each('[";
+    bool carried = true;
+    for (size_t k = first; k < last && carried; ++k) {
+      if (k > first) sql += u',';
+      carried = element(first, k, sql);
+    }
+    sql += u"]');";
+    if (carried && db_.ExecStatement(sql) == kSqliteOk) continue;
+    const std::vector<size_t> rowsFailed = InsertRows(head, first, last, tuple);
+    failed.insert(failed.end(), rowsFailed.begin(), rowsFailed.end());
   }
   return failed;
 }
@@ -216,56 +303,65 @@ std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
   return failed;
 }
 
+// The JSON texts of the bulk statements. Two non-negative 32-bit values travel as one JSON integer (high << 32 |
+// low) that SQL splits again with >> and &; a text travels as a JSON string, its id (and for terms its frequency
+// and length) in front of it and a blank between, which SQL takes apart with CAST (the leading integer), instr and
+// substr. The ids of one terms statement follow each other, so that the row's key in the array gives its id.
 std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, size_t count) {
-  // The index on terms.term takes the terms in the order they were met, which is random to it: with the default
-  // page cache SQLite reads its pages back from the file again and again. A larger cache for this part only.
-  int32_t cacheSize = 0;
-  const bool largerCache =
-      count > kRowsPerStatement && db_.Query(u"PRAGMA cache_size;", [&](sqlite3_stmt* s) {
-        cacheSize = db_.ColumnInt(s, 0);
-        return false;
-      }) == kSqliteOk;
-  if (largerCache) db_.ExecStatement(u"PRAGMA cache_size = " + Dec(-kTermsCacheKiB) + u";");
   std::vector<int32_t> failed;
-  for (size_t k : InsertRows(u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", count,
-                             [&](size_t k, std::u16string& out) {
-                               out += u"('";
-                               AppendDec(out, terms[k].id);
-                               out += u"', '";
-                               common::AppendSqlQuote(out, terms[k].term);
-                               out += u"', '";
-                               AppendDec(out, terms[k].frequency);
-                               out += u"', '";
-                               AppendDec(out, static_cast<int64_t>(terms[k].term.size()));
-                               out += u"')";
-                             }))
+  for (size_t k : InsertBulk(
+           [&](size_t first, std::u16string& out) {
+             out += u"INSERT INTO terms (id, term, frequency, iLen) SELECT key + ";
+             AppendDec(out, terms[first].id);
+             out += u", substr(value, instr(value, ' ') + 1), CAST(value AS INT) >> 32, "
+                    u"CAST(value AS INT) & 4294967295 FROM ";
+           },
+           [&](size_t first, size_t k, std::u16string& out) {
+             const TCandidateRows::Term& t = terms[k];
+             if (int64_t{t.id} != int64_t{terms[first].id} + static_cast<int64_t>(k - first) || t.frequency < 0 ||
+                 t.term.size() > static_cast<size_t>(INT32_MAX))
+               return false;
+             AppendNumberedText(out, (int64_t{t.frequency} << 32) | static_cast<int64_t>(t.term.size()), t.term);
+             return true;
+           },
+           u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", count,
+           [&](size_t k, std::u16string& out) {
+             AppendTuple(out, {terms[k].id, terms[k].term, terms[k].frequency, static_cast<int64_t>(terms[k].term.size())});
+           }))
     failed.push_back(terms[k].id);
-  if (largerCache) db_.ExecStatement(u"PRAGMA cache_size = " + Dec(cacheSize) + u";");
   return failed;
 }
 
 std::vector<int32_t> TSQLTerm::StorePositions(const TCandidateRows::Position* positions, size_t count) {
   std::vector<int32_t> failed;
-  for (size_t k : InsertRows(u"INSERT INTO positions (id, pos) VALUES ", count, [&](size_t k, std::u16string& out) {
-         out += u"('";
-         AppendDec(out, positions[k].id);
-         out += u"', '";
-         AppendDec(out, positions[k].pos);
-         out += u"')";
-       }))
+  for (size_t k : InsertBulk(
+           [](size_t, std::u16string& out) {
+             out += u"INSERT INTO positions (id, pos) SELECT value >> 32, value & 4294967295 FROM ";
+           },
+           [&](size_t, size_t k, std::u16string& out) {
+             if (positions[k].id < 0 || positions[k].pos < 0) return false;
+             AppendDec(out, (int64_t{positions[k].id} << 32) | positions[k].pos);
+             return true;
+           },
+           u"INSERT INTO positions (id, pos) VALUES ", count,
+           [&](size_t k, std::u16string& out) { AppendTuple(out, {positions[k].id, positions[k].pos}); }))
     failed.push_back(positions[k].id);
   return failed;
 }
 
 std::vector<int32_t> TSQLTerm::StoreForms(const TCandidateRows::Form* forms, size_t count) {
   std::vector<int32_t> failed;
-  for (size_t k : InsertRows(u"INSERT INTO lstforms (id, form) VALUES ", count, [&](size_t k, std::u16string& out) {
-         out += u"('";
-         AppendDec(out, forms[k].id);
-         out += u"', '";
-         common::AppendSqlQuote(out, forms[k].form);
-         out += u"')";
-       }))
+  for (size_t k : InsertBulk(
+           [](size_t, std::u16string& out) {
+             out += u"INSERT INTO lstforms (id, form) SELECT CAST(value AS INT), substr(value, instr(value, ' ') + 1) "
+                    u"FROM ";
+           },
+           [&](size_t, size_t k, std::u16string& out) {
+             AppendNumberedText(out, forms[k].id, forms[k].form);
+             return true;
+           },
+           u"INSERT INTO lstforms (id, form) VALUES ", count,
+           [&](size_t k, std::u16string& out) { AppendTuple(out, {forms[k].id, forms[k].form}); }))
     failed.push_back(forms[k].id);
   return failed;
 }
@@ -306,12 +402,15 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
 
   // The marks go in query order, each statement committed on its own (the scan's transaction has ended).
   const std::vector<size_t> marked = FindNestedRows(rows);
-  const size_t failures = InsertRows(u"INSERT INTO deletedterms (id) VALUES ", marked.size(),
-                                     [&](size_t k, std::u16string& out) {
-                                       out += u"('";
-                                       AppendDec(out, rows[marked[k]].id);
-                                       out += u"')";
-                                     }).size();
+  const size_t failures =
+      InsertBulk([](size_t, std::u16string& out) { out += u"INSERT INTO deletedterms (id) SELECT value FROM "; },
+                 [&](size_t, size_t k, std::u16string& out) {
+                   AppendDec(out, rows[marked[k]].id);
+                   return true;
+                 },
+                 u"INSERT INTO deletedterms (id) VALUES ", marked.size(),
+                 [&](size_t k, std::u16string& out) { AppendTuple(out, {rows[marked[k]].id}); })
+          .size();
   for (size_t k = 0; k < failures; ++k) ShowMessage(u"pas bon");
   termCount_ = static_cast<int32_t>(rows.size());
   return true;

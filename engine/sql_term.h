@@ -61,8 +61,12 @@ class TSQLTerm {
   // sqlite functions.", "Cannot create <name>").
   void Create(const std::u16string& fileName);
 
-  // The seven CREATE statements; 0 or the first SQLite result that is not success.
-  int CreateTables();
+  // The seven CREATE statements; 0 or the first SQLite result that is not success. Without indexes: the four
+  // tables only, for a writer that fills them first and makes the indexes at the end (CreateIndexes), which is
+  // much cheaper than keeping them up to date row by row.
+  int CreateTables(bool withIndexes = true);
+  // The three CREATE INDEX statements; 0 or the first SQLite result that is not success.
+  int CreateIndexes();
 
   // Inserts a new candidate: its terms row (frequency 1), its first positions row and one lstforms row per form.
   // 0, or the first failing SQLite result.
@@ -84,13 +88,16 @@ class TSQLTerm {
   // them; otherwise they are read from the positions table.
   bool RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* firstPositions = nullptr);
 
-  // Writes gathered rows: the statements of AddTerm and AddOccurrence, each carrying up to kRowsPerStatement rows
-  // in its VALUES list, each terms row its final frequency. Returns the ids of the candidates of which some row
-  // could not be stored, in id order.
+  // Writes gathered rows, each terms row with its final frequency: the rows that AddTerm and AddOccurrence write,
+  // in the same order in every table, the same values. Up to kRowsPerBulkStatement rows go into one
+  // "INSERT ... SELECT ... FROM json_each('[...]')" whose one literal carries them all (SQLite compiles a long
+  // VALUES list tuple by tuple, which costs more than storing the rows); a statement that fails is run again as
+  // VALUES lists of kRowsPerStatement rows, and one of those row by row. Returns the ids of the candidates of
+  // which some row could not be stored, in id order.
   std::vector<int32_t> StoreCandidates(const TCandidateRows& rows);
   // The parts of StoreCandidates, for a writer that hands over rows as they come: each writes its rows in the
-  // order given (kRowsPerStatement a statement) and returns the ids of the rows that could not be stored (in row
-  // order, possibly repeated). Rows of one table must be given in their order; the tables may come in any order.
+  // order given and returns the ids of the rows that could not be stored (in row order, possibly repeated). Rows
+  // of one table must be given in their order; the tables may come in any order.
   std::vector<int32_t> StoreTerms(const TCandidateRows::Term* terms, size_t count);
   std::vector<int32_t> StorePositions(const TCandidateRows::Position* positions, size_t count);
   std::vector<int32_t> StoreForms(const TCandidateRows::Form* forms, size_t count);
@@ -107,17 +114,26 @@ class TSQLTerm {
   bool IsOpen() const { return db_.IsOpen(); }
   common::TSQLiteBinding& Binding() { return db_; }
 
-  // Rows written by one INSERT of StoreCandidates and of the nesting pass.
+  // Rows written by one json_each statement of StoreCandidates and of the nesting pass.
+  static constexpr size_t kRowsPerBulkStatement = 8192;
+  // Rows written by one VALUES list when a json_each statement fails.
   static constexpr size_t kRowsPerStatement = 500;
-  // Page cache (KiB) while StoreTerms writes more than one statement; the connection's own size comes back after.
-  static constexpr int32_t kTermsCacheKiB = 128 * 1024;
 
  private:
-  // Runs head + tuples (up to kRowsPerStatement a statement); a statement that fails is run again row by row.
-  // Returns the indexes of the rows that could not be stored.
+  using TupleFn = std::function<void(size_t, std::u16string&)>;
+  // Runs head + tuples of rows [first, last) (up to kRowsPerStatement a statement); a statement that fails is run
+  // again row by row. Returns the indexes of the rows that could not be stored.
   // tuple(k, out) appends the VALUES tuple of row k to out.
-  std::vector<size_t> InsertRows(std::u16string_view head, size_t count,
-                                 const std::function<void(size_t, std::u16string&)>& tuple);
+  std::vector<size_t> InsertRows(std::u16string_view head, size_t first, size_t last, const TupleFn& tuple);
+  // Writes rows [0, count) by statements of up to kRowsPerBulkStatement rows [first, last): select(first, out)
+  // appends "INSERT ... SELECT ... FROM ", then "json_each('[" + elements + "]');" follows; element(first, k, out)
+  // appends the JSON value of row k (single quotes doubled for SQL) and gives false when the row cannot be carried
+  // that way. The rows of such a statement, and those of a statement that fails, go through
+  // InsertRows(head, first, last, tuple). Returns the indexes of the rows that could not be stored.
+  using SelectFn = std::function<void(size_t, std::u16string&)>;
+  using ElementFn = std::function<bool(size_t, size_t, std::u16string&)>;
+  std::vector<size_t> InsertBulk(const SelectFn& select, const ElementFn& element, std::u16string_view head,
+                                 size_t count, const TupleFn& tuple);
 
   common::TSQLiteBinding db_;
   std::vector<int32_t> positionCache_;

@@ -70,11 +70,13 @@ struct ScanRun {
   }
 };
 
-// Every row of every table of a result file, in rowid order, as text.
+// The schema of a result file (by name: the gathered scan makes its indexes last) and every row of every table,
+// in rowid order, as text.
 inline std::vector<std::string> DumpTables(common::TSQLiteBinding& db) {
   std::vector<std::string> out;
   for (const char16_t* sql :
-       {u"SELECT 'T', id, term, frequency, iLen FROM terms ORDER BY rowid;",
+       {u"SELECT 'S', type, name, tbl_name, sql FROM sqlite_master ORDER BY name;",
+        u"SELECT 'T', id, term, frequency, iLen FROM terms ORDER BY rowid;",
         u"SELECT 'P', id, pos, '', '' FROM positions ORDER BY rowid;",
         u"SELECT 'F', id, form, '', '' FROM lstforms ORDER BY rowid;",
         u"SELECT 'D', id, '', '', '' FROM deletedterms ORDER BY id;"}) {

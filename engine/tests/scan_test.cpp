@@ -287,7 +287,7 @@ TEST_F(ScanFaults, CandidateThatCannotBeStored) {
     SCOPED_TRACE(direct ? "statement per occurrence" : "gathered");
     messages_.texts.clear();
     run_.ctx.statementPerOccurrence = direct;
-    failOn_("'solar panel array', '", 13, 0);  // its terms row only
+    failOn_("solar panel array", 13, 0);  // the statements that carry its terms row
     EXPECT_EQ(ScanError(u"solar panel array"), "no error");
     EXPECT_EQ(messages_.texts, std::vector<std::u16string>{u"Error adding solar panel array"});
     // The id stays used: the next candidate has id 2.

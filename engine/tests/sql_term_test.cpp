@@ -1,5 +1,6 @@
 #include "engine/sql_term.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,6 +120,67 @@ TEST(SqlTerm, StoreCandidatesRoundTripsAndKeepsTheCacheSize) {
     EXPECT_EQ(stored[k], texts[k] + u"|" + U(std::to_string(k % 5 + 1)) + u"|" + U(std::to_string(texts[k].size())));
     EXPECT_EQ(forms[k], n + u"|" + texts[k]);
     EXPECT_EQ(positions[k], n + u"|" + U(std::to_string(k * 7 + 1)));
+  }
+}
+
+// The gathered writer carries its rows in other statements than AddTerm and AddOccurrence: it must store the same
+// rows with the same values and types, whatever the texts hold (what JSON or SQL escape, a NUL, characters outside
+// the BMP), over more than one statement. Rows that the bulk form cannot carry (ids with a gap, a negative
+// position) go through VALUES lists; the other run makes every VALUES statement fail, so that the bulk form must
+// have stored everything.
+TEST(SqlTerm, StoreCandidatesStoresWhatSingleStatementsStore) {
+  void* fake = ::dlopen(FAKE_SQLITE_FAILING, RTLD_NOW);
+  ASSERT_NE(fake, nullptr);
+  const auto failOn = reinterpret_cast<void (*)(const char*, int, int)>(::dlsym(fake, "fake_sqlite_fail_on"));
+  ASSERT_NE(failOn, nullptr);
+  const std::u16string shapes[] = {u"plain", u"'", u"\"", u"\\", u"\\u0041", u"a\tb", u"\x01", u"\x1f\x7f",
+                                   std::u16string(u"a\0b", 3), u"\U0001F600", u"\uFFFD\uFFFF", u"\u2028", u"",
+                                   u" lead", u"x y", u"[1,{\"a\":2}]", u"caf\u00e9's"};
+  const size_t count = TSQLTerm::kRowsPerBulkStatement + 40;
+  std::vector<std::u16string> texts;
+  for (size_t k = 0; k < count; ++k) texts.push_back(shapes[k % std::size(shapes)] + U(std::to_string(k)));
+  for (const bool bulkOnly : {true, false}) {
+    SCOPED_TRACE(bulkOnly ? "VALUES statements fail" : "some rows through VALUES");
+    OpenDb model;
+    TempDir dir;
+    TSQLTerm gathered(FAKE_SQLITE_FAILING);
+    gathered.Create(dir.U("FAMW1.DB"));
+    ASSERT_EQ(gathered.CreateTables(), 0);
+    cullaro::TCandidateRows rows;
+    for (size_t k = 0; k < count; ++k) {
+      const auto id = static_cast<int32_t>(k < 100 || bulkOnly ? k : k + 3);  // a gap of three ids
+      const std::u16string& form = shapes[(k + 3) % std::size(shapes)];
+      const int32_t frequency = static_cast<int32_t>(k % 3) + 1;
+      ASSERT_EQ(model.db.AddTerm(texts[k], id, static_cast<int32_t>(k) * 10, {form, texts[k]}), 0);
+      rows.terms.push_back({texts[k], id, frequency});
+      rows.positions.push_back({id, static_cast<int32_t>(k) * 10});
+      for (int32_t n = 1; n < frequency; ++n) {
+        const int32_t pos = k == 50 && !bulkOnly ? -n : static_cast<int32_t>(k) * 10 + n;
+        ASSERT_TRUE(model.db.AddOccurrence(texts[k], pos));
+        rows.positions.push_back({id, pos});
+      }
+      rows.forms.push_back({id, form});
+      rows.forms.push_back({id, texts[k]});
+    }
+    // AddTerm writes positions and forms candidate by candidate; the gathered rows above are in the same order.
+    if (bulkOnly) failOn("VALUES", common::kSqliteError, 0);
+    EXPECT_TRUE(gathered.StoreCandidates(rows).empty());
+    failOn("", 0, 0);
+    for (const char16_t* sql :
+         {u"SELECT typeof(id) || typeof(term) || typeof(frequency) || typeof(iLen) || '|' || id || '|' || hex(term) "
+          u"|| '|' || frequency || '|' || iLen FROM terms ORDER BY rowid;",
+          u"SELECT typeof(id) || typeof(pos) || '|' || id || '|' || pos FROM positions ORDER BY rowid;",
+          u"SELECT typeof(id) || typeof(form) || '|' || id || '|' || hex(form) FROM lstforms ORDER BY rowid;"}) {
+      SCOPED_TRACE(N(sql));
+      std::vector<std::u16string> stored;
+      gathered.Binding().Query(sql, [&](sqlite3_stmt* st) {
+        stored.push_back(gathered.Binding().ColumnText(st, 0));
+        return true;
+      });
+      const auto expected = ColumnTexts(model.db, sql);
+      EXPECT_GE(expected.size(), count);
+      EXPECT_EQ(stored, expected);
+    }
   }
 }
 

@@ -39,7 +39,7 @@ TEditDecision DecideEdit(TCardField field, const QString& editorText, const QStr
   const QString text = SingleLineValue(editorText);
   const QString trimmed = TrimCtl(text);
   if (IsTermField(field)) {
-    d.Store = !text.isEmpty() && trimmed != labelText;
+    d.Store = !trimmed.isEmpty() && trimmed != labelText;
   } else if (!trimmed.isEmpty()) {
     d.Store = trimmed != labelText;
   } else if (labelText != kEmptyAttributeText) {

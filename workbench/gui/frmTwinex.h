@@ -137,6 +137,8 @@ class TfrmTwinex : public QMainWindow {
   // lstSrceCullatClick: selecting a row of the source list (buttons, SelectSourceCandidate, position label).
   virtual void lstSrceCullaClick();
   void lstSrceCullatClick() { lstSrceCullaClick(); }
+  // The position label lblSrceCulla: the selected row's number from 1, "/", the number of rows (message 15).
+  void ShowSourcePosition();
   void lstTrgtCullaClick();
   // Removes the selected source candidate (Delete, the Remove button); Edit > Undo restores the last one.
   void btnRemoveFoundClick();

@@ -40,6 +40,8 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
     if (target && !key->isAutoRepeat() && key->key() == Qt::Key_Escape && event->type() == QEvent::KeyPress) {
       // Esc that closes a dialog goes down there and comes up here: only an Esc pressed in this window counts.
       escapePressedHere_ = widget->window() == this;
+      // The variants list never has the focus: Esc closes it from wherever the keys go in the window.
+      if (escapePressedHere_) ui.tsAligner->txtSrceVariants->SetDroppedDown(false);
     } else if (target && widget->window() == this && !key->isAutoRepeat() && event->type() == QEvent::KeyRelease) {
       const bool counts = key->key() != Qt::Key_Escape || std::exchange(escapePressedHere_, false);
       if (counts) Guarded([&] { FormKeyUp(key->key()); });

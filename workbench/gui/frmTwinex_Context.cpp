@@ -282,6 +282,7 @@ void TfrmTwinex::btnFindTextClick() {
   page.lstSrceCulla->setCurrentIndex(index);
   page.lstSrceCulla->scrollTo(index);
   SelectSourceCandidate();
+  ShowSourcePosition();  // the label follows every selection of a row
   page.lstSrceCulla->setFocus();
 }
 

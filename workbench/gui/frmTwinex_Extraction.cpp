@@ -285,11 +285,16 @@ void TfrmTwinex::lstSrceCullaClick() {
   page.btnMovePrevious->setEnabled(true);
   page.btnMoveNext->setEnabled(true);
   SelectSourceCandidate();
+  ShowSourcePosition();
   const int row = page.SelectedSourceRow();
-  page.lblSrceCulla->setTextFormat(Qt::PlainText);
-  page.lblSrceCulla->setText(
-      FLocalizer->LocalizedMessage(msgSourcePosition, {SourcePositionText(row, page.SourceRowCount())}));
   if (row >= 0) page.lstSrceCulla->scrollTo(page.lstSrceCullaModel->index(row, 0));
+}
+
+void TfrmTwinex::ShowSourcePosition() {
+  TExtractionPage& page = *ui.tsAligner;
+  page.lblSrceCulla->setTextFormat(Qt::PlainText);
+  page.lblSrceCulla->setText(FLocalizer->LocalizedMessage(
+      msgSourcePosition, {SourcePositionText(page.SelectedSourceRow(), page.SourceRowCount())}));
 }
 
 void TfrmTwinex::lstTrgtCullaClick() {

@@ -31,9 +31,11 @@ namespace twinlex {
 namespace {
 
 // Switches a menu with its items, only when it is not so already: SetMenuEnabled remembers the items' own
-// states when it switches a menu off, and a second switch-off would remember them as off.
+// states when it switches a menu off, and a second switch-off would remember them as off. The menu's state is
+// that of its action, which the menu bar shows: Extract's menu freeze leaves Files off through its action
+// alone (the QMenu widget stays enabled).
 void SwitchMenu(QMenu* menu, bool on) {
-  if (menu->isEnabled() != on) SetMenuEnabled(menu, on);
+  if (menu->menuAction()->isEnabled() != on) SetMenuEnabled(menu, on);
 }
 
 void SetFontSize(QWidget* w, int points) {

@@ -125,7 +125,10 @@ bool TExtractionPage::SrceDroppedDown() const {
 
 void TExtractionPage::DefaultButtonKey() {
   if (!btnAccepter->isEnabled()) return;
-  if (SrceDroppedDown()) return;  // Enter belongs to the open drop-down
+  // The variants list the program opened never has the keys: Enter accepts through it. (The box's own list,
+  // opened by the user, holds the keyboard and takes Enter itself.)
+  if (txtSrce->view()->isVisible()) return;
+  txtSrceVariants->SetDroppedDown(false);
   btnAccepter->click();
 }
 

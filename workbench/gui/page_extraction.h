@@ -51,7 +51,8 @@ class TExtractionPage : public QWidget {
   // DroppedDown of txtSrce: the program opens the variants list without taking the focus from where it is.
   void SetSrceDroppedDown(bool dropped);
   bool SrceDroppedDown() const;
-  // The Enter key on the page: the default button when it is enabled and the drop-down is closed.
+  // The Enter key on the page: the default button when it is enabled, whether the variants list is open or not
+  // (the list closes first).
   void DefaultButtonKey();
   // The selected row of the source list, or -1.
   int SelectedSourceRow() const;

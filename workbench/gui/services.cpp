@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <algorithm>
@@ -136,8 +139,14 @@ QStringList TQtFileDialogs::OpenFilesWithFilter(const TFileDialogRequest& reques
   return dialog.selectedFiles();
 }
 
+QString FolderPickerStart() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
 QString TQtFileDialogs::ChooseFolder(const QString& title) {
-  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, QString(), QFileDialog::ShowDirsOnly);
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, FolderPickerStart(),
+                                           QFileDialog::ShowDirsOnly);
 }
 
 void TQtShell::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

@@ -75,7 +75,7 @@ class IFileDialogs {
   // A multi-selection open dialog whose files must exist; filterIndex receives the filter in effect when it
   // closed, counted from 1. An empty list when the user cancelled.
   virtual QStringList OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) = 0;
-  // A folder picker that opens with no folder chosen; the chosen folder, or an empty text when cancelled.
+  // A folder picker that opens on FolderPickerStart(); the chosen folder, or an empty text when cancelled.
   virtual QString ChooseFolder(const QString& title) = 0;
 };
 
@@ -85,6 +85,9 @@ class IShell {
   virtual ~IShell() = default;
   virtual void OpenDocument(const QString& path) = 0;
 };
+
+// The folder the folder picker opens on: the user's desktop folder, or the home folder when there is none.
+QString FolderPickerStart();
 
 // "desc|*.a;*.b|desc2|*.c" → "desc (*.a *.b);;desc2 (*.c)".
 QString VclFilterToQt(const QString& filter);

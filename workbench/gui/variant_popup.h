@@ -1,7 +1,8 @@
 #pragma once
 // The drop-down of the source selection box as the program opens it: a list of the box's items below the box
 // that never takes the keyboard focus, so that the source list keeps it (Up and Down still move in the list).
-// A click on an item picks it as the box's item and closes the list, as the box's own drop-down would.
+// A click on an item picks it as the box's item and closes the list, as the box's own drop-down would. The list
+// stays below the box when the box or its window moves, and closes when the window is minimised or hidden.
 #include <QListWidget>
 
 class QComboBox;
@@ -16,8 +17,13 @@ class TVariantPopup : public QListWidget {
   void SetDroppedDown(bool dropped);
   bool DroppedDown() const { return isVisible(); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void PlaceBelowBox();
   QComboBox* box_;
+  QWidget* window_ = nullptr;  // the box's window, watched once the list is first shown
 };
 
 }  // namespace twinlex

@@ -77,7 +77,8 @@ TEST(CardEditRules, Decisions) {
       {"terms cannot be cleared", F::TrgtTerm, "", "chien", false, "", ""},
       {"blanks around a term", F::SrceTerm, "  dog  ", "dog", false, "", ""},
       {"a changed term", F::TrgtTerm, "chiens", "chien", true, "chiens", "chiens"},
-      {"a term of blanks is not empty", F::TrgtTerm, "  ", "chien", true, "  ", "  "},
+      {"a target term of blanks is empty", F::TrgtTerm, "  ", "chien", false, "", ""},
+      {"a source term of blanks and a line break is empty", F::SrceTerm, " \t\r\n ", "dog", false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

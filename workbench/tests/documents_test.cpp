@@ -111,6 +111,21 @@ TEST_F(DocumentsTest, ImportBitextsJoinsEveryBitextAndSetsOneToOneUnits) {
   EXPECT_TRUE(TWorkbenchFolder::Files(folder.Temp()).isEmpty());
 }
 
+// Each bitext's text is split on its own: a cell line too many in one bitext (a source cell without its target
+// cell) shifts nothing in the next one, whose heading row is no pair either.
+TEST_F(DocumentsTest, ImportBitextsSplitsEachBitextOnItsOwn) {
+  const QString a = folder.Docs() + "x_BT.HTM", b = folder.Docs() + "y_BT.HTM";
+  std::string first = Page({{"Hello.", "Bonjour."}});
+  first += Utf8Lines({"      A cell alone."});
+  WriteBytes(a, first);
+  WriteBytes(b, Page({{"Good night.", "Bonne nuit."}, {"Yes.", "Oui."}}));
+  ws.FBitexts = {a, b};
+  ImportBitexts(ws, Context());
+  EXPECT_EQ(ws.SourceText, QStringLiteral("Hello.\r\nGood night.\r\nYes.\r\n"));
+  EXPECT_EQ(ws.TargetText, QStringLiteral("Bonjour.\r\nBonne nuit.\r\nOui.\r\n"));
+  EXPECT_EQ(ws.FUnitCount, 3);
+}
+
 TEST_F(DocumentsTest, ImportBitextsWithoutASurvivingPairChangesNothing) {
   const QString a = folder.Docs() + "x_BT.HTM";
   WriteBytes(a, Page({{"Hi.", "Bonjour à tous et bienvenue à cette longue réunion."}}));

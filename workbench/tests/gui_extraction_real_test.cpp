@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -23,7 +24,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <cstdlib>
 
 #include "common/textfile.h"
@@ -34,6 +37,7 @@
 #include "workbench/core/pairing.h"
 #include "workbench/core/text_case.h"
 #include "workbench/gui/context_pane_view.h"
+#include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
@@ -186,6 +190,33 @@ class RealExtractionTest : public ::testing::Test {
   QString Message(int number, const QStringList& args = {}) const {
     return TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(number, args);
   }
+  // Project > Close with unsaved changes, answered No: the project is dropped without saving.
+  void CloseWithoutSaving() {
+    services_.boxes->answers.push_back(TModalResult::No);
+    ui_->mnuFermerProjet->trigger();
+    ASSERT_FALSE(form_->ws.FProjectOpen);
+  }
+  // Files is offered again: the menu and its item are enabled and Ctrl+I opens the import-files dialog.
+  void ExpectFilesMenuWorks() {
+    EXPECT_TRUE(ui_->mnuFichiers->menuAction()->isEnabled());
+    EXPECT_TRUE(ui_->mnuFichiers->isEnabled());
+    EXPECT_TRUE(ui_->mnuImportFiles->isEnabled());
+    // The window manager gives the window the keys back after a dialog; the offscreen platform does not.
+    form_->windowHandle()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form_->windowHandle(); }));
+    bool shown = false;
+    QTimer cancel;  // ends with this function, whether the dialog came or not
+    cancel.setSingleShot(true);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      shown = dialog != nullptr && dialog == form_->frmImportFiles;
+      if (dialog != nullptr) dialog->reject();
+    });
+    cancel.start(0);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : static_cast<QWidget*>(form_.get()), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(shown);
+  }
   // The pane's lines as the model holds them.
   QStringList PaneLines() const { return form_->FContextPane.Lines(); }
 
@@ -248,6 +279,21 @@ TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) 
       EXPECT_TRUE(lines[b + 2].startsWith("[FR] ") && lines[b + 2].contains(U(pair.target), Qt::CaseInsensitive));
     }
   }
+}
+
+// After Close, with or without a batch having run, a new document pair can be started from the Files menu.
+TEST_F(RealExtractionTest, CloseGivesTheFilesMenuBackAfterExtractAndAfterTheBatch) {
+  LoadAndExtract();
+  ASSERT_FALSE(ui_->mnuFichiers->menuAction()->isEnabled());
+  CloseWithoutSaving();
+  ExpectFilesMenuWorks();
+
+  LoadAndExtract();  // the same pair again, in the same window
+  RunBatch();
+  ASSERT_TRUE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  ASSERT_FALSE(ui_->mnuFichiers->menuAction()->isEnabled());
+  CloseWithoutSaving();
+  ExpectFilesMenuWorks();
 }
 
 TEST_F(RealExtractionTest, TheArrowKeysWalkTheListAndTheTargetsAndContextsFollow) {

@@ -28,6 +28,7 @@
 
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/text_case.h"
 #include "workbench/gui/candidate_delegate.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/frmTwinex.h"
@@ -85,6 +86,14 @@ class ExtractionPageTest : public ::testing::Test {
     ws.FProjectOpen = true;
     ui_->pcTwinexMain->setTabEnabled(1, true);
     form_->ShowPage(page_);
+  }
+  // The populated page in the active window, with "Automatically Show Multiple Forms" checked.
+  void StartShowingForms() {
+    Start();
+    ui_->tsTools->chkShowForms->setChecked(true);
+    Populate();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   }
   void ClickSourceRow(int row) {
     QTreeView* list = page_->lstSrceCulla;
@@ -184,11 +193,8 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
 }
 
 TEST_F(ExtractionPageTest, VariantsDropDownWithoutTakingTheFocus) {
-  Start();
-  ui_->tsTools->chkShowForms->setChecked(true);
-  Populate();
-  form_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  StartShowingForms();
+  if (HasFatalFailure()) return;
   QTreeView* list = page_->lstSrceCulla;
   ClickSourceRow(1);
   list->setFocus();
@@ -206,6 +212,96 @@ TEST_F(ExtractionPageTest, VariantsDropDownWithoutTakingTheFocus) {
   QTest::keyClick(list, Qt::Key_Up);  // server: no variant
   EXPECT_FALSE(page_->txtSrceVariants->DroppedDown());
   EXPECT_FALSE(page_->Label7->font().bold());
+}
+
+TEST_F(ExtractionPageTest, FindSelectsTheRowAndUpdatesThePositionLabel) {
+  Start();
+  Populate();
+  form_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+  const TLocalizeClass messages(0, folder_, "frmTwinex");
+  ClickSourceRow(0);
+  ASSERT_EQ(page_->lblSrceCulla->text(), messages.LocalizedMessage(msgSourcePosition, {"1/5"}));
+  // The user types the beginning of a term into the source box and presses Ctrl+L.
+  QLineEdit* box = page_->txtSrce->lineEdit();
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, "SERV");
+  ASSERT_TRUE(page_->btnFindText->isEnabled());
+  QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+  EXPECT_EQ(page_->SelectedSourceRow(), 3);
+  EXPECT_EQ(page_->txtSrce->currentText(), "server");
+  EXPECT_EQ(page_->lblSrceCulla->text(), messages.LocalizedMessage(msgSourcePosition, {"4/5"}));
+  EXPECT_TRUE(page_->lstSrceCulla->hasFocus());
+}
+
+// The variants list opens by itself on every selection of a row with variants (click, keys, the program's own
+// selection of a row), never with the focus; Enter accepts the pair whether it is open or not, Esc closes it.
+TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {
+  StartShowingForms();
+  if (HasFatalFailure()) return;
+  TWorkspace& ws = form_->ws;
+  QTreeView* list = page_->lstSrceCulla;
+  TVariantPopup* variants = page_->txtSrceVariants;
+  auto entries = [&] { return ws.FTermBase ? ws.FTermBase->EntryCount() : 0; };
+
+  // Esc closes the list wherever the focus is in the window; nothing else happens.
+  ClickSourceRow(2);  // data base, with data base system
+  ASSERT_TRUE(variants->DroppedDown());
+  EXPECT_EQ(QApplication::focusWidget(), list);
+  QTest::keyClick(list, Qt::Key_Escape);
+  EXPECT_FALSE(variants->DroppedDown());
+  EXPECT_EQ(page_->SelectedSourceRow(), 2);
+  EXPECT_TRUE(services_.boxes->shown.empty());
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Down);  // the keys open it again
+  ASSERT_TRUE(variants->DroppedDown());
+  page_->txtTrgt->setFocus();
+  QTest::keyClick(page_->txtTrgt, Qt::Key_Escape);
+  EXPECT_FALSE(variants->DroppedDown());
+
+  // A row selected as the list's click handler selects it: the list opens; Enter stores the pair. The accepted
+  // row stays selected and is shown again, with its list open.
+  ui_->tsTools->chkDeleteAdd->setChecked(false);
+  ui_->tsTools->chkGotoFirst->setChecked(false);
+  list->setCurrentIndex(page_->lstSrceCullaModel->index(2, 0));
+  form_->lstSrceCullaClick();
+  ASSERT_TRUE(variants->DroppedDown());
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(entries(), 1);
+  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->SrceTerm), "data base");
+  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->TrgtTerm), QString::fromUtf8("base de données"));
+  EXPECT_EQ(page_->SelectedSourceRow(), 2);
+  EXPECT_TRUE(variants->DroppedDown());
+  // With the focus in the target box, Enter (of the keypad) accepts too.
+  page_->txtTrgt->setFocus();
+  QTest::keyClick(page_->txtTrgt, Qt::Key_Enter);
+  EXPECT_EQ(entries(), 2);
+}
+
+// The list belongs to the box on the Extraction page: it follows the window and goes with the page.
+TEST_F(ExtractionPageTest, TheVariantsListFollowsTheWindowAndClosesWithThePage) {
+  StartShowingForms();
+  if (HasFatalFailure()) return;
+  TVariantPopup* variants = page_->txtSrceVariants;
+  auto below = [&] { return page_->txtSrce->mapToGlobal(QPoint(0, page_->txtSrce->height())); };
+  ClickSourceRow(2);
+  ASSERT_TRUE(variants->DroppedDown());
+  EXPECT_EQ(variants->pos(), below());
+  form_->move(form_->pos() + QPoint(40, 30));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return variants->pos() == below(); })) << variants->pos().x() << "," << below().x();
+  form_->resize(form_->width() + 200, form_->height() + 100);  // the page lays the box out anew
+  EXPECT_TRUE(QTest::qWaitFor([&] { return variants->pos() == below(); })) << variants->pos().x() << "," << below().x();
+  EXPECT_TRUE(variants->DroppedDown());
+
+  form_->ShowPage(ui_->tsTools);
+  EXPECT_FALSE(variants->DroppedDown());
+  form_->ShowPage(page_);
+  ClickSourceRow(2);
+  ASSERT_TRUE(variants->DroppedDown());
+  form_->showMinimized();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !variants->DroppedDown(); }));
 }
 
 // Showing the variants pumps the window's messages in the middle of a selection: what runs then may select

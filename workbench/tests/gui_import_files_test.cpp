@@ -2,10 +2,13 @@
 // filter, reordering, removing, confirming and cancelling, and its texts in the interface language.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <deque>
@@ -183,6 +186,37 @@ TEST_F(ImportFilesDialogTest, EachShowingTakesTheInterfaceLanguageOfTheOptions) 
   EXPECT_EQ(localised.PageControl1->tabText(2), QStringLiteral("Bitexte"));
   EXPECT_EQ(localised.windowTitle(), QStringLiteral("Dateien zum Extrahieren importieren"));
   localised.hide();
+}
+
+// The folder picker of the Qt services opens on the user's desktop folder, or on the home folder without one;
+// never on the program's current folder.
+TEST(FolderPicker, OpensOnTheDesktopOrTheHomeFolder) {
+  EnsureApplication();
+  QTemporaryDir home;
+  const QByteArray savedHome = qgetenv("HOME"), savedConfig = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());  // no user-dirs.dirs: ~/Desktop
+  ASSERT_NE(QDir::currentPath(), home.path());
+  TQtFileDialogs dialogs;
+  auto started = [&] {
+    QString shown;
+    QTimer::singleShot(0, [&] {
+      if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        shown = picker->directory().absolutePath();
+        picker->reject();
+      }
+    });
+    EXPECT_TRUE(dialogs.ChooseFolder("Select Source Directory...").isEmpty());
+    return shown;
+  };
+  EXPECT_EQ(started(), home.path());
+  ASSERT_TRUE(QDir(home.path()).mkdir("Desktop"));
+  EXPECT_EQ(started(), home.path() + "/Desktop");
+  qputenv("HOME", savedHome);
+  if (savedConfig.isNull())
+    qunsetenv("XDG_CONFIG_HOME");
+  else
+    qputenv("XDG_CONFIG_HOME", savedConfig);
 }
 
 }  // namespace

@@ -454,13 +454,17 @@ TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   EXPECT_LE(variants->height(), 5 * variants->sizeHintForRow(0) + 2 * variants->frameWidth());  // five rows shown
   QTest::keyClick(list, Qt::Key_Down);  // the keys still go to the list
   EXPECT_EQ(list->currentIndex().row(), 1);
-  // Enter does not accept while the list is open; a click picks the item as the user's choice.
+  // Enter accepts while the list is open (the list closes first); a click picks the item as the user's choice.
   form->ui.tsAligner->btnAccepter->setEnabled(true);
   int accepted = 0, picked = -1;
-  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] {
+    ++accepted;
+    EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
+  });
   QObject::connect(form->ui.tsAligner->txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
   QTest::keyClick(list, Qt::Key_Return);
-  EXPECT_EQ(accepted, 0);
+  EXPECT_EQ(accepted, 1);
+  form->ui.tsAligner->SetSrceDroppedDown(true);
   QListWidgetItem* second = variants->item(1);
   QTest::mouseClick(variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(second).center());
   EXPECT_EQ(picked, 1);

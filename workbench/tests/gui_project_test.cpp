@@ -77,6 +77,7 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_FALSE(form.ui.pcTwinexMain->isTabEnabled(1));
     EXPECT_TRUE(form.ui.tsTools->grpCullaOptions->isEnabled());
     EXPECT_TRUE(form.ui.mnuFichiers->isEnabled());
+    EXPECT_TRUE(form.ui.mnuFichiers->menuAction()->isEnabled());  // as the menu bar shows it
     EXPECT_TRUE(form.ui.mnuImportFiles->isEnabled());
     EXPECT_TRUE(form.ui.tsDocuments->ToolBar1->isHidden());
     EXPECT_TRUE(form.ui.tsDocuments->btnNextContext->isHidden());
@@ -107,6 +108,7 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_TRUE(form.ui.pcTwinexMain->isTabEnabled(1));
     EXPECT_FALSE(form.ui.tsTools->grpCullaOptions->isEnabled());
     EXPECT_FALSE(form.ui.mnuFichiers->isEnabled());
+    EXPECT_FALSE(form.ui.mnuFichiers->menuAction()->isEnabled());
     EXPECT_FALSE(form.ui.mnuImportFiles->isEnabled());  // its shortcut is dead too
     EXPECT_TRUE(form.ui.mnuProjets->isEnabled());
     EXPECT_TRUE(form.ui.mnuEdit->isEnabled());

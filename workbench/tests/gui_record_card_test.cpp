@@ -390,8 +390,8 @@ TEST_F(RecordCardTest, ASourceTermEditMovesTheEntryAndSelectsItThere) {
   EXPECT_EQ(page.txtChSource->text(), "banana");
   const int rows = StoredRows(*form);
 
-  // Unchanged but for blanks, or empty: nothing is stored (the terms cannot be cleared).
-  for (const char* text : {"  banana ", ""}) {
+  // Unchanged but for blanks, empty or blanks only: nothing is stored (the terms cannot be cleared).
+  for (const char* text : {"  banana ", "", "   "}) {
     QTest::mouseClick(page.lblSource, Qt::LeftButton);
     page.txtChSource->setText(QString::fromUtf8(text));
     QTest::keyClick(page.txtChSource, Qt::Key_Return);

@@ -16,7 +16,14 @@ inline QString FromU16(std::u16string_view s) {
 }
 // Removes code units up to U+0020 at both ends (unlike QString::trimmed, U+00A0 stays).
 inline QString TrimCtl(const QString& s) { return FromU16(common::Trim(ToU16(s))); }
-// A value for a single-quoted SQL literal: quotes doubled, U+0000 removed so it never cuts a statement short.
+// A value for a single-quoted SQL literal: quotes doubled, U+0000 removed so it never cuts a statement short,
+// lone surrogates as U+FFFD.
 inline QString SqlLiteralText(const QString& text) { return FromU16(common::SqlQuote(ToU16(text))); }
+// Text as a store keeps it: U+0000 removed, lone surrogates as U+FFFD (the text itself when nothing changes).
+inline QString StoreSafe(const QString& text) {
+  const std::u16string_view view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+  if (common::FindNulOrLoneSurrogate(view) == view.size()) return text;
+  return FromU16(common::StoreSafeText(view));
+}
 
 }  // namespace twinlex

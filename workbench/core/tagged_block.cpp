@@ -119,7 +119,10 @@ void ReadTaggedBlock(TProjectLineReader& reader, QString& current, int64_t block
   const int64_t last = reader.LineNumber() + blockLines - 1;  // number of the block's last line
   std::optional<TTermRecord> entry;
   auto storeEntry = [&] {
-    if (entry && !entry->SrceTerm.isEmpty()) store(*entry);
+    if (entry) {
+      MakeStoreSafe(*entry);  // before the test: a source term of U+0000 alone is none
+      if (!entry->SrceTerm.isEmpty()) store(*entry);
+    }
     entry.reset();
   };
   for (;;) {

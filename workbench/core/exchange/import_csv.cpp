@@ -5,7 +5,7 @@
 
 namespace twinlex {
 
-void SplitCsvLine(const QString& line, QStringList& fields) {
+void SplitCsvLine(QStringView line, QStringList& fields) {
   const qsizetype n = line.size();
   qsizetype i = 0;
   while (i < n) {
@@ -15,21 +15,23 @@ void SplitCsvLine(const QString& line, QStringList& fields) {
       // (as older files hold them) is part of the value. An unclosed value runs to the line end.
       ++i;
       while (i < n) {
-        if (line[i] == u'"') {
-          if (i + 1 == n || line[i + 1] == u';') {
-            ++i;
-            break;
-          }
-          value += u'"';
-          i += line[i + 1] == u'"' ? 2 : 1;
-          continue;
+        // The text up to the next quote goes in as one piece.
+        const qsizetype quote = line.indexOf(u'"', i);
+        const qsizetype stop = quote < 0 ? n : quote;
+        value += line.mid(i, stop - i);
+        i = stop;
+        if (i == n) break;
+        if (i + 1 == n || line[i + 1] == u';') {
+          ++i;
+          break;
         }
-        value += line[i++];
+        value += u'"';
+        i += line[i + 1] == u'"' ? 2 : 1;
       }
     } else {
       const qsizetype end = line.indexOf(u';', i);
       const qsizetype stop = end < 0 ? n : end;
-      value = line.mid(i, stop - i);
+      value = line.mid(i, stop - i).toString();
       i = stop;
     }
     fields.append(value);
@@ -39,13 +41,17 @@ void SplitCsvLine(const QString& line, QStringList& fields) {
 }
 
 int ImportCsv(const QStringList& lines, const TImportContext& context) {
+  return ImportCsv(LineViews(lines), context);
+}
+
+int ImportCsv(const std::vector<QStringView>& lines, const TImportContext& context) {
   std::vector<int> numbers;
   for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
-  // The records go in many rows per statement.
+  // The records are stored in batches, one transaction each.
   std::vector<TTermRecord> batch;
-  for (qsizetype l = context.Header ? 1 : 0; l < lines.size(); ++l) {
+  for (size_t l = context.Header ? 1 : 0; l < lines.size(); ++l) {
     values.clear();
     SplitCsvLine(lines[l], values);
     TTermRecord& record = batch.emplace_back(context.SrceLang, context.TrgtLang);
@@ -55,6 +61,7 @@ int ImportCsv(const QStringList& lines, const TImportContext& context) {
       if (field == nullptr || values[i].isEmpty()) continue;
       *field = number == efHistory ? QStringLiteral("[I] ") + values[i] : values[i];
     }
+    MakeStoreSafe(record);
     // Every line is an entry, an empty one included.
     if (batch.size() == kImportBatch) {
       stored += context.Store->InsertTerms(batch);
@@ -68,7 +75,7 @@ namespace {
 class TCsvReader : public TTermBaseReader {
  public:
   int Read(const QString& path, const TImportContext& context) const override {
-    return ImportCsv(ReadImportLines(path), context);
+    return ImportCsv(ReadImportText(path).lines, context);
   }
 };
 }  // namespace

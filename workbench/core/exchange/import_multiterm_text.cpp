@@ -6,6 +6,10 @@
 namespace twinlex {
 
 int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
+  return ImportTaggedText(LineViews(lines), context);
+}
+
+int ImportTaggedText(const std::vector<QStringView>& lines, const TImportContext& context) {
   struct Element {
     QString marker;  // "<tag>"
     int number;      // -1 for a name outside the twenty
@@ -16,9 +20,10 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
 
   int stored = 0;
   TTermRecord record(context.SrceLang, context.TrgtLang);
-  // The records go in many rows per statement.
+  // The records are stored in batches, one transaction each.
   std::vector<TTermRecord> batch;
   auto endRecord = [&] {
+    MakeStoreSafe(record);  // before the test: a source term of U+0000 alone is none
     if (!record.SrceTerm.isEmpty()) batch.push_back(std::move(record));
     record = TTermRecord(context.SrceLang, context.TrgtLang);
     if (batch.size() == kImportBatch) {
@@ -26,14 +31,20 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context) {
       batch.clear();
     }
   };
-  for (const QString& line : lines) {
-    if (line == QStringLiteral("**")) {
+  // Every marker begins with '<': it can occur only where the line has one.
+  auto occurs = [](QStringView line, const QString& marker) {
+    for (qsizetype at = line.indexOf(u'<'); at >= 0; at = line.indexOf(u'<', at + 1))
+      if (line.sliced(at).startsWith(marker)) return true;
+    return false;
+  };
+  for (QStringView line : lines) {
+    if (line == u"**") {
       endRecord();
       continue;
     }
     for (const Element& e : elements) {
-      if (!line.contains(e.marker)) continue;
-      if (QString* field = RecordField(record, e.number)) *field = line.mid(e.marker.size());
+      if (!occurs(line, e.marker)) continue;
+      if (QString* field = RecordField(record, e.number)) *field = line.mid(e.marker.size()).toString();
       break;
     }
   }
@@ -45,7 +56,7 @@ namespace {
 class TMultiTermTextReader : public TTermBaseReader {
  public:
   int Read(const QString& path, const TImportContext& context) const override {
-    return ImportTaggedText(ReadImportLines(path), context);
+    return ImportTaggedText(ReadImportText(path).lines, context);
   }
 };
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "workbench/core/term_base.h"
@@ -53,23 +54,35 @@ inline constexpr size_t kImportBatch = 1024;
 // whose "<tag>" it holds (case counts); the value is the line without its first length(tag) + 2 code units. A
 // record without a source entry is dropped.
 int ImportTaggedText(const QStringList& lines, const TImportContext& context);
+int ImportTaggedText(const std::vector<QStringView>& lines, const TImportContext& context);
 // Appends the values of one line to fields: quoted values with "" for a quote, where a quote closes a value only
 // before a semicolon or the line end; unquoted values up to the next semicolon. A semicolon at the very end adds
 // no empty value; an empty line gives no value.
-void SplitCsvLine(const QString& line, QStringList& fields);
+void SplitCsvLine(QStringView line, QStringList& fields);
 // Every line (after the header when context.Header) is one entry, an empty line an empty one; value i goes to
 // definition element i, a History value gets "[I] " before it.
 int ImportCsv(const QStringList& lines, const TImportContext& context);
+int ImportCsv(const std::vector<QStringView>& lines, const TImportContext& context);
 // Lines "[tag] <TAB>value" and "[~]" ending an entry; lines are trimmed; the field is chosen by field number;
 // History values get "[I] "; the import ends at an empty line where an entry would begin.
 int ImportWordDocLines(const QStringList& lines, const TImportContext& context);
+
+// Views of the lines of a list, for the readers above.
+std::vector<QStringView> LineViews(const QStringList& lines);
 
 // A text split the way the project file's line reader splits it: at CR LF; a CR before any other code unit is
 // dropped; a line break at the end adds no empty line.
 QStringList SplitCrLfLines(const QString& text);
 
-// Reads a text file into lines (a byte-order mark selects UTF-16LE, UTF-16BE or UTF-8, otherwise UTF-8 or
-// Windows-1252); throws "Cannot open file <path>".
+// A text file read whole, with its lines as views into the text (no copy per line).
+struct TImportText {
+  std::u16string text;
+  std::vector<QStringView> lines;
+};
+// Reads a text file (a byte-order mark selects UTF-16LE, UTF-16BE or UTF-8, otherwise UTF-8 or Windows-1252)
+// and splits it into lines; throws "Cannot open file <path>".
+TImportText ReadImportText(const QString& path);
+// The same lines, each copied.
 QStringList ReadImportLines(const QString& path);
 
 }  // namespace twinlex

@@ -9,6 +9,16 @@
 
 namespace twinlex {
 
+namespace {
+// The line without the code units up to U+0020 at both ends (as TrimCtl), without a copy.
+QStringView TrimmedCtl(const QString& s) {
+  qsizetype from = 0, to = s.size();
+  while (from < to && s[from].unicode() <= 0x20) ++from;
+  while (to > from && s[to - 1].unicode() <= 0x20) --to;
+  return QStringView(s).mid(from, to - from);
+}
+}  // namespace
+
 int ImportWordDocLines(const QStringList& lines, const TImportContext& context) {
   struct Element {
     QString marker;  // "[tag] " TAB
@@ -25,15 +35,15 @@ int ImportWordDocLines(const QStringList& lines, const TImportContext& context) 
   const qsizetype n = lines.size();
   while (i < n) {
     // An empty line where an entry would begin ends the import.
-    if (TrimCtl(lines[i]).isEmpty()) break;
+    if (TrimmedCtl(lines[i]).isEmpty()) break;
     TTermRecord record(context.SrceLang, context.TrgtLang);
     while (i < n) {
-      const QString line = TrimCtl(lines[i++]);
-      if (line == QStringLiteral("[~]")) break;
+      const QStringView line = TrimmedCtl(lines[i++]);
+      if (line == u"[~]") break;
       for (const Element& e : elements) {
         if (!line.contains(e.marker)) continue;
         if (QString* field = RecordField(record, e.number)) {
-          const QString value = line.mid(e.cut);
+          const QString value = line.mid(e.cut).toString();
           *field = e.number == efHistory ? QStringLiteral("[I] ") + value : value;
           if (e.number == efSourceEntry && ++sourceValues % 100 == 0 && context.EntriesRead)
             context.EntriesRead(sourceValues);
@@ -41,6 +51,7 @@ int ImportWordDocLines(const QStringList& lines, const TImportContext& context) 
         break;
       }
     }
+    MakeStoreSafe(record);  // before the test: a source term of U+0000 alone is none
     if (!record.SrceTerm.isEmpty()) {
       const int rc = context.Store->InsertTerm(record);
       if (rc == 0) ++stored;

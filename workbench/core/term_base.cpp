@@ -49,10 +49,6 @@ constexpr const char16_t* kInsertSql =
     u"CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
     u"Project, Dpt, His, Status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
     u"?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26);";
-
-std::u16string_view View(const QString& s) {
-  return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
-}
 }  // namespace
 
 int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
@@ -67,7 +63,7 @@ int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
   int rc = db_.BindInt(insert_, 1, id);
   int index = 2;
   auto text = [&](const QString& v) {
-    if (rc == kOk) rc = db_.BindText(insert_, index, View(v));
+    if (rc == kOk) rc = db_.BindText(insert_, index, U16View(v));
     ++index;
   };
   auto number = [&](int v) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
@@ -29,7 +30,38 @@ void TSQLiteBinding::BindEntryPoints() {
     api_.Clear();
     throw std::runtime_error("Cannot initialize sqlite functions.");
   }
+  BindStatementEntryPoints();
 }
+
+// ---- Statements kept prepared, values bound ----
+
+void TSQLiteBinding::BindStatementEntryPoints() {
+  auto bind = [this](const char* name) { return ::dlsym(library_, name); };
+  auto& s = statementApi_;
+  s.bind_text16 = reinterpret_cast<decltype(s.bind_text16)>(bind("sqlite3_bind_text16"));
+  s.bind_int = reinterpret_cast<decltype(s.bind_int)>(bind("sqlite3_bind_int"));
+  s.reset = reinterpret_cast<decltype(s.reset)>(bind("sqlite3_reset"));
+  if (!s.Bound()) {
+    s.Clear();
+    api_.Clear();
+    throw std::runtime_error("Cannot initialize sqlite functions.");
+  }
+}
+
+int TSQLiteBinding::BindText(sqlite3_stmt* stmt, int index, std::u16string_view value) {
+  // SQLite's markers for "the text stays put until the statement is done with it" and "copy it now".
+  void (*const kStatic)(void*) = nullptr;
+  const auto kTransient = reinterpret_cast<void (*)(void*)>(static_cast<intptr_t>(-1));
+  constexpr int kTooBig = 18;  // SQLITE_TOOBIG: the byte count would not fit the call
+  if (value.size() > 0x3FFFFFFF) return kTooBig;
+  if (FindNulOrLoneSurrogate(value) == value.size())
+    return statementApi_.bind_text16(stmt, index, value.empty() ? u"" : value.data(),
+                                     static_cast<int>(value.size() * 2), kStatic);
+  const std::u16string safe = StoreSafeText(value);
+  return statementApi_.bind_text16(stmt, index, safe.c_str(), static_cast<int>(safe.size() * 2), kTransient);
+}
+
+// ---- end of the bound statements ----
 
 void TSQLiteBinding::OpenDatabase(const std::u16string& fileName, bool deleteExisting) {
   // ":memory:" names SQLite's in-memory database, never a file: a file of that name is not ours to delete.
@@ -95,19 +127,18 @@ void TSQLiteBinding::CloseDatabase() {
   if (api_.Bound() && db_ != nullptr) api_.close(db_);
   db_ = nullptr;
   api_.Clear();
+  statementApi_.Clear();
 }
 
 void AppendSqlQuote(std::u16string& out, std::u16string_view value) {
-  // Runs without a quote or a NUL are appended whole.
+  // Runs without a quote are appended as a store keeps text (no NUL, no lone surrogate).
   size_t run = 0;
-  for (size_t k = 0; k < value.size(); ++k) {
-    const char16_t c = value[k];
-    if (c != u'\'' && c != u'\0') continue;
-    out.append(value.data() + run, k - run);
-    if (c == u'\'') out += u"''";
+  for (size_t k = value.find(u'\''); k != std::u16string_view::npos; k = value.find(u'\'', run)) {
+    AppendStoreSafeText(out, value.substr(run, k - run));
+    out += u"''";
     run = k + 1;
   }
-  out.append(value.data() + run, value.size() - run);
+  AppendStoreSafeText(out, value.substr(run));
 }
 
 std::u16string SqlQuote(std::u16string_view value) {

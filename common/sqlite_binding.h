@@ -31,6 +31,18 @@ struct TSQLiteEntryPoints {
   void Clear() { *this = TSQLiteEntryPoints{}; }
 };
 
+// ---- Statements kept prepared, values bound (entry points beyond the seven) ----
+// Bound by name with the seven, from the same library; a library without them fails the binding the same way.
+struct TSQLiteStatementEntryPoints {
+  int (*bind_text16)(sqlite3_stmt* stmt, int index, const void* text, int bytes, void (*destructor)(void*)) = nullptr;
+  int (*bind_int)(sqlite3_stmt* stmt, int index, int value) = nullptr;
+  int (*reset)(sqlite3_stmt* stmt) = nullptr;
+
+  bool Bound() const { return bind_text16 != nullptr && bind_int != nullptr && reset != nullptr; }
+  void Clear() { *this = TSQLiteStatementEntryPoints{}; }
+};
+// ---- end of the statement entry points ----
+
 class TSQLiteBinding {
  public:
   explicit TSQLiteBinding(std::string libraryName = kSqliteLibrary);
@@ -73,6 +85,16 @@ class TSQLiteBinding {
   // done, finalized), otherwise the failing result code.
   int Query(const std::u16string& sql, const std::function<bool(sqlite3_stmt*)>& onRow);
 
+  // ---- Statements kept prepared, values bound ----
+  // Parameters count from 1. BindText binds the value as a store keeps text (StoreSafeText: no U+0000, lone
+  // surrogates as U+FFFD); a value that needs no change is bound without a copy, so it must stay unchanged until
+  // the statement has been stepped. Reset makes a stepped statement ready for its next values (the bound values
+  // stay until bound again). Each returns SQLite's result code.
+  int BindText(sqlite3_stmt* stmt, int index, std::u16string_view value);
+  int BindInt(sqlite3_stmt* stmt, int index, int value) { return statementApi_.bind_int(stmt, index, value); }
+  int Reset(sqlite3_stmt* stmt) { return statementApi_.reset(stmt); }
+  // ---- end of the bound statements ----
+
   const TSQLiteEntryPoints& Api() const { return api_; }
   sqlite3* Connection() const { return db_; }
   const std::u16string& FileName() const { return fileName_; }
@@ -84,10 +106,13 @@ class TSQLiteBinding {
   sqlite3* db_ = nullptr;
   std::u16string fileName_;
   TSQLiteEntryPoints api_;
+  TSQLiteStatementEntryPoints statementApi_;
+  void BindStatementEntryPoints();
 };
 
-// The text of a value written between single quotes into a statement: every single quote doubled and U+0000
-// dropped (a statement holding it would be cut short, so the value could never be stored whole).
+// The text of a value written between single quotes into a statement: every single quote doubled, U+0000
+// dropped (a statement holding it would be cut short, so the value could never be stored whole) and every lone
+// surrogate replaced by U+FFFD (SQLite would join it with the next character).
 std::u16string SqlQuote(std::u16string_view value);
 // The same text appended to out (for statements built in one buffer).
 void AppendSqlQuote(std::u16string& out, std::u16string_view value);

@@ -122,6 +122,42 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   return out;
 }
 
+size_t FindNulOrLoneSurrogate(std::u16string_view s, size_t from) {
+  const size_t n = s.size();
+  // Text is mostly without either: a first pass without branches (the compiler vectorises it) says so.
+  bool suspect = false;
+  for (size_t i = from; i < n; ++i) suspect |= (s[i] == 0) | ((s[i] & 0xF800) == 0xD800);
+  if (!suspect) return n;
+  for (size_t i = from; i < n; ++i) {
+    const char16_t c = s[i];
+    if (c == u'\0') return i;
+    if (c < 0xD800 || c > 0xDFFF) continue;
+    if (c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      ++i;  // a pair
+      continue;
+    }
+    return i;
+  }
+  return n;
+}
+
+void AppendStoreSafeText(std::u16string& out, std::u16string_view s) {
+  size_t run = 0;
+  for (size_t k = FindNulOrLoneSurrogate(s); k < s.size(); k = FindNulOrLoneSurrogate(s, k + 1)) {
+    out.append(s.data() + run, k - run);
+    if (s[k] != u'\0') out += u'\uFFFD';
+    run = k + 1;
+  }
+  out.append(s.data() + run, s.size() - run);
+}
+
+std::u16string StoreSafeText(std::u16string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  AppendStoreSafeText(out, s);
+  return out;
+}
+
 bool IsValidUtf8(std::string_view s) {
   for (size_t i = 0; i < s.size();) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {

@@ -12,6 +12,15 @@ std::string Utf16ToUtf8(std::u16string_view s);
 std::u16string Utf8ToUtf16(std::string_view s);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s);
+
+// The first code unit at or after from that is U+0000 or a surrogate without its partner; s.size() when there
+// is none.
+size_t FindNulOrLoneSurrogate(std::u16string_view s, size_t from = 0);
+// Text as it may enter a store: U+0000 removed and every lone surrogate replaced by U+FFFD. (A store that turns
+// UTF-16 into UTF-8 would otherwise join a lone high surrogate with the code unit after it.)
+std::u16string StoreSafeText(std::u16string_view s);
+// The same text appended to out.
+void AppendStoreSafeText(std::u16string& out, std::u16string_view s);
 // Windows-1252 to UTF-16 (the five undefined bytes map to the C1 control of the same value).
 std::u16string Cp1252ToUtf16(std::string_view s);
 // 8-bit text without a byte-order mark: UTF-8 when it is valid UTF-8, otherwise Windows-1252.

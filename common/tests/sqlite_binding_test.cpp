@@ -157,6 +157,51 @@ TEST(SQLiteBinding, QuotingDropsNulSoTheValueIsStoredWhole) {
   db.CloseDatabase();
 }
 
+// A value reaches the store as it will come back: a lone surrogate is U+FFFD (SQLite would join it with the code
+// unit after it), U+0000 is dropped, a surrogate pair stays; alike whether it is quoted into the statement or
+// bound to a statement kept prepared.
+TEST(SQLiteBinding, LiteralAndBoundValuesAreStoredAsTheyComeBack) {
+  struct Case {
+    std::u16string value, stored;
+  } cases[] = {
+      {u"lone" + std::u16string(1, 0xD800) + u"x", u"lone\uFFFDx"},
+      {std::u16string(1, 0xDC00) + u"'" + std::u16string(1, 0xD800), u"\uFFFD'\uFFFD"},
+      {std::u16string(1, 0xDBFF) + std::u16string(1, 0xD800) + std::u16string(1, 0xDC00), u"\uFFFD\U00010000"},
+      {std::u16string(u"\0\0", 2), u""},
+      {std::u16string(u"a\0'\U0001F600", 5), u"a'\U0001F600"},
+      {u"", u""},
+  };
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  ASSERT_EQ(db.ExecStatement(u"CREATE TABLE t(k INT, s TEXT);"), 0);
+  sqlite3_stmt* insert = nullptr;
+  ASSERT_EQ(db.Prepare(u"INSERT INTO t VALUES(?1, ?2);", &insert), 0);
+  int k = 0;
+  for (const Case& c : cases) {
+    ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(" + std::u16string(1, u'0' + k) + u", " +
+                               common::SqlLiteral(c.value) + u");"),
+              0);
+    ASSERT_EQ(db.BindInt(insert, 1, k + 100), 0);
+    ASSERT_EQ(db.BindText(insert, 2, c.value), 0);
+    ASSERT_EQ(db.Step(insert), common::kSqliteDone);
+    ASSERT_EQ(db.Reset(insert), 0);
+    ++k;
+  }
+  db.Finalize(insert);
+  std::vector<std::u16string> literal, bound;
+  db.Query(u"SELECT k, s FROM t ORDER BY k;", [&](sqlite3_stmt* s) {
+    (db.ColumnInt(s, 0) >= 100 ? bound : literal).push_back(db.ColumnText(s, 1));
+    return true;
+  });
+  ASSERT_EQ(literal.size(), std::size(cases));
+  ASSERT_EQ(bound.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(literal[i], cases[i].stored) << i;
+    EXPECT_EQ(bound[i], cases[i].stored) << i;
+  }
+  db.CloseDatabase();
+}
+
 TEST(SQLiteBinding, StatementHoldingNulNeverReachesSqlite) {
   TSQLiteBinding db;
   db.OpenDatabase(u":memory:", true);

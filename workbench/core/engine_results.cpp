@@ -339,9 +339,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   }
   auto isRemoved = [&](const QString& term) {
     if (perTerm) return ws.FDeletedDb && ws.FDeletedDb->FindDelTerm(term, ws.FSourceLang) == 1;
-    if (!term.contains(QChar(u'\0'))) return removed.contains(term);
-    QString stored = term;
-    return removed.contains(stored.remove(QChar(u'\0')));  // as the lookup's literal has it
+    return removed.contains(StoreSafe(term));  // as the lookup's literal has it
   };
   auto sourceState = [&](const QString& term) {
     return perTerm ? termBase.SourceTermState(term) : sourceStates->Of(term);

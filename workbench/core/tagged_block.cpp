@@ -121,6 +121,7 @@ void ReadTaggedBlock(TProjectLineReader& reader, QString& current, int64_t block
   std::optional<TTermRecord> entry;
   auto storeEntry = [&] {
     if (entry) {
+      MakeStoreSafe(*entry);  // before the test: a source term of U+0000 alone is none
       // A value of absurd length is a damaged file, not an entry.
       if (const QString what = OverlongField(*entry); !what.isEmpty()) ThrowProjectFormat(reader.LineNumber(), what);
       if (!entry->SrceTerm.isEmpty()) store(*entry);

@@ -1,7 +1,5 @@
 #include "workbench/core/term_base.h"
 
-#include <algorithm>
-
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/qt_text.h"
 
@@ -11,11 +9,22 @@ namespace {
 constexpr int kOk = common::kSqliteOk;
 }  // namespace
 
+void MakeStoreSafe(TTermRecord& r) {
+  for (QString* v : {&r.SrceTerm, &r.TrgtTerm, &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath, &r.TrgtPath,
+                     &r.CoTrgtPath, &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User,
+                     &r.Note, &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
+    *v = StoreSafe(*v);
+}
+
 TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary) : db_(sqliteLibrary) {
   db_.OpenDatabase(ToU16(fileName), recreate);
 }
 
-TSQLTerm::~TSQLTerm() { db_.CloseDatabase(); }
+TSQLTerm::~TSQLTerm() {
+  // A statement still prepared would keep SQLite from closing the connection.
+  if (insert_ != nullptr) db_.Finalize(insert_);
+  db_.CloseDatabase();
+}
 
 int TSQLTerm::CreateTables() {
   const std::u16string statements[] = {
@@ -34,78 +43,62 @@ int TSQLTerm::CreateTables() {
 }
 
 namespace {
-const QString kInsertHead = QStringLiteral(
-    "INSERT INTO terms (id, SrceTerm, TrgtTerm, SrceLang, TrgtLang, SrceCtx, TrgtCtx, SrcePath, TrgtPath, "
-    "CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
-    "Project, Dpt, His, Status) VALUES ");
+// The one INSERT of the store, prepared at its first use and kept; the 26 values are bound.
+constexpr const char16_t* kInsertSql =
+    u"INSERT INTO terms (id, SrceTerm, TrgtTerm, SrceLang, TrgtLang, SrceCtx, TrgtCtx, SrcePath, TrgtPath, "
+    u"CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
+    u"Project, Dpt, His, Status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
+    u"?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26);";
 }  // namespace
 
-void TSQLTerm::AppendValues(QString& sql, const TTermRecord& r, int id) {
-  bool first = true;
-  auto sep = [&] {
-    sql += first ? QStringLiteral("(") : QStringLiteral(", ");
-    first = false;
+int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
+  if (insert_ == nullptr) {
+    const int rc = db_.Prepare(kInsertSql, &insert_);
+    if (rc != kOk || insert_ == nullptr) {
+      if (insert_ != nullptr) db_.Finalize(insert_);
+      insert_ = nullptr;
+      return rc == kOk ? common::kSqliteError : rc;
+    }
+  }
+  int rc = db_.BindInt(insert_, 1, id);
+  int index = 2;
+  auto text = [&](const QString& v) {
+    if (rc == kOk) rc = db_.BindText(insert_, index, U16View(v));
+    ++index;
   };
-  auto q = [&](const QString& s) {
-    sep();
-    sql += u'\'';
-    sql += SqlLiteralText(s);
-    sql += u'\'';
+  auto number = [&](int v) {
+    if (rc == kOk) rc = db_.BindInt(insert_, index, v);
+    ++index;
   };
-  auto n = [&](int v) {
-    sep();
-    sql += u'\'';
-    sql += QString::number(v);
-    sql += u'\'';
-  };
-  n(id);
-  q(r.SrceTerm);
-  q(r.TrgtTerm);
-  n(r.SrceLang);
-  n(r.TrgtLang);
-  for (const QString* text : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath,
-                              &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User, &r.Note,
-                              &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
-    q(*text);
-  n(r.Status);
-  sql += u')';
-}
-
-QString TSQLTerm::InsertStatement(const TTermRecord& r, int id) const {
-  QString sql = kInsertHead;
-  AppendValues(sql, r, id);
-  sql += u';';
-  return sql;
+  text(r.SrceTerm);
+  text(r.TrgtTerm);
+  number(r.SrceLang);
+  number(r.TrgtLang);
+  for (const QString* v : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath,
+                           &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User, &r.Note,
+                           &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
+    text(*v);
+  number(r.Status);
+  if (rc == kOk) {
+    const int step = db_.Step(insert_);
+    rc = step == common::kSqliteDone ? kOk : step;
+  }
+  db_.Reset(insert_);
+  return rc;
 }
 
 int TSQLTerm::InsertTerms(const std::vector<TTermRecord>& records) {
-  constexpr size_t kRowsPerStatement = 64;
+  // One transaction for the whole list also when the store runs in autocommit mode (after a commit).
+  db_.ExecStatement(u"SAVEPOINT insert_terms;");
   int stored = 0;
-  for (size_t from = 0; from < records.size(); from += kRowsPerStatement) {
-    const size_t to = std::min(records.size(), from + kRowsPerStatement);
-    QString sql = kInsertHead;
-    for (size_t i = from; i < to; ++i) {
-      if (i > from) sql += QStringLiteral(", ");
-      AppendValues(sql, records[i], nextId_ + static_cast<int>(i - from));
-    }
-    sql += u';';
-    if (db_.ExecStatement(ToU16(sql)) == kOk) {
-      const int rows = static_cast<int>(to - from);
-      nextId_ += rows;
-      entryCount_ += rows;
-      stored += rows;
-      continue;
-    }
-    // Rows of the failed statement that were written anyway carry ids from nextId_ on, which nothing else has.
-    db_.ExecStatement(ToU16(QStringLiteral("DELETE FROM terms WHERE id >= '%1';").arg(nextId_)));
-    for (size_t i = from; i < to; ++i)
-      if (InsertTerm(records[i]) == kOk) ++stored;
-  }
+  for (const TTermRecord& r : records)
+    if (InsertTerm(r) == kOk) ++stored;
+  db_.ExecStatement(u"RELEASE insert_terms;");
   return stored;
 }
 
 int TSQLTerm::InsertTerm(const TTermRecord& record) {
-  const int rc = db_.ExecStatement(ToU16(InsertStatement(record, nextId_)));
+  const int rc = InsertRow(record, nextId_);
   if (rc != kOk) return rc;
   ++nextId_;
   ++entryCount_;
@@ -117,7 +110,7 @@ int TSQLTerm::UpdateTerm(TTermRecord& record) {
   const int rc = db_.ExecStatement(ToU16(QStringLiteral("UPDATE terms SET Status = '2' WHERE Id = '%1';").arg(oldId)));
   if (rc != kOk) return rc;
   record.Id = nextId_;
-  const int inserted = db_.ExecStatement(ToU16(InsertStatement(record, record.Id)));
+  const int inserted = InsertRow(record, record.Id);
   if (inserted == kOk) {
     ++nextId_;
     return kOk;
@@ -204,9 +197,9 @@ int TSQLTerm::TermState(const QString& column, const QString& term) {
 }
 
 QString TTermStates::Key(const QString& term) const {
-  // As the lookup sees the term: without U+0000, and for SrceTerm (COLLATE NOCASE) with A-Z folded.
-  QString key = term;
-  key.remove(QChar(u'\0'));
+  // As the lookup sees the term: as the store keeps text (no U+0000, lone surrogates as U+FFFD), and for
+  // SrceTerm (COLLATE NOCASE) with A-Z folded.
+  QString key = StoreSafe(term);
   if (asciiNoCase_)
     for (QChar& c : key)
       if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));

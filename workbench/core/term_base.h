@@ -33,6 +33,10 @@ class TTermRecord {
       Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
 };
 
+// Every text of the record as the store keeps it: U+0000 removed, lone surrogates as U+FFFD. Readers of outside
+// text apply it before they decide on a record (an entry whose source term is only U+0000 has none).
+void MakeStoreSafe(TTermRecord& record);
+
 struct TTermId {
   int Id = 0;
 };
@@ -68,9 +72,8 @@ class TSQLTerm {
 
   int CreateTables();
   int InsertTerm(const TTermRecord& record);
-  // Inserts the records in order as InsertTerm does, many rows per statement; when a statement fails its rows
-  // are inserted one by one, so that a record that cannot be stored loses only itself. Returns the number of
-  // entries stored.
+  // Inserts the records in order as InsertTerm does, inside one transaction; a record that cannot be stored
+  // loses only itself. Returns the number of entries stored.
   int InsertTerms(const std::vector<TTermRecord>& records);
   // The record holds the edited entry under the id of its current version; on success its Id is the new one.
   // If the new version cannot be written the old row stays current and the record keeps its id.
@@ -112,15 +115,15 @@ class TSQLTerm {
   void GetImportField(int i, ExportDefPair& field) const;
 
  private:
-  QString InsertStatement(const TTermRecord& record, int id) const;
-  // "('id', 'SrceTerm', ..., 'Status')": the values of one row of InsertStatement.
-  static void AppendValues(QString& sql, const TTermRecord& record, int id);
+  // Stores the record as a row with the given id through the one prepared INSERT; returns 0 or the result code.
+  int InsertRow(const TTermRecord& record, int id);
   // A record from a row of "SELECT * FROM terms": id, language codes and the texts; Status stays 1.
   TTermRecord RecordFromRow(sqlite3_stmt* stmt);
   int TermState(const QString& column, const QString& term);
   TTermStates TermStates(const QString& column, bool asciiNoCase);
 
   common::TSQLiteBinding db_;
+  sqlite3_stmt* insert_ = nullptr;  // prepared at the first insert, finalised before the connection closes
   int nextId_ = 0;
   int entryCount_ = 0;
 };

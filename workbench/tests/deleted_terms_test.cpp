@@ -142,6 +142,18 @@ TEST_F(DelTermStoreTest, ExactComparisonPerLanguage) {
   EXPECT_EQ(CountFromOutside("Term"), 2);  // duplicates are kept
 }
 
+// A lone surrogate is kept as U+FFFD, never joined with the character after it; the term is found again by the
+// text it was removed with and by what the store gives back.
+TEST_F(DelTermStoreTest, ALoneSurrogateIsKeptAsReplacementCharacter) {
+  auto store = Open();
+  const QString lone = QStringLiteral("lone") + QChar(0xD800) + u'x';
+  store->AddDelTerm(lone, 0);
+  EXPECT_EQ(store->DelTermsOf(0), QSet<QString>({QStringLiteral("lone\uFFFDx")}));
+  EXPECT_EQ(store->FindDelTerm(lone, 0), 1);
+  EXPECT_EQ(store->FindDelTerm(QStringLiteral("lone\uFFFDx"), 0), 1);
+  EXPECT_EQ(store->FindDelTerm(QStringLiteral("lone\U00010078"), 0), 0);
+}
+
 TEST_F(DelTermStoreTest, NotADatabaseShowsError1AndLeavesTheStoreUnavailable) {
   common::WriteFileBytes((Folder() + "Deleted.db").toStdString(), std::string(4096, 'x'));
   auto store = Open();

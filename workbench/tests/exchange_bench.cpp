@@ -1,8 +1,11 @@
 // Benchmarks of the term base exchange on 100,000 records with contexts: every export format (the office
-// formats including their producers) and the three imports (the word-processor import including the converter).
+// formats including their producers) and the three imports (the word-processor import including the converter,
+// whose processor time is its own process's: the CPU column is the workbench's share). The yardstick of the
+// imports is SQLite's own shell importing the same rows (BM_SqliteShellImport, when sqlite3 is installed).
 // Run: build/bin/exchange_bench (the converter is found beside it).
 #include <benchmark/benchmark.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "common/folders.h"
@@ -96,6 +99,35 @@ void BM_Import(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Import)->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// SQLite's shell: ".import" of the rows of the semicolon-separated export, as UTF-8 (the shell reads no UTF-16),
+// into a table of the definition's columns, in memory. Real time of the child process.
+void BM_SqliteShellImport(benchmark::State& state) {
+  const std::string shell = common::FindProgram("sqlite3");
+  if (shell.empty()) {
+    state.SkipWithError("sqlite3 is not installed");
+    return;
+  }
+  TSQLTerm& source = Store();
+  const QString temp = QString::fromStdString(common::PrivateTempFolder());
+  MakeTermBaseWriter(3)->Write(PathOf(3), TExportContext{&source, temp, nullptr});
+  QFile in(PathOf(3));
+  if (!in.open(QIODevice::ReadOnly)) return state.SkipWithError("no export");
+  const QByteArray utf16 = in.readAll();
+  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2),
+                                          (utf16.size() - 2) / 2);
+  const QString csv = Dir().path() + "/t8.csv";
+  QFile out(csv);
+  if (!out.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write");
+  out.write(text.toUtf8());
+  out.close();
+  for (auto _ : state) {
+    const int rc = common::RunProgram(shell, {"sqlite3", "-csv", "-separator", ";", ":memory:",
+                                              ".import " + csv.toStdString() + " t", "SELECT count(*) FROM t;"});
+    if (rc != 0) state.SkipWithError("sqlite3 failed");
+  }
+}
+BENCHMARK(BM_SqliteShellImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 

@@ -93,7 +93,8 @@ TEST(FormatForExport, EmptyValuesPerFormat) {
       {xfMultiTermText, "Subject", {"<TC>"}},
       {xfCsv, "Target Context", {"\"\""}},
       {xfExcel, "Target Context", {""}},
-      {xfMultiTermXml, "Target Context", {"</termGrp></languageGrp></conceptGrp>"}},
+      // No term group was opened: only the concept group is closed.
+      {xfMultiTermXml, "Target Context", {"</conceptGrp>"}},
       {xfVornex, "Target Context", {vornex::A + "TC" + vornex::C + "<p>"}},
       {xfVornex, "Target Entry", {vornex::A + "TC" + vornex::B + "</b><p>"}},
       {xfVornex, "History", {vornex::A + "TC" + vornex::D + "<p>"}},
@@ -132,8 +133,9 @@ TEST(FormatForExport, MarkupAndSeparatorsInsideValues) {
       {xfMultiTermXml, "Source Entry",
        "<languageGrp><language type=\"T&quot;&lt;&amp;\" lang=\"T&quot;\"/><termGrp><term>a&lt;b&amp;c&gt;\"d\";e"
        "</term>"},
+      // The first term group of the entry closes none before it.
       {xfMultiTermXml, "Target Entry",
-       "</termGrp></languageGrp><languageGrp><language type=\"T&quot;&lt;&amp;\" lang=\"T&quot;\"/><termGrp>"
+       "<languageGrp><language type=\"T&quot;&lt;&amp;\" lang=\"T&quot;\"/><termGrp>"
        "<term>xy\ty\r\nz</term>"},
       {xfCsv, "Source Entry", "\"a<b&c>\"\"d\"\";e\""},
       {xfCsv, "Target Entry", QString("\"x\u000By\ty  z") + QChar(0xD800) + "\""},
@@ -192,6 +194,52 @@ TEST(TermBaseExport, MultiTermXmlIsWellFormedWhateverTheTagsAndValues) {
     EXPECT_EQ(common::RunProgram(common::FindProgram("xmllint"), {"xmllint", "--noout", (dir / "x.xml").toStdString()}),
               0);
   }
+}
+
+// Every entry the term base can hold gives well-formed XML whatever the definition: empty terms and attributes,
+// the target before the source, an entry field twice. Checked in-process and with xmllint when it is there.
+TEST(TermBaseExport, MultiTermXmlIsWellFormedForEveryEntryAndDefinition) {
+  auto record = [](const char* source, const char* target, const char* note) {
+    TTermRecord r(0, 1);
+    r.SrceTerm = source;
+    r.TrgtTerm = target;
+    r.Note = note;
+    return r;
+  };
+  const std::vector<TTermRecord> records = {record("", "cible", "n"), record("source", "", ""),
+                                            record("", "", ""),        record("", "", "only a note"),
+                                            record("both", "les deux", "n")};
+  const std::vector<std::vector<const char*>> definitions = {
+      {"Source Entry", "Note", "Target Entry"},
+      {"Target Entry", "Source Entry"},
+      {"Note", "Source Entry", "Target Entry", "Note"},
+      {"Source Entry", "Source Entry", "Target Entry", "Target Entry"},
+      {"Note"},
+  };
+  TTempFolder dir;
+  const std::string xmllint = common::FindProgram("xmllint");
+  for (size_t d = 0; d < definitions.size(); ++d) {
+    TSQLTerm store(":memory:", true);
+    store.CreateTables();
+    for (const TTermRecord& r : records) store.InsertTerm(r);
+    for (const char* name : definitions[d]) store.AddExportField(name, QString(name).left(2));
+    const QString path = dir / QStringLiteral("d%1.xml").arg(d);
+    EXPECT_EQ(Export(xfMultiTermXml, &store, path), static_cast<int>(records.size()));
+    EXPECT_EQ(office::testing::XmlError(FileBytes(path)), "") << d;
+    if (!xmllint.empty()) {
+      EXPECT_EQ(common::RunProgram(xmllint, {"xmllint", "--noout", path.toStdString()}), 0) << d;
+    }
+  }
+  // The usual definition keeps its lines: an entry with both terms is written as before; one without its source
+  // term opens only the target's group, one without either term is an empty concept group.
+  std::vector<ExportDefPair> usual = {{"Source Entry", "English", 0}, {"Target Entry", "French", 0}};
+  const QString target = "<languageGrp><language type=\"French\" lang=\"FR\"/><termGrp><term>cible</term>";
+  EXPECT_EQ(FormatForExport(record("", "cible", ""), xfMultiTermXml, usual),
+            QStringList({target, "</termGrp></languageGrp></conceptGrp>"}));
+  EXPECT_EQ(FormatForExport(record("", "", ""), xfMultiTermXml, usual), QStringList({"</conceptGrp>"}));
+  EXPECT_EQ(FormatForExport(record("s", "cible", ""), xfMultiTermXml, usual),
+            QStringList({"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>s</term>",
+                         "</termGrp></languageGrp>" + target, "</termGrp></languageGrp></conceptGrp>"}));
 }
 
 // Records what the office producers were handed, and copies the temporary files for a look.

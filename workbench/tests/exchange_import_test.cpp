@@ -144,6 +144,42 @@ TEST(ImportWordDoc, EntriesAndTheirEnd) {
   }
 }
 
+// Values are taken as the store keeps them before an entry is decided on: U+0000 removed (a source term of
+// U+0000 alone is none, so the entry is not stored, as one without a source term), a lone surrogate as U+FFFD
+// and never joined with the next character.
+TEST(ImportTextEntry, NulAndLoneSurrogatesInTheThreeReaders) {
+  const QString nul2(2, QChar(u'\0'));
+  const QString lone = QStringLiteral("lone") + QChar(0xD800) + u'x';
+  const QString low = QChar(0xDC00) + QStringLiteral("t");
+  const QString kept = QStringLiteral("lone\uFFFDx||");
+  struct Case {
+    int format;
+    QStringList lines;
+    QStringList entries;
+  } cases[] = {
+      {1, {"**", "<English>" + nul2, "<French>chien", "**", "<English>" + lone}, {kept}},
+      {1, {"**", "<English>d" + nul2 + "og", "<French>" + low}, {QStringLiteral("dog|\uFFFDt|")}},
+      {2, {"[English] \t" + nul2, "[French] \tchien", "[~]", "[English] \t" + lone, "[~]"}, {kept}},
+      {2, {"[English] \td" + nul2 + "og", "[French] \t" + low, "[~]"}, {QStringLiteral("dog|\uFFFDt|")}},
+      // Every line of the semicolon-separated file is an entry: one whose source was U+0000 has an empty one.
+      {3, {"\"" + lone + "\";\"a" + nul2 + "b\"", "\"" + nul2 + "\";\"" + low + "\""},
+       {QStringLiteral("lone\uFFFDx|ab|"), QStringLiteral("|\uFFFDt|")}},
+  };
+  for (const Case& c : cases) {
+    TImportFixture f({{"Source Entry", "English"}, {"Target Entry", "French"}});
+    if (c.format == 1) ImportTaggedText(c.lines, f.context);
+    if (c.format == 2) ImportWordDocLines(c.lines, f.context);
+    if (c.format == 3) ImportCsv(c.lines, f.context);
+    EXPECT_EQ(f.Entries(), c.entries) << c.format << ": " << c.lines.join(" / ").toStdString();
+  }
+  // The same through a file in UTF-16 with its byte-order mark.
+  TTempFolder dir;
+  testing::WriteBytes(dir / "lone.csv", testing::Utf16LeFile(ToU16("\"" + lone + "\";\"cible\"\r\n")));
+  TImportFixture f({{"Source Entry", "English"}, {"Target Entry", "French"}});
+  EXPECT_EQ(MakeTermBaseReader(3)->Read(dir / "lone.csv", f.context), 1);
+  EXPECT_EQ(f.Entries(), QStringList({QStringLiteral("lone\uFFFDx|cible|")}));
+}
+
 TEST(ImportWordDoc, ProgressEveryHundredSourceEntriesAndInsertFailures) {
   TImportFixture f({{"Source Entry", "E"}});
   QStringList lines;

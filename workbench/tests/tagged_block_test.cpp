@@ -322,6 +322,47 @@ TEST_F(ImportProjectTermsTest, FilesThatAreNotProjects) {
   EXPECT_EQ(ws_.FTermBase->EntryCount(), 0);
 }
 
+// Terms as the store keeps them are decided on before an entry is stored: a source term of U+0000 alone is no
+// source term, and a lone surrogate is U+FFFD (never joined with the next character). What is stored then comes
+// back whole from a save and a load.
+TEST_F(ImportProjectTermsTest, TermsAreCleanedBeforeTheyAreStoredAndSurviveASaveAndLoad) {
+  const QChar nul(u'\0');
+  const QString lone = QStringLiteral("lone") + QChar(0xD800) + u'x';
+  const QString block[][3] = {
+      // source, target, source term stored ("-": no entry)
+      {QString(2, nul), "cible", "-"},
+      {lone, "t1", QStringLiteral("lone\uFFFDx")},
+      {"a" + QString(nul) + "b", QChar(0xDC00) + QStringLiteral("t2"), "ab"},
+      {QString(nul) + QChar(0xDBFF), "t3", QStringLiteral("\uFFFD")},
+  };
+  QStringList lines;
+  for (const auto& e : block) lines << kTaggedMarker << "[SOU] " + e[0] << "[TAR] " + e[1];
+  int added = -1;
+  ASSERT_EQ(ImportProjectTerms(Project(lines), ws_, &added), TImportProjectResult::Imported);
+  QStringList want, got;
+  for (const auto& e : block)
+    if (e[2] != "-") want << e[2];
+  for (const TTermLine& l : ws_.FTermBase->ListTerms()) got << l.Term;
+  want.sort();
+  got.sort();
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(added, want.size());
+  const auto ab = ws_.FTermBase->SelectTerm(ws_.FTermBase->ListTerms()[0].Id.Id);
+  ASSERT_TRUE(ab);
+  EXPECT_EQ(ab->TrgtTerm, QStringLiteral("\uFFFDt2"));
+
+  // Save and load: every entry comes back as it was stored.
+  QStringList saved;
+  DumpTaggedLines(*ws_.FTermBase, saved);
+  TWorkspace reopened;
+  ImportProjectTerms(Project(saved), reopened);
+  ASSERT_TRUE(reopened.FTermBase);
+  QStringList again;
+  for (const TTermLine& l : reopened.FTermBase->ListTerms()) again << l.Term;
+  again.sort();
+  EXPECT_EQ(again, want);
+}
+
 TEST_F(ImportProjectTermsTest, ACountThatIsNoIntegerImportsNothing) {
   for (const QString& count : QStringList{"Fiches=", "Fiches=x", "Fiches=-4", "MT=0"}) {
     TWorkspace ws;

@@ -139,8 +139,9 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
         e.when = known ? TWhen::NonEmpty : TWhen::Never;
         e.value = TValue::Xml;
         if (e.number == efSourceEntry || e.number == efTargetEntry) {
-          e.prefix = (e.number == efTargetEntry ? QStringLiteral("</termGrp></languageGrp>") : QString()) +
-                     QStringLiteral("<languageGrp><language type=\"") + EscapeXmlAttribute(t) +
+          // The group of the term before is closed when the line is written (only when one is open).
+          e.opensGroup = true;
+          e.prefix = QStringLiteral("<languageGrp><language type=\"") + EscapeXmlAttribute(t) +
                      QStringLiteral("\" lang=\"") + EscapeXmlAttribute(LanguageOfTag(t, e.number == efSourceEntry)) +
                      QStringLiteral("\"/><termGrp><term>");
           e.suffix = QStringLiteral("</term>");
@@ -165,6 +166,10 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
 
 void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) const {
   const bool joinedFormat = format_ == xfCsv || format_ == xfExcel;
+  // Format 4: whether a language group with its term group is open. An entry without its source term (or with a
+  // definition that does not begin with it) opens none, so that no line closes a group it did not open.
+  bool groupOpen = false;
+  const QString closeGroup = QStringLiteral("</termGrp></languageGrp>");
   QString joined;
   const QString empty;
   for (const Element& e : elements_) {
@@ -180,7 +185,11 @@ void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) cons
       continue;
     }
     QString line;
-    line.reserve(e.prefix.size() + value.size() + e.suffix.size());
+    line.reserve(closeGroup.size() + e.prefix.size() + value.size() + e.suffix.size());
+    if (e.opensGroup) {
+      if (groupOpen) line += closeGroup;
+      groupOpen = true;
+    }
     line += e.prefix;
     if (e.number >= 0) line += value;
     line += e.suffix;
@@ -190,7 +199,7 @@ void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) cons
     joined.chop(1);
     lines.append(joined);
   } else if (format_ == xfMultiTermXml) {
-    lines.append(QStringLiteral("</termGrp></languageGrp></conceptGrp>"));
+    lines.append(groupOpen ? closeGroup + QStringLiteral("</conceptGrp>") : QStringLiteral("</conceptGrp>"));
   }
 }
 

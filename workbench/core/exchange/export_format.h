@@ -65,6 +65,7 @@ class TEntryFormatter {
     TWhen when = TWhen::Always;
     TValue value = TValue::Line;
     bool joined = false;  // formats 3 and 5: a piece of the entry's one line
+    bool opensGroup = false;  // format 4: the line opens a language group (and closes one still open)
     QString prefix, suffix;
   };
   int format_;

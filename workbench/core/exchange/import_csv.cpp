@@ -6,7 +6,7 @@
 
 namespace twinlex {
 
-void SplitCsvLine(const QString& line, QStringList& fields) {
+void SplitCsvLine(QStringView line, QStringList& fields) {
   const qsizetype n = line.size();
   qsizetype i = 0;
   while (i < n) {
@@ -16,21 +16,23 @@ void SplitCsvLine(const QString& line, QStringList& fields) {
       // (as older files hold them) is part of the value. An unclosed value runs to the line end.
       ++i;
       while (i < n) {
-        if (line[i] == u'"') {
-          if (i + 1 == n || line[i + 1] == u';') {
-            ++i;
-            break;
-          }
-          value += u'"';
-          i += line[i + 1] == u'"' ? 2 : 1;
-          continue;
+        // The text up to the next quote goes in as one piece.
+        const qsizetype quote = line.indexOf(u'"', i);
+        const qsizetype stop = quote < 0 ? n : quote;
+        value += line.mid(i, stop - i);
+        i = stop;
+        if (i == n) break;
+        if (i + 1 == n || line[i + 1] == u';') {
+          ++i;
+          break;
         }
-        value += line[i++];
+        value += u'"';
+        i += line[i + 1] == u'"' ? 2 : 1;
       }
     } else {
       const qsizetype end = line.indexOf(u';', i);
       const qsizetype stop = end < 0 ? n : end;
-      value = line.mid(i, stop - i);
+      value = line.mid(i, stop - i).toString();
       i = stop;
     }
     fields.append(value);
@@ -44,7 +46,7 @@ int ImportCsv(TLineSource& lines, const TImportContext& context) {
   for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
-  // The records go in many rows per statement.
+  // The records are stored in batches, one transaction each.
   std::vector<TTermRecord> batch;
   QString line;
   if (context.Header) lines.Next(line);
@@ -63,6 +65,7 @@ int ImportCsv(TLineSource& lines, const TImportContext& context) {
       context.Store->InsertTerms(batch);
       ThrowOverlongValue(lines.Number(), what);
     }
+    MakeStoreSafe(record);
     // Every line is an entry, an empty one included.
     if (batch.size() == kImportBatch) {
       stored += context.Store->InsertTerms(batch);

@@ -17,9 +17,10 @@ int ImportTaggedText(TLineSource& lines, const TImportContext& context) {
 
   int stored = 0;
   TTermRecord record(context.SrceLang, context.TrgtLang);
-  // The records go in many rows per statement.
+  // The records are stored in batches, one transaction each.
   std::vector<TTermRecord> batch;
   auto endRecord = [&] {
+    MakeStoreSafe(record);  // before the test: a source term of U+0000 alone is none
     if (!record.SrceTerm.isEmpty()) batch.push_back(std::move(record));
     record = TTermRecord(context.SrceLang, context.TrgtLang);
     if (batch.size() == kImportBatch) {

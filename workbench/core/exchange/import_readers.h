@@ -112,7 +112,7 @@ int ImportTaggedText(const QStringList& lines, const TImportContext& context);
 // Appends the values of one line to fields: quoted values with "" for a quote, where a quote closes a value only
 // before a semicolon or the line end; unquoted values up to the next semicolon. A semicolon at the very end adds
 // no empty value; an empty line gives no value.
-void SplitCsvLine(const QString& line, QStringList& fields);
+void SplitCsvLine(QStringView line, QStringList& fields);
 // Every line (after the header when context.Header) is one entry, an empty line an empty one; value i goes to
 // definition element i, a History value gets "[I] " before it.
 int ImportCsv(TLineSource& lines, const TImportContext& context);

@@ -45,6 +45,7 @@ int ImportWordDocLines(TLineSource& lines, const TImportContext& context) {
         break;
       }
     }
+    MakeStoreSafe(record);  // before the test: a source term of U+0000 alone is none
     if (!record.SrceTerm.isEmpty()) {
       const int rc = context.Store->InsertTerm(record);
       if (rc == 0) ++stored;

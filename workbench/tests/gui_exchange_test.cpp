@@ -30,6 +30,7 @@
 #include "workbench/gui/frmExportProject.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/exchange_fixture.h"
+#include "workbench/tests/support/definition_driver.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -57,10 +58,7 @@ void Keep(const QString& path, const char* name) {
   QFile::copy(path, copy);
 }
 
-struct TRow {
-  const char* name;
-  const char* tag;
-};
+using TRow = testing::TDefinitionRow;
 
 // The definition D of the fixtures: Source Entry under "English", Subject, Target Entry under "French".
 const std::vector<TRow> kDefinitionD = {{"Source Entry", "English"}, {"Subject", "Subject"}, {"Target Entry", "French"}};
@@ -100,22 +98,7 @@ class ExchangeWindowTest : public ::testing::Test {
   void Define(int format, const std::vector<TRow>& rows, bool header = false) {
     form_->ExportDefinitionDialog().Driver = [=, this](TfrmExportProject& d) {
       dialogFormats_.push_back(d.cboExportFormat->count());
-      d.cboExportFormat->setCurrentIndex(format);
-      emit d.cboExportFormat->activated(format);
-      while (d.btnDelete->isEnabled() && d.lstExportedFields->count() > 0) {
-        d.lstExportedFields->setCurrentRow(0);
-        QTest::mouseClick(d.btnDelete, Qt::LeftButton);
-      }
-      for (const TRow& row : rows) {
-        const QList<QListWidgetItem*> found = d.lstAvailableFields->findItems(row.name, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << row.name;
-        d.lstAvailableFields->setCurrentItem(found.front());
-        QTest::mouseClick(d.btnAdd, Qt::LeftButton);
-        d.edtFieldName->selectAll();
-        QTest::keyClick(d.edtFieldName, Qt::Key_Backspace);
-        QTest::keyClicks(d.edtFieldName, QString::fromUtf8(row.tag));
-      }
-      if (header) d.chkHeader->setChecked(true);
+      testing::FillDefinition(d, format, rows, header);
       if (onDialog_) onDialog_(d);
       QTest::mouseClick(d.btnOk, Qt::LeftButton);
     };

@@ -28,12 +28,11 @@
 #include "workbench/core/record_card.h"
 #include "workbench/core/text_case.h"
 #include "workbench/gui/record_card_view.h"
-#include "workbench/tests/gui_project_fixture.h"
+#include "workbench/tests/gui_real_session.h"
 
 namespace twinlex {
 namespace {
 
-using testing::ProjectWindowTest;
 using testing::TProjectForm;
 using F = TCardField;
 
@@ -74,31 +73,8 @@ const QStringList kManuel = {
     QString::fromUtf8("Fermez le couvercle du réservoir d’eau et la porte du groupe de percolation."),
 };
 
-class RealProjectTest : public ProjectWindowTest {
+class RealProjectTest : public testing::RealSessionTest {
  protected:
-  void SetUp() override {
-    ProjectWindowTest::SetUp();
-    // The aligner's and the engine's work files go to a temporary folder of this test's own.
-    ASSERT_TRUE(QDir(folder_).mkpath("tmp"));
-    ::setenv("TMPDIR", (folder_ + "tmp").toLocal8Bit().constData(), 1);
-    const char* bin = std::getenv("TWINLEX_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    const QString binDir = QString::fromLocal8Bit(bin) + u'/';
-    // The engine's data files: the stop lists, the language list and the stemming rules beside them.
-    for (const QString& name : QDir(binDir).entryList({"*.txt"}, QDir::Files))
-      ASSERT_TRUE(QFile::copy(binDir + name, folder_ + name)) << name.toStdString();
-    common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"),
-                           "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
-  }
-
-  std::unique_ptr<TProjectForm> StartActive() {
-    auto form = Start();
-    form->ui.tsTools->txtAttTranslator->setText("Ann");
-    form->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    return form;
-  }
-
   // The documents converted into the Documents page and extracted with the Extract button.
   void LoadAndExtract(TProjectForm& form) {
     TWorkspace& ws = form.ws;
@@ -109,65 +85,6 @@ class RealProjectTest : public ProjectWindowTest {
     QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
     ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
     ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
-  }
-
-  static int RowOf(const TfrmTwinex& form, const char* term) {
-    const QAbstractItemModel* model = form.ui.tsAligner->lstSrceCulla->model();
-    for (int r = 0; r < model->rowCount(); ++r)
-      if (LowerSimple(model->index(r, 0).data().toString()) == QString::fromUtf8(term)) return r;
-    return -1;
-  }
-
-  // Accept of the row's pair, as the user does it: a click on the row, then Enter in the list.
-  static void Accept(TfrmTwinex& form, const char* term) {
-    const int row = RowOf(form, term);
-    ASSERT_GE(row, 0) << term;
-    QTreeView* list = form.ui.tsAligner->lstSrceCulla;
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-    QTest::keyClick(list, Qt::Key_Return);
-  }
-
-  // What the window shows besides the working state of Describe: the target list of the selected source row,
-  // the context pane and the selection boxes.
-  static std::string Shows(const TfrmTwinex& form) {
-    QStringList d;
-    const QAbstractItemModel* targets = form.ui.tsAligner->lstTrgtCulla->model();
-    for (int r = 0; r < targets->rowCount(); ++r) {
-      QStringList cells;
-      for (int c = 0; c < targets->columnCount(); ++c) cells << targets->index(r, c).data().toString();
-      d << "target row: " + cells.join('|');
-    }
-    d << "selected: " + QString::number(form.ui.tsAligner->SelectedSourceRow())
-      << "source box: " + form.ui.tsAligner->txtSrce->currentText() << "target box: " + form.ui.tsAligner->txtTrgt->text()
-      << "context: " + form.ui.tsAligner->stContext->toPlainText();
-    return d.join(u'\n').toStdString();
-  }
-
-  // Describe without what a project file does not keep: the lengths (Extract takes the texts' lengths, a load
-  // one more) and the positions of candidates removed from the list (written without them).
-  static std::string Kept(const TfrmTwinex& form) {
-    QStringList lines = QString::fromStdString(Describe(form)).split(u'\n');
-    lines.removeIf([](const QString& l) { return l.startsWith("lengths: "); });
-    static const QRegularExpression removed(QStringLiteral("^(candidate: .*) 0 \\[[0-9,]*\\] "));
-    for (QString& l : lines) l.replace(removed, QStringLiteral("\\1 0 [] "));
-    return lines.join(u'\n').toStdString();
-  }
-
-  static QStringList EntryRows(const TfrmTwinex& form) {
-    QStringList rows;
-    const QAbstractItemModel* model = form.ui.tsScanFiche->lstAllFiche->model();
-    for (int r = 0; r < model->rowCount(); ++r) rows << LowerSimple(model->index(r, 0).data().toString());
-    return rows;
-  }
-
-  static int StoredRows(TfrmTwinex& form) {
-    int n = 0;
-    form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
-      n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
-      return false;
-    });
-    return n;
   }
 };
 

@@ -351,6 +351,9 @@ void TfrmTwinex::btnOkBatchClick() {
     TExtractionHost host(*this);
     added = OkBatch(ws, FContextPane, FAcceptor, ui.tsTools->GatherOptionControls(), host);
   }
+  // A batch that accepted every row leaves no row to show: the pairs and contexts of the last one go too, as a
+  // project opened with an empty list shows none.
+  if (ui.tsAligner->SourceRowCount() == 0) SelectSourceCandidate();
   RenderContextPane();
   ui.tsAligner->lstSrceCullaModel->Refresh();
   ShowPage(ui.tsScanFiche);

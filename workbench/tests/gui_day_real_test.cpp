@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -118,21 +119,48 @@ std::string Page(const QStringList& lines) {
 
 class DayTest : public testing::RealSessionTest {
  protected:
+  // "Automatically Show Multiple Forms" on, the programs of the build.
+  void SetUp() override {
+    RealSessionTest::SetUp();
+    const char* bin = std::getenv("TWINLEX_BIN_DIR");
+    ASSERT_NE(bin, nullptr);
+    common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"),
+                           "[Options]\r\nShow Forms=1\r\n[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
+  }
+
   // Files > Import Files to Extract: drive works in the shown dialog, then it is confirmed. byKey opens it with
   // Ctrl+I instead of the menu item.
   void ImportFiles(TfrmTwinex& form, bool byKey, const std::function<void(TfrmImportFiles&)>& drive) {
+    // The dialog runs its own loop: a timer drives it once it shows, and ends a modal window that is not it
+    // rather than wait for ever.
     bool shown = false;
-    QTimer::singleShot(0, [&] {
-      if (form.frmImportFiles == nullptr || !form.frmImportFiles->isVisible()) return;
-      shown = true;
-      drive(*form.frmImportFiles);
-      form.frmImportFiles->btnAccept->click();
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      if (form.frmImportFiles != nullptr && form.frmImportFiles->isVisible()) {
+        timer.stop();
+        shown = true;
+        drive(*form.frmImportFiles);
+        form.frmImportFiles->btnAccept->click();
+      } else if (++ticks > 500) {
+        timer.stop();
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      }
     });
-    if (byKey)
+    timer.start();
+    if (byKey) {
+      form.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
       QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
-    else
+    } else {
       form.ui.mnuImportFiles->trigger();
+    }
+    timer.stop();
     ASSERT_TRUE(shown) << "the import-files dialog did not show";
+    // The offscreen platform keeps the closed dialog as the active window; a window manager activates the main
+    // window again by itself.
+    QApplication::setActiveWindow(&form);
   }
   // The next file dialog's answer.
   void Choose(const QStringList& files, int filterIndex = 1) {
@@ -140,13 +168,15 @@ class DayTest : public testing::RealSessionTest {
     services_.dialogs->filterIndexes.push_back(filterIndex);
   }
 
-  // Extract as the user starts it, on the Documents page.
-  void Extract(TfrmTwinex& form, int units) {
+  // Extract as the user starts it, on the Documents page; rows: whether candidates are expected.
+  void Extract(TfrmTwinex& form, int units, bool rows = true) {
     ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
     QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
     ASSERT_EQ(form.ws.FUnitCount, units) << BoxTexts().join('\n').toStdString();
     ASSERT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsAligner);
-    ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
+    if (rows) {
+      ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
+    }
   }
 
   // Project > Save as path (the save dialog is asked only for a project without a name).
@@ -168,6 +198,8 @@ class DayTest : public testing::RealSessionTest {
     EXPECT_EQ(form.ws.FUnitCount, 0);
     EXPECT_TRUE(form.ui.tsDocuments->strSrceText->toPlainText().isEmpty());
     EXPECT_EQ(form.ui.tsAligner->SourceRowCount(), 0);
+    EXPECT_EQ(form.ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
+    EXPECT_TRUE(form.ui.tsAligner->stContext->toPlainText().isEmpty());
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009");
     EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsDocuments);
     // The Files menu is usable again: its item can be chosen and its key works.
@@ -209,14 +241,17 @@ class DayTest : public testing::RealSessionTest {
 
   // Everything a project brings back: what Describe keeps, what the window shows of the first row, the rankings.
   static std::string Whole(TProjectForm& form) {
-    return Kept(form) + "\n" + Shows(form) + "\n" + Rankings(form).join('\n').toStdString();
+    std::string whole = Kept(form) + "\n";
+    whole += Shows(form) + "\n";
+    return whole + Rankings(form).join('\n').toStdString();
   }
 
-  // Terminology > Export or Import with a definition, answering the file dialog with path.
+  // Terminology > Export or Import with a definition, answering the file dialog with path; header: the file's
+  // first line names the fields.
   void Exchange(TfrmTwinex& form, QAction* command, int format, const std::vector<TDefinitionRow>& rows,
-                const QString& path) {
+                const QString& path, bool header = false) {
     form.ExportDefinitionDialog().Driver = [=](TfrmExportProject& d) {
-      testing::FillDefinition(d, format, rows, false);
+      testing::FillDefinition(d, format, rows, header);
       QTest::mouseClick(d.btnOk, Qt::LeftButton);
     };
     services_.dialogs->answers.push_back({path});
@@ -286,7 +321,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
 
   // ---- The batch accepts the strong pairs.
   form->ShowPage(form->ui.tsTools);
-  form->ui.tsTools->txtSeuilBatch->setText("60");
+  form->ui.tsTools->txtSeuilBatch->setText("100");
   services_.boxes->shown.clear();
   QTest::mouseClick(form->ui.tsTools->btnOkBatch, Qt::LeftButton);
   EXPECT_FALSE(ws.FBatchRunning);
@@ -296,9 +331,10 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
 
   // ---- Save, remember everything, close: the Files menu comes back.
   Save(*form, first);
+  form->ShowPage(form->ui.tsScanFiche);
+  const QStringList coffeeEntries = EntryRows(*form);
   form->ShowPage(form->ui.tsAligner);
   const std::string coffee = Whole(*form);
-  const QStringList coffeeEntries = EntryRows(*form);
   Close(*form);
 
   // ---- The second pair, through Ctrl+I in the same window: extract, accept, save, close.
@@ -325,6 +361,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   ASSERT_TRUE(ws.FProjectOpen);
   EXPECT_EQ(Whole(*form), coffee);
+  form->ShowPage(form->ui.tsScanFiche);
   EXPECT_EQ(EntryRows(*form), coffeeEntries);
   // ... and from the command line of a second start.
   {
@@ -358,7 +395,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   EXPECT_EQ(BoxTexts(), QStringList{U("Export finished.")});  // the last one, PROMT, writes no entry
   const int entries = ws.FTermBase->EntryCount();
   ASSERT_EQ(entries, afterBatch);
-  Exchange(*form, form->ui.mnuTerminoImportAll, 3, fields, out + "terms.csv");
+  Exchange(*form, form->ui.mnuTerminoImportAll, 3, fields, out + "terms.csv", true);
   EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Import finished: %1 new entries.").arg(entries)});
   EXPECT_EQ(ws.FTermBase->EntryCount(), 2 * entries);
   form->ShowPage(form->ui.tsScanFiche);
@@ -380,9 +417,15 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   const QString memoryTarget = form->ui.tsDocuments->strTrgtText->toPlainText();
   EXPECT_TRUE(memorySource.startsWith(U("Switch the kettle off"))) << memorySource.toStdString();
   EXPECT_TRUE(memoryTarget.startsWith(U("Éteignez la bouilloire"))) << memoryTarget.toStdString();
-  Extract(*form, 3);
+  Extract(*form, 3, false);  // three short units: no candidate recurs
   Save(*form, third);
-  const std::string kettle = Kept(*form);
+  // The file names the memory as the document of each side; the empty term base Extract made is not written.
+  auto texts = [](const TfrmTwinex& f) {
+    QStringList lines = QString::fromStdString(Kept(f)).split(u'\n');
+    lines.removeIf([](const QString& l) { return l.startsWith("docs: ") || l == "records: "; });
+    return lines.join(u'\n');
+  };
+  const QString kettle = texts(*form);
   Close(*form);
   services_.dialogs->answers.push_back({third});
   form->ui.mnuOuvrirProjet->trigger();
@@ -391,7 +434,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), memorySource);
   EXPECT_EQ(form->ui.tsDocuments->strTrgtText->toPlainText(), memoryTarget);
   EXPECT_FALSE(ws.SourceText.contains(u'{') || ws.SourceText.contains(u'\\'));
-  EXPECT_EQ(Kept(*form), kettle);
+  EXPECT_EQ(texts(*form), kettle);
+  EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
   Close(*form);
 }
 

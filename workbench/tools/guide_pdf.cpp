@@ -391,8 +391,10 @@ QPDFObjectHandle Destination(const std::vector<QPDFPageObjectHelper>& pages, int
 // bookmarks shown.
 void AddOutlineAndLinks(const QString& from, const QString& to, const std::vector<THeading>& headings,
                         const std::vector<TLink>& links, int contentsPage, const TPageMap& map) {
+  // qpdf keeps the file names it is given until it is done with the file: they live as long as it does.
+  const QByteArray fromName = from.toLocal8Bit(), toName = to.toLocal8Bit();
   QPDF pdf;
-  pdf.processFile(from.toLocal8Bit().constData());
+  pdf.processFile(fromName.constData());
   const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
   auto headingDestination = [&](const THeading& h) {
     return Destination(pages, h.page, map.At(0, std::max<qreal>(0, h.y - 20)));
@@ -448,7 +450,7 @@ void AddOutlineAndLinks(const QString& from, const QString& to, const std::vecto
   root.replaceKey("/Outlines", outlines);
   root.replaceKey("/PageMode", QPDFObjectHandle::newName("/UseOutlines"));
   root.replaceKey("/OpenAction", Destination(pages, contentsPage, map.At(0, 0) + QPointF(0, 20)));
-  QPDFWriter writer(pdf, to.toLocal8Bit().constData());
+  QPDFWriter writer(pdf, toName.constData());
   writer.write();
 }
 

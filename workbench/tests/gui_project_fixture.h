@@ -48,6 +48,16 @@ inline TTermRecord Record(const QString& source, const QString& target) {
   return r;
 }
 
+// The rows of the term base's table, every version of every entry counted.
+inline int StoredRows(TfrmTwinex& form) {
+  int n = 0;
+  form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
+    n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
+    return false;
+  });
+  return n;
+}
+
 class ProjectWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {

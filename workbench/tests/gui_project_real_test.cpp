@@ -33,6 +33,7 @@
 namespace twinlex {
 namespace {
 
+using testing::StoredRows;
 using testing::TProjectForm;
 using F = TCardField;
 

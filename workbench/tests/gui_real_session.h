@@ -96,15 +96,6 @@ class RealSessionTest : public ProjectWindowTest {
     return rows;
   }
 
-  static int StoredRows(TfrmTwinex& form) {
-    int n = 0;
-    form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
-      n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
-      return false;
-    });
-    return n;
-  }
 };
-
 
 }  // namespace twinlex::testing

@@ -25,6 +25,7 @@ namespace {
 
 using testing::ProjectWindowTest;
 using testing::Record;
+using testing::StoredRows;
 using testing::TProjectForm;
 using F = TCardField;
 
@@ -54,14 +55,6 @@ class RecordCardTest : public ProjectWindowTest {
     for (const TTermLine& line : form.ws.FTermBase->ListTerms())
       if (line.Term == source) return form.ws.FTermBase->SelectTerm(line.Id.Id);
     return nullptr;
-  }
-  static int StoredRows(TfrmTwinex& form) {
-    int n = 0;
-    form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
-      n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
-      return false;
-    });
-    return n;
   }
   static void MouseMove(QWidget* w) {
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,

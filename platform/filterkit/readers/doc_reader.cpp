@@ -248,6 +248,9 @@ class DocReader : public DocumentReader {
     table_open_ = row_open_ = cell_open_ = false;
   }
 
+  // Calls f(sprm, operand) for each property modifier of a grpprl, the operand sized by the modifier's spra:
+  // fixed sizes, else a size byte in front, but a 2-byte size (one more than the bytes after it) for the table
+  // definitions. Stops at a modifier that runs past the end.
   template <typename F>
   static void ForEachSprm(std::string_view g, F f) {
     size_t i = 0;
@@ -279,23 +282,8 @@ class DocReader : public DocumentReader {
 
   static uint32_t SprmAttrs(std::string_view g) {
     uint32_t attrs = 0;
-    size_t i = 0;
-    while (i + 2 <= g.size()) {
-      uint16_t sprm = U16(g, i);
-      i += 2;
-      size_t size;
-      switch (sprm >> 13) {
-        case 0:
-        case 1: size = 1; break;
-        case 2:
-        case 4:
-        case 5: size = 2; break;
-        case 3: size = 4; break;
-        case 7: size = 3; break;
-        default: size = i < g.size() ? 1 + static_cast<unsigned char>(g[i]) : 1; break;
-      }
-      if (i + size > g.size()) break;
-      unsigned v = static_cast<unsigned char>(g[i]);
+    ForEachSprm(g, [&attrs](uint16_t sprm, std::string_view op) {
+      unsigned v = static_cast<unsigned char>(op[0]);
       bool on = v == 1 || v == 0x81;
       auto apply = [&](uint32_t bit) { attrs = on ? (attrs | bit) : (attrs & ~bit); };
       switch (sprm) {
@@ -306,8 +294,7 @@ class DocReader : public DocumentReader {
         case 0x2A3E: attrs = v != 0 ? (attrs | kAttrUnderline) : (attrs & ~kAttrUnderline); break;
         default: break;
       }
-      i += size;
-    }
+    });
     return attrs;
   }
 

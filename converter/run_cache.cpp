@@ -36,7 +36,8 @@ bool Run::ProcessFile(const std::string& path) {
   if (!opt_.base) return ConvertFile(path);
   auto cache = MakeCachePath(path);
   if (!cache) return ConvertFile(path);
-  struct stat cs {}, fs {};
+  struct stat cs {};
+  struct stat fs {};
   if (::stat(cache->c_str(), &cs) != 0 || ::access(cache->c_str(), W_OK) != 0) return ConvertFile(path);
   if (::stat(path.c_str(), &fs) == 0) {
     bool notLater = fs.st_mtim.tv_sec < cs.st_mtim.tv_sec ||

@@ -11,9 +11,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <istream>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <set>

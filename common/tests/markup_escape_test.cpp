@@ -16,7 +16,7 @@ TEST(MarkupEscape, TextAndAttributeInBothWidths) {
       {"plain", "plain", "plain"},
       {"a<b>&c", "a&lt;b&gt;&amp;c", "a&lt;b&gt;&amp;c"},
       {"say \"x\" 'y'", "say \"x\" 'y'", "say &quot;x&quot; 'y'"},
-      {"&amp;", "&amp;amp;", "&amp;amp;"},          // an entity already there is text like any other
+      {"&amp;", "&amp;amp;", "&amp;amp;"},  // an entity already there is text like any other
       {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 kept
       {"", "", ""},
   };

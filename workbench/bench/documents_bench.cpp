@@ -7,7 +7,8 @@
 //                                         and the workbench's own (command files, reading outputs, joining,
 //                                         splitting, units, pane texts), in wall time and in processor time (the
 //                                         latter holds on a busy machine)
-// The panes are filled into plain-text views, as the window's document panes are.
+// The panes are filled into plain-text views as the window's document panes are (view text, lines grouped into
+// blocks).
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/documents.h"
+#include "workbench/core/text_positions.h"
 #include "workbench/core/translation_memory.h"
 
 namespace {
@@ -56,7 +58,8 @@ class TPaneUi : public twinlex::IDocumentsUi {
     const double start = CpuMs();
     QPlainTextEdit& view = side == twinlex::TSide::Source ? source : target;
     view.setUndoRedoEnabled(false);
-    view.setPlainText(pane.text);
+    twinlex::TCrLfMap map(pane.text);
+    view.setPlainText(twinlex::PaneBlockText(map.TakeViewText()));
     paneMs += CpuMs() - start;
   }
   void SetDocumentLabel(twinlex::TSide, const QString&) override {}

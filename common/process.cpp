@@ -1,6 +1,7 @@
 #include "common/process.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -209,6 +210,12 @@ int RunProgram(const std::string& path, const std::vector<std::string>& args, co
   Program p;
   if (!p.Start(path, args)) return -1;
   return p.Wait(tick);
+}
+
+void ReuseFreedMemory() {
+  // Buffers up to 32 MiB come from the heap; up to 128 MiB of freed memory at its top stays with the process.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
 }  // namespace common

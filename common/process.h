@@ -70,4 +70,9 @@ class Program {
 int RunProgram(const std::string& path, const std::vector<std::string>& args,
                const std::function<void()>& tick = {});
 
+// Lets the process keep the memory of large buffers it frees and use it again, instead of handing it back to the
+// system at once and taking fresh pages (each faulted in) for the next one: reading and showing a large text
+// makes and drops many buffers of several megabytes. Called once at start-up, before the first thread.
+void ReuseFreedMemory();
+
 }  // namespace common

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 
@@ -145,7 +147,12 @@ std::string EncodeUtf16LeLines(const std::vector<std::u16string>& lines) {
     *p++ = static_cast<char>(u >> 8);
   };
   for (const auto& line : lines) {
-    for (char16_t u : line) put(u);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, line.data(), 2 * line.size());  // the code units are already in file order
+      p += 2 * line.size();
+    } else {
+      for (char16_t u : line) put(u);
+    }
     put(u'\r');
     put(u'\n');
   }

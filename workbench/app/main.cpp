@@ -2,11 +2,13 @@
 #include <QStringList>
 
 #include "common/folders.h"
+#include "common/process.h"
 #include "workbench/app/test_session.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/guard.h"
 
 int main(int argc, char** argv) {
+  common::ReuseFreedMemory();
   twinlex::TApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments();
   if (!arguments.isEmpty()) arguments.removeFirst();

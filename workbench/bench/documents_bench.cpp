@@ -1,12 +1,14 @@
 // Figures for the documents that come into the workbench (run by hand; prints milliseconds):
 //   documents_bench tmx [UNITS]           imports a generated TMX memory of UNITS units (default 100000): parse,
-//                                         halves written, warehouse copies, pane texts, units
+//                                         halves written, warehouse copies, pane texts, units; then reads the
+//                                         same file with `xmllint --stream` (the floor) when it is installed
 //   documents_bench pair SOURCE TARGET    adds both documents (or lists of documents, separated by ',') and aligns them with the real plainoru and vornUC7
 //                                         of this program's folder, and splits the time into the programs' share
 //                                         and the workbench's own (command files, reading outputs, joining,
 //                                         splitting, units, pane texts), in wall time and in processor time (the
 //                                         latter holds on a busy machine)
-// The panes are filled into plain-text views, as the window's document panes are.
+// The panes are filled into plain-text views as the window's document panes are (view text, lines grouped into
+// blocks).
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -19,9 +21,11 @@
 #include <sys/resource.h>
 
 #include "common/folders.h"
+#include "common/process.h"
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/documents.h"
+#include "workbench/core/text_positions.h"
 #include "workbench/core/translation_memory.h"
 
 namespace {
@@ -54,7 +58,8 @@ class TPaneUi : public twinlex::IDocumentsUi {
     const double start = CpuMs();
     QPlainTextEdit& view = side == twinlex::TSide::Source ? source : target;
     view.setUndoRedoEnabled(false);
-    view.setPlainText(pane.text);
+    twinlex::TCrLfMap map(pane.text);
+    view.setPlainText(twinlex::PaneBlockText(map.TakeViewText()));
     paneMs += CpuMs() - start;
   }
   void SetDocumentLabel(twinlex::TSide, const QString&) override {}
@@ -114,6 +119,14 @@ int Tmx(int units) {
               "%d units\n",
               units, static_cast<double>(tmx.size()) / 1e6, total, Ms(Clock::now() - start), bench.ui.paneMs,
               bench.ws.FUnitCount);
+  // The yardstick: the XML library's own streaming reader over the same file, in its processor time.
+  const std::string xmllint = common::FindProgram("xmllint");
+  if (xmllint.empty()) return 0;
+  const double before = RusageMs(RUSAGE_CHILDREN);
+  if (common::RunProgram(xmllint, {"xmllint", "--stream", "--noout", path.toStdString()}) != 0) return 1;
+  const double floor = RusageMs(RUSAGE_CHILDREN) - before;
+  std::printf("xmllint --stream of the same file: %.0f ms processor time; the import is %.1fx that, without the "
+              "panes %.1fx\n", floor, total / floor, (total - bench.ui.paneMs) / floor);
   return 0;
 }
 
@@ -148,6 +161,7 @@ int Pair(const QString& source, const QString& target) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  common::ReuseFreedMemory();  // as the workbench's own start-up does
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   const std::string mode = argc > 1 ? argv[1] : "";

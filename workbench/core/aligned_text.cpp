@@ -1,6 +1,8 @@
 #include "workbench/core/aligned_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "common/text.h"
 #include "common/textfile.h"
@@ -49,9 +51,13 @@ std::string CanonicalTextFileBytes(const QString& canonical) {
   out[0] = '\xFF';
   out[1] = '\xFE';
   const char16_t* p = reinterpret_cast<const char16_t*>(canonical.utf16());
-  for (qsizetype i = 0; i < canonical.size(); ++i) {
-    out[2 + 2 * static_cast<size_t>(i)] = static_cast<char>(p[i] & 0xFF);
-    out[3 + 2 * static_cast<size_t>(i)] = static_cast<char>(p[i] >> 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out.data() + 2, p, 2 * static_cast<size_t>(canonical.size()));  // already in file order
+  } else {
+    for (qsizetype i = 0; i < canonical.size(); ++i) {
+      out[2 + 2 * static_cast<size_t>(i)] = static_cast<char>(p[i] & 0xFF);
+      out[3 + 2 * static_cast<size_t>(i)] = static_cast<char>(p[i] >> 8);
+    }
   }
   return out;
 }

@@ -84,12 +84,15 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
       common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
       AppendPane(pane, WarehousePane(text));
-      paneText = pane.text;
     }
   } catch (...) {
+    paneText = pane.text;
     ctx.ui.ShowPane(side, pane);
     throw;
   }
+  // Taken once the side is whole: a copy sharing the pane's text while documents are still appended would make
+  // every append copy all the text before it.
+  paneText = pane.text;
   ctx.ui.ShowPane(side, pane);
   ctx.ui.SetDocumentLabel(side, DocumentLabel(ctx.localizer, side, FileNames(docs), QStringLiteral("; ")));
 }

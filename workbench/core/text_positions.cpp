@@ -5,20 +5,36 @@
 namespace twinlex {
 
 TCrLfMap::TCrLfMap(const QString& canonical) : canonicalLength_(static_cast<int>(canonical.size())) {
-  view_.reserve(canonical.size());
+  // Copied once, then compacted in place.
+  view_ = QString(canonical.constData(), canonical.size());
+  QChar* out = view_.data();
+  const QChar* in = canonical.constData();
   const qsizetype n = canonical.size();
+  qsizetype kept = 0;
   for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = canonical[i];
-    if (c == u'\r' && i + 1 < n && canonical[i + 1] == u'\n') {
-      pairs_.push_back(static_cast<int>(i));
-      view_ += u'\n';
-      ++i;
-    } else if (c == u'\r') {
-      view_ += u'\n';
+    const QChar c = in[i];
+    if (c == u'\r') {
+      if (i + 1 < n && in[i + 1] == u'\n') {
+        pairs_.push_back(static_cast<int>(i));
+        ++i;
+      }
+      out[kept++] = u'\n';
     } else {
-      view_ += c;
+      out[kept++] = c;
     }
   }
+  view_.truncate(kept);
+}
+
+QString PaneBlockText(QString viewText, int linesPerBlock) {
+  // Changed in place: a text handed over whole is not copied.
+  QChar* p = viewText.data();
+  int line = 0;
+  for (qsizetype i = 0; i < viewText.size(); ++i) {
+    if (p[i] != u'\n') continue;
+    if (++line % linesPerBlock != 0) p[i] = QChar(QChar::LineSeparator);
+  }
+  return viewText;
 }
 
 int TCrLfMap::ToView(int canonicalIndex) const {

@@ -3,6 +3,7 @@
 // count them) and the text a view shows (one '\n' per line break). A view never gives positions back by
 // itself: every position crossing between the two goes through this map.
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace twinlex {
@@ -14,6 +15,8 @@ class TCrLfMap {
 
   // The text for the view: every CR LF becomes '\n' (a lone CR or LF also ends a line).
   const QString& ViewText() const { return view_; }
+  // Hands the view text over (the map keeps only its positions): a large text is then not copied again.
+  QString TakeViewText() { return std::move(view_); }
   // Index (from 0) in the view text of a canonical index; an index inside a CR LF maps to its line break.
   int ToView(int canonicalIndex) const;
   // Index in the canonical text of a view index.
@@ -26,5 +29,14 @@ class TCrLfMap {
   std::vector<int> pairs_;
   int canonicalLength_ = 0;
 };
+
+// Lines a document pane puts in one text block.
+constexpr int kPaneLinesPerBlock = 16;
+
+// A view text as a document pane takes it: within each run of linesPerBlock lines the breaks become line
+// separators (U+2028), which the view shows as line ends and gives back as '\n' in its plain text, so that a
+// large text makes few blocks (filling a view costs mostly per block). Every character keeps its index, so the
+// map's positions hold for the view.
+QString PaneBlockText(QString viewText, int linesPerBlock = kPaneLinesPerBlock);
 
 }  // namespace twinlex

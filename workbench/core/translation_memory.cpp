@@ -35,13 +35,15 @@ std::u16string OneLineSegment(std::u16string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && text[begin] <= u' ') ++begin;
   while (end > begin && text[end - 1] <= u' ') --end;
-  std::u16string out;
-  out.reserve(end - begin);
-  for (size_t i = begin; i < end; ++i) {
-    const char16_t c = text[i];
-    if (c == u'\r' && i + 1 < end && text[i + 1] == u'\n') ++i;
-    out += (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') ? u' ' : c;
+  // Copied whole, then the breaks are replaced in place (a CR LF pair gives one blank).
+  std::u16string out(text.substr(begin, end - begin));
+  size_t kept = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const char16_t c = out[i];
+    if (c == u'\r' && i + 1 < out.size() && out[i + 1] == u'\n') ++i;
+    out[kept++] = (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') ? u' ' : c;
   }
+  out.resize(kept);
   // U+2028 and U+2029 are not trimmed as blanks are; a break at either end leaves a blank there.
   return out.empty() || (out.front() > u' ' && out.back() > u' ') ? out : common::Trim(out);
 }

@@ -260,10 +260,13 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
     EXPECT_EQ(again[k].target, rows[k].target) << k;
   }
   // Pairs 0, 2, 4 ... are bold, as the import showed them.
-  const QTextDocument* pane = form->ui.tsDocuments->strSrceText->document();
+  QTextDocument* pane = form->ui.tsDocuments->strSrceText->document();
+  const QStringList paneLines = pane->toPlainText().split(u'\n');
   for (int line : {0, 1, 2}) {
-    QTextCursor cursor(pane->findBlockByNumber(line));
-    cursor.movePosition(QTextCursor::Right);
+    int start = 0;
+    for (int k = 0; k < line; ++k) start += static_cast<int>(paneLines[k].size()) + 1;
+    QTextCursor cursor(pane);
+    cursor.setPosition(start + 1);
     EXPECT_EQ(cursor.charFormat().fontWeight() == QFont::Bold, line % 2 == 0) << line;
   }
 }

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "workbench/core/documents.h"
+#include "workbench/core/documents/documents.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {

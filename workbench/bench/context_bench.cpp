@@ -5,8 +5,8 @@
 
 #include <QStringList>
 
-#include "workbench/core/batch_creation.h"
-#include "workbench/core/context_show.h"
+#include "workbench/core/context/batch_creation.h"
+#include "workbench/core/context/context_show.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 
 namespace twinlex {

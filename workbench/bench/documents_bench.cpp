@@ -21,8 +21,8 @@
 #include "common/folders.h"
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/translation_memory.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/documents/translation_memory.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <random>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/extraction.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/qt_text.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/tests/support/extract_fixtures.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/real_engine.h"

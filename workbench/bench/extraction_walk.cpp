@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/pairing.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/extraction/pairing.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 

@@ -13,9 +13,9 @@
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "workbench/core/converter_run.h"
-#include "workbench/core/import_files.h"
-#include "workbench/core/translation_memory.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/documents/import_files.h"
+#include "workbench/core/documents/translation_memory.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/gui/vcl_widgets.h"
 

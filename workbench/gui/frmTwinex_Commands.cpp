@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <utility>
 
-#include "workbench/core/main_layout.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/variant_popup.h"
 

@@ -27,11 +27,11 @@
 #include <optional>
 #include <utility>
 
-#include "workbench/core/batch_creation.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/context_show.h"
-#include "workbench/core/document_commands.h"
-#include "workbench/core/selection_boxes.h"
+#include "workbench/core/context/batch_creation.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/documents/document_commands.h"
+#include "workbench/core/context/selection_boxes.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/extraction_support.h"
 #include "workbench/gui/frmTwinex.h"

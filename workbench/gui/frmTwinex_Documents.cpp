@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "workbench/core/bitext_export.h"
-#include "workbench/core/converter_run.h"
-#include "workbench/core/storable_path.h"
+#include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 

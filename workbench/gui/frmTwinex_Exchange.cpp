@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QListView>
 
-#include "workbench/core/converter_run.h"
+#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/storable_path.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {

@@ -29,9 +29,9 @@
 #include <QTreeView>
 #include <optional>
 
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/extraction.h"
-#include "workbench/core/pairing.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/extraction/pairing.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/extraction_support.h"
 #include "workbench/gui/frmTwinex.h"

@@ -1,7 +1,7 @@
 // Projects: the Project menu (Open, Save, Close and the window's reset), the project named on the command line,
 // the showing of a loaded project, and the Terminology menu's enabling with Import Twinlex.
 //
-// Loading is all or nothing (core/project_file.h): a file that fails leaves the working state as it was, so the
+// Loading is all or nothing (core/project/project_file.h): a file that fails leaves the working state as it was, so the
 // window changes its panes, lists and pages only after a successful load.
 #include <QAction>
 #include <QApplication>
@@ -18,10 +18,10 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include "workbench/core/converter_run.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/storable_path.h"
-#include "workbench/core/tagged_block.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/project_converter.h"
 #include "workbench/gui/vcl_widgets.h"

@@ -1,11 +1,11 @@
 #include "workbench/gui/project_converter.h"
 
 #include "common/textfile.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/storable_path.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 

@@ -22,7 +22,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "workbench/core/candidate_models.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/gui/frmExportProject.h"
 #include "workbench/gui/frmImportFiles.h"

@@ -20,9 +20,9 @@
 
 #include "common/bitext_html.h"
 #include "test_util.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/documents_support.h"

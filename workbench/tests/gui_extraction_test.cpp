@@ -26,9 +26,9 @@
 #include <QTreeView>
 #include <stdexcept>
 
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/gui/candidate_delegate.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/frmTwinex.h"

@@ -28,8 +28,8 @@
 #include <cstdlib>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/ini_file.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/localize_window.h"

@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/converter_run.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/tagged_block.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 

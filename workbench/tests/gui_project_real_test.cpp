@@ -22,11 +22,11 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/bitext_export.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/gui/record_card_view.h"
 #include "workbench/tests/gui_real_session.h"
 

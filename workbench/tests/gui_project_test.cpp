@@ -17,10 +17,10 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/documents.h"
-#include "workbench/core/localize.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/gui_project_fixture.h"
 
 namespace twinlex {

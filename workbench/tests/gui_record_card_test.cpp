@@ -15,8 +15,8 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
-#include "workbench/core/localize.h"
-#include "workbench/core/record_card.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/termbase/record_card.h"
 #include "workbench/gui/record_card_view.h"
 #include "workbench/tests/gui_project_fixture.h"
 

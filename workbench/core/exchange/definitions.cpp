@@ -3,7 +3,7 @@
 #include <map>
 
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "workbench/core/ini_file.h"
-#include "workbench/core/term_base.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

@@ -6,7 +6,7 @@
 
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 

@@ -7,8 +7,8 @@
 
 #include "workbench/core/exchange/definitions.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 
 namespace twinlex {
 

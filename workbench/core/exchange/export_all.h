@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

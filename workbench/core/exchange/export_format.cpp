@@ -2,7 +2,7 @@
 
 #include "platform/office/xml_text.h"
 #include "workbench/core/exchange/fields.h"
-#include "workbench/core/qt_text.h"
+#include "workbench/core/base/qt_text.h"
 
 namespace twinlex {
 

@@ -4,7 +4,7 @@
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/localize.h"
 
 namespace twinlex {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

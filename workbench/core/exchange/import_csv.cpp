@@ -2,7 +2,7 @@
 // read "" as a quote and keep semicolons inside; values without quotes (other tools) read as they stand.
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 

@@ -2,7 +2,7 @@
 // stored as they stand (no import mark).
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

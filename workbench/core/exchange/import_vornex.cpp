@@ -5,8 +5,8 @@
 #include "common/textfile.h"
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 

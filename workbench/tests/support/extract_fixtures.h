@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "workbench/core/extraction.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex::testing {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "workbench/core/context_show.h"
-#include "workbench/core/main_layout.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/settings/main_layout.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/text_case.h"
 
 namespace twinlex::testing {
 

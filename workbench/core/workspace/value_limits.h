@@ -1,0 +1,26 @@
+#pragma once
+// The most a value read from a file may hold. Nothing the workbench makes comes near these bounds; a file that
+// goes past one is damaged or hostile, and reading it on would only fill the memory and freeze the window
+// (a list row or a card label laid out over millions of characters).
+#include <QString>
+#include <climits>
+
+#include "workbench/core/workspace/term_base.h"
+
+namespace twinlex {
+
+// A term: what the card's edit box holds at most.
+inline constexpr qsizetype kMaxTermLength = 32767;
+// Every other text of an entry (contexts, synonyms, attributes, document names) and of a candidate.
+inline constexpr qsizetype kMaxValueLength = qsizetype{1} << 20;
+
+// A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
+inline bool IsWithinPathLimit(const QString& path) {
+  return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX;
+}
+
+// The first field of the record that holds more than its bound, as "<field> holds <n> characters (at most
+// <bound>)"; empty when every field is within bounds.
+QString OverlongField(const TTermRecord& record);
+
+}  // namespace twinlex

@@ -117,11 +117,13 @@ int Read(const std::string& kind, const std::string& path) {
   } else {
     TSQLTerm store(QStringLiteral(":memory:"), true);
     store.CreateTables();
-    store.AddImportField(QStringLiteral("Source Entry"), QStringLiteral("English"));
-    store.AddImportField(QStringLiteral("Target Entry"), QStringLiteral("French"));
-    store.AddImportField(QStringLiteral("Note"), QStringLiteral("Note"));
+    TExchangeFieldLists lists;
+    lists.AddImportField(QStringLiteral("Source Entry"), QStringLiteral("English"));
+    lists.AddImportField(QStringLiteral("Target Entry"), QStringLiteral("French"));
+    lists.AddImportField(QStringLiteral("Note"), QStringLiteral("Note"));
     TImportContext context;
     context.Store = &store;
+    context.Fields = lists.ImportFields;
     try {
       const int n = MakeTermBaseReader(kind == "csv" ? 3 : 1)->Read(QString::fromStdString(path), context);
       outcome = QStringLiteral("imported %1 entries").arg(n);

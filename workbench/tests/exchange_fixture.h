@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "workbench/core/exchange/field_lists.h"
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex::testing {

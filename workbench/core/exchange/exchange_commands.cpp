@@ -82,7 +82,8 @@ int ExportFixedFormat(TWorkspace& ws, IExchangeWindow& window, int format) {
 
 int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
   const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(true);
-  if (!choice || !EditExportDefinition(ini, *choice, ws)) return -1;
+  TExchangeFieldLists lists;
+  if (!choice || !EditExportDefinition(ini, *choice, ws, lists)) return -1;
 
   const int format = ini.ReadInteger(kExportFilterSection, QStringLiteral("Format"), -1);
   if (format == -1) return -1;
@@ -93,15 +94,15 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   if (!writer) return -1;
 
   TSQLTerm& store = ws.EnsureTermBase();
-  store.ClearExportFields();
-  store.ExportFormat = format;
+  lists.ClearExportFields();
+  lists.ExportFormat = format;
   for (const ExportDefPair& item : ReadDefinitionItems(ini, kExportFilterSection, count))
-    store.AddExportField(item.FieldName, item.FieldTag);
+    lists.AddExportField(item.FieldName, item.FieldTag);
 
   const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
   if (path.isEmpty() || !PathAccepted(window, path)) return -1;
   TBusy busy(window);
-  const int counter = writer->Write(path, TExportContext{&store, TempFolderOf(env), env.Office});
+  const int counter = writer->Write(path, TExportContext{&store, TempFolderOf(env), env.Office, lists.ExportFields});
   ws.FLastExportPath = FolderOf(path);
   busy.End();
   window.ShowBox(TExchangeBox::Information,
@@ -111,17 +112,18 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
 
 int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
   const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(false);
-  if (!choice || !EditImportDefinition(ini, *choice, ws)) return -1;
+  TExchangeFieldLists lists;
+  if (!choice || !EditImportDefinition(ini, *choice, ws, lists)) return -1;
 
   const int format = ini.ReadInteger(kImportFilterSection, QStringLiteral("Format"), -1);
   if (format == -1) return -1;
   const int count = ini.ReadInteger(kImportFilterSection, QStringLiteral("Count"), 0);
   if (count == 0) return -1;
   TSQLTerm& store = ws.EnsureTermBase();
-  store.ClearImportFields();
-  store.ImportFormat = format;
+  lists.ClearImportFields();
+  lists.ImportFormat = format;
   for (const ExportDefPair& item : ReadDefinitionItems(ini, kImportFilterSection, count))
-    store.AddImportField(item.FieldName, item.FieldTag);
+    lists.AddImportField(item.FieldName, item.FieldTag);
 
   TExchangeFileRequest request;
   request.Title = Message(window, msgImportTitle);
@@ -149,6 +151,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
 
   TImportContext context;
   context.Store = &store;
+  context.Fields = lists.ImportFields;
   context.SrceLang = ws.FSourceLang;
   context.TrgtLang = ws.FTargetLang;
   context.Header = ini.ReadBool(kImportFilterSection, QStringLiteral("Header"), false);

@@ -11,6 +11,7 @@
 
 #include "platform/office/office.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/field_lists.h"
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {

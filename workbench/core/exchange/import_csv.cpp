@@ -43,7 +43,7 @@ void SplitCsvLine(QStringView line, QStringList& fields) {
 
 int ImportCsv(TLineSource& lines, const TImportContext& context) {
   std::vector<int> numbers;
-  for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
+  for (const ExportDefPair& def : context.Fields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
   // The records are stored in batches, one transaction each.

@@ -12,7 +12,7 @@ int ImportTaggedText(TLineSource& lines, const TImportContext& context) {
     int number;      // -1 for a name outside the twenty
   };
   std::vector<Element> elements;
-  for (const ExportDefPair& def : context.Store->ImportFields)
+  for (const ExportDefPair& def : context.Fields)
     elements.push_back({u'<' + def.FieldTag + u'>', FieldNumber(def.FieldName)});
 
   int stored = 0;

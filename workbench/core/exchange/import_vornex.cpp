@@ -17,7 +17,7 @@ int ImportWordDocLines(TLineSource& lines, const TImportContext& context) {
     int number;
   };
   std::vector<Element> elements;
-  for (const ExportDefPair& def : context.Store->ImportFields)
+  for (const ExportDefPair& def : context.Fields)
     elements.push_back({u'[' + def.FieldTag + QStringLiteral("] \t"), def.FieldTag.size() + 4, def.FieldIndex});
 
   int stored = 0;

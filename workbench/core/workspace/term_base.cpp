@@ -1,6 +1,5 @@
 #include "workbench/core/workspace/term_base.h"
 
-#include "workbench/core/exchange/fields.h"
 #include "workbench/core/base/qt_text.h"
 
 namespace twinlex {
@@ -234,18 +233,5 @@ int TSQLTerm::SourceTermState(const QString& term) { return TermState(QStringLit
 int TSQLTerm::TargetTermState(const QString& term) { return TermState(QStringLiteral("TrgtTerm"), term); }
 
 void TSQLTerm::CommitWork() { db_.ExecStatement(u"COMMIT;"); }
-
-void TSQLTerm::GetExportField(int i, ExportDefPair& field) const {
-  if (i >= 0 && i < static_cast<int>(ExportFields.size())) field = ExportFields[static_cast<size_t>(i)];
-}
-
-void TSQLTerm::AddImportField(const QString& name, const QString& tag) {
-  const int number = FieldNumber(name);
-  ImportFields.push_back({name, tag, number < 0 ? 0 : number});
-}
-
-void TSQLTerm::GetImportField(int i, ExportDefPair& field) const {
-  if (i >= 0 && i < static_cast<int>(ImportFields.size())) field = ImportFields[static_cast<size_t>(i)];
-}
 
 }  // namespace twinlex

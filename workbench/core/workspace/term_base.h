@@ -12,15 +12,6 @@
 
 namespace twinlex {
 
-// One element of an export or import definition: a field name (one of the twenty exchange field names, or any
-// text from a hand-edited options file), the tag it stands under in the foreign file, and its field number
-// (set by AddImportField only; 0 for a name outside the twenty).
-struct ExportDefPair {
-  QString FieldName;
-  QString FieldTag;
-  int FieldIndex = 0;
-};
-
 class TTermRecord {
  public:
   TTermRecord(int srceLang, int trgtLang) : SrceLang(srceLang), TrgtLang(trgtLang) {}
@@ -95,24 +86,6 @@ class TSQLTerm {
   int EntryCount() const { return entryCount_; }
   int NextId() const { return nextId_; }
   common::TSQLiteBinding& Binding() { return db_; }
-
-  // Definitions of the exchange formats (filled by the definition dialogs and the Export/Import commands).
-  int ExportFormat = 0;
-  std::vector<ExportDefPair> ExportFields;
-  std::vector<ExportDefPair> ImportFields;
-  int ImportFormat = 0;
-
-  void ClearExportFields() { ExportFields.clear(); }
-  void AddExportField(const QString& name, const QString& tag) { ExportFields.push_back({name, tag, 0}); }
-  // The index of the last element, -1 when the list is empty.
-  int ExportFieldHigh() const { return static_cast<int>(ExportFields.size()) - 1; }
-  // Copies element i into field; an index outside the list leaves field as it was.
-  void GetExportField(int i, ExportDefPair& field) const;
-  void ClearImportFields() { ImportFields.clear(); }
-  // FieldIndex is the field number of the name (0 for a name outside the twenty).
-  void AddImportField(const QString& name, const QString& tag);
-  int ImportFieldCount() const { return static_cast<int>(ImportFields.size()); }
-  void GetImportField(int i, ExportDefPair& field) const;
 
  private:
   // Stores the record as a row with the given id through the one prepared INSERT; returns 0 or the result code.

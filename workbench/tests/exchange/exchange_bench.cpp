@@ -40,7 +40,6 @@ TSQLTerm& Store() {
       r.His = QStringLiteral("Ann 2009/05/01");
       s->InsertTerm(r);
     }
-    for (const ExportDefPair& d : Definition()) s->AddExportField(d.FieldName, d.FieldTag);
     return s;
   }();
   return *store;
@@ -61,7 +60,7 @@ void BM_Export(benchmark::State& state) {
   TSQLTerm& store = Store();
   const QString temp = QString::fromStdString(common::PrivateTempFolder());
   for (auto _ : state) {
-    const int n = MakeTermBaseWriter(format)->Write(PathOf(format), TExportContext{&store, temp, nullptr});
+    const int n = MakeTermBaseWriter(format)->Write(PathOf(format), TExportContext{&store, temp, nullptr, Definition()});
     if (n != kRecords) state.SkipWithError("wrong count");
   }
 }
@@ -84,13 +83,15 @@ void BM_Import(benchmark::State& state) {
   const int exportFormat = format == 2 ? 2 : format;
   TSQLTerm& source = Store();
   const QString temp = QString::fromStdString(common::PrivateTempFolder());
-  MakeTermBaseWriter(exportFormat)->Write(PathOf(exportFormat), TExportContext{&source, temp, nullptr});
+  MakeTermBaseWriter(exportFormat)->Write(PathOf(exportFormat), TExportContext{&source, temp, nullptr, Definition()});
   for (auto _ : state) {
     TSQLTerm store(":memory:", true);
     store.CreateTables();
-    for (const ExportDefPair& d : Definition()) store.AddImportField(d.FieldName, d.FieldTag);
+    TExchangeFieldLists lists;
+    for (const ExportDefPair& d : Definition()) lists.AddImportField(d.FieldName, d.FieldTag);
     TImportContext context;
     context.Store = &store;
+    context.Fields = lists.ImportFields;
     context.Header = true;
     context.TempFolder = temp;
     context.Convert = RunConverter;
@@ -110,7 +111,7 @@ void BM_SqliteShellImport(benchmark::State& state) {
   }
   TSQLTerm& source = Store();
   const QString temp = QString::fromStdString(common::PrivateTempFolder());
-  MakeTermBaseWriter(3)->Write(PathOf(3), TExportContext{&source, temp, nullptr});
+  MakeTermBaseWriter(3)->Write(PathOf(3), TExportContext{&source, temp, nullptr, Definition()});
   QFile in(PathOf(3));
   if (!in.open(QIODevice::ReadOnly)) return state.SkipWithError("no export");
   const QByteArray utf16 = in.readAll();

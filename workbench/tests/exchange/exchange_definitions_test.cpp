@@ -18,22 +18,22 @@ using testing::TTempFolder;
 using testing::WriteBytes;
 
 TEST(ExchangeFields, NamesNumbersAndRecordFields) {
-  TSQLTerm store(":memory:", true);
-  EXPECT_EQ(store.ExportFieldHigh(), -1);
-  EXPECT_EQ(store.ImportFieldCount(), 0);
+  TExchangeFieldLists lists;
+  EXPECT_EQ(lists.ExportFieldHigh(), -1);
+  EXPECT_EQ(lists.ImportFieldCount(), 0);
   const std::pair<const char*, int> cases[] = {
       {"Translator", 12}, {"Client", 19}, {"History", 18}, {"Source Entry", 0}, {"source entry", 0}, {"Other", 0}};
-  for (const auto& [name, number] : cases) store.AddImportField(name, "t");
-  ASSERT_EQ(store.ImportFieldCount(), 6);
+  for (const auto& [name, number] : cases) lists.AddImportField(name, "t");
+  ASSERT_EQ(lists.ImportFieldCount(), 6);
   for (int i = 0; i < 6; ++i) {
     ExportDefPair p;
-    store.GetImportField(i, p);
+    lists.GetImportField(i, p);
     EXPECT_EQ(p.FieldIndex, cases[i].second) << cases[i].first;
   }
   // An index beyond the list leaves the record as it was.
   ExportDefPair kept{"x", "y", 7};
-  store.GetImportField(6, kept);
-  store.GetExportField(0, kept);
+  lists.GetImportField(6, kept);
+  lists.GetExportField(0, kept);
   EXPECT_EQ(kept.FieldName, "x");
   EXPECT_EQ(kept.FieldIndex, 7);
 
@@ -122,14 +122,15 @@ TEST(DefinitionEditor, OkAfterAddingTwoFieldsWritesTheSectionAtTheEnd) {
   TIniFile ini(dir / "Twinex.ini");
   TWorkspace ws;
   const TDefinitionChoice choice = m.Confirm(ini);
-  ASSERT_TRUE(EditExportDefinition(ini, choice, ws));
+  TExchangeFieldLists lists;
+  ASSERT_TRUE(EditExportDefinition(ini, choice, ws, lists));
   EXPECT_EQ(FileBytes(dir / "Twinex.ini"),
             "[Options]\r\nLanguage=1\r\n\r\n[Export Filter]\r\nFormat=3\r\nCount=2\r\nItem0=Source Entry==English\r\n"
             "Item1=Target Entry==French\r\nHeader=0\r\n");
   ASSERT_TRUE(ws.FTermBase);
-  EXPECT_EQ(ws.FTermBase->ExportFormat, 3);
-  ASSERT_EQ(ws.FTermBase->ExportFieldHigh(), 1);
-  EXPECT_EQ(ws.FTermBase->ExportFields[1].FieldTag, "French");
+  EXPECT_EQ(lists.ExportFormat, 3);
+  ASSERT_EQ(lists.ExportFieldHigh(), 1);
+  EXPECT_EQ(lists.ExportFields[1].FieldTag, "French");
 
   // Showing the dialog again gives the same definition.
   TDefinitionEditorModel again(true);
@@ -238,16 +239,18 @@ TEST(EditDefinition, ExportNeedsAFormatAndAFieldExceptForTheFixedFormats) {
   TTempFolder dir;
   TIniFile ini(dir / "Twinex.ini");
   TWorkspace ws;
-  EXPECT_FALSE(EditExportDefinition(ini, {-1, false, {}}, ws));
+  TExchangeFieldLists lists;
+  EXPECT_FALSE(EditExportDefinition(ini, {-1, false, {}}, ws, lists));
   EXPECT_EQ(FileBytes(dir / "Twinex.ini"), "<missing>");
-  EXPECT_FALSE(EditExportDefinition(ini, {3, true, {}}, ws));
+  EXPECT_FALSE(EditExportDefinition(ini, {3, true, {}}, ws, lists));
   EXPECT_FALSE(ws.FTermBase);
   for (int format : {6, 7}) {
-    EXPECT_TRUE(EditExportDefinition(ini, {format, false, {}}, ws)) << format;
+    EXPECT_TRUE(EditExportDefinition(ini, {format, false, {}}, ws, lists)) << format;
     EXPECT_EQ(ini.ReadInteger(kExportFilterSection, "Count", -1), 0);
   }
-  EXPECT_TRUE(EditExportDefinition(ini, {1, false, {{"Note", "N", 0}, {"Note", "N", 0}}}, ws));
-  EXPECT_EQ(ws.FTermBase->ExportFieldHigh(), 1);
+  EXPECT_TRUE(EditExportDefinition(ini, {1, false, {{"Note", "N", 0}, {"Note", "N", 0}}}, ws, lists));
+  EXPECT_TRUE(ws.FTermBase);
+  EXPECT_EQ(lists.ExportFieldHigh(), 1);
   EXPECT_EQ(ini.ReadString(kExportFilterSection, "Item1", ""), "Note==N");
 }
 
@@ -255,15 +258,17 @@ TEST(EditDefinition, ImportIsFalseOnlyWhenCancelled) {
   TTempFolder dir;
   TIniFile ini(dir / "Twinex.ini");
   TWorkspace ws;
-  EXPECT_TRUE(EditImportDefinition(ini, {-1, false, {}}, ws));
-  EXPECT_TRUE(EditImportDefinition(ini, {2, true, {}}, ws));
+  TExchangeFieldLists lists;
+  EXPECT_TRUE(EditImportDefinition(ini, {-1, false, {}}, ws, lists));
+  EXPECT_TRUE(EditImportDefinition(ini, {2, true, {}}, ws, lists));
   EXPECT_FALSE(ws.FTermBase);
   EXPECT_EQ(ini.ReadInteger(kImportFilterSection, "Format", -1), 2);
   EXPECT_TRUE(ini.ReadBool(kImportFilterSection, "Header", false));
-  EXPECT_TRUE(EditImportDefinition(ini, {1, false, {{"Translator", "T", 0}}}, ws));
-  ASSERT_EQ(ws.FTermBase->ImportFieldCount(), 1);
-  EXPECT_EQ(ws.FTermBase->ImportFields[0].FieldIndex, 12);
-  EXPECT_EQ(ws.FTermBase->ImportFormat, 1);
+  EXPECT_TRUE(EditImportDefinition(ini, {1, false, {{"Translator", "T", 0}}}, ws, lists));
+  EXPECT_TRUE(ws.FTermBase);
+  ASSERT_EQ(lists.ImportFieldCount(), 1);
+  EXPECT_EQ(lists.ImportFields[0].FieldIndex, 12);
+  EXPECT_EQ(lists.ImportFormat, 1);
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ using testing::FixtureTermBase;
 using testing::TTempFolder;
 using testing::Utf16LeFile;
 
+// Writes the export with the definition fields (by default the fixture's definition D).
 int Export(int format, TSQLTerm* store, const QString& path, const QString& temp = {},
-           IOfficeProducer* office = nullptr) {
-  return MakeTermBaseWriter(format)->Write(path, TExportContext{store, temp, office});
+           IOfficeProducer* office = nullptr, std::vector<ExportDefPair> fields = DefinitionD()) {
+  return MakeTermBaseWriter(format)->Write(path, TExportContext{store, temp, office, std::move(fields)});
 }
 
 TEST(TermBaseExport, EveryTextFormatByteForByte) {
@@ -43,7 +44,6 @@ TEST(TermBaseExport, EmptyTermBase) {
   TTempFolder dir;
   TSQLTerm store(":memory:", true);
   store.CreateTables();
-  for (const ExportDefPair& d : DefinitionD()) store.AddExportField(d.FieldName, d.FieldTag);
   const std::pair<int, const char16_t*> cases[] = {
       {xfHtml, u""},
       {xfMultiTermText, u""},
@@ -185,10 +185,8 @@ TEST(TermBaseExport, MultiTermXmlIsWellFormedWhateverTheTagsAndValues) {
   r.TrgtTerm = "\"quoted\"";
   r.Note = "n";
   store.InsertTerm(r);
-  store.AddExportField("Source Entry", "\"<&");
-  store.AddExportField("Note", "a\"b");
-  store.AddExportField("Target Entry", "French");
-  Export(xfMultiTermXml, &store, dir / "x.xml");
+  Export(xfMultiTermXml, &store, dir / "x.xml", {}, nullptr,
+         {{"Source Entry", "\"<&", 0}, {"Note", "a\"b", 0}, {"Target Entry", "French", 0}});
   EXPECT_EQ(office::testing::XmlError(FileBytes(dir / "x.xml")), "");
   if (!common::FindProgram("xmllint").empty()) {
     EXPECT_EQ(common::RunProgram(common::FindProgram("xmllint"), {"xmllint", "--noout", (dir / "x.xml").toStdString()}),
@@ -222,9 +220,10 @@ TEST(TermBaseExport, MultiTermXmlIsWellFormedForEveryEntryAndDefinition) {
     TSQLTerm store(":memory:", true);
     store.CreateTables();
     for (const TTermRecord& r : records) store.InsertTerm(r);
-    for (const char* name : definitions[d]) store.AddExportField(name, QString(name).left(2));
+    TExchangeFieldLists lists;
+    for (const char* name : definitions[d]) lists.AddExportField(name, QString(name).left(2));
     const QString path = dir / QStringLiteral("d%1.xml").arg(d);
-    EXPECT_EQ(Export(xfMultiTermXml, &store, path), static_cast<int>(records.size()));
+    EXPECT_EQ(Export(xfMultiTermXml, &store, path, {}, nullptr, lists.ExportFields), static_cast<int>(records.size()));
     EXPECT_EQ(office::testing::XmlError(FileBytes(path)), "") << d;
     if (!xmllint.empty()) {
       EXPECT_EQ(common::RunProgram(xmllint, {"xmllint", "--noout", path.toStdString()}), 0) << d;
@@ -283,23 +282,22 @@ TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
   // An empty term base: the wrapper lines only, the header line only; the producers still run.
   TSQLTerm empty(":memory:", true);
   empty.CreateTables();
-  empty.AddExportField("Source Entry", "English");
-  EXPECT_EQ(Export(xfVornex, &empty, out / "x.y.doc", temp.Path(), &office), 0);
+  const std::vector<ExportDefPair> sourceOnly = {{"Source Entry", "English", 0}};
+  EXPECT_EQ(Export(xfVornex, &empty, out / "x.y.doc", temp.Path(), &office, sourceOnly), 0);
   EXPECT_EQ(office.calls.value(2), "doc " + temp.Path() + "x.y.htm -> " + (out / "x.y.doc"));
   EXPECT_EQ(office.htmlBytes, Utf16LeFile(u"<HTML>\r\n</HTML>\r\n"));
-  EXPECT_EQ(Export(xfExcel, &empty, out / "e.xlsx", temp.Path(), &office), 0);
+  EXPECT_EQ(Export(xfExcel, &empty, out / "e.xlsx", temp.Path(), &office, sourceOnly), 0);
   EXPECT_EQ(office.textBytes, Utf16LeFile(u"English\r\n"));
 }
 
 TEST(OfficeExport, RealDocumentAndWorkbook) {
   TTempFolder temp, out;
   auto store = FixtureTermBase();
-  store->ClearExportFields();
-  store->AddExportField("Source Entry", "English");
-  store->AddExportField("Target Entry", "French");
-  store->AddExportField("History", "His");
-  store->AddExportField("Source Context", "Ctx");
-  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path()), 2);
+  const std::vector<ExportDefPair> fields = {{"Source Entry", "English", 0},
+                                             {"Target Entry", "French", 0},
+                                             {"History", "His", 0},
+                                             {"Source Context", "Ctx", 0}};
+  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), nullptr, fields), 2);
   const auto paragraphs = office::testing::ReadDocxParagraphs((out / "terms.docx").toStdString());
   std::vector<std::string> texts;
   for (const auto& p : paragraphs) texts.push_back(p.Text());
@@ -311,7 +309,7 @@ TEST(OfficeExport, RealDocumentAndWorkbook) {
   EXPECT_FALSE(paragraphs[7].runs[1].bold);
   EXPECT_EQ(paragraphs[5].runs[0].colour, "800080");
 
-  EXPECT_EQ(Export(xfExcel, store.get(), out / "terms.xlsx", temp.Path()), 2);
+  EXPECT_EQ(Export(xfExcel, store.get(), out / "terms.xlsx", temp.Path(), nullptr, fields), 2);
   const auto rows = office::testing::ReadXlsxRows((out / "terms.xlsx").toStdString());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0][3].text, "Ctx");

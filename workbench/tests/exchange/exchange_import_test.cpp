@@ -23,8 +23,10 @@ using testing::TTempFolder;
 struct TImportFixture {
   TImportFixture(std::initializer_list<std::pair<QString, QString>> defs) : store(":memory:", true) {
     store.CreateTables();
-    for (const auto& [name, tag] : defs) store.AddImportField(name, tag);
+    TExchangeFieldLists lists;
+    for (const auto& [name, tag] : defs) lists.AddImportField(name, tag);
     context.Store = &store;
+    context.Fields = lists.ImportFields;
     context.SrceLang = 2;
     context.TrgtLang = 5;
   }
@@ -191,9 +193,9 @@ TEST(ImportWordDoc, ProgressEveryHundredSourceEntriesAndInsertFailures) {
 
   // A store that refuses every insert: each code is reported and the import goes on.
   TSQLTerm broken(":memory:", true);  // no table
-  broken.AddImportField("Source Entry", "E");
   TImportContext context;
   context.Store = &broken;
+  context.Fields = {{"Source Entry", "E", 0}};
   std::vector<int> codes;
   context.InsertFailed = [&](int code) { codes.push_back(code); };
   EXPECT_EQ(ImportWordDocLines({"[E] \ta", "[~]", "[E] \tb"}, context), 0);
@@ -302,11 +304,12 @@ TEST(ImportReaders, AValueOfAbsurdLengthEndsTheImportAtItsLine) {
 // Export in a format, then import the file back with the same fields under the same tags.
 QStringList RoundTrip(int format, const std::vector<ExportDefPair>& defs, TSQLTerm& source, const QString& path,
                       const TConvertDocument& convert = {}, const QString& temp = {}) {
-  source.ClearExportFields();
-  for (const ExportDefPair& d : defs) source.AddExportField(d.FieldName, d.FieldTag);
-  MakeTermBaseWriter(format)->Write(path, TExportContext{&source, temp, nullptr});
+  TExchangeFieldLists lists;
+  for (const ExportDefPair& d : defs) lists.AddExportField(d.FieldName, d.FieldTag);
+  MakeTermBaseWriter(format)->Write(path, TExportContext{&source, temp, nullptr, lists.ExportFields});
   TImportFixture f({});
-  for (const ExportDefPair& d : defs) f.store.AddImportField(d.FieldName, d.FieldTag);
+  for (const ExportDefPair& d : defs) lists.AddImportField(d.FieldName, d.FieldTag);
+  f.context.Fields = lists.ImportFields;
   f.context.Header = true;
   f.context.TempFolder = temp;
   f.context.Convert = convert;

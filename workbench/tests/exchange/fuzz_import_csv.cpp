@@ -14,11 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace twinlex;
   TSQLTerm store(QStringLiteral(":memory:"), true);
   store.CreateTables();
-  store.AddImportField("Source Entry", "S");
-  store.AddImportField("History", "H");
-  store.AddImportField("Note", "N");
+  TExchangeFieldLists lists;
+  lists.AddImportField("Source Entry", "S");
+  lists.AddImportField("History", "H");
+  lists.AddImportField("Note", "N");
   TImportContext context;
   context.Store = &store;
+  context.Fields = lists.ImportFields;
   context.Header = size > 0 && (data[0] & 1) != 0;
   // The lines as the file reader gives them.
   TTextLines source(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size)));

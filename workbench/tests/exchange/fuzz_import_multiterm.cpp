@@ -12,12 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace twinlex;
   TSQLTerm store(QStringLiteral(":memory:"), true);
   store.CreateTables();
-  for (const char* tag : {"English", "French", "", "Eng", "His"}) store.AddImportField("Source Entry", tag);
-  store.AddImportField("Target Entry", "French");
-  store.AddImportField("History", "His");
-  store.AddImportField("Other", "O");
+  TExchangeFieldLists lists;
+  for (const char* tag : {"English", "French", "", "Eng", "His"}) lists.AddImportField("Source Entry", tag);
+  lists.AddImportField("Target Entry", "French");
+  lists.AddImportField("History", "His");
+  lists.AddImportField("Other", "O");
   TImportContext context;
   context.Store = &store;
+  context.Fields = lists.ImportFields;
   // The lines as the file reader gives them.
   TTextLines source(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size)));
   QStringList lines;

@@ -12,12 +12,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace twinlex;
   TSQLTerm store(QStringLiteral(":memory:"), true);
   store.CreateTables();
-  store.AddImportField("Source Entry", "English");
-  store.AddImportField("Target Entry", "French");
-  store.AddImportField("History", "His");
-  store.AddImportField("Other", "");
+  TExchangeFieldLists lists;
+  lists.AddImportField("Source Entry", "English");
+  lists.AddImportField("Target Entry", "French");
+  lists.AddImportField("History", "His");
+  lists.AddImportField("Other", "");
   TImportContext context;
   context.Store = &store;
+  context.Fields = lists.ImportFields;
   int last = 0;
   context.EntriesRead = [&last](int n) {
     if (n != last + 100) std::abort();

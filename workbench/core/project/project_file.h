@@ -1,14 +1,6 @@
 #pragma once
-// Project files (".pst"): the whole working state of a document pair between runs, and the project commands'
-// state changes without widgets.
-//
-// File layout (UTF-16LE, byte-order mark, CR LF after every line, the last included):
-//   Source=<docs*bitexts*memory paths>CoSource=<converted texts>
-//   Target=<docs*bitexts*memory paths>CoSource=<converted texts>
-//   Fiches=<L>                          then the L lines of the tagged record block (tagged_block.h)
-//   MT=<units>                          then FirstSource,FirstTarget,ExtraSource,ExtraTarget,Score per unit
-//   DS=<n> / DC=<n>                     then "term",Score,N,pos1..posN,F,form1..formF per candidate
-//   PS=<n> / PC=<n>                     then StartPos,EndPos,Length,LineCount,0 per segment
+// Project sessions: a project file (".pst", its bytes in project_codec.h) loaded into the working state of a
+// document pair and saved from it, and the project commands' state changes without widgets.
 //
 // Loading is all or nothing: the file is read and checked completely (counts and indexes against the values
 // present, units against the segment tables, segments and candidate positions against the text lengths)
@@ -21,10 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbench/core/workspace/alignment.h"
-#include "workbench/core/workspace/candidates.h"
 #include "workbench/core/documents/documents.h"
-#include "workbench/core/workspace/term_base.h"
+#include "workbench/core/project/project_codec.h"
 
 namespace twinlex {
 
@@ -47,45 +37,9 @@ QString WarehouseFolder(const TWorkspace& ws);
 // True when path names an existing regular file whose real path (links resolved) lies inside the folder.
 bool LiesInsideFolder(const QString& path, const QString& folder);
 
-// A path can be written into a project file's document lines: no line break or other control character, no
-// "*" (the list separator) and no "CoSource=" (the key that ends the list).
-bool IsStorableProjectPath(const QString& path);
-
-// Splits line 1 or 2: the entries after the first "=" up to the first "CoSource=", the texts after it, both
-// split at "*" (an empty part gives one empty piece). Without "CoSource=" only entries.
-void ParseDocumentLine(const QString& line, QStringList& entries, QStringList& texts);
-
-// The whole file as bytes. Throws std::runtime_error when a path cannot be stored in the format
-// (IsStorableProjectPath); every other value is written single-line.
-std::string EncodeProject(const TWorkspace& ws);
 // Writes the project to path atomically (temporary file beside it, then renamed over it): a failure keeps the
 // previous file and throws std::runtime_error.
 void SaveProject(const TWorkspace& ws, const QString& path);
-
-// The content of a project file as read, before it is applied to a workspace.
-struct TProjectData {
-  QStringList SourceDocs, SourceTexts, TargetDocs, TargetTexts;
-  bool HasTables = false;  // a "Fiches=" line with a value: term base, units, candidates and segments follow
-  std::vector<TTermRecord> Records;
-  TUnitTable Units;
-  TCandidateList SourceCandidates, TargetCandidates;
-  TSegmentTable SourceSegments, TargetSegments;
-};
-
-enum class TProjectStatus {
-  Loaded,        // LoadProject's result 0
-  NoMark,        // result -1: no byte-order mark (FF FE), no message of its own
-  NoSourceLine,  // result -1: the first line does not begin with "Source=": message 8
-  Failed,        // result -1: malformed file, unreadable file or failed conversion; Error says what
-};
-
-// Decodes and checks the file structure (counts, values, units against the segment counts). Status Loaded
-// with data filled, NoMark or NoSourceLine; throws TProjectFormatError for a malformed file.
-TProjectStatus DecodeProject(std::string_view bytes, TProjectData& data);
-
-// Checks every segment (StartPos >= 1, Length >= 0, StartPos + Length - 1 <= the text length) and every
-// candidate position (1..text length) against the lengths of the two texts. Throws TProjectFormatError.
-void CheckAgainstTexts(const TProjectData& data, qsizetype sourceLength, qsizetype targetLength);
 
 struct TProjectLoadResult {
   TProjectStatus Status = TProjectStatus::Failed;

@@ -111,9 +111,10 @@ int Read(const std::string& kind, const std::string& path) {
     TWorkspace ws;
     TNoConverter converter;
     const TProjectLoadResult r = LoadProject(ws, QString::fromStdString(path), converter);
-    outcome = r.Status == TProjectStatus::Loaded
-                  ? QStringLiteral("loaded, %1 entries").arg(ws.FTermBase ? ws.FTermBase->EntryCount() : 0)
-                  : QStringLiteral("refused: ") + r.Error.left(120);
+    outcome =
+        r.Status == TProjectStatus::Loaded
+            ? QStringLiteral("loaded, %1 entries").arg(ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0)
+            : QStringLiteral("refused: ") + r.Error.left(120);
   } else {
     TSQLTerm store(QStringLiteral(":memory:"), true);
     store.CreateTables();

@@ -155,7 +155,7 @@ void TfrmTwinex::btnLookInContextClick() {
 void TfrmTwinex::ClearEntryList() { cardModel->ClearList(); }
 
 void TfrmTwinex::CardMouseMove(int field) {
-  if (!ws.FLoading) cardView->RestingColours();
+  if (!ws.project.FLoading) cardView->RestingColours();
   if (field >= 0) cardView->Light(static_cast<TCardField>(field));
 }
 

@@ -111,7 +111,7 @@ TExchangeEnvironment TfrmTwinex::ExchangeEnvironment() {
   env.Office = &DefaultOfficeProducer();
   // The word-processor import converts the document with the converter of the path options.
   env.Convert = [this](const QString& document, const QString& textFile) {
-    RunConverter(document, textFile, TConverterSetup{ws.FVornexPath, ws.FMonvornPath});
+    RunConverter(document, textFile, TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath});
   };
   return env;
 }
@@ -120,6 +120,6 @@ void TfrmTwinex::mnuTerminoExportAllClick() { TermBaseExport(ws, *FIniFile, Exch
 
 void TfrmTwinex::mnuTerminoImportAllClick() { TermBaseImport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment()); }
 
-void TfrmTwinex::mnuClearTerminoClick() { EmptyTermBase(ws, ExchangeWindow()); }
+void TfrmTwinex::mnuClearTerminoClick() { EmptyTermBase(ws.project, ExchangeWindow()); }
 
 }  // namespace twinlex

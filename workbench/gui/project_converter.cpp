@@ -18,9 +18,9 @@ bool TProjectDocumentConverter::ConvertDocument(const QString& document, QString
     if (refused_) refused_(document);
     return false;
   }
-  const QString stored = WarehouseFileName(document, ws_.DataDir());
+  const QString stored = WarehouseFileName(document, ws_.folders.DataDir());
   if (stored.isEmpty()) return false;  // the document no longer exists
-  RunConverter(document, stored, TConverterSetup{ws_.FVornexPath, ws_.FMonvornPath, runProgram_});
+  RunConverter(document, stored, TConverterSetup{ws_.folders.FVornexPath, ws_.folders.FMonvornPath, runProgram_});
   text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
   common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
   textPath = stored;

@@ -69,8 +69,8 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   TAcceptResult result;
   QString source = CleanTermText(host.SourceBoxText());
   QString target = CleanTermText(host.TargetBoxText());
-  const int sourceIndex = ws.FSourceCandidates.IndexOf(LowerSimple(source));
-  const int targetIndex = ws.FTargetCandidates.IndexOf(LowerSimple(target));
+  const int sourceIndex = ws.candidates.FSourceCandidates.IndexOf(LowerSimple(source));
+  const int targetIndex = ws.candidates.FTargetCandidates.IndexOf(LowerSimple(target));
   host.ClearSelectionBoxes();
 
   if (!dialog_) AttributeDefaultsChanged(options);
@@ -79,18 +79,19 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   dialog.TrgtTerm = target;
   dialog.TargetItems.clear();
   for (const int pair : host.TargetRowPairs())
-    if (pair >= 0 && pair < ws.FPairs.Count()) dialog.TargetItems.append(ws.FPairs.TargetTerm(pair));
+    if (pair >= 0 && pair < ws.candidates.FPairs.Count())
+      dialog.TargetItems.append(ws.candidates.FPairs.TargetTerm(pair));
 
   const bool shown = options.chkAskAttrib;
   if (shown && !host.ExecNewEntryDialog(dialog)) {
-    if (ws.FBatchRunning) {
+    if (ws.project.FBatchRunning) {
       // The batch drops a pair the user turned down (Deleted.db is not written).
-      ws.FProjectSaved = false;
+      ws.project.FProjectSaved = false;
       const int row = host.SelectedSourceRow();
       if (row >= 0) {
-        const int k = ws.FSourceCandidates.IndexOf(host.SourceRowTerm(row));
+        const int k = ws.candidates.FSourceCandidates.IndexOf(host.SourceRowTerm(row));
         if (k >= 0) {
-          ws.FSourceCandidates.Unit(k).Occurrences = 0;
+          ws.candidates.FSourceCandidates.Unit(k).Occurrences = 0;
           host.DeleteSourceRow(row);
         }
       }
@@ -106,12 +107,12 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     return result;
   }
 
-  ws.FProjectSaved = false;
-  TSQLTerm& termBase = ws.EnsureTermBase();
-  TTermRecord record(ws.FSourceLang, ws.FTargetLang);
+  ws.project.FProjectSaved = false;
+  TSQLTerm& termBase = ws.project.EnsureTermBase();
+  TTermRecord record(ws.documents.FSourceLang, ws.documents.FTargetLang);
   record.SrceTerm = source;
   record.TrgtTerm = target;
-  ws.FTermListStale = true;
+  ws.project.FTermListStale = true;
 
   const TEntryAttributes& attributes = dialog.Attributes;
   record.Subject = attributes.Subject;
@@ -134,8 +135,8 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     dialog.Attributes.TrgtSyn.clear();
   }
 
-  const QString sourceTag = LanguageTag(ws.FSourceLang);
-  const QString targetTag = LanguageTag(ws.FTargetLang);
+  const QString sourceTag = LanguageTag(ws.documents.FSourceLang);
+  const QString targetTag = LanguageTag(ws.documents.FTargetLang);
   if (!pane.IsEmpty() && options.chkAddContext) {
     // The top block: the caret on its "[~]" line flags both its lines.
     pane.SetSelection(1);
@@ -146,8 +147,8 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   record.TrgtCtx = contexts.TrgtCtx;
 
   if (options.chkKeepDocName) {
-    record.SrcePath = DocumentNames(ws.FSourceDocs, ws.FBitexts, ws.FMemories);
-    record.TrgtPath = DocumentNames(ws.FTargetDocs, ws.FBitexts, ws.FMemories);
+    record.SrcePath = DocumentNames(ws.documents.FSourceDocs, ws.documents.FBitexts, ws.documents.FMemories);
+    record.TrgtPath = DocumentNames(ws.documents.FTargetDocs, ws.documents.FBitexts, ws.documents.FMemories);
   }
 
   result.Outcome = TAcceptResult::TOutcome::Stored;
@@ -159,14 +160,14 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   if (selected >= 0) {
     const QString lowerSource = LowerSimple(source);
     const QString lowerTarget = LowerSimple(target);
-    if (sourceIndex >= 0) ws.FSourceCandidates.Unit(sourceIndex).TermState = 1;
-    if (targetIndex >= 0) ws.FTargetCandidates.Unit(targetIndex).TermState = 1;
-    const int pair = ws.FPairs.IndexOfTarget(lowerTarget);
-    if (pair >= 0) ws.FPairs.Unit(pair).TargetState = 1;
+    if (sourceIndex >= 0) ws.candidates.FSourceCandidates.Unit(sourceIndex).TermState = 1;
+    if (targetIndex >= 0) ws.candidates.FTargetCandidates.Unit(targetIndex).TermState = 1;
+    const int pair = ws.candidates.FPairs.IndexOfTarget(lowerTarget);
+    if (pair >= 0) ws.candidates.FPairs.Unit(pair).TargetState = 1;
     if (options.chkDeleteAdd && sourceIndex >= 0 && host.SourceRowTerm(selected) == lowerSource) {
-      ws.FSourceCandidates.Unit(sourceIndex).Occurrences = 0;
+      ws.candidates.FSourceCandidates.Unit(sourceIndex).Occurrences = 0;
       host.DeleteSourceRow(selected);
-      if (targetIndex >= 0) ws.FTargetCandidates.Unit(targetIndex).Occurrences = 0;
+      if (targetIndex >= 0) ws.candidates.FTargetCandidates.Unit(targetIndex).Occurrences = 0;
     }
   }
   host.SelectSourceRow(NextRowAfterAccept(selected, countBefore, host.SourceRowCount(), options.chkGotoFirst));

@@ -20,12 +20,12 @@ class TBatchEnd {
         maximum_(maximum),
         maxContext_(host.OptionBox(TOptionBox::txtMaxContext)),
         maxMatch_(host.OptionBox(TOptionBox::txtMaxMatch)),
-        minMatch_(ws.FMinMatch) {}
+        minMatch_(ws.candidates.FMinMatch) {}
   ~TBatchEnd() {
-    ws_.FBatchRunning = false;
+    ws_.project.FBatchRunning = false;
     host_.SetOptionBox(TOptionBox::txtMaxContext, maxContext_);
     host_.SetOptionBox(TOptionBox::txtMaxMatch, maxMatch_);
-    ws_.FMinMatch = minMatch_;
+    ws_.candidates.FMinMatch = minMatch_;
     host_.SetBatchProgress(maximum_, maximum_);
     host_.ShowBatchProgress(false);
   }
@@ -56,13 +56,13 @@ class TRowKnowledge {
       valid_ = false;
       const std::optional<TPairLevels> levels = host.SourceRowPairLevels();
       if (!levels) return;
-      source_ = levels->Source < ws.FSourceCandidates.Count() ? levels->Source : -1;
-      sourceOccurrences_ = source_ >= 0 ? ws.FSourceCandidates.Unit(source_).Occurrences : 0;
+      source_ = levels->Source < ws.candidates.FSourceCandidates.Count() ? levels->Source : -1;
+      sourceOccurrences_ = source_ >= 0 ? ws.candidates.FSourceCandidates.Unit(source_).Occurrences : 0;
       targets_.clear();
       levels_.clear();
       for (const auto& [target, level] : levels->Targets) {
-        if (target >= 0 && target < ws.FTargetCandidates.Count())
-          targets_.emplace_back(target, ws.FTargetCandidates.Unit(target).Occurrences);
+        if (target >= 0 && target < ws.candidates.FTargetCandidates.Count())
+          targets_.emplace_back(target, ws.candidates.FTargetCandidates.Unit(target).Occurrences);
         levels_.push_back(level);
       }
       std::sort(levels_.begin(), levels_.end());
@@ -73,9 +73,11 @@ class TRowKnowledge {
     } else {
       // Targets that lost their occurrences since only take pairs away: the levels held still cover the ranking.
       for (auto& [target, occurrences] : targets_)
-        occurrences = target < ws.FTargetCandidates.Count() ? ws.FTargetCandidates.Unit(target).Occurrences : -1;
+        occurrences = target < ws.candidates.FTargetCandidates.Count()
+                          ? ws.candidates.FTargetCandidates.Unit(target).Occurrences
+                          : -1;
     }
-    visitMinMatch_ = ws.FMinMatch;
+    visitMinMatch_ = ws.candidates.FMinMatch;
     bestPercent_ = bestPercent;
     bestMarked_ = bestMarked;
   }
@@ -96,14 +98,15 @@ class TRowKnowledge {
  private:
   bool Valid(const TWorkspace& ws, const IBatchHost& host) const {
     if (!valid_) return false;
-    if (source_ >= ws.FSourceCandidates.Count() ||
-        (source_ >= 0 && ws.FSourceCandidates.Unit(source_).Occurrences != sourceOccurrences_))
+    if (source_ >= ws.candidates.FSourceCandidates.Count() ||
+        (source_ >= 0 && ws.candidates.FSourceCandidates.Unit(source_).Occurrences != sourceOccurrences_))
       return false;
     return host.OptionBox(TOptionBox::txtMinOcc) == minOcc_ && host.OptionBox(TOptionBox::txtMaxMatch) == maxMatch_;
   }
   bool TargetsUnchanged(const TWorkspace& ws) const {
     for (const auto& [target, occurrences] : targets_)
-      if (target >= ws.FTargetCandidates.Count() || ws.FTargetCandidates.Unit(target).Occurrences != occurrences)
+      if (target >= ws.candidates.FTargetCandidates.Count() ||
+          ws.candidates.FTargetCandidates.Unit(target).Occurrences != occurrences)
         return false;
     return true;
   }
@@ -144,17 +147,17 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
   maximum = (100 - lowest + 1) * qualifying;
   host.SetBatchProgress(position, maximum);
   host.ShowBatchProgress(true);
-  ws.FBatchRunning = true;
+  ws.project.FBatchRunning = true;
 
   std::unordered_map<QString, TRowKnowledge> knowledge;  // by source row term
-  const QString sourceTag = LanguageTag(ws.FSourceLang);
-  const QString targetTag = LanguageTag(ws.FTargetLang);
+  const QString sourceTag = LanguageTag(ws.documents.FSourceLang);
+  const QString targetTag = LanguageTag(ws.documents.FTargetLang);
   for (int p = 100; p >= lowest; --p) {
-    ws.FMinMatch = p - 5;
+    ws.candidates.FMinMatch = p - 5;
     host.ProcessMessages();
-    if (!ws.FBatchRunning) break;
+    if (!ws.project.FBatchRunning) break;
     int i = 0;
-    while (i < host.SourceRowCount() && ws.FBatchRunning) {
+    while (i < host.SourceRowCount() && ws.project.FBatchRunning) {
       host.SetBatchProgress(++position, maximum);
       TRowKnowledge& known = knowledge[host.SourceRowTerm(i)];
       if (host.SourceRowOccurrences(i) >= minOcc && known.CannotReach(ws, host, p)) {
@@ -162,7 +165,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         host.ProcessMessages();
         ++i;
         host.ProcessMessages();
-        if (!ws.FBatchRunning) break;
+        if (!ws.project.FBatchRunning) break;
         continue;
       }
       host.SelectSourceRow(i);
@@ -172,13 +175,13 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
 
       const std::vector<int> targets = host.TargetRowPairs();
       const int best = targets.empty() ? -1 : targets.front();
-      if (best < 0 || best >= ws.FPairs.Count() || ws.FPairs.Unit(best).TargetState == 1 ||
-          ws.FPairs.Unit(best).TargetState == 2) {
-        known.Learn(ws, host, INT_MIN, best >= 0 && best < ws.FPairs.Count());
+      if (best < 0 || best >= ws.candidates.FPairs.Count() || ws.candidates.FPairs.Unit(best).TargetState == 1 ||
+          ws.candidates.FPairs.Unit(best).TargetState == 2) {
+        known.Learn(ws, host, INT_MIN, best >= 0 && best < ws.candidates.FPairs.Count());
         ++i;
         continue;
       }
-      const int bestPercent = RoundHalfEven(static_cast<long double>(ws.FPairs.Unit(best).Score) * 100);
+      const int bestPercent = RoundHalfEven(static_cast<long double>(ws.candidates.FPairs.Unit(best).Score) * 100);
       known.Learn(ws, host, bestPercent, false);
       if (bestPercent < p) {
         ++i;
@@ -189,11 +192,11 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         }
         // What tells the next round to move on: the row gone, or the best target marked as in the term base.
         const int rowsBefore = host.SourceRowCount();
-        const int target = ws.FTargetCandidates.IndexOf(ws.FPairs.TargetTerm(best));
-        const int stateBefore = target >= 0 ? ws.FTargetCandidates.Unit(target).TermState : 0;
+        const int target = ws.candidates.FTargetCandidates.IndexOf(ws.candidates.FPairs.TargetTerm(best));
+        const int stateBefore = target >= 0 ? ws.candidates.FTargetCandidates.Unit(target).TermState : 0;
         if (acceptor.Accept(ws, pane, options, host).Outcome == TAcceptResult::TOutcome::Stored) ++result.Accepted;
         const bool rowDeleted = host.SourceRowCount() < rowsBefore;
-        const bool targetMarked = target >= 0 && ws.FTargetCandidates.Unit(target).TermState != stateBefore;
+        const bool targetMarked = target >= 0 && ws.candidates.FTargetCandidates.Unit(target).TermState != stateBefore;
         if (options.chkDeleteAdd) {
           // The rows after i have moved up; the thresholds below p will not see this one again.
           maximum -= p - lowest - 1;
@@ -205,7 +208,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         }
       }
       host.ProcessMessages();
-      if (!ws.FBatchRunning) break;
+      if (!ws.project.FBatchRunning) break;
     }
   }
   return result;
@@ -213,13 +216,13 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
 
 int OkBatch(TWorkspace& ws, TContextPane& pane, TEntryAcceptor& acceptor, const TOptionControls& options,
             IBatchHost& host) {
-  const int before = ws.FTermBase ? ws.FTermBase->EntryCount() : 0;
+  const int before = ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0;
   RunBatchCreation(ws, pane, acceptor, options, host);
   if (host.SourceRowCount() > 0) {
     host.SelectSourceRow(0);
     host.SourceRowClicked();
   }
-  const int after = ws.FTermBase ? ws.FTermBase->EntryCount() : 0;
+  const int after = ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0;
   return after - before;
 }
 

@@ -53,24 +53,25 @@ QString SpanText(const QString& document, int start, int end) {
 int ShowContexts(TContextPane& pane, const TWorkspace& ws, int a, int b, int maxContexts, const QString& sourceBox,
                  const QString& targetBox) {
   if (maxContexts <= 0) return 0;
-  if (a < 0 || a >= ws.FSourceCandidates.Count() || b < 0 || b >= ws.FTargetCandidates.Count()) return 0;
-  const std::vector<int> sourcePositions = Sorted(ws.FSourceCandidates.Unit(a).Positions);
-  const std::vector<int> targetPositions = Sorted(ws.FTargetCandidates.Unit(b).Positions);
-  const QString sourceTag = LanguageTag(ws.FSourceLang) + u' ';
-  const QString targetTag = LanguageTag(ws.FTargetLang) + u' ';
-  const int units = std::min(ws.FUnitCount, static_cast<int>(ws.FUnits.size()));
+  if (a < 0 || a >= ws.candidates.FSourceCandidates.Count() || b < 0 || b >= ws.candidates.FTargetCandidates.Count())
+    return 0;
+  const std::vector<int> sourcePositions = Sorted(ws.candidates.FSourceCandidates.Unit(a).Positions);
+  const std::vector<int> targetPositions = Sorted(ws.candidates.FTargetCandidates.Unit(b).Positions);
+  const QString sourceTag = LanguageTag(ws.documents.FSourceLang) + u' ';
+  const QString targetTag = LanguageTag(ws.documents.FTargetLang) + u' ';
+  const int units = std::min(ws.alignment.FUnitCount(), static_cast<int>(ws.alignment.FUnits().size()));
   int count = 0;
   for (int u = 0; u < units; ++u) {
-    const TAlignedUnit& unit = ws.FUnits[static_cast<size_t>(u)];
+    const TAlignedUnit& unit = ws.alignment.FUnits()[static_cast<size_t>(u)];
     int sStart = 0, sEnd = 0, tStart = 0, tEnd = 0;
-    if (!UnitSpan(ws.FSourceSegments, unit.FirstSource, unit.ExtraSource, sStart, sEnd) ||
-        !UnitSpan(ws.FTargetSegments, unit.FirstTarget, unit.ExtraTarget, tStart, tEnd))
+    if (!UnitSpan(ws.alignment.FSourceSegments(), unit.FirstSource, unit.ExtraSource, sStart, sEnd) ||
+        !UnitSpan(ws.alignment.FTargetSegments(), unit.FirstTarget, unit.ExtraTarget, tStart, tEnd))
       continue;
     if (!AnyIn(sourcePositions, sStart, sEnd) || !AnyIn(targetPositions, tStart, tEnd)) continue;
 
     // The lengths before cleaning fix the search ranges below.
-    const QString s = SpanText(ws.SourceText, sStart, sEnd);
-    const QString t = SpanText(ws.TargetText, tStart, tEnd);
+    const QString s = SpanText(ws.documents.SourceText, sStart, sEnd);
+    const QString t = SpanText(ws.documents.TargetText, tStart, tEnd);
     const int L = static_cast<int>(s.size());
     const int M = static_cast<int>(t.size());
     pane.SetSelection(0, 0);
@@ -98,10 +99,10 @@ TTargetChoice SelectTargetCandidate(TContextPane& pane, const TWorkspace& ws, co
                                     const QString& targetRowTerm, const QString& sourceBox, int maxContexts,
                                     bool keepLower) {
   TTargetChoice choice;
-  const int a = ws.FSourceCandidates.IndexOf(sourceRowTerm);
+  const int a = ws.candidates.FSourceCandidates.IndexOf(sourceRowTerm);
   choice.TargetBox = targetRowTerm;
-  const int b = ws.FTargetCandidates.IndexOf(choice.TargetBox);
-  if (b >= 0) choice.TargetOccurrences = ws.FTargetCandidates.Unit(b).Occurrences;
+  const int b = ws.candidates.FTargetCandidates.IndexOf(choice.TargetBox);
+  if (b >= 0) choice.TargetOccurrences = ws.candidates.FTargetCandidates.Unit(b).Occurrences;
   choice.ContextsShown = ShowContexts(pane, ws, a, b, maxContexts, sourceBox, choice.TargetBox);
   if (!keepLower) {
     // The search leaves the pane's selection as it is.

@@ -25,9 +25,9 @@ std::u16string SegmentText(const QString& text, const TSegmentTable& table, int 
 
 std::vector<common::BitextRow> BitextRows(const TWorkspace& ws) {
   std::vector<common::BitextRow> rows;
-  for (const TAlignedUnit& unit : ws.FUnits) {
-    common::BitextRow row{SegmentText(ws.SourceText, ws.FSourceSegments, unit.FirstSource),
-                          SegmentText(ws.TargetText, ws.FTargetSegments, unit.FirstTarget)};
+  for (const TAlignedUnit& unit : ws.alignment.FUnits()) {
+    common::BitextRow row{SegmentText(ws.documents.SourceText, ws.alignment.FSourceSegments(), unit.FirstSource),
+                          SegmentText(ws.documents.TargetText, ws.alignment.FTargetSegments(), unit.FirstTarget)};
     if (!row.source.empty() && !row.target.empty()) rows.push_back(std::move(row));
   }
   return rows;

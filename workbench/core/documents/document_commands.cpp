@@ -63,22 +63,23 @@ bool ValidSegment(const TSegmentTable& segments, long long index) {
 
 // -1, 0 or +1: the position (from 1) lies before, in or after the source side of unit u. A unit naming
 // segments outside the table holds no position; the search moves on past it.
-int CompareSourceSide(const TWorkspace& ws, int position, int u) {
-  const TAlignedUnit& unit = ws.FUnits[static_cast<size_t>(u)];
+int CompareSourceSide(const TAlignmentPart& alignment, int position, int u) {
+  const TAlignedUnit& unit = alignment.FUnits()[static_cast<size_t>(u)];
   const long long last = static_cast<long long>(unit.FirstSource) + unit.ExtraSource;
-  if (!ValidSegment(ws.FSourceSegments, unit.FirstSource) || !ValidSegment(ws.FSourceSegments, last)) return 1;
-  if (position > ws.FSourceSegments[static_cast<size_t>(last)].EndPos) return 1;
-  if (position < ws.FSourceSegments[static_cast<size_t>(unit.FirstSource)].StartPos) return -1;
+  if (!ValidSegment(alignment.FSourceSegments(), unit.FirstSource) || !ValidSegment(alignment.FSourceSegments(), last))
+    return 1;
+  if (position > alignment.FSourceSegments()[static_cast<size_t>(last)].EndPos) return 1;
+  if (position < alignment.FSourceSegments()[static_cast<size_t>(unit.FirstSource)].StartPos) return -1;
   return 0;
 }
 
 // The unit holding a source position, by the binary search over the units (which lie in text order) that the
 // pairing uses: a position outside every unit gets a neighbouring one.
-int SourceUnitOf(const TWorkspace& ws, int position, int unitCount) {
+int SourceUnitOf(const TAlignmentPart& alignment, int position, int unitCount) {
   int lo = 0, hi = unitCount - 1, d = 0;
   do {
     const int mid = (lo + hi) / 2;
-    d = CompareSourceSide(ws, position, mid);
+    d = CompareSourceSide(alignment, position, mid);
     if (d == 0) return mid;
     if (d < 0)
       hi = mid;
@@ -92,18 +93,19 @@ TDocumentSelection SegmentSelection(const TSegment& segment) { return {segment.S
 
 }  // namespace
 
-std::optional<TSlopeSync> SlopeSync(const TWorkspace& ws, TDocumentSelection sourceSelection) {
-  const int units = std::min(ws.FUnitCount, static_cast<int>(ws.FUnits.size()));
+std::optional<TSlopeSync> SlopeSync(const TAlignmentPart& alignment, TDocumentSelection sourceSelection) {
+  const int units = alignment.FUnitCount();
   if (units <= 0) return std::nullopt;
   // The caret stands before the character it is at; segment positions count from 1.
-  const int u = SourceUnitOf(ws, sourceSelection.Start + 1, units);
-  const TAlignedUnit& unit = ws.FUnits[static_cast<size_t>(u)];
-  if (!ValidSegment(ws.FTargetSegments, unit.FirstTarget) || !ValidSegment(ws.FSourceSegments, unit.FirstSource))
+  const int u = SourceUnitOf(alignment, sourceSelection.Start + 1, units);
+  const TAlignedUnit& unit = alignment.FUnits()[static_cast<size_t>(u)];
+  if (!ValidSegment(alignment.FTargetSegments(), unit.FirstTarget) ||
+      !ValidSegment(alignment.FSourceSegments(), unit.FirstSource))
     return std::nullopt;
   TSlopeSync sync;
-  sync.Target = SegmentSelection(ws.FTargetSegments[static_cast<size_t>(unit.FirstTarget)]);
+  sync.Target = SegmentSelection(alignment.FTargetSegments()[static_cast<size_t>(unit.FirstTarget)]);
   if (sourceSelection.Length == 0)
-    sync.Source = SegmentSelection(ws.FSourceSegments[static_cast<size_t>(unit.FirstSource)]);
+    sync.Source = SegmentSelection(alignment.FSourceSegments()[static_cast<size_t>(unit.FirstSource)]);
   return sync;
 }
 

@@ -44,7 +44,7 @@ struct TSlopeSync {
   TDocumentSelection Target;
   std::optional<TDocumentSelection> Source;
 };
-std::optional<TSlopeSync> SlopeSync(const TWorkspace& ws, TDocumentSelection sourceSelection);
+std::optional<TSlopeSync> SlopeSync(const TAlignmentPart& alignment, TDocumentSelection sourceSelection);
 
 // btnFullTextClick: the first occurrence (ignoring case) of each box's text in its document; a side whose text
 // is empty or absent keeps its selection. Nothing while the batch creation runs.

@@ -38,7 +38,7 @@ class TWorkFiles {
 };
 
 TConverterSetup SetupOf(const TWorkspace& ws, const TDocumentsContext& ctx) {
-  return TConverterSetup{ws.FVornexPath, ws.FMonvornPath, ctx.runProgram};
+  return TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram};
 }
 
 // The lines of a text file in the system's text-file reading (byte-order mark honoured, else UTF-8).
@@ -63,9 +63,9 @@ bool InsideFolder(const QString& path, const QString& folder) {
 
 // Converts the documents of one side into warehouse texts and gives the side's joined canonical text.
 void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
-  const QStringList& docs = side == TSide::Source ? ws.FSourceDocs : ws.FTargetDocs;
-  QStringList& texts = side == TSide::Source ? ws.FSourceTexts : ws.FTargetTexts;
-  QString& paneText = side == TSide::Source ? ws.SourceText : ws.TargetText;
+  const QStringList& docs = side == TSide::Source ? ws.documents.FSourceDocs : ws.documents.FTargetDocs;
+  QStringList& texts = side == TSide::Source ? ws.documents.FSourceTexts : ws.documents.FTargetTexts;
+  QString& paneText = side == TSide::Source ? ws.documents.SourceText : ws.documents.TargetText;
   texts.clear();
   paneText.clear();
   TPaneText pane;
@@ -76,7 +76,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
         ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {doc}));
         continue;
       }
-      const QString stored = WarehouseFileName(doc, ws.DataDir());
+      const QString stored = WarehouseFileName(doc, ws.folders.DataDir());
       if (stored.isEmpty()) continue;  // a missing document is skipped; its name stays in the label
       RunConverter(doc, stored, setup);
       texts.append(stored);
@@ -105,8 +105,8 @@ QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& li
 TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
 
 void SetOneToOneUnits(TWorkspace& ws) {
-  TOneToOne built = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
-  ws.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
+  TOneToOne built = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
+  ws.alignment.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
 }
 
 }  // namespace
@@ -155,8 +155,8 @@ QString DocumentLabel(const TLocalizeClass& localizer, TSide side, const QString
 void LoadDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   ctx.ui.ShowDocumentsPage();
   TWaitScope wait(ctx.ui, QString());
-  ws.SourceText.clear();
-  ws.TargetText.clear();
+  ws.documents.SourceText.clear();
+  ws.documents.TargetText.clear();
   ctx.ui.ShowPane(TSide::Source, {});
   ctx.ui.ShowPane(TSide::Target, {});
   ConvertSide(ws, ctx, TSide::Source);
@@ -171,7 +171,7 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
   TBitextHalves halves;
   QString base;  // the name the halves take: the last bitext's name without its last four characters
   bool converted = false;
-  for (const QString& bitext : ws.FBitexts) {
+  for (const QString& bitext : ws.documents.FBitexts) {
     if (!ValidateStorablePath(bitext)) {
       ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {bitext}));
       continue;
@@ -194,15 +194,15 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgNoPairSurvives));
     return;
   }
-  const QStringList names = FileNames(ws.FBitexts);
-  ws.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.DataDir()));
+  const QStringList names = FileNames(ws.documents.FBitexts);
+  ws.documents.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.folders.DataDir()));
   const TPaneText sourcePane = HalfPane(halves.source);
-  ws.SourceText = sourcePane.text;
+  ws.documents.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, DocumentLabel(ctx.localizer, TSide::Source, names, QStringLiteral("; ")));
   ctx.ui.SetDocumentLabel(TSide::Target, DocumentLabel(ctx.localizer, TSide::Target, names, QStringLiteral("; ")));
-  ws.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.DataDir()));
+  ws.documents.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.folders.DataDir()));
   const TPaneText targetPane = HalfPane(halves.target);
-  ws.TargetText = targetPane.text;
+  ws.documents.TargetText = targetPane.text;
   SetOneToOneUnits(ws);
   ctx.ui.ShowPane(TSide::Source, sourcePane);
   ctx.ui.ShowPane(TSide::Target, targetPane);
@@ -210,27 +210,28 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
 }
 
 bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
-  if (ws.FSourceTexts.isEmpty() || ws.FTargetTexts.isEmpty())
+  if (ws.documents.FSourceTexts.isEmpty() || ws.documents.FTargetTexts.isEmpty())
     throw std::runtime_error("There is no converted text to align.");
-  ws.ClearAlignment();
+  ws.alignment.ClearAlignment();
   const QString temp = TempFolderOf(ctx);
   const QString srce = temp + QStringLiteral("srce.txt"), trgt = temp + QStringLiteral("trgt.txt");
   const QString page = temp + QStringLiteral("bitext.htm"), text = temp + QStringLiteral("bitext.txt");
   // Outputs of an earlier run are removed before anything starts, and every work file when this one ends.
   TWorkFiles work({srce, trgt, page, text});
 
-  for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
+  for (const auto& [texts, joinedFile] :
+       {std::pair{&ws.documents.FSourceTexts, srce}, std::pair{&ws.documents.FTargetTexts, trgt}}) {
     QString joined;
     for (const QString& file : *texts) joined += ReadWarehouseText(file).text;
     common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined), common::TFileWriterNamed::ByProgram);
   }
 
   // The aligner: seven arguments, no shell.
-  const std::string aligner = (ws.FVornexPath + QStringLiteral("/vornUC7")).toStdString();
+  const std::string aligner = (ws.folders.FVornexPath + QStringLiteral("/vornUC7")).toStdString();
   if (ctx.runProgram)
-    ctx.runProgram(aligner, {aligner, kAlignerOptions, kAlignerLanguagePair, ws.FMonvornPath.toStdString(),
-                             ws.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(),
-                             page.toStdString()});
+    ctx.runProgram(aligner,
+                   {aligner, kAlignerOptions, kAlignerLanguagePair, ws.folders.FMonvornPath.toStdString(),
+                    ws.folders.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()});
   RemoveFile(srce);
   RemoveFile(trgt);
   RunConverter(page, text, SetupOf(ws, ctx));
@@ -245,18 +246,18 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   }
   // The first converted text of each side takes the aligned text; one outside the warehouse (a project file can
   // name any file) is never overwritten: the aligned text goes to a new warehouse file instead.
-  const QString warehouse = WarehouseFolder(ws.DataDir());
+  const QString warehouse = WarehouseFolder(ws.folders.DataDir());
   auto target = [&](const QString& first) {
-    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.DataDir());
+    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.folders.DataDir());
   };
-  const QString s = target(ws.FSourceTexts.front()), t = target(ws.FTargetTexts.front());
+  const QString s = target(ws.documents.FSourceTexts.front()), t = target(ws.documents.FTargetTexts.front());
   common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source), common::TFileWriterNamed::ByProgram);
   common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target), common::TFileWriterNamed::ByProgram);
-  ws.FSourceTexts = QStringList{s};
-  ws.FTargetTexts = QStringList{t};
+  ws.documents.FSourceTexts = QStringList{s};
+  ws.documents.FTargetTexts = QStringList{t};
   const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);
-  ws.SourceText = sourcePane.text;
-  ws.TargetText = targetPane.text;
+  ws.documents.SourceText = sourcePane.text;
+  ws.documents.TargetText = targetPane.text;
   SetOneToOneUnits(ws);
   ctx.ui.ShowPane(TSide::Source, sourcePane);
   ctx.ui.ProcessMessages();
@@ -265,9 +266,9 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
 }
 
 void ImportChosenFiles(TWorkspace& ws, const TDocumentsContext& ctx) {
-  if (!ws.FSourceDocs.isEmpty()) LoadDocuments(ws, ctx);
-  if (!ws.FBitexts.isEmpty()) ImportBitexts(ws, ctx);
-  if (!ws.FMemories.isEmpty()) ImportTranslationMemory(ws, ctx, 0);
+  if (!ws.documents.FSourceDocs.isEmpty()) LoadDocuments(ws, ctx);
+  if (!ws.documents.FBitexts.isEmpty()) ImportBitexts(ws, ctx);
+  if (!ws.documents.FMemories.isEmpty()) ImportTranslationMemory(ws, ctx, 0);
 }
 
 }  // namespace twinlex

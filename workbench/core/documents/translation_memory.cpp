@@ -285,11 +285,11 @@ bool ReadTmxFiles(const QStringList& memories, const QString& appDir, IDocuments
 }
 
 void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int index) {
-  if (index < 0 || index >= ws.FMemories.size()) return;
+  if (index < 0 || index >= ws.documents.FMemories.size()) return;
   ctx.ui.ShowDocumentsPage();
   std::optional<TWaitScope> wait;
   wait.emplace(ctx.ui, ctx.localizer.LocalizedMessage(msgMemoryWait));
-  const TMemoryEntry memory = SplitMemoryEntry(ws.FMemories[index]);
+  const TMemoryEntry memory = SplitMemoryEntry(ws.documents.FMemories[index]);
   if (!ValidateStorablePath(memory.path)) {
     wait.reset();
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {memory.path}));
@@ -301,9 +301,10 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   bool made = false;
   try {
     if (trados) {
-      const QString converted = WarehouseFileName(memory.path, ws.DataDir());
+      const QString converted = WarehouseFileName(memory.path, ws.folders.DataDir());
       if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
-      RunConverter(memory.path, converted, TConverterSetup{ws.FVornexPath, ws.FMonvornPath, ctx.runProgram});
+      RunConverter(memory.path, converted,
+                   TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram});
       const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
       sourcePath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Srce.rtf");
       targetPath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Trgt.rtf");
@@ -316,7 +317,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
       }
     } else {
       TMemoryHalves halves;
-      if (!ReadTmxFiles(ws.FMemories, ws.FAppDir, ctx.ui, sourcePath, targetPath, &halves)) return;
+      if (!ReadTmxFiles(ws.documents.FMemories, ws.folders.FAppDir, ctx.ui, sourcePath, targetPath, &halves)) return;
       sourceLines = std::move(halves.source);
       targetLines = std::move(halves.target);
       made = true;
@@ -328,7 +329,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     return;
   }
   // Halves left beside the memory by an earlier import are never taken for this one's.
-  const QString stored = made ? WarehouseFileName(sourcePath, ws.DataDir()) : QString();
+  const QString stored = made ? WarehouseFileName(sourcePath, ws.folders.DataDir()) : QString();
   if (stored.isEmpty()) {
     wait.reset();
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgMemoryNoSource));
@@ -342,26 +343,26 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     return p;
   };
   QStringList names;
-  for (const QString& entry : ws.FMemories) names.append(FileNameOf(SplitMemoryEntry(entry).path));
+  for (const QString& entry : ws.documents.FMemories) names.append(FileNameOf(SplitMemoryEntry(entry).path));
   const QString first = QStringLiteral("- ") + names.value(0);
   const QString more = names.size() > 1 ? QStringLiteral(", ") + names.mid(1).join(QStringLiteral(", ")) : QString();
 
   CopyIntoWarehouse(sourcePath, stored);
-  ws.FSourceTexts.append(stored);
+  ws.documents.FSourceTexts.append(stored);
   const TPaneText sourcePane = pane(sourceLines);
-  ws.SourceText = sourcePane.text;
+  ws.documents.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, ctx.localizer.LocalizedMessage(msgSourceDocLabel, {first}) + more);
 
-  const QString storedTarget = WarehouseFileName(targetPath, ws.DataDir());
+  const QString storedTarget = WarehouseFileName(targetPath, ws.folders.DataDir());
   if (storedTarget.isEmpty()) throw std::runtime_error("Cannot open file " + targetPath.toStdString());
   CopyIntoWarehouse(targetPath, storedTarget);
-  ws.FTargetTexts.append(storedTarget);
+  ws.documents.FTargetTexts.append(storedTarget);
   const TPaneText targetPane = pane(targetLines);
-  ws.TargetText = targetPane.text;
+  ws.documents.TargetText = targetPane.text;
   ctx.ui.SetDocumentLabel(TSide::Target, ctx.localizer.LocalizedMessage(msgTargetDocLabel, {first}) + more);
 
-  TOneToOne units = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
-  ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+  TOneToOne units = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
+  ws.alignment.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
   ctx.ui.ShowPane(TSide::Source, sourcePane);
   ctx.ui.ShowPane(TSide::Target, targetPane);
 }

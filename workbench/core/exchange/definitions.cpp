@@ -94,7 +94,7 @@ bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
   if (choice.Format < 0) return false;
   WriteHead(ini, kExportFilterSection, choice);
   if (choice.Rows.empty()) return choice.Format == xfWinAlign || choice.Format == xfPromt;
-  workspace.EnsureTermBase();
+  workspace.project.EnsureTermBase();
   lists.ClearExportFields();
   lists.ExportFormat = choice.Format;
   InstallRows(ini, kExportFilterSection, choice,
@@ -107,7 +107,7 @@ bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
   if (choice.Format < 0) return true;
   WriteHead(ini, kImportFilterSection, choice);
   if (choice.Rows.empty()) return true;
-  workspace.EnsureTermBase();
+  workspace.project.EnsureTermBase();
   lists.ClearImportFields();
   lists.ImportFormat = choice.Format;
   InstallRows(ini, kImportFilterSection, choice,

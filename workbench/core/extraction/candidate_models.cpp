@@ -159,32 +159,33 @@ TSourceListModel::TSourceListModel(TWorkspace& ws, QObject* parent)
 int TSourceListModel::CandidateAt(int row) const {
   if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return -1;
   const int c = rows_[static_cast<size_t>(row)];
-  return c >= 0 && c < ws_.FSourceCandidates.Count() ? c : -1;
+  return c >= 0 && c < ws_.candidates.FSourceCandidates.Count() ? c : -1;
 }
 
 QString TSourceListModel::Caption(int row) const {
   const int c = CandidateAt(row);
-  return c < 0 ? QString() : ws_.FSourceCandidates.Term(c);
+  return c < 0 ? QString() : ws_.candidates.FSourceCandidates.Term(c);
 }
 
 int TSourceListModel::Occurrences(int row) const {
   const int c = CandidateAt(row);
-  return c < 0 ? 0 : ws_.FSourceCandidates.Unit(c).Occurrences;
+  return c < 0 ? 0 : ws_.candidates.FSourceCandidates.Unit(c).Occurrences;
 }
 
 int TSourceListModel::FormCount(int row) const {
   const int c = CandidateAt(row);
-  return c < 0 ? 0 : static_cast<int>(ws_.FSourceCandidates.Unit(c).Forms.size());
+  return c < 0 ? 0 : static_cast<int>(ws_.candidates.FSourceCandidates.Unit(c).Forms.size());
 }
 
 QVariant TSourceListModel::data(const QModelIndex& index, int role) const {
   const int c = index.isValid() ? CandidateAt(index.row()) : -1;
   if (c < 0) return {};
-  const SemeUnit& unit = ws_.FSourceCandidates.Unit(c);
+  const SemeUnit& unit = ws_.candidates.FSourceCandidates.Unit(c);
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case 0: return ws_.FSourceCandidates.Term(c);
+        case 0:
+          return ws_.candidates.FSourceCandidates.Term(c);
         case 1: return QString::number(unit.Occurrences);
         case 2: return QString::number(unit.Forms.size());
         default: return {};
@@ -207,15 +208,15 @@ void TSourceListModel::RowsReplaced() {
 }
 
 const std::string& TSourceListModel::SortKey(int candidate) const {
-  const auto count = static_cast<size_t>(ws_.FSourceCandidates.Count());
+  const auto count = static_cast<size_t>(ws_.candidates.FSourceCandidates.Count());
   if (keys_.size() != count) keys_.assign(count, std::string()), made_.assign(count, 0);
   const auto c = static_cast<size_t>(candidate);
-  if (!made_[c]) keys_[c] = collator_->Key(ws_.FSourceCandidates.Term(candidate)), made_[c] = 1;
+  if (!made_[c]) keys_[c] = collator_->Key(ws_.candidates.FSourceCandidates.Term(candidate)), made_[c] = 1;
   return keys_[c];
 }
 
 void TSourceListModel::MakeSortKeys() const {
-  const auto count = static_cast<size_t>(ws_.FSourceCandidates.Count());
+  const auto count = static_cast<size_t>(ws_.candidates.FSourceCandidates.Count());
   if (keys_.size() != count) keys_.assign(count, std::string()), made_.assign(count, 0);
   std::vector<int> missing;
   for (int row = 0; row < rowCount(); ++row) {
@@ -230,7 +231,7 @@ void TSourceListModel::MakeSortKeys() const {
   auto make = [&](const TCaptionCollator& collator, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) {
       const auto c = static_cast<size_t>(missing[k]);
-      keys_[c] = collator.Key(ws_.FSourceCandidates.Term(missing[k]));
+      keys_[c] = collator.Key(ws_.candidates.FSourceCandidates.Term(missing[k]));
     }
   };
   std::vector<std::unique_ptr<TCaptionCollator>> collators;
@@ -251,13 +252,13 @@ int TSourceListModel::Number(int row, int column) const {
 int TSourceListModel::Compare(int rowA, int rowB) const {
   const int a = CandidateAt(rowA), b = CandidateAt(rowB);
   if (a < 0 || b < 0) return 0;
-  if (ws_.FSortColumn == 0) return SortKey(a).compare(SortKey(b));
-  const int x = Number(rowA, ws_.FSortColumn), y = Number(rowB, ws_.FSortColumn);
+  if (ws_.candidates.FSortColumn == 0) return SortKey(a).compare(SortKey(b));
+  const int x = Number(rowA, ws_.candidates.FSortColumn), y = Number(rowB, ws_.candidates.FSortColumn);
   return x > y ? -1 : x < y ? 1 : 0;
 }
 
 void TSourceListModel::SortByColumn(int column) {
-  ws_.FSortColumn = column;
+  ws_.candidates.FSortColumn = column;
   // The order of the rows, by Compare, found on (key, row) pairs so that each comparison is a plain one.
   const size_t n = rows_.size();
   std::vector<int> order(n);
@@ -305,36 +306,38 @@ void TSourceListModel::SortByColumn(int column) {
 }
 
 std::optional<int> TSourceListModel::RemoveRow(int row) {
-  if (ws_.FBatchRunning || row < 0 || static_cast<size_t>(row) >= rows_.size()) return std::nullopt;
+  if (ws_.project.FBatchRunning || row < 0 || static_cast<size_t>(row) >= rows_.size()) return std::nullopt;
   const QString term = TrimCtl(Caption(row));
   beginRemoveRows(QModelIndex(), row, row);
   rows_.erase(rows_.begin() + row);
   endRemoveRows();
-  ws_.FProjectSaved = false;
-  if (ws_.FDeletedDb) ws_.FDeletedDb->AddDelTerm(term, ws_.FSourceLang);
+  ws_.project.FProjectSaved = false;
+  if (ws_.project.FDeletedDb) ws_.project.FDeletedDb->AddDelTerm(term, ws_.documents.FSourceLang);
   const int next = RowAfterRemoval(row, static_cast<int>(rows_.size()));
   // The lookup ignores letter case, as every lookup by term does; a caption that is no candidate leaves the
   // previous undo as it was.
-  const int i = ws_.FSourceCandidates.IndexOf(term);
+  const int i = ws_.candidates.FSourceCandidates.IndexOf(term);
   if (i >= 0) {
-    SemeUnit& unit = ws_.FSourceCandidates.Unit(i);
-    ws_.FUndoIndex = i;
-    ws_.FUndoOccurrences = unit.Occurrences;
+    SemeUnit& unit = ws_.candidates.FSourceCandidates.Unit(i);
+    ws_.candidates.FUndoIndex = i;
+    ws_.candidates.FUndoOccurrences = unit.Occurrences;
     unit.Occurrences = 0;  // removed
   }
   return next;
 }
 
-bool TSourceListModel::CanUndo() const { return ws_.FUndoIndex != -1 && ws_.FUndoOccurrences != -1; }
+bool TSourceListModel::CanUndo() const {
+  return ws_.candidates.FUndoIndex != -1 && ws_.candidates.FUndoOccurrences != -1;
+}
 
 std::optional<int> TSourceListModel::Undo() {
   if (!CanUndo()) return std::nullopt;
-  const int i = ws_.FUndoIndex;
-  const int occurrences = ws_.FUndoOccurrences;
-  ws_.FUndoIndex = -1;
-  ws_.FUndoOccurrences = -1;
-  if (i < 0 || i >= ws_.FSourceCandidates.Count()) return std::nullopt;  // the lists were replaced since
-  ws_.FSourceCandidates.Unit(i).Occurrences = occurrences;
+  const int i = ws_.candidates.FUndoIndex;
+  const int occurrences = ws_.candidates.FUndoOccurrences;
+  ws_.candidates.FUndoIndex = -1;
+  ws_.candidates.FUndoOccurrences = -1;
+  if (i < 0 || i >= ws_.candidates.FSourceCandidates.Count()) return std::nullopt;  // the lists were replaced since
+  ws_.candidates.FSourceCandidates.Unit(i).Occurrences = occurrences;
   int r = 0;
   while (r < rowCount() && Occurrences(r) > occurrences) ++r;
   beginInsertRows(QModelIndex(), r, r);
@@ -351,17 +354,18 @@ TTargetListModel::TTargetListModel(TWorkspace& ws, QObject* parent)
 int TTargetListModel::PairAt(int row) const {
   if (row < 0 || static_cast<size_t>(row) >= rows_.size()) return -1;
   const int k = rows_[static_cast<size_t>(row)];
-  return k >= 0 && k < ws_.FPairs.Count() ? k : -1;
+  return k >= 0 && k < ws_.candidates.FPairs.Count() ? k : -1;
 }
 
 QVariant TTargetListModel::data(const QModelIndex& index, int role) const {
   const int k = index.isValid() ? PairAt(index.row()) : -1;
   if (k < 0) return {};
-  const TransUnit& pair = ws_.FPairs.Unit(k);
+  const TransUnit& pair = ws_.candidates.FPairs.Unit(k);
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case 0: return ws_.FPairs.TargetTerm(k);
+        case 0:
+          return ws_.candidates.FPairs.TargetTerm(k);
         case 1: return QString::number(ScorePercent(pair.Score));
         case 2: return QString::number(pair.TargetOccurrences);
         default: return {};

@@ -316,11 +316,11 @@ void RestoreMergedFlags(TCandidateList& list) {
 void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidateViews& views) {
   // No row or pair may outlive the candidates it shows.
   views.ClearCandidateViews();
-  ws.FPairs.Clear();
-  ws.FPairCount = 0;
-  ws.FSourceCandidates.Clear();
-  ws.FTargetCandidates.Clear();
-  TSQLTerm& termBase = ws.EnsureTermBase();
+  ws.candidates.FPairs.Clear();
+  ws.candidates.FPairCount = 0;
+  ws.candidates.FSourceCandidates.Clear();
+  ws.candidates.FTargetCandidates.Clear();
+  TSQLTerm& termBase = ws.project.EnsureTermBase();
   cullaro::IScanner& source = EngineOf(ws.scSrce, ws.FSourceEngine);
   cullaro::IScanner& target = EngineOf(ws.scTrgt, ws.FTargetEngine);
 
@@ -333,12 +333,13 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   QSet<QString> removed;
   std::optional<TTermStates> sourceStates, targetStates;
   if (!perTerm) {
-    if (ws.FDeletedDb) removed = ws.FDeletedDb->DelTermsOf(ws.FSourceLang);
+    if (ws.project.FDeletedDb) removed = ws.project.FDeletedDb->DelTermsOf(ws.documents.FSourceLang);
     sourceStates = termBase.SourceTermStates();
     targetStates = termBase.TargetTermStates();
   }
   auto isRemoved = [&](const QString& term) {
-    if (perTerm) return ws.FDeletedDb && ws.FDeletedDb->FindDelTerm(term, ws.FSourceLang) == 1;
+    if (perTerm)
+      return ws.project.FDeletedDb && ws.project.FDeletedDb->FindDelTerm(term, ws.documents.FSourceLang) == 1;
     return removed.contains(StoreSafe(term));  // as the lookup's literal has it
   };
   auto sourceState = [&](const QString& term) {
@@ -354,18 +355,18 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   {
     TEngineResultDb db;
     db.Open(ws.FSourceDbName);
-    read = ReadCandidates(db, sourceFilters, settings.Reading, ws.FSourceCandidates);
+    read = ReadCandidates(db, sourceFilters, settings.Reading, ws.candidates.FSourceCandidates);
   }
   if (!read) {
     // No term in the source file: nothing of either side is read, but the target object is cleared as well.
     TScanner::Check(target.Clear());
     return;
   }
-  MergeAllSameForms(ws.FSourceCandidates);
+  MergeAllSameForms(ws.candidates.FSourceCandidates);
   std::vector<int> rows;
-  rows.reserve(static_cast<size_t>(ws.FSourceCandidates.Count()));
-  for (int i = 0; i < ws.FSourceCandidates.Count(); ++i)
-    if (ws.FSourceCandidates.Unit(i).Occurrences >= 1) rows.push_back(i);
+  rows.reserve(static_cast<size_t>(ws.candidates.FSourceCandidates.Count()));
+  for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i)
+    if (ws.candidates.FSourceCandidates.Unit(i).Occurrences >= 1) rows.push_back(i);
   views.ShowSourceRows(std::move(rows));
 
   // Target: opened and read while the engine still holds its file, cleared afterwards; no removed terms and no
@@ -379,10 +380,10 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   {
     TEngineResultDb db;
     db.Open(ws.FTargetDbName);
-    ReadCandidates(db, targetFilters, settings.Reading, ws.FTargetCandidates);
+    ReadCandidates(db, targetFilters, settings.Reading, ws.candidates.FTargetCandidates);
   }
   TScanner::Check(target.Clear());
-  MergeAllSameForms(ws.FTargetCandidates);
+  MergeAllSameForms(ws.candidates.FTargetCandidates);
 }
 
 }  // namespace twinlex

@@ -29,21 +29,21 @@ class TProgressRoute {
 void ScanSide(TWorkspace& ws, const TExtractSettings& settings, TSide side, cullaro::IScanner& engine,
               IExtractionUi& ui) {
   const bool source = side == TSide::Source;
-  const QString& text = source ? ws.SourceText : ws.TargetText;
+  const QString& text = source ? ws.documents.SourceText : ws.documents.TargetText;
   int lang = source ? settings.SourceLangBox : settings.TargetLangBox;
   if (settings.GuessLanguages) {
     std::int32_t guessed = 0;
     TScanner::Check(engine.DetectLanguage(ToU16(text), &guessed));
     lang = guessed;
   }
-  (source ? ws.FSourceLang : ws.FTargetLang) = lang;
+  (source ? ws.documents.FSourceLang : ws.documents.FTargetLang) = lang;
   const QString name = LanguageNameOf(settings.LanguageNames, lang);
-  (source ? ws.FSourceLangName : ws.FTargetLangName) = name;
+  (source ? ws.documents.FSourceLangName : ws.documents.FTargetLangName) = name;
   ui.AppendToDocLabel(side, QStringLiteral(", ") + name);
   // StopListPath goes through the dispatch interface, by name.
   try {
     comlite::InvokeByName(static_cast<comlite::IDispatch*>(&engine), u"StopListPath", comlite::InvokeKind::PropertyPut,
-                          {ToU16(ws.FAppDir + QStringLiteral("StopList.txt"))});
+                          {ToU16(ws.folders.FAppDir + QStringLiteral("StopList.txt"))});
   } catch (const comlite::ComError& e) {
     throw EOleException(e.what());
   }
@@ -76,7 +76,7 @@ void RunEngines(TWorkspace& ws, const TExtractSettings& settings, int minWords, 
   TScanner::Check(source.put_ScanMinSize(minWords));
   // German target text: single words are candidates too (compounds). The language is the one held before this
   // run; what this run detects counts from the next one.
-  TScanner::Check(target.put_ScanMinSize(ws.FTargetLang == cullaro::DE ? 1 : minWords));
+  TScanner::Check(target.put_ScanMinSize(ws.documents.FTargetLang == cullaro::DE ? 1 : minWords));
   TScanner::Check(source.put_ScanMaxSize(maxWords));
   TScanner::Check(target.put_ScanMaxSize(maxWords));
   ui.ShowScanWait(TSide::Source, true);
@@ -96,16 +96,16 @@ void RunEngines(TWorkspace& ws, const TExtractSettings& settings, int minWords, 
 }
 
 bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtractionUi& ui) {
-  ws.FSourceLength = static_cast<int>(ws.SourceText.size());
-  ws.FTargetLength = static_cast<int>(ws.TargetText.size());
-  if (ws.FSourceLength == 0 || ws.FTargetLength == 0) return false;
-  ws.FLoading = true;
+  ws.documents.FSourceLength = static_cast<int>(ws.documents.SourceText.size());
+  ws.documents.FTargetLength = static_cast<int>(ws.documents.TargetText.size());
+  if (ws.documents.FSourceLength == 0 || ws.documents.FTargetLength == 0) return false;
+  ws.project.FLoading = true;
   bool reading = false;
   try {
     ui.ExtractionStarting();
-    if (ws.FUnitCount == 0 && !ui.AlignDocuments()) {
+    if (ws.alignment.FUnitCount() == 0 && !ui.AlignDocuments()) {
       // Without a single aligned unit no pair could ever be scored: the extraction ends before the scans.
-      ws.FLoading = false;
+      ws.project.FLoading = false;
       ui.ExtractionFailed();
       return false;
     }
@@ -113,19 +113,19 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
     reading = true;
     LoadEngineResults(ws, settings.Read, ui);
     ui.ShowExtractionPage();
-    ws.FProjectSaved = false;
-    ws.FProjectOpen = true;
+    ws.project.FProjectSaved = false;
+    ws.project.FProjectOpen = true;
     ui.ExtractionFinished();
-    ws.FLoading = false;
+    ws.project.FLoading = false;
   } catch (...) {
-    ws.FLoading = false;
+    ws.project.FLoading = false;
     // Whatever was read is dropped, views first; the alignment stays as it is.
     if (reading) {
       try {
         ui.ClearCandidateViews();
       } catch (...) {
       }
-      ws.ClearCandidates();
+      ws.candidates.ClearCandidates();
     }
     // Both objects drop their result databases and lists; their own failures add nothing to the first error.
     for (auto [wrapper, object] : {std::pair{&ws.scSrce, &ws.FSourceEngine}, std::pair{&ws.scTrgt, &ws.FTargetEngine}}) {
@@ -142,7 +142,8 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
 }
 
 std::optional<bool> ExtractButtonVisible(const TWorkspace& ws) {
-  return ExtractButtonVisible(ws.FLoading, ws.FProjectOpen, ws.SourceText, ws.TargetText);
+  return ExtractButtonVisible(ws.project.FLoading, ws.project.FProjectOpen, ws.documents.SourceText,
+                              ws.documents.TargetText);
 }
 
 }  // namespace twinlex

@@ -23,10 +23,12 @@ struct TSideView {
 };
 
 TSideView SourceSide(const TWorkspace& ws) {
-  return {ws.FSourceSegments, ws.FUnits, std::min<int>(ws.FUnitCount, static_cast<int>(ws.FUnits.size())), true};
+  return {ws.alignment.FSourceSegments(), ws.alignment.FUnits(),
+          std::min<int>(ws.alignment.FUnitCount(), static_cast<int>(ws.alignment.FUnits().size())), true};
 }
 TSideView TargetSide(const TWorkspace& ws) {
-  return {ws.FTargetSegments, ws.FUnits, std::min<int>(ws.FUnitCount, static_cast<int>(ws.FUnits.size())), false};
+  return {ws.alignment.FTargetSegments(), ws.alignment.FUnits(),
+          std::min<int>(ws.alignment.FUnitCount(), static_cast<int>(ws.alignment.FUnits().size())), false};
 }
 
 // The unit's first and last segment on that side; false when they are not both in the table.
@@ -93,7 +95,7 @@ double PairValue(int shared, const SemeUnit& s, const SemeUnit& t) {
 // in one pass over the target's units.
 class TPairScorer {
  public:
-  TPairScorer(TWorkspace& ws, int i) : ws_(ws), source_(ws.FSourceCandidates.Unit(i)) {
+  TPairScorer(TWorkspace& ws, int i) : ws_(ws), source_(ws.candidates.FSourceCandidates.Unit(i)) {
     if (SourceSide(ws).unitCount <= 0) return;
     FillUnits(SourceSide(ws), source_);
     free_.assign(static_cast<size_t>(SourceSide(ws).unitCount), 0);
@@ -104,7 +106,7 @@ class TPairScorer {
 
   double Score(int j) {
     if (free_.empty()) return -1.0;  // no aligned unit
-    SemeUnit& target = ws_.FTargetCandidates.Unit(j);
+    SemeUnit& target = ws_.candidates.FTargetCandidates.Unit(j);
     FillUnits(TargetSide(ws_), target);
     int shared = 0;
     const size_t n = std::min(target.Units.size(), static_cast<size_t>(std::max(target.Occurrences, 0)));
@@ -158,23 +160,23 @@ class TTargetIndex {
 };
 
 void AddPairTo(TWorkspace& ws, int i, int j, double x, TTargetIndex* index) {
-  if (ScorePercent(x) < ws.FMinMatch) return;
-  const QString& t = ws.FTargetCandidates.Term(j);
-  const int k = index != nullptr ? index->Find(ws.FPairs, t) : ws.FPairs.IndexOfTarget(t);
+  if (ScorePercent(x) < ws.candidates.FMinMatch) return;
+  const QString& t = ws.candidates.FTargetCandidates.Term(j);
+  const int k = index != nullptr ? index->Find(ws.candidates.FPairs, t) : ws.candidates.FPairs.IndexOfTarget(t);
   if (k >= 0) {
-    TransUnit& pair = ws.FPairs.Unit(k);
+    TransUnit& pair = ws.candidates.FPairs.Unit(k);
     pair.Score = std::max(pair.Score, x);
     return;
   }
-  const SemeUnit& s = ws.FSourceCandidates.Unit(i);
-  const SemeUnit& target = ws.FTargetCandidates.Unit(j);
-  ++ws.FPairCount;
+  const SemeUnit& s = ws.candidates.FSourceCandidates.Unit(i);
+  const SemeUnit& target = ws.candidates.FTargetCandidates.Unit(j);
+  ++ws.candidates.FPairCount;
   TransUnit pair;
   pair.Score = x;
   pair.TargetOccurrences = target.Occurrences;
   pair.TargetState = target.TermState;
   if (s.Merged != target.Merged) pair.Score = static_cast<double>(static_cast<long double>(x) - 0.01L);
-  const int added = ws.FPairs.Add(ws.FSourceCandidates.Term(i), t, pair);
+  const int added = ws.candidates.FPairs.Add(ws.candidates.FSourceCandidates.Term(i), t, pair);
   if (index != nullptr) index->Add(t, added);
 }
 
@@ -200,7 +202,7 @@ void AddPair(TWorkspace& ws, int i, int j, double x) { AddPairTo(ws, i, j, x, nu
 int PairInsertIndex(const TWorkspace& ws, const std::vector<int>& rows, const TransUnit& pair) {
   // The rows are in descending score: the first smaller score is found by binary search.
   auto it = std::upper_bound(rows.begin(), rows.end(), pair.Score,
-                             [&](double score, int row) { return ws.FPairs.Unit(row).Score < score; });
+                             [&](double score, int row) { return ws.candidates.FPairs.Unit(row).Score < score; });
   return static_cast<int>(it - rows.begin());
 }
 
@@ -211,8 +213,8 @@ namespace {
 template <typename F>
 void ForEachScoredTarget(TWorkspace& ws, int i, F f) {
   TPairScorer scorer(ws, i);
-  for (int j = 0; j < ws.FTargetCandidates.Count(); ++j) {
-    if (ws.FTargetCandidates.Unit(j).Occurrences == 0) continue;
+  for (int j = 0; j < ws.candidates.FTargetCandidates.Count(); ++j) {
+    if (ws.candidates.FTargetCandidates.Unit(j).Occurrences == 0) continue;
     const double x = scorer.Score(j);
     if (x >= 0) f(j, x);
   }
@@ -222,21 +224,21 @@ void ForEachScoredTarget(TWorkspace& ws, int i, F f) {
 
 std::vector<std::pair<int, int>> PairLevels(TWorkspace& ws, int i, const TRankSettings& settings) {
   std::vector<std::pair<int, int>> levels;
-  if (ws.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return levels;
+  if (ws.candidates.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return levels;
   ForEachScoredTarget(ws, i, [&](int j, double x) { levels.emplace_back(j, ScorePercent(x)); });
   return levels;
 }
 
 std::optional<std::vector<int>> RankTargets(TWorkspace& ws, int i, const TRankSettings& settings) {
-  ws.FPairCount = 0;
-  if (ws.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return std::nullopt;
-  ws.FPairs.Clear();
+  ws.candidates.FPairCount = 0;
+  if (ws.candidates.FSourceCandidates.Unit(i).Occurrences < settings.MinOcc) return std::nullopt;
+  ws.candidates.FPairs.Clear();
   TTargetIndex index;
   ForEachScoredTarget(ws, i, [&](int j, double x) { AddPairTo(ws, i, j, x, &index); });
   std::vector<int> rows;
-  rows.reserve(static_cast<size_t>(ws.FPairCount));
-  for (int k = 0; k < ws.FPairCount; ++k)
-    rows.insert(rows.begin() + PairInsertIndex(ws, rows, ws.FPairs.Unit(k)), k);
+  rows.reserve(static_cast<size_t>(ws.candidates.FPairCount));
+  for (int k = 0; k < ws.candidates.FPairCount; ++k)
+    rows.insert(rows.begin() + PairInsertIndex(ws, rows, ws.candidates.FPairs.Unit(k)), k);
   if (rows.size() > static_cast<size_t>(std::max(settings.MaxMatch, 0)))
     rows.resize(static_cast<size_t>(std::max(settings.MaxMatch, 0)));
   return rows;

@@ -68,16 +68,17 @@ class TProjectText {
 // Roughly the code units the tables will take, so that the buffer is allocated once.
 size_t EstimatedUnits(const TWorkspace& ws) {
   size_t n = 4096;
-  for (const QStringList* list : {&ws.FSourceDocs, &ws.FTargetDocs, &ws.FSourceTexts, &ws.FTargetTexts, &ws.FBitexts,
-                                  &ws.FMemories})
+  for (const QStringList* list : {&ws.documents.FSourceDocs, &ws.documents.FTargetDocs, &ws.documents.FSourceTexts,
+                                  &ws.documents.FTargetTexts, &ws.documents.FBitexts, &ws.documents.FMemories})
     for (const QString& s : *list) n += 2 * static_cast<size_t>(s.size()) + 2;
-  for (const TCandidateList* list : {&ws.FSourceCandidates, &ws.FTargetCandidates})
+  for (const TCandidateList* list : {&ws.candidates.FSourceCandidates, &ws.candidates.FTargetCandidates})
     for (int i = 0; i < list->Count(); ++i) {
       const SemeUnit& u = list->Unit(i);
       n += static_cast<size_t>(list->Term(i).size()) + 16 + 8 * u.Positions.size();
       for (const QString& f : u.Forms) n += static_cast<size_t>(f.size()) + 1;
     }
-  n += 24 * (ws.FUnits.size() + ws.FSourceSegments.size() + ws.FTargetSegments.size());
+  n += 24 *
+       (ws.alignment.FUnits().size() + ws.alignment.FSourceSegments().size() + ws.alignment.FTargetSegments().size());
   return n;
 }
 
@@ -92,8 +93,8 @@ void CheckStorable(const QString& path) {
 void DocumentLine(TProjectText& out, const char16_t* key, const QStringList& docs, const TWorkspace& ws,
                   const QStringList& texts) {
   QStringList entries = docs;
-  entries += ws.FBitexts;
-  for (const QString& memory : ws.FMemories) entries << memory.section(u'|', 0, 0);
+  entries += ws.documents.FBitexts;
+  for (const QString& memory : ws.documents.FMemories) entries << memory.section(u'|', 0, 0);
   for (const QString& p : entries) CheckStorable(p);
   for (const QString& p : texts) CheckStorable(p);
   out.Append(std::u16string_view(key));
@@ -280,16 +281,17 @@ void ParseDocumentLine(const QString& line, QStringList& entries, QStringList& t
 
 std::string EncodeProject(const TWorkspace& ws) {
   TProjectText block;
-  const int blockLines = ws.FTermBase ? DumpTaggedLines(*ws.FTermBase, [&](const QString& l) { block.Line(l); }) : 0;
+  const int blockLines =
+      ws.project.FTermBase ? DumpTaggedLines(*ws.project.FTermBase, [&](const QString& l) { block.Line(l); }) : 0;
   TProjectText out;
   out.Reserve(EstimatedUnits(ws) + block.Size() / 2);
   out.Mark();
-  DocumentLine(out, u"Source=", ws.FSourceDocs, ws, ws.FSourceTexts);
-  DocumentLine(out, u"Target=", ws.FTargetDocs, ws, ws.FTargetTexts);
+  DocumentLine(out, u"Source=", ws.documents.FSourceDocs, ws, ws.documents.FSourceTexts);
+  DocumentLine(out, u"Target=", ws.documents.FTargetDocs, ws, ws.documents.FTargetTexts);
   out.CountLine(u"Fiches=", blockLines);
   out.Append(block);
-  out.CountLine(u"MT=", static_cast<int64_t>(ws.FUnits.size()));
-  for (const TAlignedUnit& u : ws.FUnits) {
+  out.CountLine(u"MT=", static_cast<int64_t>(ws.alignment.FUnits().size()));
+  for (const TAlignedUnit& u : ws.alignment.FUnits()) {
     for (int v : {u.FirstSource, u.FirstTarget, u.ExtraSource, u.ExtraTarget}) {
       out.Int(v);
       out.Append(u',');
@@ -297,10 +299,10 @@ std::string EncodeProject(const TWorkspace& ws) {
     out.Number(u.UnitScore);
     out.EndLine();
   }
-  AppendCandidates(out, u"DS=", ws.FSourceCandidates);
-  AppendCandidates(out, u"DC=", ws.FTargetCandidates);
-  AppendSegments(out, u"PS=", ws.FSourceSegments);
-  AppendSegments(out, u"PC=", ws.FTargetSegments);
+  AppendCandidates(out, u"DS=", ws.candidates.FSourceCandidates);
+  AppendCandidates(out, u"DC=", ws.candidates.FTargetCandidates);
+  AppendSegments(out, u"PS=", ws.alignment.FSourceSegments());
+  AppendSegments(out, u"PC=", ws.alignment.FTargetSegments());
   return out.Take();
 }
 

@@ -162,7 +162,9 @@ class TTermStateIndex {
 
 }  // namespace
 
-QString WarehouseFolder(const TWorkspace& ws) { return ws.DataDir() + QStringLiteral("Documents_Warehouse"); }
+QString WarehouseFolder(const TFoldersPart& folders) {
+  return folders.DataDir() + QStringLiteral("Documents_Warehouse");
+}
 
 bool LiesInsideFolder(const QString& path, const QString& folder) {
   if (path.isEmpty() || folder.isEmpty()) return false;
@@ -192,8 +194,8 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     result.Status = DecodeProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), d);
     if (result.Status != TProjectStatus::Loaded) return result;
 
-    TSideTexts source = ResolveTexts(ws.DataDir(), d.SourceDocs, d.SourceTexts, converter);
-    TSideTexts target = ResolveTexts(ws.DataDir(), d.TargetDocs, d.TargetTexts, converter);
+    TSideTexts source = ResolveTexts(ws.folders.DataDir(), d.SourceDocs, d.SourceTexts, converter);
+    TSideTexts target = ResolveTexts(ws.folders.DataDir(), d.TargetDocs, d.TargetTexts, converter);
     CheckAgainstTexts(d, source.Pane.text.size(), target.Pane.text.size());
     // The file does not keep which candidates gave their occurrences to a variant; the merge tells it again.
     RestoreMergedFlags(d.SourceCandidates);
@@ -212,34 +214,34 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     }
 
     // Nothing below throws: the workspace changes only here, all at once.
-    ws.FSourceDocs = std::move(d.SourceDocs);
-    ws.FTargetDocs = std::move(d.TargetDocs);
-    ws.FSourceTexts = std::move(source.Texts);
-    ws.FTargetTexts = std::move(target.Texts);
-    ws.SourceText = std::move(source.Pane.text);
-    ws.TargetText = std::move(target.Pane.text);
+    ws.documents.FSourceDocs = std::move(d.SourceDocs);
+    ws.documents.FTargetDocs = std::move(d.TargetDocs);
+    ws.documents.FSourceTexts = std::move(source.Texts);
+    ws.documents.FTargetTexts = std::move(target.Texts);
+    ws.documents.SourceText = std::move(source.Pane.text);
+    ws.documents.TargetText = std::move(target.Pane.text);
     result.SourceBold = std::move(source.Pane.boldRuns);
     result.TargetBold = std::move(target.Pane.boldRuns);
-    ws.FSourceLength = static_cast<int>(ws.SourceText.size()) + 1;
-    ws.FTargetLength = static_cast<int>(ws.TargetText.size()) + 1;
-    ws.FLengthRatio = static_cast<double>(ws.FTargetLength) / ws.FSourceLength;
-    ws.FTermListStale = true;
+    ws.documents.FSourceLength = static_cast<int>(ws.documents.SourceText.size()) + 1;
+    ws.documents.FTargetLength = static_cast<int>(ws.documents.TargetText.size()) + 1;
+    ws.documents.FLengthRatio = static_cast<double>(ws.documents.FTargetLength) / ws.documents.FSourceLength;
+    ws.project.FTermListStale = true;
     if (d.HasTables) {
-      ws.FTermBase = std::move(base);
-      ws.SetAlignment(std::move(d.SourceSegments), std::move(d.TargetSegments), std::move(d.Units));
-      ws.ClearCandidates();
-      ws.FSourceCandidates = std::move(d.SourceCandidates);
-      ws.FTargetCandidates = std::move(d.TargetCandidates);
-      for (int i = 0; i < ws.FSourceCandidates.Count(); ++i)
-        if (ws.FSourceCandidates.Unit(i).Occurrences > 0) result.SourceRows.push_back(i);
+      ws.project.FTermBase = std::move(base);
+      ws.alignment.SetAlignment(std::move(d.SourceSegments), std::move(d.TargetSegments), std::move(d.Units));
+      ws.candidates.ClearCandidates();
+      ws.candidates.FSourceCandidates = std::move(d.SourceCandidates);
+      ws.candidates.FTargetCandidates = std::move(d.TargetCandidates);
+      for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i)
+        if (ws.candidates.FSourceCandidates.Unit(i).Occurrences > 0) result.SourceRows.push_back(i);
     } else {
       // Tables left from before (a bitext import aligns its texts without opening a project) belong to the
       // texts just replaced: their positions and segment indexes would point into the new texts.
-      ws.ClearAlignment();
-      ws.ClearCandidates();
+      ws.alignment.ClearAlignment();
+      ws.candidates.ClearCandidates();
     }
     result.Reconverted = source.Remade || target.Remade;
-    if (result.Reconverted) ws.FProjectSaved = false;
+    if (result.Reconverted) ws.project.FProjectSaved = false;
     return result;
   } catch (const std::exception& e) {
     result = TProjectLoadResult{};
@@ -253,10 +255,10 @@ TProjectLoadResult OpenProject(TWorkspace& ws, const QString& path, IDocumentCon
                                TProjectOpenKind kind) {
   TProjectLoadResult result = LoadProject(ws, path, converter);
   if (result.Status != TProjectStatus::Loaded) return result;
-  ws.FProjectPath = path;
-  ws.FLastOpenProPath = FolderOf(path);
-  ws.FProjectOpen = true;
-  ws.FProjectSaved = kind == TProjectOpenKind::CommandLine || !result.Reconverted;
+  ws.project.FProjectPath = path;
+  ws.folders.FLastOpenProPath = FolderOf(path);
+  ws.project.FProjectOpen = true;
+  ws.project.FProjectSaved = kind == TProjectOpenKind::CommandLine || !result.Reconverted;
   return result;
 }
 
@@ -277,33 +279,33 @@ bool IsCommandLineProject(const QString& argument) {
 }
 
 void ProjectSavedAs(TWorkspace& ws, const QString& path) {
-  ws.FProjectPath = TrimCtl(path);
-  ws.FProjectSaved = true;
-  ws.FProjectOpen = true;
-  ws.FLastSavePath = FolderOf(ws.FProjectPath);
+  ws.project.FProjectPath = TrimCtl(path);
+  ws.project.FProjectSaved = true;
+  ws.project.FProjectOpen = true;
+  ws.folders.FLastSavePath = FolderOf(ws.project.FProjectPath);
 }
 
-void ProjectSaveCancelled(TWorkspace& ws) {
-  ws.FProjectOpen = true;
-  ws.FProjectSaved = false;
+void ProjectSaveCancelled(TProjectPart& project) {
+  project.FProjectOpen = true;
+  project.FProjectSaved = false;
 }
 
 void ResetProjectState(TWorkspace& ws) {
-  ws.SourceText.clear();
-  ws.TargetText.clear();
-  ws.FTermListStale = true;
-  ws.ClearAlignment();
-  ws.ReleaseTermBase();
-  ws.FProjectSaved = true;
-  ws.FProjectOpen = false;
-  ws.ClearCandidates();
-  ws.FProjectPath.clear();
-  ws.ClearDocuments();
+  ws.documents.SourceText.clear();
+  ws.documents.TargetText.clear();
+  ws.project.FTermListStale = true;
+  ws.alignment.ClearAlignment();
+  ws.project.ReleaseTermBase();
+  ws.project.FProjectSaved = true;
+  ws.project.FProjectOpen = false;
+  ws.candidates.ClearCandidates();
+  ws.project.FProjectPath.clear();
+  ws.documents.ClearDocuments();
 }
 
-TCloseStep CloseFirstStep(const TWorkspace& ws) {
-  if (ws.FBatchRunning) return TCloseStep::Ignore;
-  return ws.FProjectSaved ? TCloseStep::Reset : TCloseStep::AskSave;
+TCloseStep CloseFirstStep(const TProjectPart& project) {
+  if (project.FBatchRunning) return TCloseStep::Ignore;
+  return project.FProjectSaved ? TCloseStep::Reset : TCloseStep::AskSave;
 }
 
 TProjectMenuState ProjectMenuState(bool projectOpen, bool projectSaved) {

@@ -19,6 +19,8 @@
 namespace twinlex {
 
 class TWorkspace;
+class TFoldersPart;
+class TProjectPart;
 
 // Converted texts of documents whose text file is missing when a project is loaded. The window implements it
 // with the document feature's WarehouseFileName and RunConverter.
@@ -33,7 +35,7 @@ class IDocumentConverter {
 };
 
 // The folder of converted texts: FAppDir + "Documents_Warehouse".
-QString WarehouseFolder(const TWorkspace& ws);
+QString WarehouseFolder(const TFoldersPart& folders);
 // True when path names an existing regular file whose real path (links resolved) lies inside the folder.
 bool LiesInsideFolder(const QString& path, const QString& folder);
 
@@ -82,7 +84,7 @@ bool IsCommandLineProject(const QString& argument);
 // set, FLastSavePath := its folder.
 void ProjectSavedAs(TWorkspace& ws, const QString& path);
 // Save of a never-saved project whose dialog was cancelled: the project stays open with unsaved changes.
-void ProjectSaveCancelled(TWorkspace& ws);
+void ProjectSaveCancelled(TProjectPart& project);
 
 // The project part of Close: texts, tables, term base, candidates and pairs, documents and texts emptied,
 // FProjectPath emptied, FProjectSaved set, FProjectOpen cleared, FTermListStale set. FBitexts and FMemories
@@ -95,7 +97,7 @@ enum class TCloseStep {
   AskSave,   // unsaved changes: ask message 21 (Yes, No, Cancel)
   Reset,     // close now
 };
-TCloseStep CloseFirstStep(const TWorkspace& ws);
+TCloseStep CloseFirstStep(const TProjectPart& project);
 
 // Enabling of the Project menu's items when it opens.
 struct TProjectMenuState {

@@ -157,17 +157,18 @@ TImportProjectResult ImportProjectTerms(const QString& path, TWorkspace& ws, int
   if (!common::ReadFileBytes(path.toStdString(), bytes))
     throw std::runtime_error("Cannot open file " + path.toStdString());
   if (!HasUtf16LeMark(bytes)) return TImportProjectResult::NoMark;
-  ws.FTermListStale = true;
+  ws.project.FTermListStale = true;
   TProjectLineReader reader = TProjectLineReader::OverFileBytes(bytes);
   if (reader.ReadProjectLine().left(7).toLower() != QStringLiteral("source=")) return TImportProjectResult::NotProject;
   reader.ReadProjectLine();
   const QString count = reader.ReadKeyValue(u"Fiches=");
   const int blockLines = ProjectCount(count, reader.LineNumber());
-  TSQLTerm& store = ws.EnsureTermBase();
+  TSQLTerm& store = ws.project.EnsureTermBase();
   QString current = reader.ReadProjectLine();
-  ReadTaggedBlock(reader, current, blockLines, ws.FSourceLang, ws.FTargetLang, [&](const TTermRecord& r) {
-    if (store.InsertTerm(r) == 0 && entriesAdded != nullptr) ++*entriesAdded;
-  });
+  ReadTaggedBlock(reader, current, blockLines, ws.documents.FSourceLang, ws.documents.FTargetLang,
+                  [&](const TTermRecord& r) {
+                    if (store.InsertTerm(r) == 0 && entriesAdded != nullptr) ++*entriesAdded;
+                  });
   return TImportProjectResult::Imported;
 }
 

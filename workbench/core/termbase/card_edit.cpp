@@ -60,21 +60,21 @@ TCardEditModel::TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::func
 
 bool TCardEditModel::Store(TCardField field, const QString& value, const QString& separator,
                            const QString& translator, bool& stampAdded) {
-  ws_.FProjectSaved = false;
+  ws_.project.FProjectSaved = false;
   const int row = card_.Selected();
-  if (row < 0 || !ws_.FTermBase) return false;
-  std::unique_ptr<TTermRecord> record = ws_.FTermBase->SelectTerm(card_.TermId(row));
+  if (row < 0 || !ws_.project.FTermBase) return false;
+  std::unique_ptr<TTermRecord> record = ws_.project.FTermBase->SelectTerm(card_.TermId(row));
   if (!record) return false;
   (*record).*CardFieldInfo(field).Member = value;
-  if (!ws_.FHistoryStamped) {
-    ws_.FHistoryStamped = true;
+  if (!ws_.project.FHistoryStamped) {
+    ws_.project.FHistoryStamped = true;
     const QString stamp = CardHistoryStamp(translator, today_(), dateSeparator_);
     if (!record->His.contains(stamp)) {
       record->His += separator + stamp;
       stampAdded = true;
     }
   }
-  if (ws_.FTermBase->UpdateTerm(*record) == 0) card_.SetRowId(row, record->Id);
+  if (ws_.project.FTermBase->UpdateTerm(*record) == 0) card_.SetRowId(row, record->Id);
   return true;
 }
 
@@ -84,9 +84,9 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
   result.LabelText = card_.Display().Text(field);
   const TEditDecision decision = DecideEdit(field, editorText, result.LabelText);
   if (decision.Store) {
-    const bool firstCommit = !ws_.FHistoryStamped;
+    const bool firstCommit = !ws_.project.FHistoryStamped;
     const QString separator = field == TCardField::TrgtTerm ? QStringLiteral("; ") : QStringLiteral(" ");
-    if (field == TCardField::SrceTerm) ws_.FCommitting = true;
+    if (field == TCardField::SrceTerm) ws_.project.FCommitting = true;
     result.Stored = Store(field, decision.StoredText, separator, translator, result.StampAdded);
     if (result.Stored) {
       result.LabelText = decision.LabelText;
@@ -94,7 +94,7 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
     }
     if (result.Stored && field == TCardField::SrceTerm) {
       // The entry moves in the list: read it again and find the entry by its new term.
-      ws_.FTermListStale = true;
+      ws_.project.FTermListStale = true;
       card_.ClearList();
       card_.Rebuild();
       card_.Search(decision.StoredText);
@@ -102,11 +102,11 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
       result.LabelText = card_.Display().Text(field);
     } else if (result.Stored && firstCommit && field != TCardField::TrgtTerm) {
       // Show the stored version, its new history included.
-      ws_.FCommitting = true;
+      ws_.project.FCommitting = true;
       card_.Select(card_.Selected());
     }
   }
-  ws_.FCommitting = false;
+  ws_.project.FCommitting = false;
   return result;
 }
 

@@ -44,8 +44,8 @@ void TRecordCardModel::SetEntriesText(int position, int count) {
 }
 
 bool TRecordCardModel::Rebuild() {
-  if (!ws_.FTermListStale) return false;
-  if (!ws_.FTermBase || ws_.FTermBase->EntryCount() == 0) {
+  if (!ws_.project.FTermListStale) return false;
+  if (!ws_.project.FTermBase || ws_.project.FTermBase->EntryCount() == 0) {
     // The rows stay (whoever empties the term base clears them) and the list stays stale.
     cardVisible_ = false;
     listEnabled_ = false;
@@ -53,24 +53,24 @@ bool TRecordCardModel::Rebuild() {
     return false;
   }
   beginResetModel();
-  rows_ = ws_.FTermBase->ListTerms();
+  rows_ = ws_.project.FTermBase->ListTerms();
   lowered_.clear();
   lowered_.reserve(rows_.size());
   for (const TTermLine& line : rows_) lowered_.push_back(common::ToLowerSimple(ToU16(line.Term)));
   selected_ = -1;
   endResetModel();
   cardVisible_ = true;
-  lookEnabled_ = !ws_.SourceText.isEmpty() && !ws_.TargetText.isEmpty();
+  lookEnabled_ = !ws_.documents.SourceText.isEmpty() && !ws_.documents.TargetText.isEmpty();
   listEnabled_ = true;
   if (rows_.empty()) {  // the count said entries exist, but none could be listed
     SetEntriesText(0, 0);
     return true;
   }
   const int last = static_cast<int>(rows_.size()) - 1;
-  if (ws_.FRecordIndex > last) ws_.FRecordIndex = last;
-  Select(ws_.FRecordIndex < 0 ? 0 : ws_.FRecordIndex);
+  if (ws_.project.FRecordIndex > last) ws_.project.FRecordIndex = last;
+  Select(ws_.project.FRecordIndex < 0 ? 0 : ws_.project.FRecordIndex);
   SetEntriesText(selected_ + 1, rowCount());
-  ws_.FTermListStale = false;
+  ws_.project.FTermListStale = false;
   return true;
 }
 
@@ -84,13 +84,13 @@ void TRecordCardModel::Select(int row) {
   SetSelection(row);
   if (selected_ < 0) return;
   std::unique_ptr<TTermRecord> record;
-  if (ws_.FTermBase) record = ws_.FTermBase->SelectTerm(TermId(selected_));
+  if (ws_.project.FTermBase) record = ws_.project.FTermBase->SelectTerm(TermId(selected_));
   if (!record) {
     // The row's id names no current entry: read the list again once; still nothing, the card shows no text.
     if (!recovering_) {
       recovering_ = true;
-      ws_.FRecordIndex = selected_;
-      ws_.FTermListStale = true;
+      ws_.project.FRecordIndex = selected_;
+      ws_.project.FTermListStale = true;
       Rebuild();
       recovering_ = false;
     } else {
@@ -103,7 +103,7 @@ void TRecordCardModel::Select(int row) {
 }
 
 void TRecordCardModel::ShowTermRecord(const TTermRecord& record) {
-  if (!ws_.FCommitting) ws_.FHistoryStamped = false;
+  if (!ws_.project.FCommitting) ws_.project.FHistoryStamped = false;
   display_ = CardDisplay(record);
 }
 
@@ -130,19 +130,19 @@ void TRecordCardModel::Next() {
 }
 
 bool TRecordCardModel::DeleteSelected(const std::function<bool(const QString&)>& confirm) {
-  if (selected_ < 0 || !ws_.FTermBase) return false;
+  if (selected_ < 0 || !ws_.project.FTermBase) return false;
   if (!confirm(message_(msgDeleteEntry, {}))) return false;
-  ws_.FProjectSaved = false;
+  ws_.project.FProjectSaved = false;
   const int index = selected_;
-  ws_.FTermBase->DeleteTerm(TermId(index));
-  ws_.FTermListStale = true;
+  ws_.project.FTermBase->DeleteTerm(TermId(index));
+  ws_.project.FTermListStale = true;
   ClearList();
   Rebuild();
   if (!rows_.empty()) Select(std::min(index, rowCount() - 1));
   return true;
 }
 
-void TRecordCardModel::LeavePage() { ws_.FRecordIndex = selected_; }
+void TRecordCardModel::LeavePage() { ws_.project.FRecordIndex = selected_; }
 
 void TRecordCardModel::ClearList() {
   beginResetModel();
@@ -160,11 +160,11 @@ void TRecordCardModel::SetRowId(int row, int id) {
 }
 
 std::optional<TDocumentMatch> TRecordCardModel::TargetInDocument() const {
-  return FindTermInDocument(ws_.TargetText, ws_.FTargetLength, display_.Text(TCardField::TrgtTerm));
+  return FindTermInDocument(ws_.documents.TargetText, ws_.documents.FTargetLength, display_.Text(TCardField::TrgtTerm));
 }
 
 std::optional<TDocumentMatch> TRecordCardModel::SourceInDocument() const {
-  return FindTermInDocument(ws_.SourceText, ws_.FSourceLength, display_.Text(TCardField::SrceTerm));
+  return FindTermInDocument(ws_.documents.SourceText, ws_.documents.FSourceLength, display_.Text(TCardField::SrceTerm));
 }
 
 }  // namespace twinlex

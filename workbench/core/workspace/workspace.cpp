@@ -4,7 +4,7 @@ namespace twinlex {
 
 TWorkspace::~TWorkspace() { ReleaseEngines(); }
 
-TSQLTerm& TWorkspace::EnsureTermBase() {
+TSQLTerm& TProjectPart::EnsureTermBase() {
   if (!FTermBase) {
     FTermBase = std::make_unique<TSQLTerm>(QStringLiteral(":memory:"), true);
     FTermBase->CreateTables();
@@ -12,7 +12,7 @@ TSQLTerm& TWorkspace::EnsureTermBase() {
   return *FTermBase;
 }
 
-void TWorkspace::SetPathOptions(const TPathOptions& paths) {
+void TFoldersPart::SetPathOptions(const TPathOptions& paths) {
   FLastOpenSPath = paths.FLastOpenSPath;
   FLastOpenTPath = paths.FLastOpenTPath;
   FLastSavePath = paths.FLastSavePath;
@@ -25,7 +25,7 @@ void TWorkspace::SetPathOptions(const TPathOptions& paths) {
   FMonvornPath = paths.FMonvornPath;
 }
 
-TPathOptions TWorkspace::PathOptions() const {
+TPathOptions TFoldersPart::PathOptions() const {
   TPathOptions paths;
   paths.FLastOpenSPath = FLastOpenSPath;
   paths.FLastOpenTPath = FLastOpenTPath;
@@ -40,25 +40,20 @@ TPathOptions TWorkspace::PathOptions() const {
   return paths;
 }
 
-void TWorkspace::SetAlignment(TSegmentTable source, TSegmentTable target, TUnitTable units) {
-  FSourceSegments = std::move(source);
-  FTargetSegments = std::move(target);
-  FUnits = std::move(units);
-  FSourceSegCount = static_cast<int>(FSourceSegments.size());
-  FTargetSegCount = static_cast<int>(FTargetSegments.size());
-  FUnitCount = static_cast<int>(FUnits.size());
+void TAlignmentPart::SetAlignment(TSegmentTable source, TSegmentTable target, TUnitTable units) {
+  sourceSegments_ = std::move(source);
+  targetSegments_ = std::move(target);
+  units_ = std::move(units);
 }
 
-void TWorkspace::ClearAlignment() { SetAlignment({}, {}, {}); }
-
-void TWorkspace::ClearCandidates() {
+void TCandidatesPart::ClearCandidates() {
   FSourceCandidates.Clear();
   FTargetCandidates.Clear();
   FPairs.Clear();
   FPairCount = 0;
 }
 
-void TWorkspace::ClearDocuments() {
+void TDocumentsPart::ClearDocuments() {
   FSourceDocs.clear();
   FTargetDocs.clear();
   FSourceTexts.clear();

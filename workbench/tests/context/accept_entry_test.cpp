@@ -106,14 +106,14 @@ class AcceptTest : public ::testing::Test {
                     QString::fromUtf8("Une base de données contient des enregistrements."), "Rien ici.",
                     QString::fromUtf8("Toute base de données a besoin d'une sauvegarde."),
                     QString::fromUtf8("La base de données a été restaurée.")});
-    AddCandidate(ws_.FSourceCandidates, ws_.SourceText, "data base");
-    AddCandidate(ws_.FSourceCandidates, ws_.SourceText, "backup");
-    AddCandidate(ws_.FTargetCandidates, ws_.TargetText, QString::fromUtf8("base de données"));
-    AddCandidate(ws_.FTargetCandidates, ws_.TargetText, "sauvegarde");
+    AddCandidate(ws_.candidates.FSourceCandidates, ws_.documents.SourceText, "data base");
+    AddCandidate(ws_.candidates.FSourceCandidates, ws_.documents.SourceText, "backup");
+    AddCandidate(ws_.candidates.FTargetCandidates, ws_.documents.TargetText, QString::fromUtf8("base de données"));
+    AddCandidate(ws_.candidates.FTargetCandidates, ws_.documents.TargetText, "sauvegarde");
     page_.scores = {{{"data base", QString::fromUtf8("base de données")}, 0.9},
                     {{"data base", "sauvegarde"}, 0.3},
                     {{"backup", "sauvegarde"}, 1.0}};
-    ws_.FMinMatch = 25;
+    ws_.candidates.FMinMatch = 25;
     options_.txtAttSubject = "IT";
     options_.txtAttDomain = "Storage";
     options_.txtAttDesc = "desc";
@@ -125,15 +125,15 @@ class AcceptTest : public ::testing::Test {
     options_.txtAttGender = "fpl";
     options_.txtAttProject = "P1";
     options_.txtAttDpt = "Docs";
-    ws_.FSourceDocs = {"/d/src.docx"};
-    ws_.FTargetDocs = {"/d/trg.docx"};
-    ws_.FBitexts = {"/d/pair.htm"};
-    ws_.FMemories = {"/d/mem.tmx|TMX"};
+    ws_.documents.FSourceDocs = {"/d/src.docx"};
+    ws_.documents.FTargetDocs = {"/d/trg.docx"};
+    ws_.documents.FBitexts = {"/d/pair.htm"};
+    ws_.documents.FMemories = {"/d/mem.tmx|TMX"};
     page_.FillSourceRows();
     page_.ClickSourceRow(0);
   }
   TAcceptResult Accept() { return acceptor_.Accept(ws_, pane_, options_, page_); }
-  std::unique_ptr<TTermRecord> Entry(int id) { return ws_.FTermBase->SelectTerm(id); }
+  std::unique_ptr<TTermRecord> Entry(int id) { return ws_.project.FTermBase->SelectTerm(id); }
 
   TWorkspace ws_;
   TContextPane pane_;
@@ -145,7 +145,7 @@ class AcceptTest : public ::testing::Test {
 TEST_F(AcceptTest, TheRecordFieldByField) {
   ASSERT_EQ(page_.sourceBox, "data base");
   ASSERT_EQ(Accept().Outcome, TAcceptResult::TOutcome::Stored);
-  ASSERT_TRUE(ws_.FTermBase);
+  ASSERT_TRUE(ws_.project.FTermBase);
   const auto r = Entry(0);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->SrceLang, 0);
@@ -177,16 +177,16 @@ TEST_F(AcceptTest, TheRecordFieldByField) {
 }
 
 TEST_F(AcceptTest, TheStatesAfterAnAcceptWithDeletion) {
-  ws_.FTermListStale = false;
+  ws_.project.FTermListStale = false;
   Accept();
-  EXPECT_FALSE(ws_.FProjectSaved);
-  EXPECT_TRUE(ws_.FTermListStale);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
+  EXPECT_TRUE(ws_.project.FTermListStale);
   EXPECT_EQ(page_.termListCleared, 1);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 1);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).TermState, 1);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).Occurrences, 0);
-  EXPECT_EQ(ws_.FTargetCandidates.Unit(0).TermState, 1);
-  EXPECT_EQ(ws_.FTargetCandidates.Unit(0).Occurrences, 0);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 1);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).Occurrences, 0);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(0).Occurrences, 0);
   // The row is gone; the next one is selected and shown.
   ASSERT_EQ(page_.SourceRowCount(), 1);
   EXPECT_EQ(page_.selectedRow, 0);
@@ -200,18 +200,18 @@ TEST_F(AcceptTest, WithoutDeletionTheRowStaysAndItsPairIsMarked) {
   Accept();
   EXPECT_EQ(page_.SourceRowCount(), 2);
   EXPECT_EQ(page_.selectedRow, 0);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).Occurrences, 4);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).TermState, 1);
-  const int pair = ws_.FPairs.IndexOfTarget(QString::fromUtf8("BASE DE DONNÉES"));
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).Occurrences, 4);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).TermState, 1);
+  const int pair = ws_.candidates.FPairs.IndexOfTarget(QString::fromUtf8("BASE DE DONNÉES"));
   ASSERT_GE(pair, 0);
-  EXPECT_EQ(ws_.FPairs.Unit(pair).TargetState, 1);
-  EXPECT_EQ(ws_.FPairs.Unit(ws_.FPairs.IndexOfTarget("sauvegarde")).TargetState, 0);
+  EXPECT_EQ(ws_.candidates.FPairs.Unit(pair).TargetState, 1);
+  EXPECT_EQ(ws_.candidates.FPairs.Unit(ws_.candidates.FPairs.IndexOfTarget("sauvegarde")).TargetState, 0);
 }
 
 TEST_F(AcceptTest, TheNextRowByPositionDeletionAndGotoFirst) {
   // Four rows, each with its own target.
   for (const char* extra : {"record", "slow"}) {
-    AddCandidate(ws_.FSourceCandidates, ws_.SourceText, extra);
+    AddCandidate(ws_.candidates.FSourceCandidates, ws_.documents.SourceText, extra);
     page_.scores[{extra, "sauvegarde"}] = 0.5;
   }
   struct Case {
@@ -224,7 +224,8 @@ TEST_F(AcceptTest, TheNextRowByPositionDeletionAndGotoFirst) {
       {true, true, 2, "data base"}, {false, true, 1, "data base"},
   };
   for (const Case& c : cases) {
-    for (int i = 0; i < ws_.FSourceCandidates.Count(); ++i) ws_.FSourceCandidates.Unit(i).Occurrences = 1;
+    for (int i = 0; i < ws_.candidates.FSourceCandidates.Count(); ++i)
+      ws_.candidates.FSourceCandidates.Unit(i).Occurrences = 1;
     page_.FillSourceRows();
     page_.ClickSourceRow(c.row);
     options_.chkDeleteAdd = c.deleteAdd;
@@ -260,8 +261,8 @@ TEST_F(AcceptTest, TheDialogShowsTheEntryAndItsChangesAreStored) {
   EXPECT_EQ(r->SrceSyn, "db");
   EXPECT_EQ(r->TrgtSyn, "bd");
   // The pair of the target the dialog gave is marked; the candidate of the box's target too.
-  EXPECT_EQ(ws_.FPairs.Unit(ws_.FPairs.IndexOfTarget("sauvegarde")).TargetState, 1);
-  EXPECT_EQ(ws_.FTargetCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(ws_.candidates.FPairs.Unit(ws_.candidates.FPairs.IndexOfTarget("sauvegarde")).TargetState, 1);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(0).TermState, 1);
   // Synonyms go once: the boxes are emptied, the other attributes stay for the next entry.
   EXPECT_TRUE(acceptor_.Dialog()->Attributes.SrceSyn.isEmpty());
   EXPECT_EQ(acceptor_.Dialog()->Attributes.Subject, "typed");
@@ -276,7 +277,7 @@ TEST_F(AcceptTest, TheDialogKeepsItsStateUntilADefaultChanges) {
   };
   page_.dialogAnswers = {false};  // cancelled: the synonym stays in its box
   Accept();
-  EXPECT_FALSE(ws_.FTermBase);
+  EXPECT_FALSE(ws_.project.FTermBase);
   page_.ClickSourceRow(0);
   options_.chkAskAttrib = false;  // the dialog is not shown now
   Accept();
@@ -295,10 +296,10 @@ TEST_F(AcceptTest, CancellingStoresNothingAndOutsideTheBatchKeepsTheRow) {
   options_.chkAskAttrib = true;
   page_.dialogAnswers = {false};
   EXPECT_EQ(Accept().Outcome, TAcceptResult::TOutcome::Cancelled);
-  EXPECT_FALSE(ws_.FTermBase);
-  EXPECT_TRUE(ws_.FProjectSaved);
+  EXPECT_FALSE(ws_.project.FTermBase);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
   EXPECT_EQ(page_.SourceRowCount(), 2);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).Occurrences, 4);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).Occurrences, 4);
   EXPECT_EQ(page_.rowClicks, 2);  // the row is shown again
   EXPECT_EQ(page_.sourceBox, "data base");
 }
@@ -306,11 +307,11 @@ TEST_F(AcceptTest, CancellingStoresNothingAndOutsideTheBatchKeepsTheRow) {
 TEST_F(AcceptTest, CancellingInTheBatchDropsTheRow) {
   options_.chkAskAttrib = true;
   page_.dialogAnswers = {false};
-  ws_.FBatchRunning = true;
+  ws_.project.FBatchRunning = true;
   Accept();
-  EXPECT_FALSE(ws_.FTermBase);
-  EXPECT_FALSE(ws_.FProjectSaved);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).Occurrences, 0);
+  EXPECT_FALSE(ws_.project.FTermBase);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).Occurrences, 0);
   EXPECT_EQ(page_.SourceRowCount(), 1);
   EXPECT_EQ(page_.SourceRowTerm(0), "backup");
 }
@@ -318,13 +319,13 @@ TEST_F(AcceptTest, CancellingInTheBatchDropsTheRow) {
 TEST_F(AcceptTest, AnEmptyTermAfterTheDialogChangesNothing) {
   options_.chkAskAttrib = true;
   page_.dialogEdit = [](TNewEntryData& d) { d.TrgtTerm = " \t"; };
-  ws_.FTermListStale = false;
+  ws_.project.FTermListStale = false;
   EXPECT_EQ(Accept().Outcome, TAcceptResult::TOutcome::EmptyTerm);
-  EXPECT_FALSE(ws_.FTermBase);
-  EXPECT_TRUE(ws_.FProjectSaved);
-  EXPECT_FALSE(ws_.FTermListStale);
+  EXPECT_FALSE(ws_.project.FTermBase);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
+  EXPECT_FALSE(ws_.project.FTermListStale);
   EXPECT_EQ(page_.SourceRowCount(), 2);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(0).TermState, 0);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).TermState, 0);
   EXPECT_EQ(page_.rowClicks, 1);
   EXPECT_TRUE(page_.sourceBox.isEmpty());  // the boxes were emptied at the start
 }
@@ -367,7 +368,7 @@ TEST_F(AcceptTest, OnlyTheUsersFlagsWithoutAutomaticContexts) {
 }
 
 TEST_F(AcceptTest, WithEqualLanguagesAFlaggedLineIsAContextOfBothSides) {
-  ws_.FTargetLang = 0;
+  ws_.documents.FTargetLang = 0;
   pane_.Clear();
   page_.ClickSourceRow(0);
   Accept();

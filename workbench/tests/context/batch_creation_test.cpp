@@ -22,10 +22,10 @@ class BatchTest : public ::testing::Test {
       const QString s = QStringLiteral("s%1").arg(k), t = QStringLiteral("t%1").arg(k);
       SemeUnit source;
       source.Occurrences = rows[k].first;
-      ws_.FSourceCandidates.Add(s, source);
+      ws_.candidates.FSourceCandidates.Add(s, source);
       SemeUnit target;
       target.Occurrences = 1;
-      ws_.FTargetCandidates.Add(t, target);
+      ws_.candidates.FTargetCandidates.Add(t, target);
       page_.scores[{s, t}] = rows[k].second;
     }
     page_.FillSourceRows();
@@ -64,26 +64,26 @@ TEST_F(BatchTest, ProgressStartsAtThresholdsTimesRowsAndShrinksWithEachDeletion)
   for (size_t k = 1; k + 1 < page_.progress.size(); ++k)
     if (page_.progress[k].first == page_.progress[k - 1].first + 1) ++steps;
   EXPECT_EQ(steps, 6 * 11 + 5 * 10);
-  EXPECT_EQ(ws_.FTermBase->SourceTermState("s3"), 1);
-  EXPECT_EQ(ws_.FTermBase->SourceTermState("s10"), 0);
+  EXPECT_EQ(ws_.project.FTermBase->SourceTermState("s3"), 1);
+  EXPECT_EQ(ws_.project.FTermBase->SourceTermState("s10"), 0);
   EXPECT_EQ(page_.progressShown, (std::vector<bool>{true, false}));
 }
 
 TEST_F(BatchTest, ThresholdsFallFromOneHundredWithTheMinimumMatchFiveBelow) {
   Candidates({{3, 0.2}});
   options_.txtSeuilBatch = "97";
-  ws_.FMinMatch = 40;
+  ws_.candidates.FMinMatch = 40;
   page_.levelsKnown = false;  // the row is selected at every threshold
   Run();
   EXPECT_EQ(page_.minMatchSeen, (std::vector<int>{95, 94, 93, 92}));
-  EXPECT_EQ(ws_.FMinMatch, 40);
+  EXPECT_EQ(ws_.candidates.FMinMatch, 40);
 
   // Knowing that its only pair (20 %) passes no Minimum Match from 95 down to 92, the batch selects the row once.
   page_.minMatchSeen.clear();
   page_.levelsKnown = true;
   Run();
   EXPECT_EQ(page_.minMatchSeen, (std::vector<int>{95}));
-  EXPECT_EQ(ws_.FMinMatch, 40);
+  EXPECT_EQ(ws_.candidates.FMinMatch, 40);
 }
 
 TEST_F(BatchTest, ScoresAreRoundedHalvesToEven) {
@@ -96,12 +96,12 @@ TEST_F(BatchTest, ScoresAreRoundedHalvesToEven) {
 
 TEST_F(BatchTest, TargetsAlreadyInTheTermBaseAndRowsWithoutTargetsAreSkipped) {
   Candidates({{4, 1.0}, {3, 1.0}, {2, 1.0}});
-  ws_.FTargetCandidates.Unit(0).TermState = 1;
-  ws_.FTargetCandidates.Unit(1).TermState = 2;
+  ws_.candidates.FTargetCandidates.Unit(0).TermState = 1;
+  ws_.candidates.FTargetCandidates.Unit(1).TermState = 2;
   page_.scores.erase({"s2", "t2"});
   options_.txtSeuilBatch = "99";
   EXPECT_EQ(Run(), 0);
-  EXPECT_FALSE(ws_.FTermBase);
+  EXPECT_FALSE(ws_.project.FTermBase);
 }
 
 TEST_F(BatchTest, RowsAreSortedAndAThresholdEndsAtTheFirstRowBelowTheMinimumOccurrence) {
@@ -121,14 +121,14 @@ TEST_F(BatchTest, TheChangedValuesAreSetForTheRunAndRestored) {
   options_.txtMaxContext = "7";
   options_.txtMaxMatch = "4";
   options_.txtSeuilBatch = "100";
-  ws_.FMinMatch = 33;
+  ws_.candidates.FMinMatch = 33;
   Run();
   using W = std::pair<TOptionBox, QString>;
   EXPECT_EQ(page_.optionBoxWrites,
             (std::vector<W>{{TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxMatch, "2"},
                             {TOptionBox::txtMaxContext, "7"}, {TOptionBox::txtMaxMatch, "4"}}));
-  EXPECT_EQ(ws_.FMinMatch, 33);
-  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_EQ(ws_.candidates.FMinMatch, 33);
+  EXPECT_FALSE(ws_.project.FBatchRunning);
 
   // With attributes asked for, the number of matches stays as it is.
   page_.optionBoxWrites.clear();
@@ -143,15 +143,15 @@ TEST_F(BatchTest, EscStopsAfterTheCurrentRowAndRestores) {
   Candidates({{3, 0.5}, {3, 0.5}, {3, 0.5}, {3, 0.5}});
   options_.txtSeuilBatch = "10";
   options_.txtMaxContext = "6";
-  ws_.FMinMatch = 20;
+  ws_.candidates.FMinMatch = 20;
   page_.escAfterRows = 3;
   Run();
   EXPECT_TRUE(page_.escPressed);
   EXPECT_EQ(page_.batchRowsSelected, 3);
-  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_FALSE(ws_.project.FBatchRunning);
   EXPECT_EQ(options_.txtMaxContext, "6");
   EXPECT_EQ(options_.txtMaxMatch, "5");
-  EXPECT_EQ(ws_.FMinMatch, 20);
+  EXPECT_EQ(ws_.candidates.FMinMatch, 20);
   EXPECT_FALSE(page_.progressVisible);
   // The window selects the first row again afterwards (no longer in the batch, so the click shows it).
   EXPECT_EQ(page_.selectedRow, 0);
@@ -160,21 +160,21 @@ TEST_F(BatchTest, EscStopsAfterTheCurrentRowAndRestores) {
 
 TEST_F(BatchTest, DecliningTheQuestionCountsNoEntry) {
   Candidates({{3, 1.0}});
-  ws_.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
+  ws_.project.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
   page_.batchAnswer = false;
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(page_.batchQuestions, 1);
   EXPECT_TRUE(page_.progress.empty());
   EXPECT_TRUE(page_.optionBoxWrites.empty());
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 1);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 1);
 }
 
 TEST_F(BatchTest, TheCountIsOfNewEntries) {
   Candidates({{4, 1.0}, {3, 0.96}, {2, 0.5}});
-  ws_.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
+  ws_.project.EnsureTermBase().InsertTerm(TTermRecord(0, 1));
   options_.txtSeuilBatch = "95";
   EXPECT_EQ(Run(), 2);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 3);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 3);
   EXPECT_EQ(page_.SourceRowCount(), 1);  // accepted rows were deleted
 }
 
@@ -184,7 +184,7 @@ TEST_F(BatchTest, WithoutDeletionEachRowIsAcceptedOnce) {
   options_.txtSeuilBatch = "90";
   EXPECT_EQ(Run(), 2);
   EXPECT_EQ(page_.SourceRowCount(), 2);
-  EXPECT_EQ(ws_.FTargetCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(0).TermState, 1);
 }
 
 TEST_F(BatchTest, ARowThatIsNeitherDeletedNorMarkedDoesNotHoldTheBatch) {
@@ -192,26 +192,26 @@ TEST_F(BatchTest, ARowThatIsNeitherDeletedNorMarkedDoesNotHoldTheBatch) {
   // (so nothing marks it): the row would be accepted again and again until Esc.
   SemeUnit source;
   source.Occurrences = 3;
-  ws_.FSourceCandidates.Add("Data Base", source);
+  ws_.candidates.FSourceCandidates.Add("Data Base", source);
   page_.scores[{"Data Base", "banque"}] = 1.0;
   page_.FillSourceRows();
   options_.txtSeuilBatch = "98";
   page_.escAfterRows = 100;  // a safety net: the batch must end before
   EXPECT_EQ(Run(), 3);     // once per threshold 100, 99, 98
   EXPECT_FALSE(page_.escPressed);
-  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_FALSE(ws_.project.FBatchRunning);
 }
 
 TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
   Candidates({{3, 1.0}});
   options_.chkAskAttrib = true;
   options_.txtMaxContext = "6";
-  ws_.FMinMatch = 20;
+  ws_.candidates.FMinMatch = 20;
   page_.dialogEdit = [](TNewEntryData&) { throw std::runtime_error("dialog failed"); };
   EXPECT_THROW(RunBatchCreation(ws_, pane_, acceptor_, options_, page_), std::runtime_error);
-  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_FALSE(ws_.project.FBatchRunning);
   EXPECT_EQ(options_.txtMaxContext, "6");
-  EXPECT_EQ(ws_.FMinMatch, 20);
+  EXPECT_EQ(ws_.candidates.FMinMatch, 20);
   EXPECT_FALSE(page_.progressVisible);
 }
 
@@ -271,16 +271,18 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
   }
   TWorkspace ws;
   testing::SetAlignedPair(ws, sourceLines, targetLines);
-  for (const QString& s : sources) testing::AddCandidate(ws.FSourceCandidates, ws.SourceText, s);
-  for (const QString& t : targets) testing::AddCandidate(ws.FTargetCandidates, ws.TargetText, t);
+  for (const QString& s : sources) testing::AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, s);
+  for (const QString& t : targets) testing::AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, t);
   // A target differing only in letter case, merged: one row of the ranking with the other.
-  ws.FTargetCandidates.Unit(testing::AddCandidate(ws.FTargetCandidates, ws.TargetText, "Cible2")).Merged = true;
+  ws.candidates.FTargetCandidates
+      .Unit(testing::AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, "Cible2"))
+      .Merged = true;
   // The same term once more, in a row of its own.
-  SemeUnit twin = ws.FSourceCandidates.Unit(ws.FSourceCandidates.IndexOf("srcterm7"));
-  ws.FSourceCandidates.Add("srcterm7", twin);
+  SemeUnit twin = ws.candidates.FSourceCandidates.Unit(ws.candidates.FSourceCandidates.IndexOf("srcterm7"));
+  ws.candidates.FSourceCandidates.Add("srcterm7", twin);
   SemeUnit mixed;
   mixed.Occurrences = 4;
-  ws.FSourceCandidates.Add("Mixed Case", mixed);
+  ws.candidates.FSourceCandidates.Add("Mixed Case", mixed);
 
   TContextPane pane;
   TOptionControls options;
@@ -307,8 +309,8 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
   TBatchTrace trace;
   trace.accepted = RunBatchCreation(ws, pane, acceptor, options, page).Accepted;
   trace.rowsSelected = page.batchRowsSelected;
-  if (ws.FTermBase) {
-    ws.FTermBase->ForEachCurrent("id", [&](const TTermRecord& r) {
+  if (ws.project.FTermBase) {
+    ws.project.FTermBase->ForEachCurrent("id", [&](const TTermRecord& r) {
       trace.entries.push_back({QString::number(r.Id), r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.TrgtCtx, r.His,
                                r.Subject, r.Note, QString::number(r.Status)});
       return true;
@@ -316,10 +318,12 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
   }
   trace.progress = page.progress;
   for (int row = 0; row < page.SourceRowCount(); ++row) trace.rowsLeft << page.SourceRowTerm(row);
-  for (int i = 0; i < ws.FSourceCandidates.Count(); ++i) trace.termStates.push_back(ws.FSourceCandidates.Unit(i).TermState);
-  for (int j = 0; j < ws.FTargetCandidates.Count(); ++j) trace.termStates.push_back(ws.FTargetCandidates.Unit(j).TermState);
+  for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i)
+    trace.termStates.push_back(ws.candidates.FSourceCandidates.Unit(i).TermState);
+  for (int j = 0; j < ws.candidates.FTargetCandidates.Count(); ++j)
+    trace.termStates.push_back(ws.candidates.FTargetCandidates.Unit(j).TermState);
   trace.optionBoxWrites = page.optionBoxWrites;
-  trace.minMatchAfter = ws.FMinMatch;
+  trace.minMatchAfter = ws.candidates.FMinMatch;
   trace.dialogs = static_cast<int>(page.dialogShown.size());
   return trace;
 }

@@ -29,22 +29,23 @@ class SessionTest : public ::testing::Test {
                     QString::fromUtf8("Chaque enregistrement a une clé."), "Le serveur est lent.",
                     QString::fromUtf8("Rien d'autre.")});
     for (const char* term : {"data base", "backup", "record", "server"})
-      AddCandidate(ws_.FSourceCandidates, ws_.SourceText, term);
+      AddCandidate(ws_.candidates.FSourceCandidates, ws_.documents.SourceText, term);
     for (const char* term : {"base de données", "sauvegarde", "enregistrement", "serveur"})
-      AddCandidate(ws_.FTargetCandidates, ws_.TargetText, QString::fromUtf8(term));
-    for (int i = 0; i < ws_.FSourceCandidates.Count(); ++i)
-      for (int j = 0; j < ws_.FTargetCandidates.Count(); ++j) {
+      AddCandidate(ws_.candidates.FTargetCandidates, ws_.documents.TargetText, QString::fromUtf8(term));
+    for (int i = 0; i < ws_.candidates.FSourceCandidates.Count(); ++i)
+      for (int j = 0; j < ws_.candidates.FTargetCandidates.Count(); ++j) {
         const double score = SharedUnitScore(ws_, i, j);
-        if (score > 0) page_.scores[{ws_.FSourceCandidates.Term(i), ws_.FTargetCandidates.Term(j)}] = score;
+        if (score > 0)
+          page_.scores[{ws_.candidates.FSourceCandidates.Term(i), ws_.candidates.FTargetCandidates.Term(j)}] = score;
       }
-    ws_.FMinMatch = 25;
+    ws_.candidates.FMinMatch = 25;
     options_.txtAttTranslator = "Ann";
     page_.FillSourceRows();
   }
 
   QString TranslationOf(const QString& source) {
-    const int i = ws_.FSourceCandidates.IndexOf(source);
-    return i >= 0 ? ws_.FTargetCandidates.Term(i) : QString();
+    const int i = ws_.candidates.FSourceCandidates.IndexOf(source);
+    return i >= 0 ? ws_.candidates.FTargetCandidates.Term(i) : QString();
   }
 
   TWorkspace ws_;
@@ -73,7 +74,7 @@ TEST_F(SessionTest, AFlaggedContextIsStoredAndTheBatchAcceptsTheRest) {
   pane_.SetSelection(static_cast<int>(pane_.Text().indexOf("A backup")) + 3);
   pane_.Flag("[EN]", "[FR]");
   ASSERT_EQ(acceptor_.Accept(ws_, pane_, options_, page_).Outcome, TAcceptResult::TOutcome::Stored);
-  const auto first = ws_.FTermBase->SelectTerm(0);
+  const auto first = ws_.project.FTermBase->SelectTerm(0);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->SrceTerm, "data base");
   EXPECT_EQ(first->TrgtTerm, QString::fromUtf8("base de données"));
@@ -88,9 +89,9 @@ TEST_F(SessionTest, AFlaggedContextIsStoredAndTheBatchAcceptsTheRest) {
   options_.txtSeuilBatch = "90";
   EXPECT_EQ(OkBatch(ws_, pane_, acceptor_, options_, page_), 3);
   EXPECT_EQ(page_.SourceRowCount(), 0);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 4);
-  for (const TTermLine& line : ws_.FTermBase->ListTerms()) {
-    const auto entry = ws_.FTermBase->SelectTerm(line.Id.Id);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 4);
+  for (const TTermLine& line : ws_.project.FTermBase->ListTerms()) {
+    const auto entry = ws_.project.FTermBase->SelectTerm(line.Id.Id);
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->TrgtTerm, TranslationOf(entry->SrceTerm)) << entry->SrceTerm.toStdString();
     if (entry->SrceTerm == "data base") continue;
@@ -100,9 +101,10 @@ TEST_F(SessionTest, AFlaggedContextIsStoredAndTheBatchAcceptsTheRest) {
     EXPECT_TRUE(entry->SrceCtx.contains(entry->SrceTerm, Qt::CaseInsensitive));
     EXPECT_TRUE(entry->TrgtCtx.contains(entry->TrgtTerm, Qt::CaseInsensitive));
   }
-  for (int i = 0; i < ws_.FSourceCandidates.Count(); ++i) EXPECT_EQ(ws_.FSourceCandidates.Unit(i).TermState, 1);
+  for (int i = 0; i < ws_.candidates.FSourceCandidates.Count(); ++i)
+    EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(i).TermState, 1);
   EXPECT_EQ(options_.txtMaxContext, "5");
-  EXPECT_FALSE(ws_.FBatchRunning);
+  EXPECT_FALSE(ws_.project.FBatchRunning);
 }
 
 }  // namespace

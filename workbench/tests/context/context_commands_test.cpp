@@ -25,10 +25,11 @@ class ContextsTest : public ::testing::Test {
                     QString::fromUtf8("Une Base de données contient des enregistrements."), "Rien ici.",
                     QString::fromUtf8("Toute base de données a besoin d'une sauvegarde."),
                     QString::fromUtf8("La base de données a été restaurée.")});
-    source_ = AddCandidate(ws_.FSourceCandidates, ws_.SourceText, "data base");
-    target_ = AddCandidate(ws_.FTargetCandidates, ws_.TargetText, QString::fromUtf8("base de données"));
-    ASSERT_EQ(ws_.FSourceCandidates.Unit(source_).Occurrences, 4);
-    ASSERT_EQ(ws_.FTargetCandidates.Unit(target_).Occurrences, 4);
+    source_ = AddCandidate(ws_.candidates.FSourceCandidates, ws_.documents.SourceText, "data base");
+    target_ =
+        AddCandidate(ws_.candidates.FTargetCandidates, ws_.documents.TargetText, QString::fromUtf8("base de données"));
+    ASSERT_EQ(ws_.candidates.FSourceCandidates.Unit(source_).Occurrences, 4);
+    ASSERT_EQ(ws_.candidates.FTargetCandidates.Unit(target_).Occurrences, 4);
   }
   int Show(int max, const QString& sourceBox = "data base",
            const QString& targetBox = QString::fromUtf8("base de données")) {
@@ -100,10 +101,11 @@ TEST_F(ContextsTest, TheMaximumCountsBlocksAndZeroShowsNothing) {
 
 TEST_F(ContextsTest, AUnitQualifiesOnlyWithBothTermsAndUnitsOutsideTheTablesAreSkipped) {
   // Unit 1's target line loses its term; two units naming segments that do not exist come first.
-  ws_.FTargetCandidates.Unit(target_).Positions.erase(ws_.FTargetCandidates.Unit(target_).Positions.begin() + 1);
-  TUnitTable units = ws_.FUnits;
+  ws_.candidates.FTargetCandidates.Unit(target_).Positions.erase(
+      ws_.candidates.FTargetCandidates.Unit(target_).Positions.begin() + 1);
+  TUnitTable units = ws_.alignment.FUnits();
   units.insert(units.begin(), {TAlignedUnit{0, 9, 0, 0, 1.0}, TAlignedUnit{3, 3, 4, 0, 1.0}});
-  ws_.SetAlignment(ws_.FSourceSegments, ws_.FTargetSegments, units);
+  ws_.alignment.SetAlignment(ws_.alignment.FSourceSegments(), ws_.alignment.FTargetSegments(), units);
   EXPECT_EQ(Show(2), 2);
   EXPECT_TRUE(pane_.Lines()[1].contains("needs a backup"));
   EXPECT_TRUE(pane_.Lines()[4].contains("is slow"));
@@ -136,11 +138,11 @@ TEST(ContextRanges, TheTargetSearchStartsFromTheUncleanedSourceLength) {
   // very start, finding the next one.
   TWorkspace ws;
   SetAlignedPair(ws, {"x\t\t\t\t\t\t\t\t\t\ty"}, {"terme puis terme"});
-  const int s = AddCandidate(ws.FSourceCandidates, ws.SourceText, "x");
-  const int t = AddCandidate(ws.FTargetCandidates, ws.TargetText, "terme");
+  const int s = AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, "x");
+  const int t = AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, "terme");
   TContextPane pane;
   ASSERT_EQ(ShowContexts(pane, ws, s, t, 1, "x", "terme"), 1);
-  const int L = ws.FSourceSegments[0].Length + 1;
+  const int L = ws.alignment.FSourceSegments()[0].Length + 1;
   const int targetText = static_cast<int>(pane.Text().indexOf("terme"));
   ASSERT_LT(targetText, L + 12);  // the first occurrence lies before the search start
   std::vector<int> blue;
@@ -174,7 +176,7 @@ TEST_F(ContextsTest, ChoosingATargetTakesItsFormInThePane) {
 }
 
 TEST_F(ContextsTest, TheCapitalisationCycle) {
-  ws_.SourceText.replace("A data base", "A Data base");  // the top block writes the source term capitalised
+  ws_.documents.SourceText.replace("A data base", "A Data base");  // the top block writes the source term capitalised
   Show(2);
   const QString donnees = QString::fromUtf8("base de données");
   struct Case {
@@ -320,9 +322,9 @@ TEST(DocumentsToolbar, NextOccurrenceAsAWholeWordWrapping) {
 }
 
 TEST_F(ContextsTest, SlopeSyncSelectsTheTargetSegmentOfTheSourceCaret) {
-  const TSegment& s3 = ws_.FSourceSegments[3];
-  const TSegment& t3 = ws_.FTargetSegments[3];
-  const TSegment& t1 = ws_.FTargetSegments[1];
+  const TSegment& s3 = ws_.alignment.FSourceSegments()[3];
+  const TSegment& t3 = ws_.alignment.FTargetSegments()[3];
+  const TSegment& t1 = ws_.alignment.FTargetSegments()[1];
   struct Case {
     TDocumentSelection source;
     TDocumentSelection target;
@@ -330,36 +332,39 @@ TEST_F(ContextsTest, SlopeSyncSelectsTheTargetSegmentOfTheSourceCaret) {
   } cases[] = {
       {{s3.StartPos - 1, 0}, {t3.StartPos - 1, t3.Length}, TDocumentSelection{s3.StartPos - 1, s3.Length}},
       {{s3.StartPos - 1 + s3.Length, 0}, {t3.StartPos - 1, t3.Length}, TDocumentSelection{s3.StartPos - 1, s3.Length}},
-      {{ws_.FSourceSegments[1].StartPos + 3, 5}, {t1.StartPos - 1, t1.Length}, std::nullopt},
-      {{0, 0}, {0, ws_.FTargetSegments[0].Length}, TDocumentSelection{0, ws_.FSourceSegments[0].Length}},
+      {{ws_.alignment.FSourceSegments()[1].StartPos + 3, 5}, {t1.StartPos - 1, t1.Length}, std::nullopt},
+      {{0, 0},
+       {0, ws_.alignment.FTargetSegments()[0].Length},
+       TDocumentSelection{0, ws_.alignment.FSourceSegments()[0].Length}},
   };
   for (const Case& c : cases) {
-    const auto sync = SlopeSync(ws_, c.source);
+    const auto sync = SlopeSync(ws_.alignment, c.source);
     ASSERT_TRUE(sync.has_value()) << c.source.Start;
     EXPECT_EQ(sync->Target, c.target) << c.source.Start;
     EXPECT_EQ(sync->Source, c.sourceAfter) << c.source.Start;
   }
   // Past the last unit: the last one.
-  EXPECT_EQ(SlopeSync(ws_, {ws_.FSourceLength, 0})->Target.Start, ws_.FTargetSegments[4].StartPos - 1);
+  EXPECT_EQ(SlopeSync(ws_.alignment, {ws_.documents.FSourceLength, 0})->Target.Start,
+            ws_.alignment.FTargetSegments()[4].StartPos - 1);
 }
 
 TEST_F(ContextsTest, SlopeSyncWithoutAUsableUnitDoesNothing) {
   TWorkspace empty;
-  EXPECT_FALSE(SlopeSync(empty, {0, 0}).has_value());
-  TUnitTable units = ws_.FUnits;
+  EXPECT_FALSE(SlopeSync(empty.alignment, {0, 0}).has_value());
+  TUnitTable units = ws_.alignment.FUnits();
   units[2].FirstTarget = 40;
-  ws_.SetAlignment(ws_.FSourceSegments, ws_.FTargetSegments, units);
-  EXPECT_FALSE(SlopeSync(ws_, {ws_.FSourceSegments[2].StartPos, 0}).has_value());
-  EXPECT_TRUE(SlopeSync(ws_, {ws_.FSourceSegments[3].StartPos, 0}).has_value());
+  ws_.alignment.SetAlignment(ws_.alignment.FSourceSegments(), ws_.alignment.FTargetSegments(), units);
+  EXPECT_FALSE(SlopeSync(ws_.alignment, {ws_.alignment.FSourceSegments()[2].StartPos, 0}).has_value());
+  EXPECT_TRUE(SlopeSync(ws_.alignment, {ws_.alignment.FSourceSegments()[3].StartPos, 0}).has_value());
 }
 
 TEST_F(ContextsTest, TheEntryShownInTheDocuments) {
-  const auto full = FullText(ws_.SourceText, ws_.TargetText, {"DATA BASE", "absent"}, false);
+  const auto full = FullText(ws_.documents.SourceText, ws_.documents.TargetText, {"DATA BASE", "absent"}, false);
   ASSERT_TRUE(full.has_value());
-  EXPECT_EQ(full->Source, (TDocumentSelection{static_cast<int>(ws_.SourceText.indexOf("data base")), 9}));
+  EXPECT_EQ(full->Source, (TDocumentSelection{static_cast<int>(ws_.documents.SourceText.indexOf("data base")), 9}));
   EXPECT_FALSE(full->Target.has_value());
-  EXPECT_FALSE(FullText(ws_.SourceText, ws_.TargetText, {"", ""}, false)->Source.has_value());
-  EXPECT_FALSE(FullText(ws_.SourceText, ws_.TargetText, {"data", "base"}, true).has_value());
+  EXPECT_FALSE(FullText(ws_.documents.SourceText, ws_.documents.TargetText, {"", ""}, false)->Source.has_value());
+  EXPECT_FALSE(FullText(ws_.documents.SourceText, ws_.documents.TargetText, {"data", "base"}, true).has_value());
 }
 
 TEST(DocumentViews, TheExtractButtonShowsWhenBothDocumentsHoldText) {

@@ -15,10 +15,10 @@ using testing::Utf16File;
 class BitextExportTest : public ::testing::Test {
  protected:
   void Align(const QString& source, const QString& target) {
-    ws.SourceText = source;
-    ws.TargetText = target;
+    ws.documents.SourceText = source;
+    ws.documents.TargetText = target;
     TOneToOne built = BuildOneToOneUnits(source, target);
-    ws.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
+    ws.alignment.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
   }
   TWorkbenchFolder folder;
   TWorkspace ws;
@@ -40,7 +40,9 @@ TEST_F(BitextExportTest, OneUnitByteForByte) {
 
 TEST_F(BitextExportTest, UnitsWithAnEmptySideAreLeftOutAndOnlyTheFirstSegmentCounts) {
   Align("One.\r\nTwo.\r\nThree & <four>.\r\n", "Un.\r\n\r\nTrois.\r\n");
-  ws.FUnits[0].ExtraSource = 1;  // possible from a project file: the second segment is not written
+  TUnitTable units = ws.alignment.FUnits();
+  units[0].ExtraSource = 1;  // possible from a project file: the second segment is not written
+  ws.alignment.SetAlignment(ws.alignment.FSourceSegments(), ws.alignment.FTargetSegments(), std::move(units));
   const std::vector<common::BitextRow> rows = BitextRows(ws);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].source, u"One.");
@@ -55,9 +57,12 @@ TEST_F(BitextExportTest, UnitsWithAnEmptySideAreLeftOutAndOnlyTheFirstSegmentCou
 
 TEST_F(BitextExportTest, SegmentsOutsideTheTextAreClamped) {
   Align("One.\r\n", "Un.\r\n");
-  ws.FSourceSegments[0].StartPos = 4;
-  ws.FSourceSegments[0].Length = 1000;  // a project file may say anything
-  ws.FUnits.push_back(TAlignedUnit{5, -3, 0, 0, 1.0});
+  TSegmentTable source = ws.alignment.FSourceSegments();
+  source[0].StartPos = 4;
+  source[0].Length = 1000;  // a project file may say anything
+  TUnitTable units = ws.alignment.FUnits();
+  units.push_back(TAlignedUnit{5, -3, 0, 0, 1.0});
+  ws.alignment.SetAlignment(std::move(source), ws.alignment.FTargetSegments(), std::move(units));
   const std::vector<common::BitextRow> rows = BitextRows(ws);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].source, u".\r\n");

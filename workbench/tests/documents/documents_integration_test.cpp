@@ -75,7 +75,7 @@ class DocumentsIntegration : public ::testing::Test {
     const char* bin = std::getenv("TWINLEX_BIN_DIR");
     ASSERT_NE(bin, nullptr);
     folder.Prepare(ws);
-    ws.FVornexPath = QString::fromUtf8(bin);
+    ws.folders.FVornexPath = QString::fromUtf8(bin);
   }
   TWorkbenchFolder folder;
   TWorkspace ws;
@@ -88,21 +88,23 @@ TEST_F(DocumentsIntegration, RealConverterAndAlignerGiveTheSentencePairs) {
   const QString docx = folder.Docs() + "report 2009.docx", odt = folder.Docs() + "rapport 2009.odt";
   WriteBytes(docx, Docx());
   WriteBytes(odt, Odt());
-  ws.FSourceDocs = {docx};
-  ws.FTargetDocs = {odt};
+  ws.documents.FSourceDocs = {docx};
+  ws.documents.FTargetDocs = {odt};
   LoadDocuments(ws, ctx);
-  EXPECT_EQ(ws.SourceText, Joined(kSource));
-  EXPECT_EQ(ws.TargetText, Joined(kTarget));
+  EXPECT_EQ(ws.documents.SourceText, Joined(kSource));
+  EXPECT_EQ(ws.documents.TargetText, Joined(kTarget));
   ASSERT_EQ(ui.sourcePanes.size(), 2u);  // cleared, then filled in one go
-  EXPECT_EQ(ui.sourcePanes.back().text, ws.SourceText);
+  EXPECT_EQ(ui.sourcePanes.back().text, ws.documents.SourceText);
 
   ASSERT_TRUE(AlignDocuments(ws, ctx)) << ui.messages.join("\n").toStdString();
-  ASSERT_EQ(ws.FUnitCount, 3);
+  ASSERT_EQ(ws.alignment.FUnitCount(), 3);
   for (int i = 0; i < 3; ++i) {
-    const TSegment& s = ws.FSourceSegments[static_cast<size_t>(ws.FUnits[static_cast<size_t>(i)].FirstSource)];
-    const TSegment& t = ws.FTargetSegments[static_cast<size_t>(ws.FUnits[static_cast<size_t>(i)].FirstTarget)];
-    EXPECT_EQ(ws.SourceText.mid(s.StartPos - 1, s.Length), QString::fromUtf8(kSource[i]));
-    EXPECT_EQ(ws.TargetText.mid(t.StartPos - 1, t.Length), QString::fromUtf8(kTarget[i]));
+    const TSegment& s =
+        ws.alignment.FSourceSegments()[static_cast<size_t>(ws.alignment.FUnits()[static_cast<size_t>(i)].FirstSource)];
+    const TSegment& t =
+        ws.alignment.FTargetSegments()[static_cast<size_t>(ws.alignment.FUnits()[static_cast<size_t>(i)].FirstTarget)];
+    EXPECT_EQ(ws.documents.SourceText.mid(s.StartPos - 1, s.Length), QString::fromUtf8(kSource[i]));
+    EXPECT_EQ(ws.documents.TargetText.mid(t.StartPos - 1, t.Length), QString::fromUtf8(kTarget[i]));
   }
   EXPECT_TRUE(TWorkbenchFolder::Files(folder.Temp()).isEmpty());
 
@@ -111,12 +113,12 @@ TEST_F(DocumentsIntegration, RealConverterAndAlignerGiveTheSentencePairs) {
   EXPECT_EQ(WriteBitextHtml(page, BitextTitle(folder.Localizer(), ui.sourceLabel), ws), 3);
   TWorkspace back;
   folder.Prepare(back);
-  back.FVornexPath = ws.FVornexPath;
-  back.FBitexts = {page};
+  back.folders.FVornexPath = ws.folders.FVornexPath;
+  back.documents.FBitexts = {page};
   ImportBitexts(back, ctx);
-  EXPECT_EQ(back.SourceText, ws.SourceText);
-  EXPECT_EQ(back.TargetText, ws.TargetText);
-  EXPECT_EQ(back.FUnitCount, 3);
+  EXPECT_EQ(back.documents.SourceText, ws.documents.SourceText);
+  EXPECT_EQ(back.documents.TargetText, ws.documents.TargetText);
+  EXPECT_EQ(back.alignment.FUnitCount(), 3);
 }
 
 // A sentence without translation keeps its own unit, facing a gap that holds no word: both panes keep every
@@ -127,12 +129,12 @@ TEST_F(DocumentsIntegration, ASentenceWithoutTranslationFacesAGapInItsOwnUnit) {
   const QString docx = folder.Docs() + "report.docx", odt = folder.Docs() + "rapport.odt";
   WriteBytes(docx, Docx({kSource[0], kSource[1], untranslated, kSource[2]}));
   WriteBytes(odt, Odt());
-  ws.FSourceDocs = {docx};
-  ws.FTargetDocs = {odt};
+  ws.documents.FSourceDocs = {docx};
+  ws.documents.FTargetDocs = {odt};
   LoadDocuments(ws, ctx);
   ASSERT_TRUE(AlignDocuments(ws, ctx)) << ui.messages.join("\n").toStdString();
-  ASSERT_EQ(ws.FUnitCount, 4);
-  const QStringList source = ws.SourceText.split("\r\n"), target = ws.TargetText.split("\r\n");
+  ASSERT_EQ(ws.alignment.FUnitCount(), 4);
+  const QStringList source = ws.documents.SourceText.split("\r\n"), target = ws.documents.TargetText.split("\r\n");
   ASSERT_EQ(source.size(), 5);  // four lines and the empty rest after the last line break
   ASSERT_EQ(target.size(), 5);
   const auto u = [](const char* s) { return QString::fromUtf8(s); };

@@ -44,44 +44,44 @@ class DocumentsTest : public ::testing::Test {
 };
 
 TEST_F(DocumentsTest, LoadDocumentsConvertsEveryDocumentIntoTheWarehouseAsUtf16) {
-  ws.FSourceDocs = {Doc("a.doc", {"Première ligne.", "Second line."}), folder.Docs() + "missing.doc",
-                    Doc("b.odt", {"Third line."})};
-  ws.FTargetDocs = {Doc("c.docx", {"Erste Zeile."})};
-  ws.SetAlignment({TSegment{}}, {TSegment{}}, {TAlignedUnit{}});  // an alignment from an earlier import stays
+  ws.documents.FSourceDocs = {Doc("a.doc", {"Première ligne.", "Second line."}), folder.Docs() + "missing.doc",
+                              Doc("b.odt", {"Third line."})};
+  ws.documents.FTargetDocs = {Doc("c.docx", {"Erste Zeile."})};
+  ws.alignment.SetAlignment({TSegment{}}, {TSegment{}}, {TAlignedUnit{}});  // an alignment from an earlier import stays
   LoadDocuments(ws, Context());
 
   const QString store = folder.Warehouse();
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{store + "a.txt", store + "b.txt"}));
-  EXPECT_EQ(ws.FTargetTexts, (QStringList{store + "c.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{store + "a.txt", store + "b.txt"}));
+  EXPECT_EQ(ws.documents.FTargetTexts, (QStringList{store + "c.txt"}));
   EXPECT_EQ(ReadBytes(store + "a.txt"), Utf16File({"Première ligne.", "Second line."}));
-  EXPECT_EQ(ws.SourceText, QString::fromUtf8("Première ligne.\r\nSecond line.\r\nThird line.\r\n"));
-  EXPECT_EQ(ws.TargetText, QStringLiteral("Erste Zeile.\r\n"));
+  EXPECT_EQ(ws.documents.SourceText, QString::fromUtf8("Première ligne.\r\nSecond line.\r\nThird line.\r\n"));
+  EXPECT_EQ(ws.documents.TargetText, QStringLiteral("Erste Zeile.\r\n"));
   // The missing document keeps its name in the label.
   EXPECT_EQ(ui.sourceLabel, QStringLiteral("Doc - a.doc; missing.doc; b.odt"));
   EXPECT_EQ(ui.targetLabel, QStringLiteral("Target - c.docx"));
   ASSERT_FALSE(ui.sourcePanes.empty());
-  EXPECT_EQ(ui.sourcePanes.back().text, ws.SourceText);
-  EXPECT_EQ(ws.FUnitCount, 1);
+  EXPECT_EQ(ui.sourcePanes.back().text, ws.documents.SourceText);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 1);
   EXPECT_EQ(ui.waits, ui.waitsEnded);
 
   // The same documents again: new numbered texts beside the earlier ones, which stay.
   LoadDocuments(ws, Context());
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{store + "a0.txt", store + "b0.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{store + "a0.txt", store + "b0.txt"}));
   EXPECT_TRUE(Exists(store + "a.txt"));
 }
 
 TEST_F(DocumentsTest, LoadDocumentsSkipsAPathTheCommandFileCannotCarry) {
   const QString odd = Doc("odd\nSORTIE=x.doc", {"Text."});
-  ws.FSourceDocs = {odd, Doc("a.doc", {"Fine."})};
+  ws.documents.FSourceDocs = {odd, Doc("a.doc", {"Fine."})};
   LoadDocuments(ws, Context());
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "a.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "a.txt"}));
   EXPECT_EQ(ui.messages, (QStringList{"Refused: " + odd}));
   EXPECT_EQ(ReadBytes(folder.AppDir() + "int/plainort.cmd").find("odd"), std::string::npos);
 }
 
 TEST_F(DocumentsTest, AConverterThatWritesNothingStopsTheLoadWithAFileError) {
   testing::WriteScript(folder.Bin() + "/plainoru", "exit 0\n");
-  ws.FSourceDocs = {Doc("a.doc", {"x"})};
+  ws.documents.FSourceDocs = {Doc("a.doc", {"x"})};
   EXPECT_THROW(LoadDocuments(ws, Context()), std::runtime_error);
   EXPECT_EQ(ui.waits, 1);
   EXPECT_EQ(ui.waitsEnded, 1);  // the window's wait state is restored
@@ -94,15 +94,15 @@ TEST_F(DocumentsTest, ImportBitextsJoinsEveryBitextAndSetsOneToOneUnits) {
   // A file of the user's that bears the work file's name must survive.
   WriteBytes(folder.Docs() + "x_BT.txt", "mine");
   WriteBytes(folder.Docs() + "y_bt_Srce.txt", "mine too");
-  ws.FBitexts = {a, b};
+  ws.documents.FBitexts = {a, b};
   ImportBitexts(ws, Context());
 
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "y_bt_Srce.txt"}));
-  EXPECT_EQ(ws.FTargetTexts, (QStringList{folder.Warehouse() + "y_bt_Trgt.txt"}));
-  EXPECT_EQ(ReadBytes(ws.FSourceTexts[0]), Utf16File({"Hello.", "Good night.", "Yes."}));
-  EXPECT_EQ(ws.TargetText, QStringLiteral("Bonjour.\r\nBonne nuit.\r\nOui.\r\n"));
-  EXPECT_EQ(ws.FUnitCount, 3);
-  EXPECT_EQ(ws.FSourceSegments[1].StartPos, 9);
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "y_bt_Srce.txt"}));
+  EXPECT_EQ(ws.documents.FTargetTexts, (QStringList{folder.Warehouse() + "y_bt_Trgt.txt"}));
+  EXPECT_EQ(ReadBytes(ws.documents.FSourceTexts[0]), Utf16File({"Hello.", "Good night.", "Yes."}));
+  EXPECT_EQ(ws.documents.TargetText, QStringLiteral("Bonjour.\r\nBonne nuit.\r\nOui.\r\n"));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 3);
+  EXPECT_EQ(ws.alignment.FSourceSegments()[1].StartPos, 9);
   EXPECT_EQ(ui.sourceLabel, QStringLiteral("Doc - x_BT.HTM; y_bt.htm"));
   EXPECT_EQ(ui.targetLabel, QStringLiteral("Target - x_BT.HTM; y_bt.htm"));
   EXPECT_EQ(ui.waitTexts, (QStringList{"Bitext wait"}));
@@ -119,37 +119,38 @@ TEST_F(DocumentsTest, ImportBitextsSplitsEachBitextOnItsOwn) {
   first += Utf8Lines({"      A cell alone."});
   WriteBytes(a, first);
   WriteBytes(b, Page({{"Good night.", "Bonne nuit."}, {"Yes.", "Oui."}}));
-  ws.FBitexts = {a, b};
+  ws.documents.FBitexts = {a, b};
   ImportBitexts(ws, Context());
-  EXPECT_EQ(ws.SourceText, QStringLiteral("Hello.\r\nGood night.\r\nYes.\r\n"));
-  EXPECT_EQ(ws.TargetText, QStringLiteral("Bonjour.\r\nBonne nuit.\r\nOui.\r\n"));
-  EXPECT_EQ(ws.FUnitCount, 3);
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("Hello.\r\nGood night.\r\nYes.\r\n"));
+  EXPECT_EQ(ws.documents.TargetText, QStringLiteral("Bonjour.\r\nBonne nuit.\r\nOui.\r\n"));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 3);
 }
 
 TEST_F(DocumentsTest, ImportBitextsWithoutASurvivingPairChangesNothing) {
   const QString a = folder.Docs() + "x_BT.HTM";
   WriteBytes(a, Page({{"Hi.", "Bonjour à tous et bienvenue à cette longue réunion."}}));
-  ws.FBitexts = {a};
-  ws.FSourceTexts = {"/kept/s.txt"};
-  ws.SourceText = "kept\r\n";
+  ws.documents.FBitexts = {a};
+  ws.documents.FSourceTexts = {"/kept/s.txt"};
+  ws.documents.SourceText = "kept\r\n";
   ImportBitexts(ws, Context());
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{"/kept/s.txt"}));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("kept\r\n"));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{"/kept/s.txt"}));
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("kept\r\n"));
   EXPECT_TRUE(ui.sourcePanes.empty());
   EXPECT_EQ(ui.messages, (QStringList{"No pair survived"}));
   EXPECT_TRUE(TWorkbenchFolder::Files(folder.Warehouse()).isEmpty());
 }
 
 TEST_F(DocumentsTest, DocumentsThenBitextsThenMemoriesInThatOrder) {
-  ws.FSourceDocs = {Doc("a.doc", {"Alpha."})};
-  ws.FTargetDocs = {Doc("b.doc", {"Alpha FR."})};
+  ws.documents.FSourceDocs = {Doc("a.doc", {"Alpha."})};
+  ws.documents.FTargetDocs = {Doc("b.doc", {"Alpha FR."})};
   const QString bt = folder.Docs() + "z_BT.HTM";
   WriteBytes(bt, Page({{"Hello.", "Bonjour."}}));
-  ws.FBitexts = {bt};
+  ws.documents.FBitexts = {bt};
   ImportChosenFiles(ws, Context());
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "a.txt", folder.Warehouse() + "z_BT_Srce.txt"}));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("Hello.\r\n"));
-  EXPECT_EQ(ws.FUnitCount, 1);
+  EXPECT_EQ(ws.documents.FSourceTexts,
+            (QStringList{folder.Warehouse() + "a.txt", folder.Warehouse() + "z_BT_Srce.txt"}));
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("Hello.\r\n"));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 1);
 }
 
 class AlignDocumentsTest : public DocumentsTest {
@@ -159,8 +160,8 @@ class AlignDocumentsTest : public DocumentsTest {
     WriteBytes(store + "s1.txt", Utf16File({"One.", "Two.", "Three."}));
     WriteBytes(store + "s2.txt", Utf16File({"Four.", "Five.", "Six.", "Seven."}));
     WriteBytes(store + "t1.txt", Utf16File({"Un.", "Deux."}));
-    ws.FSourceTexts = {store + "s1.txt", store + "s2.txt"};
-    ws.FTargetTexts = {store + "t1.txt"};
+    ws.documents.FSourceTexts = {store + "s1.txt", store + "s2.txt"};
+    ws.documents.FTargetTexts = {store + "t1.txt"};
   }
   void Aligned(const std::vector<std::pair<std::string, std::string>>& pairs) {
     WriteBytes(folder.Bin() + "/page.txt", Page(pairs));
@@ -181,14 +182,14 @@ TEST_F(AlignDocumentsTest, TheAlignerGetsItsSevenArgumentsAndTheJoinedTexts) {
             Utf16File({"One.", "Two.", "Three.", "Four.", "Five.", "Six.", "Seven."}));
   EXPECT_EQ(ReadBytes(folder.Bin() + "/trgt.seen"), Utf16File({"Un.", "Deux."}));
   // The first text of each side holds the kept pairs; the lists keep only it.
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "s1.txt"}));
-  EXPECT_EQ(ws.FTargetTexts, (QStringList{folder.Warehouse() + "t1.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "s1.txt"}));
+  EXPECT_EQ(ws.documents.FTargetTexts, (QStringList{folder.Warehouse() + "t1.txt"}));
   EXPECT_EQ(Warehoused("s1.txt"), Utf16File({"One.", "Two."}));
   EXPECT_EQ(Warehoused("t1.txt"), Utf16File({"Un.", "Deux."}));
   EXPECT_EQ(Warehoused("s2.txt"), Utf16File({"Four.", "Five.", "Six.", "Seven."}));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("One.\r\nTwo.\r\n"));
-  EXPECT_EQ(ws.FUnitCount, 2);
-  EXPECT_EQ(ws.FTargetSegments[1].StartPos, 6);
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("One.\r\nTwo.\r\n"));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 2);
+  EXPECT_EQ(ws.alignment.FTargetSegments()[1].StartPos, 6);
   EXPECT_EQ(ui.processed, 1);
   EXPECT_TRUE(TWorkbenchFolder::Files(temp).isEmpty());
 }
@@ -196,9 +197,9 @@ TEST_F(AlignDocumentsTest, TheAlignerGetsItsSevenArgumentsAndTheJoinedTexts) {
 TEST_F(AlignDocumentsTest, AMissingAlignerIsAFileErrorAndChangesNothing) {
   QFile::remove(folder.Bin() + "/vornUC7");
   EXPECT_THROW(AlignDocuments(ws, Context()), std::runtime_error);
-  EXPECT_EQ(ws.FSourceTexts.size(), 2);
+  EXPECT_EQ(ws.documents.FSourceTexts.size(), 2);
   EXPECT_EQ(Warehoused("s1.txt"), Utf16File({"One.", "Two.", "Three."}));
-  EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
 }
 
 TEST_F(AlignDocumentsTest, OutputsLeftByACrashedRunAreNeverTakenForNewOnes) {
@@ -208,31 +209,31 @@ TEST_F(AlignDocumentsTest, OutputsLeftByACrashedRunAreNeverTakenForNewOnes) {
   QFile::remove(folder.Bin() + "/vornUC7");
   EXPECT_THROW(AlignDocuments(ws, Context()), std::runtime_error);
   EXPECT_EQ(Warehoused("s1.txt"), Utf16File({"One.", "Two.", "Three."}));
-  EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
 }
 
 TEST_F(AlignDocumentsTest, NoSurvivingPairLeavesTextsListsAndPanesAsTheyWere) {
   Aligned({{"Hi.", "Bonjour à tous et bienvenue à cette longue réunion."}});
-  ws.SourceText = QStringLiteral("One.\r\nTwo.\r\n");
+  ws.documents.SourceText = QStringLiteral("One.\r\nTwo.\r\n");
   EXPECT_FALSE(AlignDocuments(ws, Context()));
   EXPECT_EQ(ui.messages, (QStringList{"No pair survived"}));
-  EXPECT_EQ(ws.FSourceTexts.size(), 2);
+  EXPECT_EQ(ws.documents.FSourceTexts.size(), 2);
   EXPECT_EQ(Warehoused("s1.txt"), Utf16File({"One.", "Two.", "Three."}));
   EXPECT_EQ(Warehoused("t1.txt"), Utf16File({"Un.", "Deux."}));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("One.\r\nTwo.\r\n"));
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("One.\r\nTwo.\r\n"));
   EXPECT_TRUE(ui.sourcePanes.empty());
-  EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
   EXPECT_TRUE(TWorkbenchFolder::Files(folder.Temp()).isEmpty());
 }
 
 TEST_F(AlignDocumentsTest, AFirstTextOutsideTheWarehouseIsNeverOverwritten) {
   const QString outside = folder.Docs() + "notes.txt";
   WriteBytes(outside, Utf16File({"One.", "Two."}));
-  ws.FSourceTexts = {outside};
+  ws.documents.FSourceTexts = {outside};
   Aligned({{"One.", "Un."}});
   ASSERT_TRUE(AlignDocuments(ws, Context()));
   EXPECT_EQ(ReadBytes(outside), Utf16File({"One.", "Two."}));
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "notes.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "notes.txt"}));
   EXPECT_EQ(Warehoused("notes.txt"), Utf16File({"One."}));
 }
 

@@ -231,49 +231,49 @@ class ImportMemoryTest : public ::testing::Test {
 TEST_F(ImportMemoryTest, AUnitWithOneTuvIsSkippedAndTheHalvesAreUtf16Lines) {
   const QString m = Memory("mem.tmx", Tmx(Tu("One.", "Un.") + "<tu><tuv><seg>Lone.</seg></tuv></tu>" +
                                           Tu("Three.", "Trois.")));
-  ws.FMemories = {m + "|TMX"};
+  ws.documents.FMemories = {m + "|TMX"};
   Import();
   EXPECT_EQ(ReadBytes(folder.Docs() + "mem_Srce.txt"), Utf16File({"One.", "Three."}));
   EXPECT_EQ(ReadBytes(folder.Docs() + "mem_Trgt.txt"), Utf16File({"Un.", "Trois."}));
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "mem_Srce.txt"}));
-  EXPECT_EQ(ws.FTargetTexts, (QStringList{folder.Warehouse() + "mem_Trgt.txt"}));
-  EXPECT_EQ(ReadBytes(ws.FTargetTexts[0]), Utf16File({"Un.", "Trois."}));
-  EXPECT_EQ(ws.FUnitCount, 2);
-  EXPECT_EQ(ws.SourceText, QStringLiteral("One.\r\nThree.\r\n"));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "mem_Srce.txt"}));
+  EXPECT_EQ(ws.documents.FTargetTexts, (QStringList{folder.Warehouse() + "mem_Trgt.txt"}));
+  EXPECT_EQ(ReadBytes(ws.documents.FTargetTexts[0]), Utf16File({"Un.", "Trois."}));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 2);
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("One.\r\nThree.\r\n"));
   ASSERT_EQ(ui.sourcePanes.size(), 1u);
   EXPECT_TRUE(ui.sourcePanes[0].memoryColours);
   EXPECT_EQ(ui.waitTexts, (QStringList{"Memory wait"}));
   EXPECT_EQ(ui.waitsEnded, 1);
   // Again: new warehouse copies, the halves beside the memory rewritten.
   Import();
-  EXPECT_EQ(ws.FSourceTexts.back(), folder.Warehouse() + "mem_Srce0.txt");
+  EXPECT_EQ(ws.documents.FSourceTexts.back(), folder.Warehouse() + "mem_Srce0.txt");
 }
 
 TEST_F(ImportMemoryTest, TwoMemoriesAreReadInOrderAndNamedAfterTheFirst) {
   QDir(folder.Docs()).mkpath("b");
   const QString a = Memory("A.tmx", Tmx(Tu("a1", "A1") + Tu("a2", "A2")));
   const QString b = Memory("b/B.tmx", Tmx(Tu("b1", "B1")));
-  ws.FMemories = {a + "|TMX", b + "|TMX"};
+  ws.documents.FMemories = {a + "|TMX", b + "|TMX"};
   Import();
   EXPECT_EQ(ReadBytes(folder.Docs() + "A_Srce.txt"), Utf16File({"a1", "a2", "b1"}));
   EXPECT_FALSE(Exists(folder.Docs() + "b/B_Srce.txt"));
   EXPECT_EQ(ui.sourceLabel, QStringLiteral("Doc - A.tmx, B.tmx"));
   EXPECT_EQ(ui.targetLabel, QStringLiteral("Target - A.tmx, B.tmx"));
-  EXPECT_EQ(ws.FUnitCount, 3);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 3);
 }
 
 TEST_F(ImportMemoryTest, AParseErrorShowsTwoMessagesAndWritesNothing) {
   const QString a = Memory("A.tmx", Tmx(Tu("a1", "A1")));
   const QString b = Memory("B.txt", "<TrU>\n<Seg L=EN>x & y\n");  // a Trados export read as TMX
-  ws.FMemories = {a + "|TMX", b + "|Trados"};
-  ws.SourceText = QStringLiteral("kept\r\n");
+  ws.documents.FMemories = {a + "|TMX", b + "|Trados"};
+  ws.documents.SourceText = QStringLiteral("kept\r\n");
   Import();
   ASSERT_EQ(ui.messages.size(), 2);
   EXPECT_TRUE(ui.messages[0].startsWith("2: ")) << ui.messages[0].toStdString();
   EXPECT_EQ(ui.messages[1], QStringLiteral("<Seg L=EN>x & y"));
   EXPECT_FALSE(Exists(folder.Docs() + "A_Srce.txt"));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("kept\r\n"));
-  EXPECT_TRUE(ws.FSourceTexts.isEmpty());
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("kept\r\n"));
+  EXPECT_TRUE(ws.documents.FSourceTexts.isEmpty());
   EXPECT_EQ(ui.waits, ui.waitsEnded);
 }
 
@@ -283,28 +283,28 @@ TEST_F(ImportMemoryTest, TheProgramFoldersDtdIsCopiedBesideAMemoryThatLacksOne) 
   WriteBytes(folder.Docs() + "has/tmx14.dtd", "mine");
   const QString a = Memory("A.tmx", Tmx(Tu("a", "b"), "<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"));
   const QString b = Memory("has/B.tmx", Tmx(Tu("c", "d")));
-  ws.FMemories = {a + "|TMX", b + "|TMX"};
+  ws.documents.FMemories = {a + "|TMX", b + "|TMX"};
   Import();
   EXPECT_EQ(ReadBytes(folder.Docs() + "tmx14.dtd"), "<!-- dtd -->");
   EXPECT_EQ(ReadBytes(folder.Docs() + "has/tmx14.dtd"), "mine");
-  EXPECT_EQ(ws.FUnitCount, 2);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 2);
 }
 
 TEST_F(ImportMemoryTest, ATradosMemoryIsConvertedIntoRtfHalves) {
   const QString m = Memory("export.txt", Utf8Lines({"<RTF Preamble>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>",
                                                     "<TrU>", "<Seg L=EN-US>Hello.", "<Seg L=FR-FR>Bonjour.", "</TrU>",
                                                     "<TrU>", "<Seg L=EN-US>Bye.", "<Seg L=FR-FR>Salut.", "</TrU>"}));
-  ws.FMemories = {m + "|Trados", folder.Docs() + "other.tmx|TMX"};
+  ws.documents.FMemories = {m + "|Trados", folder.Docs() + "other.tmx|TMX"};
   Import();
   const std::string header =
       "{\\rtf1 {\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;}{\\fonttbl{\\f1 Arial;}}";
   EXPECT_EQ(ReadBytes(folder.Docs() + "export_Srce.rtf"),
             Utf16File({header, "{{\\b Hello.}\\par}", "{Bye.\\par}", "}"}));
   // The RTF halves are stored under .txt names; the converted export stays in the warehouse too.
-  EXPECT_EQ(ws.FSourceTexts, (QStringList{folder.Warehouse() + "export_Srce.txt"}));
+  EXPECT_EQ(ws.documents.FSourceTexts, (QStringList{folder.Warehouse() + "export_Srce.txt"}));
   EXPECT_TRUE(Exists(folder.Warehouse() + "export.txt"));
-  EXPECT_EQ(ws.SourceText, QStringLiteral("Hello.\r\nBye.\r\n"));
-  EXPECT_EQ(ws.FUnitCount, 2);
+  EXPECT_EQ(ws.documents.SourceText, QStringLiteral("Hello.\r\nBye.\r\n"));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 2);
   ASSERT_EQ(ui.sourcePanes.size(), 1u);
   ASSERT_EQ(ui.sourcePanes[0].boldRuns.size(), 1u);
   EXPECT_EQ(ui.sourcePanes[0].boldRuns[0].length, 6);
@@ -319,9 +319,9 @@ TEST_F(ImportMemoryTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed)
                                                     "<TrU>", "<Seg L=EN-US>Bye now.", "<Seg L=FR-FR>Salut.", "</TrU>",
                                                     "<TrU>", "<Seg L=EN-US>See you.", "<Seg L=FR-FR>A plus.",
                                                     "</TrU>"}));
-  ws.FMemories = {m + "|Trados"};
+  ws.documents.FMemories = {m + "|Trados"};
   Import();
-  ASSERT_EQ(ws.FUnitCount, 3);
+  ASSERT_EQ(ws.alignment.FUnitCount(), 3);
   ASSERT_EQ(ui.sourcePanes.size(), 1u);
   const QString project = folder.Docs() + "memory.pst";
   SaveProject(ws, project);
@@ -336,8 +336,8 @@ TEST_F(ImportMemoryTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed)
   folder.Prepare(reopened);
   const TProjectLoadResult r = LoadProject(reopened, project, none);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
-  EXPECT_EQ(reopened.SourceText, QStringLiteral("Hello.\r\nBye now.\r\nSee you.\r\n"));
-  EXPECT_EQ(reopened.TargetText, ws.TargetText);
+  EXPECT_EQ(reopened.documents.SourceText, QStringLiteral("Hello.\r\nBye now.\r\nSee you.\r\n"));
+  EXPECT_EQ(reopened.documents.TargetText, ws.documents.TargetText);
   EXPECT_FALSE(r.Reconverted);
   auto runs = [](const std::vector<TTextRun>& bold) {
     std::vector<std::pair<int, int>> pairs;
@@ -354,11 +354,11 @@ TEST_F(ImportMemoryTest, ATradosExportWithoutPreambleEndsWithMessage54EvenBeside
   WriteBytes(folder.Docs() + "export_Srce.rtf", Utf16File({"{\\rtf1 old}"}));
   WriteBytes(folder.Docs() + "export_Trgt.rtf", Utf16File({"{\\rtf1 old}"}));
   const QString m = Memory("export.txt", Utf8Lines({"<TrU>", "<Seg L=EN-US>Hello.", "<Seg L=FR-FR>Bonjour."}));
-  ws.FMemories = {m + "|Trados"};
+  ws.documents.FMemories = {m + "|Trados"};
   Import();
   EXPECT_EQ(ui.messages, (QStringList{"No source half"}));
-  EXPECT_TRUE(ws.FSourceTexts.isEmpty());
-  EXPECT_EQ(ws.FUnitCount, 0);
+  EXPECT_TRUE(ws.documents.FSourceTexts.isEmpty());
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
   EXPECT_EQ(ui.waits, ui.waitsEnded);
 }
 
@@ -381,16 +381,16 @@ TEST_F(ImportMemoryTest, ALinkAtTheNameOfAHalfIsRefusedWithAMessage) {
     const QString link = folder.Docs() + c.half;
     QFile::remove(link);
     ASSERT_TRUE(QFile::link(victim, link));
-    ws.FMemories = {c.memory};
-    ws.SourceText = QStringLiteral("kept\r\n");
+    ws.documents.FMemories = {c.memory};
+    ws.documents.SourceText = QStringLiteral("kept\r\n");
     ui.messages.clear();
     Import();
     EXPECT_EQ(ReadBytes(victim), "precious");
     EXPECT_EQ(QFileInfo(link).symLinkTarget(), victim);
     EXPECT_EQ(ui.messages, QStringList{"Link: " + link});
-    EXPECT_EQ(ws.SourceText, QStringLiteral("kept\r\n"));
-    EXPECT_TRUE(ws.FSourceTexts.isEmpty());
-    EXPECT_EQ(ws.FUnitCount, 0);
+    EXPECT_EQ(ws.documents.SourceText, QStringLiteral("kept\r\n"));
+    EXPECT_TRUE(ws.documents.FSourceTexts.isEmpty());
+    EXPECT_EQ(ws.alignment.FUnitCount(), 0);
     EXPECT_EQ(ui.waits, ui.waitsEnded);
     QFile::remove(link);
   }

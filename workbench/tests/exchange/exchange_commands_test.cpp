@@ -41,8 +41,11 @@ class TScriptedWindow : public IExchangeWindow {
     return path;
   }
   void ShowBox(TExchangeBox kind, const QString& text) override {
-    log.append(QStringLiteral("box%1 %2 loading=%3 busy=%4").arg(static_cast<int>(kind)).arg(text)
-                   .arg(ws_.FLoading).arg(busy));
+    log.append(QStringLiteral("box%1 %2 loading=%3 busy=%4")
+                   .arg(static_cast<int>(kind))
+                   .arg(text)
+                   .arg(ws_.project.FLoading)
+                   .arg(busy));
   }
   bool AskYesNo(const QString& text) override {
     log.append("ask " + text);
@@ -52,8 +55,9 @@ class TScriptedWindow : public IExchangeWindow {
   void ShowEntriesRead(int count) override { log.append(QStringLiteral("entries %1").arg(count)); }
   void TermBasePageShow() override {
     log.append("scan show");
-    if (ws_.FTermListStale) rows = ws_.FTermBase ? static_cast<int>(ws_.FTermBase->ListTerms().size()) : 0;
-    ws_.FTermListStale = false;
+    if (ws_.project.FTermListStale)
+      rows = ws_.project.FTermBase ? static_cast<int>(ws_.project.FTermBase->ListTerms().size()) : 0;
+    ws_.project.FTermListStale = false;
   }
   void ShowTermBasePage() override {
     log.append("page");
@@ -82,7 +86,7 @@ class TScriptedWindow : public IExchangeWindow {
 class ExchangeCommands : public ::testing::Test {
  protected:
   ExchangeCommands() : ini_(dir_ / "Twinex.ini"), window_(ws_, ini_) {
-    ws_.FAppDir = dir_.Path();
+    ws_.folders.FAppDir = dir_.Path();
     env_.TempFolder = temp_.Path();
   }
   TTempFolder dir_, temp_;
@@ -93,7 +97,7 @@ class ExchangeCommands : public ::testing::Test {
 };
 
 TEST_F(ExchangeCommands, ExportWritesTheFileAndReportsTheCount) {
-  ws_.FTermBase = testing::FixtureTermBase();
+  ws_.project.FTermBase = testing::FixtureTermBase();
   window_.choice = TDefinitionChoice{xfMultiTermText, false, testing::DefinitionD()};
   window_.path = dir_ / "out/terms.txt";
   QDir().mkpath(dir_ / "out");
@@ -105,7 +109,7 @@ TEST_F(ExchangeCommands, ExportWritesTheFileAndReportsTheCount) {
   EXPECT_EQ(window_.requests[0].Filter, "Text files|*.txt|All files|*");
   EXPECT_EQ(window_.requests[0].InitialDir, dir_.Path());
   EXPECT_EQ(window_.requests[0].FileName, "TermBase1.txt");
-  EXPECT_EQ(ws_.FLastExportPath, dir_ / "out/");
+  EXPECT_EQ(ws_.folders.FLastExportPath, dir_ / "out/");
   EXPECT_EQ(FileBytes(window_.path).substr(0, 10), Utf16LeFile(u"**\r\n"));
   EXPECT_EQ(ini_.ReadString(kExportFilterSection, "Item2", ""), "Target Entry==French");
 
@@ -127,7 +131,7 @@ TEST_F(ExchangeCommands, FixedFormatsExportWithoutFields) {
     EXPECT_EQ(window_.requests.back().Title, format == xfWinAlign ? "Export for WinAlign" : "Export for PROMT");
   }
   EXPECT_EQ(FileBytes(dir_ / "fixed6.txt"), "\xFF\xFE");
-  EXPECT_FALSE(ws_.FTermBase);  // no entry is read, no term base made
+  EXPECT_FALSE(ws_.project.FTermBase);  // no entry is read, no term base made
 }
 
 TEST_F(ExchangeCommands, ExportStopsWithoutAUsableDefinition) {
@@ -143,7 +147,7 @@ TEST_F(ExchangeCommands, ExportStopsWithoutAUsableDefinition) {
 }
 
 TEST_F(ExchangeCommands, ExportRefusesAPathThatLinesCannotCarry) {
-  ws_.FTermBase = testing::FixtureTermBase();
+  ws_.project.FTermBase = testing::FixtureTermBase();
   window_.choice = TDefinitionChoice{xfExcel, false, testing::DefinitionD()};
   window_.path = dir_ / "a\nb.xlsx";
   EXPECT_EQ(TermBaseExport(ws_, ini_, window_, env_), -1);
@@ -153,18 +157,18 @@ TEST_F(ExchangeCommands, ExportRefusesAPathThatLinesCannotCarry) {
 }
 
 TEST_F(ExchangeCommands, AFailedExportShowsNoCount) {
-  ws_.FTermBase = testing::FixtureTermBase();
+  ws_.project.FTermBase = testing::FixtureTermBase();
   window_.choice = TDefinitionChoice{xfVornex, false, testing::DefinitionD()};
   window_.path = dir_ / "missing/terms.docx";
   EXPECT_THROW(TermBaseExport(ws_, ini_, window_, env_), std::runtime_error);
   EXPECT_FALSE(window_.busy);
   EXPECT_EQ(window_.log, QStringList({"dialog export", "save"}));
-  EXPECT_TRUE(ws_.FLastExportPath.isEmpty());
+  EXPECT_TRUE(ws_.folders.FLastExportPath.isEmpty());
 }
 
 TEST_F(ExchangeCommands, ImportReadsTheFileAndReportsTheGrowthOfTheList) {
-  ws_.FSourceLang = 3;
-  ws_.FTermBase = testing::FixtureTermBase();
+  ws_.documents.FSourceLang = 3;
+  ws_.project.FTermBase = testing::FixtureTermBase();
   window_.rows = 1;  // the list was last refilled when the term base held one entry
   window_.choice = TDefinitionChoice{3, true, {{"Source Entry", "S", 0}, {"History", "H", 0}}};
   ini_.WriteBool(kImportFilterSection, "Header", true);
@@ -174,11 +178,11 @@ TEST_F(ExchangeCommands, ImportReadsTheFileAndReportsTheGrowthOfTheList) {
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), 3);
   EXPECT_EQ(window_.log, QStringList({"dialog import", "open", "page", "scan show",
                                       "box0 Import finished: 3 new entries. loading=1 busy=0"}));
-  EXPECT_FALSE(ws_.FLoading);
-  EXPECT_EQ(ws_.FLastTerminoImportPath, dir_.Path());
+  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_EQ(ws_.folders.FLastTerminoImportPath, dir_.Path());
   EXPECT_EQ(window_.requests[0].Title, "Import Terminology");
   EXPECT_EQ(window_.requests[0].Filter, "Comma-delimited files|*.csv;*.txt|All files|*");
-  auto cat = ws_.FTermBase->SelectTerm(3);
+  auto cat = ws_.project.FTermBase->SelectTerm(3);
   ASSERT_TRUE(cat);
   EXPECT_EQ(cat->His, "[I] h");
   EXPECT_EQ(cat->SrceLang, 3);
@@ -189,8 +193,8 @@ TEST_F(ExchangeCommands, ImportOfAMissingFileWarns) {
   window_.path = dir_ / "none.txt";
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), -1);
   EXPECT_EQ(window_.log.back(), "box1 The file " + window_.path + " does not exist. loading=1 busy=0");
-  EXPECT_FALSE(ws_.FLoading);
-  EXPECT_TRUE(ws_.FLastTerminoImportPath.isEmpty());
+  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_TRUE(ws_.folders.FLastTerminoImportPath.isEmpty());
 }
 
 TEST_F(ExchangeCommands, ImportFiltersAndStops) {
@@ -232,29 +236,29 @@ TEST_F(ExchangeCommands, WordImportRunsTheConverterAndShowsProgress) {
   window_.log.clear();
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), -1);
   EXPECT_TRUE(window_.log.back().startsWith("box1 The file name ")) << window_.log.back().toStdString();
-  EXPECT_FALSE(ws_.FLoading);
+  EXPECT_FALSE(ws_.project.FLoading);
 }
 
 TEST_F(ExchangeCommands, EmptyTermBase) {
   // No project: no question.
-  ws_.FTermBase = testing::FixtureTermBase();
-  EXPECT_TRUE(EmptyTermBase(ws_, window_));
-  EXPECT_FALSE(ws_.FTermBase);
-  EXPECT_EQ(ws_.FRecordIndex, -1);
+  ws_.project.FTermBase = testing::FixtureTermBase();
+  EXPECT_TRUE(EmptyTermBase(ws_.project, window_));
+  EXPECT_FALSE(ws_.project.FTermBase);
+  EXPECT_EQ(ws_.project.FRecordIndex, -1);
   EXPECT_EQ(window_.log, QStringList({"clear list", "scan show"}));
-  EXPECT_TRUE(ws_.FProjectSaved);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
   // A project and the answer No: the term base stays.
-  ws_.FTermBase = testing::FixtureTermBase();
-  ws_.FProjectOpen = true;
+  ws_.project.FTermBase = testing::FixtureTermBase();
+  ws_.project.FProjectOpen = true;
   window_.yes = false;
   window_.log.clear();
-  EXPECT_FALSE(EmptyTermBase(ws_, window_));
-  EXPECT_TRUE(ws_.FTermBase);
+  EXPECT_FALSE(EmptyTermBase(ws_.project, window_));
+  EXPECT_TRUE(ws_.project.FTermBase);
   EXPECT_EQ(window_.log, QStringList({"ask Do you want to remove every entry from the term base?"}));
   window_.yes = true;
-  EXPECT_TRUE(EmptyTermBase(ws_, window_));
-  EXPECT_FALSE(ws_.FTermBase);
-  EXPECT_FALSE(ws_.FProjectSaved);
+  EXPECT_TRUE(EmptyTermBase(ws_.project, window_));
+  EXPECT_FALSE(ws_.project.FTermBase);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
 }
 
 TEST(ExchangeMessages, NewMessageInEveryLanguage) {

@@ -127,7 +127,7 @@ TEST(DefinitionEditor, OkAfterAddingTwoFieldsWritesTheSectionAtTheEnd) {
   EXPECT_EQ(FileBytes(dir / "Twinex.ini"),
             "[Options]\r\nLanguage=1\r\n\r\n[Export Filter]\r\nFormat=3\r\nCount=2\r\nItem0=Source Entry==English\r\n"
             "Item1=Target Entry==French\r\nHeader=0\r\n");
-  ASSERT_TRUE(ws.FTermBase);
+  ASSERT_TRUE(ws.project.FTermBase);
   EXPECT_EQ(lists.ExportFormat, 3);
   ASSERT_EQ(lists.ExportFieldHigh(), 1);
   EXPECT_EQ(lists.ExportFields[1].FieldTag, "French");
@@ -243,13 +243,13 @@ TEST(EditDefinition, ExportNeedsAFormatAndAFieldExceptForTheFixedFormats) {
   EXPECT_FALSE(EditExportDefinition(ini, {-1, false, {}}, ws, lists));
   EXPECT_EQ(FileBytes(dir / "Twinex.ini"), "<missing>");
   EXPECT_FALSE(EditExportDefinition(ini, {3, true, {}}, ws, lists));
-  EXPECT_FALSE(ws.FTermBase);
+  EXPECT_FALSE(ws.project.FTermBase);
   for (int format : {6, 7}) {
     EXPECT_TRUE(EditExportDefinition(ini, {format, false, {}}, ws, lists)) << format;
     EXPECT_EQ(ini.ReadInteger(kExportFilterSection, "Count", -1), 0);
   }
   EXPECT_TRUE(EditExportDefinition(ini, {1, false, {{"Note", "N", 0}, {"Note", "N", 0}}}, ws, lists));
-  EXPECT_TRUE(ws.FTermBase);
+  EXPECT_TRUE(ws.project.FTermBase);
   EXPECT_EQ(lists.ExportFieldHigh(), 1);
   EXPECT_EQ(ini.ReadString(kExportFilterSection, "Item1", ""), "Note==N");
 }
@@ -261,11 +261,11 @@ TEST(EditDefinition, ImportIsFalseOnlyWhenCancelled) {
   TExchangeFieldLists lists;
   EXPECT_TRUE(EditImportDefinition(ini, {-1, false, {}}, ws, lists));
   EXPECT_TRUE(EditImportDefinition(ini, {2, true, {}}, ws, lists));
-  EXPECT_FALSE(ws.FTermBase);
+  EXPECT_FALSE(ws.project.FTermBase);
   EXPECT_EQ(ini.ReadInteger(kImportFilterSection, "Format", -1), 2);
   EXPECT_TRUE(ini.ReadBool(kImportFilterSection, "Header", false));
   EXPECT_TRUE(EditImportDefinition(ini, {1, false, {{"Translator", "T", 0}}}, ws, lists));
-  EXPECT_TRUE(ws.FTermBase);
+  EXPECT_TRUE(ws.project.FTermBase);
   ASSERT_EQ(lists.ImportFieldCount(), 1);
   EXPECT_EQ(lists.ImportFields[0].FieldIndex, 12);
   EXPECT_EQ(lists.ImportFormat, 1);

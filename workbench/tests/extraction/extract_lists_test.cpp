@@ -88,11 +88,11 @@ class SourceListModelTest : public ::testing::Test {
     // Terms with their occurrences, in reading order (descending occurrences).
     for (auto [term, occ] : std::initializer_list<std::pair<const char*, int>>{
              {"alpha", 5}, {"beta", 3}, {"gamma", 3}, {"delta", 2}, {"epsilon", 1}})
-      ws_.FSourceCandidates.Add(term, Unit(occ, {term}));
-    ws_.FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
-    ws_.FDeletedDb->BindSqlite();
-    ws_.FDeletedDb->OpenDelTermStore(dir_.path() + u'/');
-    ws_.FSourceLang = 1;
+      ws_.candidates.FSourceCandidates.Add(term, Unit(occ, {term}));
+    ws_.project.FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
+    ws_.project.FDeletedDb->BindSqlite();
+    ws_.project.FDeletedDb->OpenDelTermStore(dir_.path() + u'/');
+    ws_.documents.FSourceLang = 1;
     model_.SetRows({0, 1, 2, 3, 4});
   }
   QStringList Captions() const {
@@ -107,26 +107,26 @@ class SourceListModelTest : public ::testing::Test {
 };
 
 TEST_F(SourceListModelTest, RemoveThenUndoPutsTheRowBeforeEqualCounts) {
-  ws_.FProjectSaved = true;
+  ws_.project.FProjectSaved = true;
   ASSERT_EQ(model_.RemoveRow(2), 2);  // gamma; delta now stands at row 2
   EXPECT_EQ(Captions(), (QStringList{"alpha", "beta", "delta", "epsilon"}));
-  EXPECT_FALSE(ws_.FProjectSaved);
-  EXPECT_EQ(ws_.FDeletedDb->FindDelTerm("gamma", 1), 1);
-  EXPECT_EQ(ws_.FDeletedDb->FindDelTerm("gamma", 0), 0);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(2).Occurrences, 0);
-  EXPECT_EQ(ws_.FUndoIndex, 2);
-  EXPECT_EQ(ws_.FUndoOccurrences, 3);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
+  EXPECT_EQ(ws_.project.FDeletedDb->FindDelTerm("gamma", 1), 1);
+  EXPECT_EQ(ws_.project.FDeletedDb->FindDelTerm("gamma", 0), 0);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(2).Occurrences, 0);
+  EXPECT_EQ(ws_.candidates.FUndoIndex, 2);
+  EXPECT_EQ(ws_.candidates.FUndoOccurrences, 3);
   EXPECT_TRUE(model_.CanUndo());
 
   EXPECT_EQ(model_.Undo(), 1);  // before beta, which has as many
   EXPECT_EQ(Captions(), (QStringList{"alpha", "gamma", "beta", "delta", "epsilon"}));
   EXPECT_EQ(model_.Occurrences(1), 3);
   EXPECT_EQ(model_.FormCount(1), 1);
-  EXPECT_EQ(ws_.FUndoIndex, -1);
-  EXPECT_EQ(ws_.FUndoOccurrences, -1);
+  EXPECT_EQ(ws_.candidates.FUndoIndex, -1);
+  EXPECT_EQ(ws_.candidates.FUndoOccurrences, -1);
   EXPECT_FALSE(model_.CanUndo());
   EXPECT_EQ(model_.Undo(), std::nullopt);
-  EXPECT_EQ(ws_.FDeletedDb->FindDelTerm("gamma", 1), 1);  // Undo leaves the store as it is
+  EXPECT_EQ(ws_.project.FDeletedDb->FindDelTerm("gamma", 1), 1);  // Undo leaves the store as it is
 }
 
 TEST_F(SourceListModelTest, UndoRestoresOnlyTheLastRemoval) {
@@ -135,7 +135,7 @@ TEST_F(SourceListModelTest, UndoRestoresOnlyTheLastRemoval) {
   EXPECT_EQ(model_.Undo(), 3);          // after delta (2)
   EXPECT_EQ(Captions(), (QStringList{"alpha", "gamma", "delta", "epsilon"}));
   EXPECT_EQ(model_.Undo(), std::nullopt);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(1).Occurrences, 0);  // beta stays removed
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(1).Occurrences, 0);  // beta stays removed
 }
 
 TEST_F(SourceListModelTest, UndoFollowsOccurrencesWhileSortedByName) {
@@ -150,30 +150,30 @@ TEST_F(SourceListModelTest, UndoFollowsOccurrencesWhileSortedByName) {
 }
 
 TEST_F(SourceListModelTest, RemovalIsIgnoredDuringTheBatchAndOutsideTheRows) {
-  ws_.FBatchRunning = true;
+  ws_.project.FBatchRunning = true;
   EXPECT_EQ(model_.RemoveRow(0), std::nullopt);
-  ws_.FBatchRunning = false;
+  ws_.project.FBatchRunning = false;
   EXPECT_EQ(model_.RemoveRow(-1), std::nullopt);
   EXPECT_EQ(model_.RemoveRow(5), std::nullopt);
   EXPECT_EQ(model_.rowCount(), 5);
-  EXPECT_TRUE(ws_.FProjectSaved);
-  EXPECT_EQ(ws_.FDeletedDb->FindDelTerm("alpha", 1), 0);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
+  EXPECT_EQ(ws_.project.FDeletedDb->FindDelTerm("alpha", 1), 0);
 }
 
 TEST_F(SourceListModelTest, ACaptionThatIsNoCandidateKeepsThePreviousUndo) {
-  ws_.FSourceCandidates.Add(" padded ", Unit(1, {"pad"}));  // its trimmed caption is no candidate
+  ws_.candidates.FSourceCandidates.Add(" padded ", Unit(1, {"pad"}));  // its trimmed caption is no candidate
   model_.SetRows({0, 1, 2, 3, 4, 5});
   model_.RemoveRow(3);  // delta
-  ASSERT_EQ(ws_.FUndoIndex, 3);
+  ASSERT_EQ(ws_.candidates.FUndoIndex, 3);
   EXPECT_EQ(model_.RemoveRow(4), 0);
-  EXPECT_EQ(ws_.FDeletedDb->FindDelTerm("padded", 1), 1);
-  EXPECT_EQ(ws_.FUndoIndex, 3);  // still delta
-  EXPECT_EQ(ws_.FUndoOccurrences, 2);
-  EXPECT_EQ(ws_.FSourceCandidates.Unit(5).Occurrences, 1);
+  EXPECT_EQ(ws_.project.FDeletedDb->FindDelTerm("padded", 1), 1);
+  EXPECT_EQ(ws_.candidates.FUndoIndex, 3);  // still delta
+  EXPECT_EQ(ws_.candidates.FUndoOccurrences, 2);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(5).Occurrences, 1);
 }
 
 TEST_F(SourceListModelTest, SortOrders) {
-  ws_.FSourceCandidates.Clear();
+  ws_.candidates.FSourceCandidates.Clear();
   model_.Clear();
   struct Entry {
     const char* term;
@@ -183,7 +183,7 @@ TEST_F(SourceListModelTest, SortOrders) {
                          Entry{"ete", 2, 2}, Entry{"Alpha", 1, 1}}) {
     QStringList forms;
     for (int f = 0; f < e.forms; ++f) forms.append(QString::number(f));
-    ws_.FSourceCandidates.Add(e.term, Unit(e.occ, forms));
+    ws_.candidates.FSourceCandidates.Add(e.term, Unit(e.occ, forms));
   }
   model_.SetRows({0, 1, 2, 3, 4, 5});
   model_.SetCollationLocale(QLocale(QLocale::French, QLocale::France));
@@ -201,7 +201,7 @@ TEST_F(SourceListModelTest, SortOrders) {
   };
   for (const Case& c : cases) {
     model_.SortByColumn(c.column);
-    EXPECT_EQ(ws_.FSortColumn, c.column);
+    EXPECT_EQ(ws_.candidates.FSortColumn, c.column);
     EXPECT_EQ(Captions(), c.order) << c.column;
   }
   model_.SortByColumn(1);
@@ -219,7 +219,7 @@ TEST(SourceListSortTest, ALongListSortedByNameFollowsTheCollation) {
   std::vector<int> rows;
   for (int k = 0; k < kCount; ++k) {
     const QString term = QString::fromUtf8(words[k % 8]) + u' ' + QString::number(k * 7919 % kCount);
-    ws.FSourceCandidates.Add(term, Unit(2, {term}));
+    ws.candidates.FSourceCandidates.Add(term, Unit(2, {term}));
     rows.push_back(k);
   }
   TSourceListModel model(ws);
@@ -246,9 +246,9 @@ TEST_F(SourceListModelTest, ASelectionFollowsItsRowThroughASort) {
 }
 
 TEST_F(SourceListModelTest, RowsShowTheCandidateAsItIsNow) {
-  ws_.FSourceCandidates.Unit(1).TermState = 1;
-  ws_.FSourceCandidates.Unit(2).TermState = 2;
-  ws_.FSourceCandidates.Unit(0).Forms = {"a", "b", "c"};
+  ws_.candidates.FSourceCandidates.Unit(1).TermState = 1;
+  ws_.candidates.FSourceCandidates.Unit(2).TermState = 2;
+  ws_.candidates.FSourceCandidates.Unit(0).Forms = {"a", "b", "c"};
   EXPECT_EQ(model_.data(model_.index(0, 0)).toString(), "alpha");
   EXPECT_EQ(model_.data(model_.index(0, 1)).toString(), "5");
   EXPECT_EQ(model_.data(model_.index(0, 2)).toString(), "3");
@@ -258,7 +258,7 @@ TEST_F(SourceListModelTest, RowsShowTheCandidateAsItIsNow) {
   model_.SetHeaders({"Expression", "Occurrences", "N-gramme"});
   EXPECT_EQ(model_.headerData(2, Qt::Horizontal).toString(), "N-gramme");
   // Rows whose candidates went away show nothing rather than reading past the list.
-  ws_.FSourceCandidates.Clear();
+  ws_.candidates.FSourceCandidates.Clear();
   EXPECT_FALSE(model_.data(model_.index(0, 0)).isValid());
   EXPECT_EQ(model_.CandidateAt(0), -1);
 }
@@ -267,9 +267,9 @@ TEST(TargetListModelTest, PairsWithScoreAndState) {
   TWorkspace ws;
   TTargetListModel model(ws);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-  ws.FPairs.Add("solar panel", "panneau solaire", TransUnit{0.975, 4, 2});
-  ws.FPairs.Add("solar panel", "panneau", TransUnit{0.41333333333333333, 9, 1});
-  ws.FPairs.Add("solar panel", "toit", TransUnit{0.125, 2, 0});
+  ws.candidates.FPairs.Add("solar panel", "panneau solaire", TransUnit{0.975, 4, 2});
+  ws.candidates.FPairs.Add("solar panel", "panneau", TransUnit{0.41333333333333333, 9, 1});
+  ws.candidates.FPairs.Add("solar panel", "toit", TransUnit{0.125, 2, 0});
   model.SetRows({0, 1, 2});
   const char* expected[3][3] = {{"panneau solaire", "97", "4"}, {"panneau", "41", "9"}, {"toit", "12", "2"}};
   for (int r = 0; r < 3; ++r) {
@@ -278,9 +278,9 @@ TEST(TargetListModelTest, PairsWithScoreAndState) {
     EXPECT_EQ(model.PairAt(r), r);
   }
   EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "%");
-  ws.FPairs.Unit(2).TargetState = 1;  // accepted
+  ws.candidates.FPairs.Unit(2).TargetState = 1;  // accepted
   EXPECT_EQ(model.data(model.index(2, 0), TermStateRole).toInt(), 1);
-  ws.FPairs.Clear();
+  ws.candidates.FPairs.Clear();
   EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
   model.Clear();
   EXPECT_EQ(model.rowCount(), 0);

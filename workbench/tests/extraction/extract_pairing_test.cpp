@@ -39,7 +39,7 @@ TEST(FindSourceUnitTest, BinarySearchWithNeighboursForPositionsOutsideUnits) {
   };
   for (const Case& c : cases) {
     TWorkspace ws;
-    ws.SetAlignment(GappedSegments(c.units), GappedSegments(c.units), testing::OneToOneUnits(c.units));
+    ws.alignment.SetAlignment(GappedSegments(c.units), GappedSegments(c.units), testing::OneToOneUnits(c.units));
     EXPECT_EQ(FindSourceUnit(ws, c.position), c.expected) << c.units << " units, position " << c.position;
     EXPECT_EQ(FindTargetUnit(ws, c.position), c.expected) << c.units << " units, position " << c.position;
   }
@@ -48,7 +48,8 @@ TEST(FindSourceUnitTest, BinarySearchWithNeighboursForPositionsOutsideUnits) {
 TEST(FindSourceUnitTest, UnitsSpanningSeveralSegmentsAndEachSideItsOwn) {
   TWorkspace ws;
   // Source: unit 0 = segments 0-1, unit 1 = segments 2-4. Target: unit 0 = segment 0, unit 1 = segments 1-2.
-  ws.SetAlignment(GappedSegments(5), GappedSegments(3), {TAlignedUnit{0, 0, 1, 0, 1.0}, TAlignedUnit{2, 1, 2, 1, 1.0}});
+  ws.alignment.SetAlignment(GappedSegments(5), GappedSegments(3),
+                            {TAlignedUnit{0, 0, 1, 0, 1.0}, TAlignedUnit{2, 1, 2, 1, 1.0}});
   EXPECT_EQ(FindSourceUnit(ws, 35), 0);
   EXPECT_EQ(FindSourceUnit(ws, 55), 1);
   EXPECT_EQ(FindTargetUnit(ws, 35), 1);
@@ -65,15 +66,16 @@ TEST(FindSourceUnitTest, NoUnitAndUnitsBeyondTheSegmentTablesHoldNoPosition) {
   // A project file may name segments the tables do not have: such a unit is never read past the table and never
   // holds a position; the others still do.
   TWorkspace ws;
-  ws.SetAlignment(GappedSegments(3), GappedSegments(3),
-                  {TAlignedUnit{0, 0, 0, 0, 1.0}, TAlignedUnit{1, 1, 5, 0, 1.0}, TAlignedUnit{7, 2, 0, 0, 1.0}});
+  ws.alignment.SetAlignment(
+      GappedSegments(3), GappedSegments(3),
+      {TAlignedUnit{0, 0, 0, 0, 1.0}, TAlignedUnit{1, 1, 5, 0, 1.0}, TAlignedUnit{7, 2, 0, 0, 1.0}});
   EXPECT_EQ(FindSourceUnit(ws, 15), 0);
   EXPECT_EQ(FindSourceUnit(ws, 35), -1);
   EXPECT_EQ(FindSourceUnit(ws, 200), -1);
   EXPECT_EQ(FindTargetUnit(ws, 35), 1);
   EXPECT_EQ(FindTargetUnit(ws, 55), 2);
   TWorkspace negative;
-  negative.SetAlignment(GappedSegments(2), GappedSegments(2), {TAlignedUnit{-1, 0, 0, 0, 1.0}});
+  negative.alignment.SetAlignment(GappedSegments(2), GappedSegments(2), {TAlignedUnit{-1, 0, 0, 0, 1.0}});
   EXPECT_EQ(FindSourceUnit(negative, 15), -1);
 }
 
@@ -112,8 +114,8 @@ TEST_P(PairScoreTest, Score) {
   const ScoreCase& c = GetParam();
   TWorkspace ws;
   GridAlignment(ws, 10);
-  ws.FSourceCandidates.Add("source", Candidate(c.sourceUnits, c.sourceForms));
-  ws.FTargetCandidates.Add("target", Candidate(c.targetUnits, c.targetForms));
+  ws.candidates.FSourceCandidates.Add("source", Candidate(c.sourceUnits, c.sourceForms));
+  ws.candidates.FTargetCandidates.Add("target", Candidate(c.targetUnits, c.targetForms));
   const double x = PairScore(ws, 0, 0);
   if (c.score < 0) {
     EXPECT_EQ(x, -1.0);
@@ -148,14 +150,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PairScoreTest, UnitsAreFoundOnceAndKept) {
   TWorkspace ws;
   GridAlignment(ws, 4);
-  ws.FSourceCandidates.Add("s", Candidate({1, 2}, 2));
-  ws.FTargetCandidates.Add("t", Candidate({2}, 2));
+  ws.candidates.FSourceCandidates.Add("s", Candidate({1, 2}, 2));
+  ws.candidates.FTargetCandidates.Add("t", Candidate({2}, 2));
   const double first = PairScore(ws, 0, 0);
   EXPECT_GT(first, 0);
-  EXPECT_EQ(ws.FSourceCandidates.Unit(0).Units, (std::vector<int>{1, 2}));
-  EXPECT_EQ(ws.FTargetCandidates.Unit(0).Units, (std::vector<int>{2}));
+  EXPECT_EQ(ws.candidates.FSourceCandidates.Unit(0).Units, (std::vector<int>{1, 2}));
+  EXPECT_EQ(ws.candidates.FTargetCandidates.Unit(0).Units, (std::vector<int>{2}));
   // Later pairings use the kept units, not the positions.
-  ws.FTargetCandidates.Unit(0).Positions = {InUnit(3)};
+  ws.candidates.FTargetCandidates.Unit(0).Positions = {InUnit(3)};
   EXPECT_EQ(PairScore(ws, 0, 0), first);
 }
 
@@ -164,10 +166,10 @@ TEST(PairScoreTest, OccurrencesWithoutAPositionHoldNoUnit) {
   GridAlignment(ws, 4);
   SemeUnit s = Candidate({1}, 1);
   s.Occurrences = 3;  // more occurrences than positions (a project file can say so)
-  ws.FSourceCandidates.Add("s", s);
-  ws.FTargetCandidates.Add("t", Candidate({0, 1}, 1));
+  ws.candidates.FSourceCandidates.Add("s", s);
+  ws.candidates.FTargetCandidates.Add("t", Candidate({0, 1}, 1));
   EXPECT_NEAR(PairScore(ws, 0, 0), 0.95 * (1.0 / 4.0) + 0.05, 1e-15);
-  EXPECT_EQ(ws.FSourceCandidates.Unit(0).Units, (std::vector<int>{1, -1, -1}));
+  EXPECT_EQ(ws.candidates.FSourceCandidates.Unit(0).Units, (std::vector<int>{1, -1, -1}));
 }
 
 // The matching of the scoring, written as the workbench always described it: each target occurrence takes the
@@ -191,8 +193,8 @@ TEST(PairScoreTest, CountingPerUnitEqualsTheFreeListMatching) {
     for (int& u : su) u = static_cast<int>(rng() % 6);
     for (int& u : tu) u = static_cast<int>(rng() % 6);
     const int sf = 1 + static_cast<int>(rng() % 4), tf = 1 + static_cast<int>(rng() % 4);
-    ws.FSourceCandidates.Add("s", Candidate(su, sf));
-    ws.FTargetCandidates.Add("t", Candidate(tu, tf));
+    ws.candidates.FSourceCandidates.Add("s", Candidate(su, sf));
+    ws.candidates.FTargetCandidates.Add("t", Candidate(tu, tf));
     const int shared = SharedByFreeList(su, tu);
     const double x = PairScore(ws, 0, 0);
     if (shared == 0) {
@@ -211,14 +213,14 @@ class RankTargetsTest : public ::testing::Test {
  protected:
   RankTargetsTest() { GridAlignment(ws_, 20); }
   void Source(const std::vector<int>& units, int forms, bool merged = false) {
-    ws_.FSourceCandidates.Add("source term", Candidate(units, forms, merged));
+    ws_.candidates.FSourceCandidates.Add("source term", Candidate(units, forms, merged));
   }
   void Target(const QString& term, const std::vector<int>& units, int forms, bool merged = false, int state = 0) {
-    ws_.FTargetCandidates.Add(term, Candidate(units, forms, merged, state));
+    ws_.candidates.FTargetCandidates.Add(term, Candidate(units, forms, merged, state));
   }
   std::vector<QString> Terms(const std::vector<int>& rows) const {
     std::vector<QString> terms;
-    for (int k : rows) terms.push_back(ws_.FPairs.TargetTerm(k));
+    for (int k : rows) terms.push_back(ws_.candidates.FPairs.TargetTerm(k));
     return terms;
   }
   TWorkspace ws_;
@@ -238,9 +240,9 @@ TEST_F(RankTargetsTest, TheThresholdIsTestedBeforeTheMergedPenalty) {
   for (const Case& c : cases) {
     TWorkspace ws;
     GridAlignment(ws, 4);
-    ws.FMinMatch = c.minMatch;
-    ws.FSourceCandidates.Add("s", Candidate({0}, 1, c.sourceMerged));
-    ws.FTargetCandidates.Add("t", Candidate({0, 1}, 2, c.targetMerged));
+    ws.candidates.FMinMatch = c.minMatch;
+    ws.candidates.FSourceCandidates.Add("s", Candidate({0}, 1, c.sourceMerged));
+    ws.candidates.FTargetCandidates.Add("t", Candidate({0, 1}, 2, c.targetMerged));
     ASSERT_EQ(PairScore(ws, 0, 0), 0.5);
     const auto rows = RankTargets(ws, 0, {1, 5});
     ASSERT_TRUE(rows);
@@ -249,7 +251,7 @@ TEST_F(RankTargetsTest, TheThresholdIsTestedBeforeTheMergedPenalty) {
       continue;
     }
     ASSERT_EQ(rows->size(), 1u);
-    EXPECT_EQ(ScorePercent(ws.FPairs.Unit(rows->front()).Score), c.shown)
+    EXPECT_EQ(ScorePercent(ws.candidates.FPairs.Unit(rows->front()).Score), c.shown)
         << c.sourceMerged << c.targetMerged << " at " << c.minMatch;
   }
 }
@@ -259,16 +261,16 @@ TEST_F(RankTargetsTest, HalfwayScoresFollowTheEvenRuleAtTheThreshold) {
   for (auto [minMatch, kept] : {std::pair{12, true}, std::pair{13, false}}) {
     TWorkspace ws;
     GridAlignment(ws, 2);
-    ws.FMinMatch = minMatch;
-    ws.FSourceCandidates.Add("s", Candidate({0}, 1));
-    ws.FTargetCandidates.Add("t", Candidate({0}, 1));
+    ws.candidates.FMinMatch = minMatch;
+    ws.candidates.FSourceCandidates.Add("s", Candidate({0}, 1));
+    ws.candidates.FTargetCandidates.Add("t", Candidate({0}, 1));
     AddPair(ws, 0, 0, 0.125);
-    EXPECT_EQ(ws.FPairs.Count(), kept ? 1 : 0) << minMatch;
+    EXPECT_EQ(ws.candidates.FPairs.Count(), kept ? 1 : 0) << minMatch;
   }
 }
 
 TEST_F(RankTargetsTest, DescendingScoresTiesInTargetOrderCutToTheMaximum) {
-  ws_.FMinMatch = 0;
+  ws_.candidates.FMinMatch = 0;
   Source({0, 1, 2, 3}, 2);
   // Scores by the number of shared units (1..4); equal numbers give equal scores.
   Target("one a", {0, 10, 11, 12}, 2);
@@ -284,17 +286,17 @@ TEST_F(RankTargetsTest, DescendingScoresTiesInTargetOrderCutToTheMaximum) {
   const auto all = RankTargets(ws_, 0, {2, 100});
   ASSERT_TRUE(all);
   EXPECT_EQ(Terms(*all), (std::vector<QString>{"four", "three", "two a", "two b", "two c", "one a", "one b", "one c"}));
-  EXPECT_EQ(ws_.FPairCount, 8);
+  EXPECT_EQ(ws_.candidates.FPairCount, 8);
   const auto five = RankTargets(ws_, 0, {2, 5});
   ASSERT_TRUE(five);
   EXPECT_EQ(Terms(*five), (std::vector<QString>{"four", "three", "two a", "two b", "two c"}));
-  EXPECT_EQ(ws_.FPairs.Count(), 8);  // the pairs stay; the list is cut
+  EXPECT_EQ(ws_.candidates.FPairs.Count(), 8);  // the pairs stay; the list is cut
   for (size_t r = 1; r < five->size(); ++r)
-    EXPECT_GE(ws_.FPairs.Unit((*five)[r - 1]).Score, ws_.FPairs.Unit((*five)[r]).Score);
+    EXPECT_GE(ws_.candidates.FPairs.Unit((*five)[r - 1]).Score, ws_.candidates.FPairs.Unit((*five)[r]).Score);
 }
 
 TEST_F(RankTargetsTest, TargetsDifferingOnlyInCaseMakeOneRowWithTheLargerScore) {
-  ws_.FMinMatch = 0;
+  ws_.candidates.FMinMatch = 0;
   Source({0, 1, 2, 3}, 2);
   Target("Panneau solaire", {0, 10, 11, 12}, 2, false, 2);
   Target("other", {0, 1, 10, 11}, 2);
@@ -304,36 +306,36 @@ TEST_F(RankTargetsTest, TargetsDifferingOnlyInCaseMakeOneRowWithTheLargerScore) 
   const auto rows = RankTargets(ws_, 0, {2, 10});
   ASSERT_TRUE(rows);
   EXPECT_EQ(Terms(*rows), (std::vector<QString>{"Panneau solaire", "ÉTÉ", "other"}));
-  const TransUnit& first = ws_.FPairs.Unit(rows->front());
+  const TransUnit& first = ws_.candidates.FPairs.Unit(rows->front());
   EXPECT_EQ(first.Score, 1.0);               // the maximum, not lowered
   EXPECT_EQ(first.TargetState, 2);           // the first pair's other fields
   EXPECT_EQ(first.TargetOccurrences, 4);
-  EXPECT_EQ(ws_.FPairCount, 3);
-  EXPECT_EQ(ws_.FPairs.SourceTerm(rows->front()), "source term");
+  EXPECT_EQ(ws_.candidates.FPairCount, 3);
+  EXPECT_EQ(ws_.candidates.FPairs.SourceTerm(rows->front()), "source term");
 }
 
 TEST_F(RankTargetsTest, BelowMinimumOccurrenceNothingChanges) {
-  ws_.FMinMatch = 0;
+  ws_.candidates.FMinMatch = 0;
   Source({0, 1}, 2);
-  ws_.FSourceCandidates.Add("rare", Candidate({0}, 2));
+  ws_.candidates.FSourceCandidates.Add("rare", Candidate({0}, 2));
   Target("t", {0, 1}, 2);
   ASSERT_TRUE(RankTargets(ws_, 0, {2, 5}));
-  ASSERT_EQ(ws_.FPairs.Count(), 1);
+  ASSERT_EQ(ws_.candidates.FPairs.Count(), 1);
   EXPECT_FALSE(RankTargets(ws_, 1, {2, 5}));
-  EXPECT_EQ(ws_.FPairCount, 0);
-  EXPECT_EQ(ws_.FPairs.Count(), 1);  // the previous candidate's pairs stay
-  EXPECT_EQ(ws_.FPairs.SourceTerm(0), "source term");
+  EXPECT_EQ(ws_.candidates.FPairCount, 0);
+  EXPECT_EQ(ws_.candidates.FPairs.Count(), 1);  // the previous candidate's pairs stay
+  EXPECT_EQ(ws_.candidates.FPairs.SourceTerm(0), "source term");
 }
 
 TEST_F(RankTargetsTest, NoAlignedUnitGivesNoPair) {
   TWorkspace ws;
-  ws.FMinMatch = 0;
-  ws.FSourceCandidates.Add("s", Candidate({0}, 1));
-  ws.FTargetCandidates.Add("t", Candidate({0}, 1));
+  ws.candidates.FMinMatch = 0;
+  ws.candidates.FSourceCandidates.Add("s", Candidate({0}, 1));
+  ws.candidates.FTargetCandidates.Add("t", Candidate({0}, 1));
   const auto rows = RankTargets(ws, 0, {1, 5});
   ASSERT_TRUE(rows);
   EXPECT_TRUE(rows->empty());
-  EXPECT_TRUE(ws.FSourceCandidates.Unit(0).Units.empty());
+  EXPECT_TRUE(ws.candidates.FSourceCandidates.Unit(0).Units.empty());
 }
 
 TEST_F(RankTargetsTest, TheRankingChangesWithTheMinimumMatchOnlyAtAPairLevel) {
@@ -355,11 +357,13 @@ TEST_F(RankTargetsTest, TheRankingChangesWithTheMinimumMatchOnlyAtAPairLevel) {
   }
   EXPECT_EQ(levels.size(), 7u);  // every target sharing a unit and having occurrences
   auto ranking = [&](int minMatch) {
-    ws_.FMinMatch = minMatch;
+    ws_.candidates.FMinMatch = minMatch;
     const auto rows = RankTargets(ws_, 0, {2, 3});
     std::vector<std::tuple<QString, double, int>> shown;
-    for (int k : *rows) shown.emplace_back(ws_.FPairs.TargetTerm(k), ws_.FPairs.Unit(k).Score, ws_.FPairs.Unit(k).TargetState);
-    return std::make_pair(shown, ws_.FPairCount);
+    for (int k : *rows)
+      shown.emplace_back(ws_.candidates.FPairs.TargetTerm(k), ws_.candidates.FPairs.Unit(k).Score,
+                         ws_.candidates.FPairs.Unit(k).TargetState);
+    return std::make_pair(shown, ws_.candidates.FPairCount);
   };
   int changes = 0;
   for (int minMatch = 0; minMatch <= 101; ++minMatch) {
@@ -376,12 +380,12 @@ TEST_F(RankTargetsTest, TheRankingChangesWithTheMinimumMatchOnlyAtAPairLevel) {
 }
 
 TEST_F(RankTargetsTest, PairInsertIndexGoesAfterEqualScores) {
-  ws_.FMinMatch = 0;
+  ws_.candidates.FMinMatch = 0;
   Source({0}, 1);
   for (const char* t : {"a", "b", "c"}) Target(t, {0}, 1);
-  ws_.FPairs.Add("s", "a", TransUnit{0.9, 1, 0});
-  ws_.FPairs.Add("s", "b", TransUnit{0.5, 1, 0});
-  ws_.FPairs.Add("s", "c", TransUnit{0.5, 1, 0});
+  ws_.candidates.FPairs.Add("s", "a", TransUnit{0.9, 1, 0});
+  ws_.candidates.FPairs.Add("s", "b", TransUnit{0.5, 1, 0});
+  ws_.candidates.FPairs.Add("s", "c", TransUnit{0.5, 1, 0});
   const std::vector<int> rows{0, 1, 2};
   EXPECT_EQ(PairInsertIndex(ws_, rows, TransUnit{0.95, 1, 0}), 0);
   EXPECT_EQ(PairInsertIndex(ws_, rows, TransUnit{0.9, 1, 0}), 1);

@@ -49,9 +49,9 @@ class LoadEngineResultsTest : public ::testing::Test {
     src_->dbName = ToU16(Path("source.db"));
     trg_->dbName = ToU16(Path("target.db"));
     ws_.ConnectEngines(comlite::ComPtr<cullaro::IScanner>(src_.Get()), comlite::ComPtr<cullaro::IScanner>(trg_.Get()));
-    ws_.FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
-    ws_.FDeletedDb->BindSqlite();
-    ws_.FDeletedDb->OpenDelTermStore(dir_.path() + u'/');
+    ws_.project.FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
+    ws_.project.FDeletedDb->BindSqlite();
+    ws_.project.FDeletedDb->OpenDelTermStore(dir_.path() + u'/');
   }
   QString Path(const QString& name) const { return dir_.path() + u'/' + name; }
   std::vector<QString> Terms(const TCandidateList& list) const {
@@ -89,7 +89,7 @@ void WriteFilterFixture(const QString& path) {
 }
 
 void FillTermBase(TWorkspace& ws) {
-  TSQLTerm& base = ws.EnsureTermBase();
+  TSQLTerm& base = ws.project.EnsureTermBase();
   TTermRecord known(0, 1);
   known.SrceTerm = known.TrgtTerm = "known term";
   base.InsertTerm(known);
@@ -133,14 +133,14 @@ TEST_F(LoadEngineResultsTest, FiltersOfBothSides) {
   };
   WriteFilterFixture(Path("source.db"));
   WriteFilterFixture(Path("target.db"));
-  ws_.FSourceLang = 0;
-  ws_.FDeletedDb->AddDelTerm("removed term", 0);
-  ws_.FDeletedDb->AddDelTerm("other language", 1);
+  ws_.documents.FSourceLang = 0;
+  ws_.project.FDeletedDb->AddDelTerm("removed term", 0);
+  ws_.project.FDeletedDb->AddDelTerm("other language", 1);
   FillTermBase(ws_);
   for (const Case& c : cases) {
     Load({c.minOcc, c.delta, c.reading});
-    EXPECT_EQ(Terms(ws_.FSourceCandidates), c.source) << c.what;
-    EXPECT_EQ(Terms(ws_.FTargetCandidates), c.target) << c.what;
+    EXPECT_EQ(Terms(ws_.candidates.FSourceCandidates), c.source) << c.what;
+    EXPECT_EQ(Terms(ws_.candidates.FTargetCandidates), c.target) << c.what;
   }
   // Without Delta Extraction the term base's terms stay, marked by their state, on both sides; both ways of
   // reading give the same states.
@@ -152,11 +152,15 @@ TEST_F(LoadEngineResultsTest, FiltersOfBothSides) {
     Load({2, false, reading});
     for (const State& st : {State{"known term", 1, 1}, State{"imported term", 2, 2}, State{"inverter", 1, 0},
                             State{"solar panel", 0, 0}, State{"other language", 0, 0}}) {
-      EXPECT_EQ(ws_.FSourceCandidates.Unit(ws_.FSourceCandidates.IndexOf(st.term)).TermState, st.source) << st.term;
-      EXPECT_EQ(ws_.FTargetCandidates.Unit(ws_.FTargetCandidates.IndexOf(st.term)).TermState, st.target) << st.term;
+      EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(ws_.candidates.FSourceCandidates.IndexOf(st.term)).TermState,
+                st.source)
+          << st.term;
+      EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(ws_.candidates.FTargetCandidates.IndexOf(st.term)).TermState,
+                st.target)
+          << st.term;
     }
   }
-  const SemeUnit& panel = ws_.FSourceCandidates.Unit(0);
+  const SemeUnit& panel = ws_.candidates.FSourceCandidates.Unit(0);
   EXPECT_EQ(panel.Occurrences, 3);
   EXPECT_EQ(panel.Positions, (std::vector<int>{1, 40, 90}));
   EXPECT_EQ(panel.Forms, (QStringList{"solar", "panel"}));
@@ -175,13 +179,13 @@ TEST_F(LoadEngineResultsTest, RemovedTermsMatchExactlyInBothReadings) {
     db.AddTerm(3, "l''article", {7, 27}, {"l''articl"});
     db.Finish();
   }
-  ws_.FSourceLang = 1;
-  ws_.FDeletedDb->AddDelTerm("l'article", 1);
-  ws_.FDeletedDb->AddDelTerm("article", 0);
+  ws_.documents.FSourceLang = 1;
+  ws_.project.FDeletedDb->AddDelTerm("l'article", 1);
+  ws_.project.FDeletedDb->AddDelTerm("article", 0);
   for (TResultReading reading : {TResultReading::PerTerm, TResultReading::WholeTables}) {
     Load({2, false, reading});
-    EXPECT_EQ(Terms(ws_.FSourceCandidates), (std::vector<QString>{"L'article", "article", "l''article"}));
-    EXPECT_EQ(ws_.FTargetCandidates.Count(), 4);
+    EXPECT_EQ(Terms(ws_.candidates.FSourceCandidates), (std::vector<QString>{"L'article", "article", "l''article"}));
+    EXPECT_EQ(ws_.candidates.FTargetCandidates.Count(), 4);
   }
 }
 
@@ -195,7 +199,7 @@ TEST_F(LoadEngineResultsTest, TheMergeExample) {
     db.Finish();
   }
   Load();
-  for (const TCandidateList* list : {&ws_.FSourceCandidates, &ws_.FTargetCandidates}) {
+  for (const TCandidateList* list : {&ws_.candidates.FSourceCandidates, &ws_.candidates.FTargetCandidates}) {
     // Read by descending frequency: data base (3), then data bases (2).
     ASSERT_EQ(Terms(*list), (std::vector<QString>{"data base", "data bases", "inverter", "invert"}));
     const SemeUnit& keeper = list->Unit(0);
@@ -319,14 +323,14 @@ TEST(MergeSameFormsTest, RestoredFlagsAreTheMergesFlags) {
 TEST_F(LoadEngineResultsTest, AnEmptySourceFileEndsTheReadingWithBothClosedAndCleared) {
   { TResultDbBuilder(Path("source.db")).Finish(); }
   WriteFilterFixture(Path("target.db"));
-  ws_.FSourceCandidates.Add("stale", SemeUnit{});
-  ws_.FPairs.Add("stale", "périmé", TransUnit{});
-  ws_.FPairCount = 1;
+  ws_.candidates.FSourceCandidates.Add("stale", SemeUnit{});
+  ws_.candidates.FPairs.Add("stale", "périmé", TransUnit{});
+  ws_.candidates.FPairCount = 1;
   Load();
-  EXPECT_EQ(ws_.FSourceCandidates.Count(), 0);
-  EXPECT_EQ(ws_.FTargetCandidates.Count(), 0);  // although the target file has terms
-  EXPECT_EQ(ws_.FPairs.Count(), 0);
-  EXPECT_EQ(ws_.FPairCount, 0);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Count(), 0);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Count(), 0);  // although the target file has terms
+  EXPECT_EQ(ws_.candidates.FPairs.Count(), 0);
+  EXPECT_EQ(ws_.candidates.FPairCount, 0);
   EXPECT_EQ(OpenHandles(Path("source.db")), 0);
   EXPECT_EQ(*log_, (std::vector<std::string>{"src get_GetDBName", "src Clear", "trg Clear"}));
   EXPECT_EQ(views_.log, std::vector<std::string>{"clear views"});
@@ -350,7 +354,7 @@ TEST_F(LoadEngineResultsTest, SourceClearedBeforeItsOpenTargetAfterItsClose) {
   EXPECT_EQ(views_.log, (std::vector<std::string>{"clear views", "rows 6"}));
   EXPECT_EQ(ws_.FSourceDbName, Path("source.db"));
   EXPECT_EQ(ws_.FTargetDbName, Path("target.db"));
-  EXPECT_TRUE(ws_.FTermBase);
+  EXPECT_TRUE(ws_.project.FTermBase);
 }
 
 TEST_F(LoadEngineResultsTest, AFileThatCannotBeOpenedIsCannotCreateWithoutAName) {
@@ -384,10 +388,10 @@ TEST_F(LoadEngineResultsTest, PositionsMissingFromTheFileAreMinusOneInBothReadin
   }
   for (TResultReading reading : {TResultReading::PerTerm, TResultReading::WholeTables}) {
     Load({2, false, reading});
-    ASSERT_EQ(ws_.FSourceCandidates.Count(), 3);
-    EXPECT_EQ(ws_.FSourceCandidates.Unit(0).Positions, (std::vector<int>{7, 19, -1, -1}));
-    EXPECT_EQ(ws_.FSourceCandidates.Unit(1).Positions, (std::vector<int>{-1, -1}));
-    EXPECT_EQ(ws_.FSourceCandidates.Unit(2).Positions, (std::vector<int>{3, 8}));
+    ASSERT_EQ(ws_.candidates.FSourceCandidates.Count(), 3);
+    EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(0).Positions, (std::vector<int>{7, 19, -1, -1}));
+    EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(1).Positions, (std::vector<int>{-1, -1}));
+    EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(2).Positions, (std::vector<int>{3, 8}));
   }
 }
 

@@ -25,7 +25,7 @@ struct TRecordingUi : IExtractionUi {
   TRecordingUi(std::shared_ptr<std::vector<std::string>> log, TWorkspace& ws) : log(std::move(log)), ws(ws) {}
   void Add(const std::string& entry) {
     log->push_back("ui " + entry);
-    if (!ws.FLoading) log->push_back("ui (FLoading not set)");
+    if (!ws.project.FLoading) log->push_back("ui (FLoading not set)");
   }
   void ExtractionStarting() override { Add("ExtractionStarting"); }
   bool AlignDocuments() override {
@@ -47,11 +47,11 @@ struct TRecordingUi : IExtractionUi {
   void ShowExtractionPage() override { Add("ShowExtractionPage"); }
   void ExtractionFinished() override {
     Add("ExtractionFinished");
-    if (!ws.FProjectOpen || ws.FProjectSaved) log->push_back("ui (project not open and unsaved)");
+    if (!ws.project.FProjectOpen || ws.project.FProjectSaved) log->push_back("ui (project not open and unsaved)");
   }
   void ExtractionFailed() override {
     log->push_back("ui ExtractionFailed");
-    if (ws.FLoading) log->push_back("ui (FLoading still set)");
+    if (ws.project.FLoading) log->push_back("ui (FLoading still set)");
   }
 
   std::shared_ptr<std::vector<std::string>> log;
@@ -66,9 +66,9 @@ class RunEnginesTest : public ::testing::Test {
     src_ = FakeScanner::Create(log_, "src");
     trg_ = FakeScanner::Create(log_, "trg");
     ws_.ConnectEngines(comlite::ComPtr<cullaro::IScanner>(src_.Get()), comlite::ComPtr<cullaro::IScanner>(trg_.Get()));
-    ws_.FAppDir = "/app/";
-    ws_.SourceText = "The solar panel.\r\nThe solar panel again.\r\n";
-    ws_.TargetText = "Le panneau solaire.\r\n";
+    ws_.folders.FAppDir = "/app/";
+    ws_.documents.SourceText = "The solar panel.\r\nThe solar panel again.\r\n";
+    ws_.documents.TargetText = "Le panneau solaire.\r\n";
     settings_.LanguageNames = DesignedLanguageNames();
     src_->progress = trg_->progress = {{0, 0}, {3, 10}};
   }
@@ -83,8 +83,8 @@ class RunEnginesTest : public ::testing::Test {
 
 TEST_F(RunEnginesTest, TheCallsInTheirOrder) {
   settings_.GuessLanguages = true;
-  ws_.FTargetLang = 1;
-  ws_.FLoading = true;
+  ws_.documents.FTargetLang = 1;
+  ws_.project.FLoading = true;
   src_->detected = 0;
   trg_->detected = 5;
   RunEngines(ws_, settings_, 2, 8, ui_);
@@ -121,12 +121,12 @@ TEST_F(RunEnginesTest, TheCallsInTheirOrder) {
       "ui wait target hidden",
   };
   EXPECT_EQ(*log_, expected);
-  EXPECT_EQ(src_->scannedText, ToU16(ws_.SourceText));  // the canonical texts, CR LF kept
-  EXPECT_EQ(trg_->scannedText, ToU16(ws_.TargetText));
-  EXPECT_EQ(ws_.FSourceLang, 0);
-  EXPECT_EQ(ws_.FTargetLang, 5);
-  EXPECT_EQ(ws_.FSourceLangName, "English");
-  EXPECT_EQ(ws_.FTargetLangName, "German");
+  EXPECT_EQ(src_->scannedText, ToU16(ws_.documents.SourceText));  // the canonical texts, CR LF kept
+  EXPECT_EQ(trg_->scannedText, ToU16(ws_.documents.TargetText));
+  EXPECT_EQ(ws_.documents.FSourceLang, 0);
+  EXPECT_EQ(ws_.documents.FTargetLang, 5);
+  EXPECT_EQ(ws_.documents.FSourceLangName, "English");
+  EXPECT_EQ(ws_.documents.FTargetLangName, "German");
 }
 
 TEST_F(RunEnginesTest, TheGermanRuleFollowsTheLanguageHeldBeforeTheRun) {
@@ -144,7 +144,7 @@ TEST_F(RunEnginesTest, TheGermanRuleFollowsTheLanguageHeldBeforeTheRun) {
   };
   for (const Case& c : cases) {
     log_->clear();
-    ws_.FTargetLang = c.heldTarget;
+    ws_.documents.FTargetLang = c.heldTarget;
     settings_.GuessLanguages = c.guess;
     settings_.TargetLangBox = c.boxTarget;
     trg_->detected = c.detected;
@@ -159,7 +159,7 @@ TEST_F(RunEnginesTest, TheGermanRuleFollowsTheLanguageHeldBeforeTheRun) {
                             [](const std::string& e) { return e.find("DetectLanguage") != std::string::npos; }),
               c.guess ? 2 : 0)
         << what;
-    EXPECT_EQ(ws_.FTargetLang, c.targetLang) << what;
+    EXPECT_EQ(ws_.documents.FTargetLang, c.targetLang) << what;
   }
 }
 
@@ -192,8 +192,8 @@ class ExtractTest : public RunEnginesTest {
       engine->dbName = ToU16(dir_.path() + u'/' + name);
     }
     src_->progress = trg_->progress = {};
-    ws_.SetAlignment(testing::SegmentsOf(ws_.SourceText), testing::SegmentsOf(ws_.TargetText),
-                     testing::OneToOneUnits(1));
+    ws_.alignment.SetAlignment(testing::SegmentsOf(ws_.documents.SourceText),
+                               testing::SegmentsOf(ws_.documents.TargetText), testing::OneToOneUnits(1));
   }
   QTemporaryDir dir_;
 };
@@ -213,39 +213,39 @@ TEST_F(ExtractTest, TheStepsAroundTheRun) {
       "trg Clear",               "ui ShowExtractionPage",  "ui ExtractionFinished",
   };
   EXPECT_EQ(*log_, expected);
-  EXPECT_FALSE(ws_.FLoading);
-  EXPECT_TRUE(ws_.FProjectOpen);
-  EXPECT_FALSE(ws_.FProjectSaved);
-  EXPECT_EQ(ws_.FSourceLength, 42);
-  EXPECT_EQ(ws_.FTargetLength, 21);
-  EXPECT_EQ(ws_.FSourceCandidates.Count(), 2);
-  EXPECT_EQ(ws_.FTargetCandidates.Count(), 2);
+  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_TRUE(ws_.project.FProjectOpen);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
+  EXPECT_EQ(ws_.documents.FSourceLength, 42);
+  EXPECT_EQ(ws_.documents.FTargetLength, 21);
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Count(), 2);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Count(), 2);
 }
 
 TEST_F(ExtractTest, AlignsOnlyWhenNotAligned) {
-  ws_.ClearAlignment();
+  ws_.alignment.ClearAlignment();
   ASSERT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
   EXPECT_EQ((*log_)[1], "ui AlignDocuments");
   EXPECT_EQ(std::count(log_->begin(), log_->end(), "ui AlignDocuments"), 1);
 }
 
 TEST_F(ExtractTest, AnAlignmentThatKeepsNoPairEndsTheExtractionBeforeTheScans) {
-  ws_.ClearAlignment();
+  ws_.alignment.ClearAlignment();
   ui_.noPairSurvives = true;
   EXPECT_FALSE(btnTwinlexClick(ws_, settings_, ui_));
   const std::vector<std::string> expected{"ui ExtractionStarting", "ui AlignDocuments", "ui ExtractionFailed"};
   EXPECT_EQ(*log_, expected);  // no engine call, no list, no Extraction page
-  EXPECT_FALSE(ws_.FLoading);
-  EXPECT_FALSE(ws_.FProjectOpen);
+  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.FProjectOpen);
 }
 
 TEST_F(ExtractTest, AnEmptyDocumentDoesNothing) {
   for (auto [source, target] : {std::pair{"", "text"}, std::pair{"text", ""}}) {
-    ws_.SourceText = source;
-    ws_.TargetText = target;
+    ws_.documents.SourceText = source;
+    ws_.documents.TargetText = target;
     EXPECT_FALSE(btnTwinlexClick(ws_, settings_, ui_));
     EXPECT_TRUE(log_->empty());
-    EXPECT_FALSE(ws_.FLoading);
+    EXPECT_FALSE(ws_.project.FLoading);
   }
 }
 
@@ -257,7 +257,7 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
     bool viewsCleared;
   };
   const Case cases[] = {
-      {"alignment", [&] { ws_.ClearAlignment(), ui_.alignFails = true; }, "Cannot run vornUC7", false},
+      {"alignment", [&] { ws_.alignment.ClearAlignment(), ui_.alignFails = true; }, "Cannot run vornUC7", false},
       {"source scan", [&] { src_->failures["ScanText"] = "Cannot open file en_stemrules.txt"; },
        "Cannot open file en_stemrules.txt", false},
       {"target file", [&] { trg_->dbName = u"/no such folder/FAMW1.DB"; }, "Cannot create ", true},
@@ -272,10 +272,10 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.error) << c.what;
     }
-    EXPECT_FALSE(ws.FLoading) << c.what;
-    EXPECT_FALSE(ws.FProjectOpen) << c.what;
-    EXPECT_EQ(ws.FSourceCandidates.Count(), 0) << c.what;  // nothing half read stays
-    EXPECT_EQ(ws.FTargetCandidates.Count(), 0) << c.what;
+    EXPECT_FALSE(ws.project.FLoading) << c.what;
+    EXPECT_FALSE(ws.project.FProjectOpen) << c.what;
+    EXPECT_EQ(ws.candidates.FSourceCandidates.Count(), 0) << c.what;  // nothing half read stays
+    EXPECT_EQ(ws.candidates.FTargetCandidates.Count(), 0) << c.what;
     const std::vector<std::string> tail{"src Clear", "trg Clear", "ui ExtractionFailed"};
     ASSERT_GE(log_->size(), 3u);
     EXPECT_EQ(std::vector<std::string>(log_->end() - 3, log_->end()), tail) << c.what;
@@ -283,12 +283,13 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
     ui_.alignFails = false;
     src_->failures.clear();
     trg_->dbName = ToU16(dir_.path() + "/target.db");
-    ws.SetAlignment(testing::SegmentsOf(ws.SourceText), testing::SegmentsOf(ws.TargetText), testing::OneToOneUnits(1));
+    ws.alignment.SetAlignment(testing::SegmentsOf(ws.documents.SourceText),
+                              testing::SegmentsOf(ws.documents.TargetText), testing::OneToOneUnits(1));
   }
   // Afterwards the command works again.
   log_->clear();
   EXPECT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
-  EXPECT_TRUE(ws_.FProjectOpen);
+  EXPECT_TRUE(ws_.project.FProjectOpen);
 }
 
 TEST(ExtractButtonTest, VisibilityRule) {
@@ -304,10 +305,10 @@ TEST(ExtractButtonTest, VisibilityRule) {
   };
   for (const Case& c : cases) {
     TWorkspace ws;
-    ws.FLoading = c.loading;
-    ws.FProjectOpen = c.projectOpen;
-    ws.SourceText = c.source;
-    ws.TargetText = c.target;
+    ws.project.FLoading = c.loading;
+    ws.project.FProjectOpen = c.projectOpen;
+    ws.documents.SourceText = c.source;
+    ws.documents.TargetText = c.target;
     EXPECT_EQ(ExtractButtonVisible(ws), c.visible) << c.loading << c.projectOpen << c.source << "|" << c.target;
   }
 }
@@ -341,7 +342,7 @@ TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
   testing::TRealEngine engine;
   TWorkspace ws;
   ws.ConnectEngines(engine.Create(), engine.Create());
-  ws.FAppDir = testing::TRealEngine::ProgramFolder();
+  ws.folders.FAppDir = testing::TRealEngine::ProgramFolder();
   const QStringList en{
       "The solar panel converts light into electric power.",
       "Each solar panel needs a mounting frame.",
@@ -360,34 +361,35 @@ TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
       "Nettoyez le panneau solaire deux fois par an.",
       "Le régulateur de charge affiche l'état du parc de batteries.",
   };
-  ws.SourceText = CrLfText(en);
-  ws.TargetText = CrLfText(fr);
-  ws.SetAlignment(testing::SegmentsOf(ws.SourceText), testing::SegmentsOf(ws.TargetText),
-                  testing::OneToOneUnits(static_cast<int>(en.size())));
+  ws.documents.SourceText = CrLfText(en);
+  ws.documents.TargetText = CrLfText(fr);
+  ws.alignment.SetAlignment(testing::SegmentsOf(ws.documents.SourceText), testing::SegmentsOf(ws.documents.TargetText),
+                            testing::OneToOneUnits(static_cast<int>(en.size())));
   TExtractSettings settings;
   settings.LanguageNames = DesignedLanguageNames();
   testing::TQuietUi ui;
   ASSERT_TRUE(btnTwinlexClick(ws, settings, ui));
   EXPECT_GT(ui.maxSeen, 0);  // progress came through the wrappers
-  EXPECT_EQ(ws.FSourceLangName, "English");
-  EXPECT_EQ(ws.FTargetLangName, "French");
-  ASSERT_GT(ws.FSourceCandidates.Count(), 0);
-  EXPECT_EQ(static_cast<int>(ui.rows.size()), ws.FSourceCandidates.Count());
+  EXPECT_EQ(ws.documents.FSourceLangName, "English");
+  EXPECT_EQ(ws.documents.FTargetLangName, "French");
+  ASSERT_GT(ws.candidates.FSourceCandidates.Count(), 0);
+  EXPECT_EQ(static_cast<int>(ui.rows.size()), ws.candidates.FSourceCandidates.Count());
 
   // Positions point at the terms in the canonical text (1-based, CR LF counted).
-  for (int i = 0; i < ws.FSourceCandidates.Count(); ++i)
-    for (int p : ws.FSourceCandidates.Unit(i).Positions)
-      EXPECT_EQ(ws.SourceText.mid(p - 1, ws.FSourceCandidates.Term(i).size()).toLower(), ws.FSourceCandidates.Term(i));
+  for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i)
+    for (int p : ws.candidates.FSourceCandidates.Unit(i).Positions)
+      EXPECT_EQ(ws.documents.SourceText.mid(p - 1, ws.candidates.FSourceCandidates.Term(i).size()).toLower(),
+                ws.candidates.FSourceCandidates.Term(i));
 
-  ws.FMinMatch = 25;
+  ws.candidates.FMinMatch = 25;
   for (auto [source, target] : {std::pair{"solar panel", "panneau solaire"}, std::pair{"battery bank", "parc de batteries"},
                                 std::pair{"charge controller", "régulateur de charge"},
                                 std::pair{"mounting frame", "cadre de montage"}}) {
-    const int i = ws.FSourceCandidates.IndexOf(source);
+    const int i = ws.candidates.FSourceCandidates.IndexOf(source);
     ASSERT_GE(i, 0) << source;
     const auto rows = RankTargets(ws, i, {2, 5});
     ASSERT_TRUE(rows && !rows->empty()) << source;
-    EXPECT_EQ(ws.FPairs.TargetTerm(rows->front()), target) << source;
+    EXPECT_EQ(ws.candidates.FPairs.TargetTerm(rows->front()), target) << source;
   }
 }
 
@@ -406,9 +408,9 @@ TEST(RealEngineTest, WholeTableReadingEqualsPerTermReading) {
   testing::TRealEngine engine;
   TWorkspace ws;
   ws.ConnectEngines(engine.Create(), engine.Create());
-  ws.FAppDir = testing::TRealEngine::ProgramFolder();
-  ws.SourceText = CrLfText(text);
-  ws.TargetText = CrLfText(target);
+  ws.folders.FAppDir = testing::TRealEngine::ProgramFolder();
+  ws.documents.SourceText = CrLfText(text);
+  ws.documents.TargetText = CrLfText(target);
   TExtractSettings settings;
   settings.LanguageNames = DesignedLanguageNames();
   settings.TargetLangBox = 0;
@@ -416,12 +418,13 @@ TEST(RealEngineTest, WholeTableReadingEqualsPerTermReading) {
   RunEngines(ws, settings, 2, 8, ui);
   for (int minOcc : {1, 2}) {
     LoadEngineResults(ws, {minOcc, false, TResultReading::PerTerm}, ui);
-    const TCandidateList source = ws.FSourceCandidates, targetList = ws.FTargetCandidates;
+    const TCandidateList source = ws.candidates.FSourceCandidates, targetList = ws.candidates.FTargetCandidates;
     const std::vector<int> rows = ui.rows;
     LoadEngineResults(ws, {minOcc, false, TResultReading::WholeTables}, ui);
     EXPECT_EQ(ui.rows, rows);
     int merged = 0;
-    for (auto [per, whole] : {std::pair{&source, &ws.FSourceCandidates}, std::pair{&targetList, &ws.FTargetCandidates}}) {
+    for (auto [per, whole] : {std::pair{&source, &ws.candidates.FSourceCandidates},
+                              std::pair{&targetList, &ws.candidates.FTargetCandidates}}) {
       ASSERT_EQ(whole->Count(), per->Count()) << minOcc;
       ASSERT_GT(per->Count(), 100);
       for (int i = 0; i < per->Count(); ++i) {

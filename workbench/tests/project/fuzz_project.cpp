@@ -34,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NoConverter converter;
 
   twinlex::TWorkspace ws;
-  ws.FAppDir = app;
-  ws.FSourceDocs = {QStringLiteral("before")};
+  ws.folders.FAppDir = app;
+  ws.documents.FSourceDocs = {QStringLiteral("before")};
   const twinlex::TProjectLoadResult r = twinlex::LoadProject(ws, path, converter);
   if (r.Status != twinlex::TProjectStatus::Loaded) {
-    if (ws.FSourceDocs != QStringList{QStringLiteral("before")} || ws.FTermBase) std::abort();
+    if (ws.documents.FSourceDocs != QStringList{QStringLiteral("before")} || ws.project.FTermBase) std::abort();
   } else {
     std::string saved;
     try {
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!saved.empty()) {
       common::WriteFileBytes(path.toStdString(), saved);
       twinlex::TWorkspace again;
-      again.FAppDir = app;
+      again.folders.FAppDir = app;
       const twinlex::TProjectLoadResult r2 = twinlex::LoadProject(again, path, converter);
       if (r2.Status != twinlex::TProjectStatus::Loaded) std::abort();
       if (twinlex::EncodeProject(again) != saved) std::abort();

@@ -42,15 +42,15 @@ struct BigProject {
   BigProject() {
     const QString app = dir.path() + '/';
     QDir().mkpath(app + "Documents_Warehouse");
-    ws.FAppDir = app;
+    ws.folders.FAppDir = app;
     constexpr int kSegments = 20000;
     std::vector<std::u16string> lines;
     for (int i = 0; i < kSegments; ++i) lines.push_back(ToU16(QStringLiteral("Line %1 of the document text.").arg(i)));
-    for (auto [text, side] : {std::pair{&ws.SourceText, "src"}, std::pair{&ws.TargetText, "tgt"}}) {
+    for (auto [text, side] : {std::pair{&ws.documents.SourceText, "src"}, std::pair{&ws.documents.TargetText, "tgt"}}) {
       const QString file = app + "Documents_Warehouse/" + side + ".txt";
       common::WriteUtf16LeLines(file.toStdString(), lines);
-      (side[0] == 's' ? ws.FSourceTexts : ws.FTargetTexts) << file;
-      (side[0] == 's' ? ws.FSourceDocs : ws.FTargetDocs) << "/d/" + QString(side) + ".doc";
+      (side[0] == 's' ? ws.documents.FSourceTexts : ws.documents.FTargetTexts) << file;
+      (side[0] == 's' ? ws.documents.FSourceDocs : ws.documents.FTargetDocs) << "/d/" + QString(side) + ".doc";
       for (const auto& l : lines) *text += FromU16(l) + "\r\n";
     }
     TSegmentTable segments;
@@ -62,10 +62,10 @@ struct BigProject {
     }
     TUnitTable units;
     for (int i = 0; i < kSegments; ++i) units.push_back({i, i, 0, 0, 1.0});
-    ws.SetAlignment(segments, segments, units);
-    TSQLTerm& base = ws.EnsureTermBase();
+    ws.alignment.SetAlignment(segments, segments, units);
+    TSQLTerm& base = ws.project.EnsureTermBase();
     for (int i = 0; i < 20000; ++i) base.InsertTerm(Record(i));
-    for (TCandidateList* list : {&ws.FSourceCandidates, &ws.FTargetCandidates}) {
+    for (TCandidateList* list : {&ws.candidates.FSourceCandidates, &ws.candidates.FTargetCandidates}) {
       for (int i = 0; i < 100000; ++i) {
         SemeUnit u;
         u.Occurrences = 3;
@@ -97,7 +97,7 @@ void BM_LoadProject(benchmark::State& state) {
   bool same = true;
   for (auto _ : state) {
     TWorkspace ws;
-    ws.FAppDir = p.ws.FAppDir;
+    ws.folders.FAppDir = p.ws.folders.FAppDir;
     const TProjectLoadResult r = LoadProject(ws, p.path, converter);
     if (r.Status != TProjectStatus::Loaded) state.SkipWithError(r.Error.toStdString().c_str());
     state.PauseTiming();
@@ -128,7 +128,7 @@ struct BigTermBase {
   TWorkspace ws;
   TRecordCardModel card{ws, [](int, const QStringList& a) { return a.join('/'); }};
   BigTermBase() {
-    TSQLTerm& base = ws.EnsureTermBase();
+    TSQLTerm& base = ws.project.EnsureTermBase();
     for (int i = 0; i < 100000; ++i) base.InsertTerm(Record(i));
   }
 };
@@ -141,7 +141,7 @@ BigTermBase& TermBase() {
 void BM_CardRebuild(benchmark::State& state) {
   BigTermBase& b = TermBase();
   for (auto _ : state) {
-    b.ws.FTermListStale = true;
+    b.ws.project.FTermListStale = true;
     b.card.Rebuild();
   }
 }
@@ -149,7 +149,7 @@ BENCHMARK(BM_CardRebuild)->Unit(benchmark::kMillisecond);
 
 void BM_CardSearchKeystroke(benchmark::State& state) {
   BigTermBase& b = TermBase();
-  b.ws.FTermListStale = true;
+  b.ws.project.FTermListStale = true;
   b.card.Rebuild();
   const QStringList typed = {"t", "te", "ter", "term", "term9", "term99", "term999", "zzz"};
   size_t k = 0;
@@ -159,7 +159,7 @@ BENCHMARK(BM_CardSearchKeystroke)->Unit(benchmark::kMicrosecond);
 
 void BM_CardShowRecord(benchmark::State& state) {
   BigTermBase& b = TermBase();
-  b.ws.FTermListStale = true;
+  b.ws.project.FTermListStale = true;
   b.card.Rebuild();
   int row = 0;
   for (auto _ : state) b.card.Select(row = (row + 7919) % b.card.rowCount());

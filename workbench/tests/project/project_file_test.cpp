@@ -73,14 +73,16 @@ class FakeConverter : public IDocumentConverter {
 // A summary of everything LoadProject may change, to show that a failed load changed nothing.
 QStringList Snapshot(const TWorkspace& ws) {
   QStringList s;
-  s << ws.FSourceDocs.join('|') << ws.FTargetDocs.join('|') << ws.FSourceTexts.join('|') << ws.FTargetTexts.join('|')
-    << ws.SourceText << ws.TargetText << QString::number(ws.FSourceLength) << QString::number(ws.FTargetLength)
-    << QString::number(ws.FUnitCount) << QString::number(ws.FUnits.size()) << QString::number(ws.FSourceSegCount)
-    << QString::number(ws.FTargetSegCount) << QString::number(ws.FSourceCandidates.Count())
-    << QString::number(ws.FTargetCandidates.Count()) << QString::number(ws.FProjectSaved)
-    << QString::number(ws.FProjectOpen) << QString::number(ws.FTermListStale) << ws.FProjectPath
-    << QString::number(reinterpret_cast<quintptr>(ws.FTermBase.get()))
-    << QString::number(ws.FTermBase ? ws.FTermBase->EntryCount() : -1);
+  s << ws.documents.FSourceDocs.join('|') << ws.documents.FTargetDocs.join('|') << ws.documents.FSourceTexts.join('|')
+    << ws.documents.FTargetTexts.join('|') << ws.documents.SourceText << ws.documents.TargetText
+    << QString::number(ws.documents.FSourceLength) << QString::number(ws.documents.FTargetLength)
+    << QString::number(ws.alignment.FUnitCount()) << QString::number(ws.alignment.FUnits().size())
+    << QString::number(ws.alignment.FSourceSegCount()) << QString::number(ws.alignment.FTargetSegCount())
+    << QString::number(ws.candidates.FSourceCandidates.Count())
+    << QString::number(ws.candidates.FTargetCandidates.Count()) << QString::number(ws.project.FProjectSaved)
+    << QString::number(ws.project.FProjectOpen) << QString::number(ws.project.FTermListStale) << ws.project.FProjectPath
+    << QString::number(reinterpret_cast<quintptr>(ws.project.FTermBase.get()))
+    << QString::number(ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : -1);
   return s;
 }
 
@@ -110,20 +112,20 @@ class ProjectFileTest : public ::testing::Test {
     return path;
   }
 
-  void Fresh(TWorkspace& ws) { ws.FAppDir = app_; }
+  void Fresh(TWorkspace& ws) { ws.folders.FAppDir = app_; }
 
   // One entry, one unit, one source candidate, one segment a side.
   void FillSmall(TWorkspace& ws) {
     Fresh(ws);
-    ws.FSourceDocs = {"/d/a.doc"};
-    ws.FTargetDocs = {"/d/b.doc"};
-    ws.FSourceTexts = {srcText_};
-    ws.FTargetTexts = {tgtText_};
-    ws.SourceText = "Start the file transfer.\r\n";
-    ws.TargetText = "Lancez le transfert de fichier.\r\n";
-    ws.EnsureTermBase().InsertTerm(FileTransfer());
-    ws.SetAlignment({{1, 26, 24, 1, 0}}, {{1, 33, 31, 1, 0}}, {{0, 0, 0, 0, 1.0}});
-    ws.FSourceCandidates.Add("file transfer", Candidate(1, {11}, {"file", "transfer"}));
+    ws.documents.FSourceDocs = {"/d/a.doc"};
+    ws.documents.FTargetDocs = {"/d/b.doc"};
+    ws.documents.FSourceTexts = {srcText_};
+    ws.documents.FTargetTexts = {tgtText_};
+    ws.documents.SourceText = "Start the file transfer.\r\n";
+    ws.documents.TargetText = "Lancez le transfert de fichier.\r\n";
+    ws.project.EnsureTermBase().InsertTerm(FileTransfer());
+    ws.alignment.SetAlignment({{1, 26, 24, 1, 0}}, {{1, 33, 31, 1, 0}}, {{0, 0, 0, 0, 1.0}});
+    ws.candidates.FSourceCandidates.Add("file transfer", Candidate(1, {11}, {"file", "transfer"}));
   }
 
   QStringList SmallLines() const {
@@ -156,11 +158,11 @@ TEST_F(ProjectFileTest, SmallProjectIsWrittenByteForByteAndReadsBackTheSame) {
   EXPECT_EQ(r.Code(), 0);
   EXPECT_TRUE(converter.calls.isEmpty());
   EXPECT_FALSE(r.Reconverted);
-  EXPECT_EQ(loaded.SourceText, ws.SourceText);
-  EXPECT_EQ(loaded.TargetText, ws.TargetText);
-  EXPECT_EQ(loaded.FSourceLength, 27);
-  EXPECT_EQ(loaded.FTargetLength, 34);
-  EXPECT_DOUBLE_EQ(loaded.FLengthRatio, 34.0 / 27.0);
+  EXPECT_EQ(loaded.documents.SourceText, ws.documents.SourceText);
+  EXPECT_EQ(loaded.documents.TargetText, ws.documents.TargetText);
+  EXPECT_EQ(loaded.documents.FSourceLength, 27);
+  EXPECT_EQ(loaded.documents.FTargetLength, 34);
+  EXPECT_DOUBLE_EQ(loaded.documents.FLengthRatio, 34.0 / 27.0);
   EXPECT_EQ(EncodeProject(loaded), Bytes(SmallLines()));
 }
 
@@ -169,15 +171,15 @@ TEST_F(ProjectFileTest, FullProjectRoundTrip) {
   Fresh(ws);
   const QString t2 = WriteText("Documents_Warehouse/a2.txt", {"Second source line"});
   const QString u2 = WriteText("Documents_Warehouse/b2.txt", {"Deuxième ligne"});
-  ws.FSourceDocs = {"/d/a.doc", "/d/a2.doc"};
-  ws.FTargetDocs = {"/d/b.doc", "/d/b2.doc"};
-  ws.FBitexts = {"/d/bi.htm"};
-  ws.FMemories = {"/d/m.tmx|TMX"};
-  ws.FSourceTexts = {srcText_, t2};
-  ws.FTargetTexts = {tgtText_, u2};
-  ws.SourceText = "Start the file transfer.\r\nSecond source line\r\n";
-  ws.TargetText = QString::fromUtf8("Lancez le transfert de fichier.\r\nDeuxième ligne\r\n");
-  TSQLTerm& base = ws.EnsureTermBase();
+  ws.documents.FSourceDocs = {"/d/a.doc", "/d/a2.doc"};
+  ws.documents.FTargetDocs = {"/d/b.doc", "/d/b2.doc"};
+  ws.documents.FBitexts = {"/d/bi.htm"};
+  ws.documents.FMemories = {"/d/m.tmx|TMX"};
+  ws.documents.FSourceTexts = {srcText_, t2};
+  ws.documents.FTargetTexts = {tgtText_, u2};
+  ws.documents.SourceText = "Start the file transfer.\r\nSecond source line\r\n";
+  ws.documents.TargetText = QString::fromUtf8("Lancez le transfert de fichier.\r\nDeuxième ligne\r\n");
+  TSQLTerm& base = ws.project.EnsureTermBase();
   base.InsertTerm(FileTransfer());
   base.InsertTerm(Entry("dog", "chien", "[I] 2009/05/01"));
   TTermRecord every(2, 3);
@@ -191,14 +193,14 @@ TEST_F(ProjectFileTest, FullProjectRoundTrip) {
   every.CoTrgtPath = "/w/b.txt";
   for (const TTaggedAttribute& a : kTaggedAttributes) every.*a.Field = QString::fromUtf16(a.Key) + " value";
   base.InsertTerm(every);
-  ws.SetAlignment({{1, 26, 24, 1, 0}, {27, 46, 18, 1, 0}}, {{1, 33, 31, 1, 0}, {34, 49, 14, 1, 0}},
-                  {{0, 0, 0, 0, 1.0}, {1, 1, 0, 0, 0.5}});
-  ws.FSourceCandidates.Add("file transfer", Candidate(2, {11, 30}, {"file", "transfer"}));
-  ws.FSourceCandidates.Add("Dog", Candidate(1, {27}, {"dog"}, 0.25));
-  ws.FSourceCandidates.Add("removed one", Candidate(0, {5, 9}, {"f1", "f2"}));
-  ws.FSourceCandidates.Add("line", Candidate(1, {34}, {"line"}));
-  ws.FTargetCandidates.Add("transfert de fichier", Candidate(1, {11}, {"transfert", "fichier"}));
-  ws.FTargetCandidates.Add("Transfert de fichier", Candidate(1, {11}, {"transfert", "fichier"}));
+  ws.alignment.SetAlignment({{1, 26, 24, 1, 0}, {27, 46, 18, 1, 0}}, {{1, 33, 31, 1, 0}, {34, 49, 14, 1, 0}},
+                            {{0, 0, 0, 0, 1.0}, {1, 1, 0, 0, 0.5}});
+  ws.candidates.FSourceCandidates.Add("file transfer", Candidate(2, {11, 30}, {"file", "transfer"}));
+  ws.candidates.FSourceCandidates.Add("Dog", Candidate(1, {27}, {"dog"}, 0.25));
+  ws.candidates.FSourceCandidates.Add("removed one", Candidate(0, {5, 9}, {"f1", "f2"}));
+  ws.candidates.FSourceCandidates.Add("line", Candidate(1, {34}, {"line"}));
+  ws.candidates.FTargetCandidates.Add("transfert de fichier", Candidate(1, {11}, {"transfert", "fichier"}));
+  ws.candidates.FTargetCandidates.Add("Transfert de fichier", Candidate(1, {11}, {"transfert", "fichier"}));
 
   const std::string first = EncodeProject(ws);
   const QString path = WriteProject(first);
@@ -219,42 +221,42 @@ TEST_F(ProjectFileTest, FullProjectRoundTrip) {
   EXPECT_EQ(EncodeProject(loaded), first);
 
   // Bitexts and memory paths come back as documents; the texts as listed.
-  EXPECT_EQ(loaded.FSourceDocs, (QStringList{"/d/a.doc", "/d/a2.doc", "/d/bi.htm", "/d/m.tmx"}));
-  EXPECT_EQ(loaded.FSourceTexts, (QStringList{srcText_, t2}));
-  EXPECT_EQ(loaded.SourceText, ws.SourceText);
-  EXPECT_EQ(loaded.FUnitCount, 2);
-  EXPECT_EQ(loaded.FSourceSegCount, 2);
-  EXPECT_DOUBLE_EQ(loaded.FUnits[1].UnitScore, 0.5);
+  EXPECT_EQ(loaded.documents.FSourceDocs, (QStringList{"/d/a.doc", "/d/a2.doc", "/d/bi.htm", "/d/m.tmx"}));
+  EXPECT_EQ(loaded.documents.FSourceTexts, (QStringList{srcText_, t2}));
+  EXPECT_EQ(loaded.documents.SourceText, ws.documents.SourceText);
+  EXPECT_EQ(loaded.alignment.FUnitCount(), 2);
+  EXPECT_EQ(loaded.alignment.FSourceSegCount(), 2);
+  EXPECT_DOUBLE_EQ(loaded.alignment.FUnits()[1].UnitScore, 0.5);
   // The removed candidate gets no list row and no positions; term states come from the loaded term base.
   EXPECT_EQ(r.SourceRows, (std::vector<int>{0, 1, 3}));
-  EXPECT_TRUE(loaded.FSourceCandidates.Unit(2).Positions.empty());
-  EXPECT_EQ(loaded.FSourceCandidates.Unit(0).TermState, 1);
-  EXPECT_EQ(loaded.FSourceCandidates.Unit(1).TermState, 2);  // "Dog" matches "dog" (ASCII case), an import
-  EXPECT_EQ(loaded.FSourceCandidates.Unit(3).TermState, 0);
-  EXPECT_EQ(loaded.FTargetCandidates.Unit(0).TermState, 1);
-  EXPECT_EQ(loaded.FTargetCandidates.Unit(1).TermState, 0);  // target terms match exactly
-  EXPECT_TRUE(loaded.FTermListStale);
-  EXPECT_EQ(loaded.FTermBase->EntryCount(), 3);
+  EXPECT_TRUE(loaded.candidates.FSourceCandidates.Unit(2).Positions.empty());
+  EXPECT_EQ(loaded.candidates.FSourceCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(loaded.candidates.FSourceCandidates.Unit(1).TermState, 2);  // "Dog" matches "dog" (ASCII case), an import
+  EXPECT_EQ(loaded.candidates.FSourceCandidates.Unit(3).TermState, 0);
+  EXPECT_EQ(loaded.candidates.FTargetCandidates.Unit(0).TermState, 1);
+  EXPECT_EQ(loaded.candidates.FTargetCandidates.Unit(1).TermState, 0);  // target terms match exactly
+  EXPECT_TRUE(loaded.project.FTermListStale);
+  EXPECT_EQ(loaded.project.FTermBase->EntryCount(), 3);
 }
 
 TEST_F(ProjectFileTest, ATermBaseWithoutCurrentEntriesWritesFichesZero) {
   TWorkspace ws;
   FillSmall(ws);
-  ws.FTermBase->DeleteTerm(0);
+  ws.project.FTermBase->DeleteTerm(0);
   QStringList want = SmallLines();
   want.erase(want.begin() + 3, want.begin() + 15);
   want[2] = "Fiches=0";
   EXPECT_EQ(EncodeProject(ws), Bytes(want));
-  ws.ReleaseTermBase();
+  ws.project.ReleaseTermBase();
   EXPECT_EQ(EncodeProject(ws), Bytes(want));
 
   TWorkspace loaded;
   Fresh(loaded);
   FakeConverter converter(warehouse_);
   ASSERT_EQ(LoadProject(loaded, WriteProject(Bytes(want)), converter).Status, TProjectStatus::Loaded);
-  ASSERT_TRUE(loaded.FTermBase);
-  EXPECT_EQ(loaded.FTermBase->EntryCount(), 0);
-  EXPECT_EQ(loaded.FSourceCandidates.Count(), 1);
+  ASSERT_TRUE(loaded.project.FTermBase);
+  EXPECT_EQ(loaded.project.FTermBase->EntryCount(), 0);
+  EXPECT_EQ(loaded.candidates.FSourceCandidates.Count(), 1);
 }
 
 TEST_F(ProjectFileTest, DocumentLines) {
@@ -279,24 +281,24 @@ TEST_F(ProjectFileTest, DocumentLines) {
 TEST_F(ProjectFileTest, WithoutFichesLineOnlyTheDocumentsAreRead) {
   TWorkspace ws;
   Fresh(ws);
-  ws.EnsureTermBase().InsertTerm(Entry("kept", "gardé"));
-  TSQLTerm* before = ws.FTermBase.get();
+  ws.project.EnsureTermBase().InsertTerm(Entry("kept", "gardé"));
+  TSQLTerm* before = ws.project.FTermBase.get();
   // Tables of earlier texts (an imported bitext is aligned without a project) must not index the new texts.
-  ws.SourceText = QString(500, u'x');
-  ws.SetAlignment({{1, 480, 479, 1, 0}}, {{1, 480, 479, 1, 0}}, {{0, 0, 0, 0, 1.0}});
-  ws.FSourceCandidates.Add("old", Candidate(1, {470}, {"old"}));
+  ws.documents.SourceText = QString(500, u'x');
+  ws.alignment.SetAlignment({{1, 480, 479, 1, 0}}, {{1, 480, 479, 1, 0}}, {{0, 0, 0, 0, 1.0}});
+  ws.candidates.FSourceCandidates.Add("old", Candidate(1, {470}, {"old"}));
   FakeConverter converter(warehouse_);
   const QStringList lines = SmallLines().mid(0, 2);
   const TProjectLoadResult result = LoadProject(ws, WriteProject(Bytes(lines)), converter);
   ASSERT_EQ(result.Status, TProjectStatus::Loaded);
-  EXPECT_EQ(ws.FTermBase.get(), before);
-  EXPECT_EQ(ws.FSourceDocs, QStringList{"/d/a.doc"});
-  EXPECT_EQ(ws.SourceText, "Start the file transfer.\r\n");
-  EXPECT_EQ(ws.FUnitCount, 0);
-  EXPECT_TRUE(ws.FUnits.empty());
-  EXPECT_EQ(ws.FSourceSegCount, 0);
-  EXPECT_EQ(ws.FTargetSegCount, 0);
-  EXPECT_TRUE(ws.FSourceCandidates.IsEmpty());
+  EXPECT_EQ(ws.project.FTermBase.get(), before);
+  EXPECT_EQ(ws.documents.FSourceDocs, QStringList{"/d/a.doc"});
+  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+  EXPECT_TRUE(ws.alignment.FUnits().empty());
+  EXPECT_EQ(ws.alignment.FSourceSegCount(), 0);
+  EXPECT_EQ(ws.alignment.FTargetSegCount(), 0);
+  EXPECT_TRUE(ws.candidates.FSourceCandidates.IsEmpty());
   EXPECT_TRUE(result.SourceRows.empty());
 }
 
@@ -385,8 +387,8 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
     SCOPED_TRACE(c.name);
     TWorkspace ws;
     FillSmall(ws);
-    ws.FProjectPath = "/keep.pst";
-    ws.FTermListStale = false;
+    ws.project.FProjectPath = "/keep.pst";
+    ws.project.FTermListStale = false;
     const QStringList before = Snapshot(ws);
     const TProjectLoadResult r = LoadProject(ws, WriteProject(c.bytes(SmallLines())), converter);
     EXPECT_EQ(r.Status, c.status) << r.Error.toStdString();
@@ -409,8 +411,8 @@ TEST_F(ProjectFileTest, ValuesUpToTheirBoundsLoad) {
   FakeConverter converter(warehouse_);
   const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
-  ASSERT_TRUE(ws.FTermBase);
-  EXPECT_EQ(ws.FTermBase->EntryCount(), 1);
+  ASSERT_TRUE(ws.project.FTermBase);
+  EXPECT_EQ(ws.project.FTermBase->EntryCount(), 1);
 }
 
 TEST_F(ProjectFileTest, AMissingFileFails) {
@@ -439,14 +441,14 @@ TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreNeverRead) {
     const QStringList lines = {"Source=" + doc + "CoSource=" + text, "Target=CoSource=" + tgtText_};
     const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
     ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
-    EXPECT_FALSE(ws.SourceText.contains("SECRET"));
-    EXPECT_EQ(ws.SourceText, "converted report.doc\r\n");
+    EXPECT_FALSE(ws.documents.SourceText.contains("SECRET"));
+    EXPECT_EQ(ws.documents.SourceText, "converted report.doc\r\n");
     EXPECT_EQ(converter.calls, QStringList{doc});
-    ASSERT_EQ(ws.FSourceTexts.size(), 1);
-    EXPECT_TRUE(ws.FSourceTexts[0].startsWith(warehouse_ + "/converted"));
+    ASSERT_EQ(ws.documents.FSourceTexts.size(), 1);
+    EXPECT_TRUE(ws.documents.FSourceTexts[0].startsWith(warehouse_ + "/converted"));
     EXPECT_TRUE(r.Reconverted);
-    EXPECT_FALSE(ws.FProjectSaved);
-    EXPECT_EQ(ws.TargetText, "Lancez le transfert de fichier.\r\n");
+    EXPECT_FALSE(ws.project.FProjectSaved);
+    EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
   }
   EXPECT_EQ(ReadBytes(secret), secretBytes);
 }
@@ -467,17 +469,17 @@ TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsEls
   const TProjectLoadResult r = OpenProject(ws, WriteProject(Bytes(lines)), converter, TProjectOpenKind::Menu);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_TRUE(converter.calls.isEmpty());
-  EXPECT_EQ(ws.SourceText, "Start the file transfer.\r\n");
-  EXPECT_EQ(ws.TargetText, "Lancez le transfert de fichier.\r\n");
-  EXPECT_EQ(ws.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});  // a.txt of this warehouse stays
-  EXPECT_EQ(ws.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
-  EXPECT_EQ(ReadBytes(ws.FSourceTexts[0]), srcBytes);
+  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
+  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
+  EXPECT_EQ(ws.documents.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});  // a.txt of this warehouse stays
+  EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
+  EXPECT_EQ(ReadBytes(ws.documents.FSourceTexts[0]), srcBytes);
   EXPECT_EQ(ReadBytes(src), srcBytes);
   EXPECT_EQ(ReadBytes(tgt), tgtBytes);
-  EXPECT_EQ(ws.FUnitCount, 1);
-  EXPECT_EQ(ws.FSourceCandidates.Count(), 1);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 1);
+  EXPECT_EQ(ws.candidates.FSourceCandidates.Count(), 1);
   EXPECT_TRUE(r.Reconverted);
-  EXPECT_FALSE(ws.FProjectSaved);
+  EXPECT_FALSE(ws.project.FProjectSaved);
 }
 
 // Only what has the form of a converted text is taken from outside the warehouse: a regular file (a link only to
@@ -533,14 +535,14 @@ TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
                               QString::fromUtf8("la base de données cinq")};
   TWorkspace ws;
   Fresh(ws);
-  ws.FSourceDocs = {"/d/a.doc"};
-  ws.FTargetDocs = {"/d/b.doc"};
-  ws.FSourceTexts = {WriteText("Documents_Warehouse/data.txt", source)};
-  ws.FTargetTexts = {WriteText("Documents_Warehouse/donnees.txt", target)};
-  ws.SourceText = source.join("\r\n") + "\r\n";
-  ws.TargetText = target.join("\r\n") + "\r\n";
-  TOneToOne units = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
-  ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+  ws.documents.FSourceDocs = {"/d/a.doc"};
+  ws.documents.FTargetDocs = {"/d/b.doc"};
+  ws.documents.FSourceTexts = {WriteText("Documents_Warehouse/data.txt", source)};
+  ws.documents.FTargetTexts = {WriteText("Documents_Warehouse/donnees.txt", target)};
+  ws.documents.SourceText = source.join("\r\n") + "\r\n";
+  ws.documents.TargetText = target.join("\r\n") + "\r\n";
+  TOneToOne units = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
+  ws.alignment.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
   // As the engine's results are read: by descending frequency, then merged.
   auto at = [](const QString& text, const char* term, std::vector<int> lines) {
     std::vector<int> positions;
@@ -552,19 +554,22 @@ TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
     }
     return positions;
   };
-  ws.FSourceCandidates.Add("data base", Candidate(3, at(ws.SourceText, "data base", {0, 2, 4}), {"data", "base"}));
-  ws.FSourceCandidates.Add("data bases", Candidate(2, at(ws.SourceText, "data bases", {1, 3}), {"data", "base"}));
-  ws.FTargetCandidates.Add(QString::fromUtf8("base de données"),
-                           Candidate(5, at(ws.TargetText, "base de données", {0, 1, 2, 3, 4}), {"base", "donné"}));
-  MergeAllSameForms(ws.FSourceCandidates);
-  MergeAllSameForms(ws.FTargetCandidates);
+  ws.candidates.FSourceCandidates.Add(
+      "data base", Candidate(3, at(ws.documents.SourceText, "data base", {0, 2, 4}), {"data", "base"}));
+  ws.candidates.FSourceCandidates.Add(
+      "data bases", Candidate(2, at(ws.documents.SourceText, "data bases", {1, 3}), {"data", "base"}));
+  ws.candidates.FTargetCandidates.Add(
+      QString::fromUtf8("base de données"),
+      Candidate(5, at(ws.documents.TargetText, "base de données", {0, 1, 2, 3, 4}), {"base", "donné"}));
+  MergeAllSameForms(ws.candidates.FSourceCandidates);
+  MergeAllSameForms(ws.candidates.FTargetCandidates);
   auto ranks = [](TWorkspace& w) {
     QStringList shown;
-    for (int i = 0; i < w.FSourceCandidates.Count(); ++i) {
+    for (int i = 0; i < w.candidates.FSourceCandidates.Count(); ++i) {
       const auto rows = RankTargets(w, i, TRankSettings{2, 5});
       for (int row : rows.value_or(std::vector<int>{}))
-        shown << w.FSourceCandidates.Term(i) + " -> " + w.FPairs.TargetTerm(row) + " " +
-                     QString::number(ScorePercent(w.FPairs.Unit(row).Score));
+        shown << w.candidates.FSourceCandidates.Term(i) + " -> " + w.candidates.FPairs.TargetTerm(row) + " " +
+                     QString::number(ScorePercent(w.candidates.FPairs.Unit(row).Score));
     }
     return shown;
   };
@@ -600,14 +605,14 @@ TEST_F(ProjectFileTest, ConversionFromTheFirstMissingText) {
     ASSERT_EQ(ok.Status, TProjectStatus::Loaded) << ok.Error.toStdString();
     // The text before the missing one stays listed and shown; the documents from there on are converted.
     EXPECT_EQ(converter.calls, (QStringList{d2}));
-    EXPECT_EQ(ws.FSourceTexts.size(), 2);
-    EXPECT_EQ(ws.FSourceTexts[0], srcText_);
-    EXPECT_EQ(ws.SourceText, "Start the file transfer.\r\nconverted two.doc\r\n");
+    EXPECT_EQ(ws.documents.FSourceTexts.size(), 2);
+    EXPECT_EQ(ws.documents.FSourceTexts[0], srcText_);
+    EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\nconverted two.doc\r\n");
     EXPECT_TRUE(ok.Reconverted);
-    EXPECT_EQ(ws.FProjectSaved, kind == TProjectOpenKind::CommandLine);
-    EXPECT_TRUE(ws.FProjectOpen);
-    EXPECT_EQ(ws.FProjectPath, path);
-    EXPECT_EQ(ws.FLastOpenProPath, app_);
+    EXPECT_EQ(ws.project.FProjectSaved, kind == TProjectOpenKind::CommandLine);
+    EXPECT_TRUE(ws.project.FProjectOpen);
+    EXPECT_EQ(ws.project.FProjectPath, path);
+    EXPECT_EQ(ws.folders.FLastOpenProPath, app_);
   }
 }
 
@@ -672,7 +677,7 @@ TEST_F(ProjectFileTest, PathsTheFormatCannotCarryAreRefused) {
                              QString("/d/tab\t.doc")}) {
     TWorkspace ws;
     FillSmall(ws);
-    ws.FTargetDocs << bad;
+    ws.documents.FTargetDocs << bad;
     const QString path = app_ + "refused.pst";
     common::WriteFileBytes(path.toStdString(), "old");
     EXPECT_THROW(SaveProject(ws, path), std::runtime_error) << bad.toStdString();
@@ -685,30 +690,32 @@ TEST_F(ProjectFileTest, PathsTheFormatCannotCarryAreRefused) {
 TEST_F(ProjectFileTest, CloseResetsTheProjectButNotBitextsAndMemories) {
   TWorkspace ws;
   FillSmall(ws);
-  ws.FBitexts = {"/d/bi.htm"};
-  ws.FMemories = {"/d/m.tmx|TMX"};
-  ws.FProjectPath = "/p.pst";
-  ws.FProjectOpen = true;
-  ws.FProjectSaved = false;
-  ws.FTermListStale = false;
-  ws.FTargetCandidates.Add("x", Candidate(1, {1}, {"x"}));
-  ws.FPairs.Add("file transfer", "x", {});
+  ws.documents.FBitexts = {"/d/bi.htm"};
+  ws.documents.FMemories = {"/d/m.tmx|TMX"};
+  ws.project.FProjectPath = "/p.pst";
+  ws.project.FProjectOpen = true;
+  ws.project.FProjectSaved = false;
+  ws.project.FTermListStale = false;
+  ws.candidates.FTargetCandidates.Add("x", Candidate(1, {1}, {"x"}));
+  ws.candidates.FPairs.Add("file transfer", "x", {});
   ResetProjectState(ws);
-  EXPECT_TRUE(ws.SourceText.isEmpty());
-  EXPECT_TRUE(ws.TargetText.isEmpty());
-  EXPECT_TRUE(ws.FTermListStale);
-  EXPECT_EQ(ws.FUnitCount, 0);
-  EXPECT_TRUE(ws.FUnits.empty());
-  EXPECT_EQ(ws.FSourceSegCount + ws.FTargetSegCount, 0);
-  EXPECT_FALSE(ws.FTermBase);
-  EXPECT_TRUE(ws.FProjectSaved);
-  EXPECT_FALSE(ws.FProjectOpen);
-  EXPECT_EQ(ws.FSourceCandidates.Count() + ws.FTargetCandidates.Count() + ws.FPairs.Count(), 0);
-  EXPECT_TRUE(ws.FProjectPath.isEmpty());
-  EXPECT_TRUE(ws.FSourceDocs.isEmpty() && ws.FTargetDocs.isEmpty() && ws.FSourceTexts.isEmpty() &&
-              ws.FTargetTexts.isEmpty());
-  EXPECT_EQ(ws.FBitexts, QStringList{"/d/bi.htm"});
-  EXPECT_EQ(ws.FMemories, QStringList{"/d/m.tmx|TMX"});
+  EXPECT_TRUE(ws.documents.SourceText.isEmpty());
+  EXPECT_TRUE(ws.documents.TargetText.isEmpty());
+  EXPECT_TRUE(ws.project.FTermListStale);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+  EXPECT_TRUE(ws.alignment.FUnits().empty());
+  EXPECT_EQ(ws.alignment.FSourceSegCount() + ws.alignment.FTargetSegCount(), 0);
+  EXPECT_FALSE(ws.project.FTermBase);
+  EXPECT_TRUE(ws.project.FProjectSaved);
+  EXPECT_FALSE(ws.project.FProjectOpen);
+  EXPECT_EQ(
+      ws.candidates.FSourceCandidates.Count() + ws.candidates.FTargetCandidates.Count() + ws.candidates.FPairs.Count(),
+      0);
+  EXPECT_TRUE(ws.project.FProjectPath.isEmpty());
+  EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty() && ws.documents.FTargetDocs.isEmpty() &&
+              ws.documents.FSourceTexts.isEmpty() && ws.documents.FTargetTexts.isEmpty());
+  EXPECT_EQ(ws.documents.FBitexts, QStringList{"/d/bi.htm"});
+  EXPECT_EQ(ws.documents.FMemories, QStringList{"/d/m.tmx|TMX"});
 }
 
 TEST_F(ProjectFileTest, CommandStateRules) {
@@ -732,19 +739,19 @@ TEST_F(ProjectFileTest, CommandStateRules) {
 
   TWorkspace ws;
   ProjectSavedAs(ws, " " + app_ + "saved.pst  ");
-  EXPECT_EQ(ws.FProjectPath, app_ + "saved.pst");
-  EXPECT_EQ(ws.FLastSavePath, app_);
-  EXPECT_TRUE(ws.FProjectSaved && ws.FProjectOpen);
-  ProjectSaveCancelled(ws);
-  EXPECT_TRUE(ws.FProjectOpen);
-  EXPECT_FALSE(ws.FProjectSaved);
+  EXPECT_EQ(ws.project.FProjectPath, app_ + "saved.pst");
+  EXPECT_EQ(ws.folders.FLastSavePath, app_);
+  EXPECT_TRUE(ws.project.FProjectSaved && ws.project.FProjectOpen);
+  ProjectSaveCancelled(ws.project);
+  EXPECT_TRUE(ws.project.FProjectOpen);
+  EXPECT_FALSE(ws.project.FProjectSaved);
 
-  ws.FBatchRunning = true;
-  EXPECT_EQ(CloseFirstStep(ws), TCloseStep::Ignore);
-  ws.FBatchRunning = false;
-  EXPECT_EQ(CloseFirstStep(ws), TCloseStep::AskSave);
-  ws.FProjectSaved = true;
-  EXPECT_EQ(CloseFirstStep(ws), TCloseStep::Reset);
+  ws.project.FBatchRunning = true;
+  EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::Ignore);
+  ws.project.FBatchRunning = false;
+  EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::AskSave);
+  ws.project.FProjectSaved = true;
+  EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::Reset);
 
   const TProjectMenuState none = ProjectMenuState(false, true);
   EXPECT_TRUE(none.Open && none.Language && !none.Close && !none.Save);

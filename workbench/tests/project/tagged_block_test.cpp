@@ -276,31 +276,31 @@ TEST_F(ImportProjectTermsTest, ImportingTwiceDoublesTheEntries) {
     block << ToTaggedLines(r);
   }
   const QString path = Project(block);
-  ws_.FTermListStale = false;
-  ws_.FProjectSaved = true;
+  ws_.project.FTermListStale = false;
+  ws_.project.FProjectSaved = true;
   int added = 0;
   EXPECT_EQ(ImportProjectTerms(path, ws_, &added), TImportProjectResult::Imported);
   EXPECT_EQ(added, 2);
   EXPECT_EQ(ImportProjectTerms(path, ws_), TImportProjectResult::Imported);
-  ASSERT_TRUE(ws_.FTermBase);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 4);
-  EXPECT_TRUE(ws_.FTermListStale);
-  EXPECT_TRUE(ws_.FProjectSaved);
-  const auto list = ws_.FTermBase->ListTerms();
+  ASSERT_TRUE(ws_.project.FTermBase);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 4);
+  EXPECT_TRUE(ws_.project.FTermListStale);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
+  const auto list = ws_.project.FTermBase->ListTerms();
   ASSERT_EQ(list.size(), 4u);
   // No import mark: the history stays as written.
-  const auto record = ws_.FTermBase->SelectTerm(list.back().Id.Id);
+  const auto record = ws_.project.FTermBase->SelectTerm(list.back().Id.Id);
   EXPECT_EQ(record->His, "Ann 2009/05/01");
-  EXPECT_EQ(ws_.FTermBase->SourceTermState("file transfer"), 1);
+  EXPECT_EQ(ws_.project.FTermBase->SourceTermState("file transfer"), 1);
 }
 
 TEST_F(ImportProjectTermsTest, TheWorkspaceLanguagesAreTheDefaults) {
-  ws_.FSourceLang = 2;
-  ws_.FTargetLang = 3;
+  ws_.documents.FSourceLang = 2;
+  ws_.documents.FTargetLang = 3;
   ImportProjectTerms(Project({kTaggedMarker, "[SOU] x"}), ws_);
-  const auto list = ws_.FTermBase->ListTerms();
+  const auto list = ws_.project.FTermBase->ListTerms();
   ASSERT_EQ(list.size(), 1u);
-  const auto r = ws_.FTermBase->SelectTerm(list[0].Id.Id);
+  const auto r = ws_.project.FTermBase->SelectTerm(list[0].Id.Id);
   EXPECT_EQ(r->SrceLang, 2);
   EXPECT_EQ(r->TrgtLang, 3);
 }
@@ -309,17 +309,17 @@ TEST_F(ImportProjectTermsTest, FilesThatAreNotProjects) {
   // No byte-order mark: nothing happens at all.
   const QString utf8 = dir_.filePath("utf8.pst");
   common::WriteFileBytes(utf8.toStdString(), "Source=\r\nTarget=\r\nFiches=0\r\n");
-  ws_.FTermListStale = false;
+  ws_.project.FTermListStale = false;
   EXPECT_EQ(ImportProjectTerms(utf8, ws_), TImportProjectResult::NoMark);
-  EXPECT_FALSE(ws_.FTermListStale);
-  EXPECT_FALSE(ws_.FTermBase);
+  EXPECT_FALSE(ws_.project.FTermListStale);
+  EXPECT_FALSE(ws_.project.FTermBase);
   // A first line other than "source=" in any case: message 74, nothing imported.
   EXPECT_EQ(ImportProjectTerms(Project({}, "Target=x"), ws_), TImportProjectResult::NotProject);
-  EXPECT_FALSE(ws_.FTermBase);
+  EXPECT_FALSE(ws_.project.FTermBase);
   EXPECT_EQ(ImportProjectTerms(Project({}, "SOURCE=x"), ws_), TImportProjectResult::Imported);
   // Fiches=0 still creates the term base.
-  ASSERT_TRUE(ws_.FTermBase);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 0);
+  ASSERT_TRUE(ws_.project.FTermBase);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 0);
 }
 
 // Terms as the store keeps them are decided on before an entry is stored: a source term of U+0000 alone is no
@@ -342,23 +342,23 @@ TEST_F(ImportProjectTermsTest, TermsAreCleanedBeforeTheyAreStoredAndSurviveASave
   QStringList want, got;
   for (const auto& e : block)
     if (e[2] != "-") want << e[2];
-  for (const TTermLine& l : ws_.FTermBase->ListTerms()) got << l.Term;
+  for (const TTermLine& l : ws_.project.FTermBase->ListTerms()) got << l.Term;
   want.sort();
   got.sort();
   EXPECT_EQ(got, want);
   EXPECT_EQ(added, want.size());
-  const auto ab = ws_.FTermBase->SelectTerm(ws_.FTermBase->ListTerms()[0].Id.Id);
+  const auto ab = ws_.project.FTermBase->SelectTerm(ws_.project.FTermBase->ListTerms()[0].Id.Id);
   ASSERT_TRUE(ab);
   EXPECT_EQ(ab->TrgtTerm, QStringLiteral("\uFFFDt2"));
 
   // Save and load: every entry comes back as it was stored.
   QStringList saved;
-  DumpTaggedLines(*ws_.FTermBase, saved);
+  DumpTaggedLines(*ws_.project.FTermBase, saved);
   TWorkspace reopened;
   ImportProjectTerms(Project(saved), reopened);
-  ASSERT_TRUE(reopened.FTermBase);
+  ASSERT_TRUE(reopened.project.FTermBase);
   QStringList again;
-  for (const TTermLine& l : reopened.FTermBase->ListTerms()) again << l.Term;
+  for (const TTermLine& l : reopened.project.FTermBase->ListTerms()) again << l.Term;
   again.sort();
   EXPECT_EQ(again, want);
 }
@@ -368,7 +368,7 @@ TEST_F(ImportProjectTermsTest, ACountThatIsNoIntegerImportsNothing) {
     TWorkspace ws;
     const QString path = Write("bad.pst", {"Source=", "Target=", count, kTaggedMarker, "[SOU] s", "MT=0"});
     EXPECT_THROW(ImportProjectTerms(path, ws), TProjectFormatError) << count.toStdString();
-    EXPECT_FALSE(ws.FTermBase) << count.toStdString();
+    EXPECT_FALSE(ws.project.FTermBase) << count.toStdString();
   }
 }
 

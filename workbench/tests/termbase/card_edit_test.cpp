@@ -19,15 +19,15 @@ class CardEditTest : public ::testing::Test {
         edit_(ws_, card_, [this] { return today_; }) {}
 
   void Load(const std::vector<TTermRecord>& records) {
-    for (const TTermRecord& r : records) ws_.EnsureTermBase().InsertTerm(r);
-    ws_.FTermListStale = true;
+    for (const TTermRecord& r : records) ws_.project.EnsureTermBase().InsertTerm(r);
+    ws_.project.FTermListStale = true;
     card_.Rebuild();
   }
-  TTermRecord Current() { return *ws_.FTermBase->SelectTerm(card_.TermId(card_.Selected())); }
+  TTermRecord Current() { return *ws_.project.FTermBase->SelectTerm(card_.TermId(card_.Selected())); }
   // Versions of the entries in the store: rows replaced by an edit.
   int Superseded() {
     int n = 0;
-    ws_.FTermBase->Binding().Query(u"SELECT id FROM terms WHERE Status = '2';", [&](sqlite3_stmt*) {
+    ws_.project.FTermBase->Binding().Query(u"SELECT id FROM terms WHERE Status = '2';", [&](sqlite3_stmt*) {
       ++n;
       return true;
     });
@@ -133,9 +133,9 @@ TEST_F(CardEditTest, TwoChangesGiveTwoVersionsAndOneStamp) {
   EXPECT_EQ(r.Domain, "Pets");
   EXPECT_EQ(r.His, " Ann 2009/05/01");
   EXPECT_EQ(Label(TCardField::Domain), "Pets");
-  EXPECT_FALSE(ws_.FProjectSaved);
-  EXPECT_FALSE(ws_.FCommitting);
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 1);
+  EXPECT_FALSE(ws_.project.FProjectSaved);
+  EXPECT_FALSE(ws_.project.FCommitting);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 1);
 }
 
 TEST_F(CardEditTest, ClearingAndUnchangedAttributes) {
@@ -145,14 +145,14 @@ TEST_F(CardEditTest, ClearingAndUnchangedAttributes) {
   EXPECT_TRUE(edit_.Enter(TCardField::Subject, "  ", "Ann").Stored);
   EXPECT_EQ(Label(TCardField::Subject), "*****");
   EXPECT_EQ(Current().Subject, "");
-  ws_.FProjectSaved = true;
+  ws_.project.FProjectSaved = true;
   for (const QString& text : {QString(), QString("*****"), QString(" ***** ")}) {
     const auto res = edit_.Enter(TCardField::Subject, text, "Ann");
     EXPECT_FALSE(res.Stored) << text.toStdString();
     EXPECT_EQ(res.LabelText, "*****");
   }
   EXPECT_EQ(Superseded(), 1);
-  EXPECT_TRUE(ws_.FProjectSaved);
+  EXPECT_TRUE(ws_.project.FProjectSaved);
 }
 
 TEST_F(CardEditTest, Separators) {
@@ -192,7 +192,7 @@ TEST_F(CardEditTest, TermsThatDoNotChangeStoreNothing) {
         std::pair{TCardField::SrceTerm, QString()}, std::pair{TCardField::TrgtTerm, QString()}})
     EXPECT_FALSE(edit_.Enter(field, text, "Ann").Stored);
   EXPECT_EQ(Superseded(), 0);
-  EXPECT_FALSE(ws_.FHistoryStamped);
+  EXPECT_FALSE(ws_.project.FHistoryStamped);
 }
 
 TEST_F(CardEditTest, ASourceTermChangeMovesAndReselectsTheEntry) {
@@ -207,8 +207,8 @@ TEST_F(CardEditTest, ASourceTermChangeMovesAndReselectsTheEntry) {
   EXPECT_EQ(Label(TCardField::SrceTerm), "zebra");
   EXPECT_EQ(Label(TCardField::TrgtTerm), "pomme");
   EXPECT_EQ(Label(TCardField::His), " Ann 2009/05/01");
-  EXPECT_TRUE(ws_.FHistoryStamped);  // the reselection happened inside the commit
-  EXPECT_FALSE(ws_.FCommitting);
+  EXPECT_TRUE(ws_.project.FHistoryStamped);  // the reselection happened inside the commit
+  EXPECT_FALSE(ws_.project.FCommitting);
   // A second change of the same showing adds no stamp.
   edit_.Enter(TCardField::Subject, "Zoo", "Ann");
   EXPECT_EQ(Current().His, " Ann 2009/05/01");
@@ -224,11 +224,11 @@ TEST_F(CardEditTest, ALineBreakInAnEditorKeepsTheBlockValid) {
 
 TEST_F(CardEditTest, NothingIsStoredWithoutASelectedEntry) {
   Load({Entry("dog", "chien")});
-  ws_.FTermBase->DeleteTerm(card_.TermId(0));
+  ws_.project.FTermBase->DeleteTerm(card_.TermId(0));
   const auto res = edit_.Enter(TCardField::Subject, "x", "Ann");
   EXPECT_FALSE(res.Stored);
   EXPECT_EQ(Label(TCardField::Subject), "*****");
-  EXPECT_EQ(ws_.FTermBase->EntryCount(), 0);
+  EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 0);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ class RecordCardTest : public ::testing::Test {
       : card_(ws_, [](int n, const QStringList& args) { return QString::number(n) + ':' + args.join('/'); }) {}
 
   void Add(const QStringList& terms) {
-    for (const QString& t : terms) ws_.EnsureTermBase().InsertTerm(Entry(t, t + "-fr"));
-    ws_.FTermListStale = true;
+    for (const QString& t : terms) ws_.project.EnsureTermBase().InsertTerm(Entry(t, t + "-fr"));
+    ws_.project.FTermListStale = true;
   }
   QStringList Rows() const {
     QStringList rows;
@@ -36,10 +36,10 @@ TEST_F(RecordCardTest, WithoutEntriesTheCardIsHiddenAndTheListStaysStale) {
   EXPECT_FALSE(card_.CardVisible());
   EXPECT_FALSE(card_.ListEnabled());
   EXPECT_EQ(card_.EntriesText(), "29:0/0");
-  EXPECT_TRUE(ws_.FTermListStale);
-  ws_.EnsureTermBase();
+  EXPECT_TRUE(ws_.project.FTermListStale);
+  ws_.project.EnsureTermBase();
   EXPECT_FALSE(card_.Rebuild());
-  EXPECT_TRUE(ws_.FTermListStale);
+  EXPECT_TRUE(ws_.project.FTermListStale);
 
   Add({"first"});
   EXPECT_TRUE(card_.Rebuild());
@@ -48,18 +48,18 @@ TEST_F(RecordCardTest, WithoutEntriesTheCardIsHiddenAndTheListStaysStale) {
   EXPECT_EQ(card_.Selected(), 0);
   EXPECT_EQ(Shown(), "first");
   EXPECT_EQ(card_.EntriesText(), "29:1/1");
-  EXPECT_FALSE(ws_.FTermListStale);
+  EXPECT_FALSE(ws_.project.FTermListStale);
 }
 
 TEST_F(RecordCardTest, TheListIsReadOnlyWhenStale) {
   Add({"a", "b"});
   card_.Rebuild();
   card_.Next();
-  ws_.FTermBase->InsertTerm(Entry("c"));  // without marking the list stale
+  ws_.project.FTermBase->InsertTerm(Entry("c"));  // without marking the list stale
   EXPECT_FALSE(card_.Rebuild());
   EXPECT_EQ(Rows(), (QStringList{"a", "b"}));
   EXPECT_EQ(card_.Selected(), 1);
-  ws_.FTermListStale = true;
+  ws_.project.FTermListStale = true;
   EXPECT_TRUE(card_.Rebuild());
   EXPECT_EQ(Rows(), (QStringList{"a", "b", "c"}));
 }
@@ -68,8 +68,8 @@ TEST_F(RecordCardTest, EmptyingTheTermBaseKeepsTheRowsUntilTheCallerClearsThem) 
   Add({"a", "b"});
   card_.Rebuild();
   card_.Next();
-  ws_.ReleaseTermBase();
-  ws_.FTermListStale = true;
+  ws_.project.ReleaseTermBase();
+  ws_.project.FTermListStale = true;
   EXPECT_FALSE(card_.Rebuild());
   EXPECT_EQ(card_.rowCount(), 2);
   EXPECT_EQ(card_.EntriesText(), "29:2/0");
@@ -95,16 +95,16 @@ TEST_F(RecordCardTest, TheRememberedRowIsClamped) {
     int selected;
   } cases[] = {{-1, 0}, {0, 0}, {1, 1}, {2, 2}, {7, 2}};
   for (const Case& c : cases) {
-    ws_.FRecordIndex = c.remembered;
-    ws_.FTermListStale = true;
+    ws_.project.FRecordIndex = c.remembered;
+    ws_.project.FTermListStale = true;
     card_.Rebuild();
     EXPECT_EQ(card_.Selected(), c.selected) << c.remembered;
     EXPECT_EQ(card_.EntriesText(), QStringLiteral("29:%1/3").arg(c.selected + 1));
   }
-  EXPECT_EQ(ws_.FRecordIndex, 2);
+  EXPECT_EQ(ws_.project.FRecordIndex, 2);
   card_.Select(1);
   card_.LeavePage();
-  EXPECT_EQ(ws_.FRecordIndex, 1);
+  EXPECT_EQ(ws_.project.FRecordIndex, 1);
 }
 
 TEST_F(RecordCardTest, PrefixSearch) {
@@ -153,7 +153,7 @@ TEST_F(RecordCardTest, PreviousAndNextEnabling) {
 
   TWorkspace one;
   TRecordCardModel single(one, [](int, const QStringList&) { return QString(); });
-  one.EnsureTermBase().InsertTerm(Entry("only"));
+  one.project.EnsureTermBase().InsertTerm(Entry("only"));
   single.Rebuild();
   EXPECT_FALSE(single.PrevEnabled());
   EXPECT_FALSE(single.NextEnabled());
@@ -175,7 +175,7 @@ TEST_F(RecordCardTest, Delete) {
     SCOPED_TRACE(c.name);
     TWorkspace ws;
     TRecordCardModel card(ws, [](int n, const QStringList& a) { return QString::number(n) + ':' + a.join('/'); });
-    for (const QString& t : c.terms) ws.EnsureTermBase().InsertTerm(Entry(t));
+    for (const QString& t : c.terms) ws.project.EnsureTermBase().InsertTerm(Entry(t));
     card.Rebuild();
     card.Select(c.row);
     QString asked;
@@ -185,7 +185,7 @@ TEST_F(RecordCardTest, Delete) {
     }));
     EXPECT_EQ(asked, "30:");
     EXPECT_EQ(card.rowCount(), c.terms.size());
-    EXPECT_TRUE(ws.FProjectSaved);
+    EXPECT_TRUE(ws.project.FProjectSaved);
 
     EXPECT_TRUE(card.DeleteSelected([](const QString&) { return true; }));
     QStringList rows;
@@ -196,8 +196,8 @@ TEST_F(RecordCardTest, Delete) {
     if (c.selected >= 0) {
       EXPECT_EQ(card.Display().Text(TCardField::SrceTerm), c.after[c.selected]);
     }
-    EXPECT_FALSE(ws.FProjectSaved);
-    EXPECT_EQ(ws.FTermBase->EntryCount(), c.after.size());
+    EXPECT_FALSE(ws.project.FProjectSaved);
+    EXPECT_EQ(ws.project.FTermBase->EntryCount(), c.after.size());
   }
 }
 
@@ -240,29 +240,29 @@ TEST_F(RecordCardTest, DisplayRules) {
 TEST_F(RecordCardTest, ShowingAnEntryClearsTheStampFlagOutsideACommit) {
   Add({"a", "b"});
   card_.Rebuild();
-  ws_.FHistoryStamped = true;
-  ws_.FCommitting = true;
+  ws_.project.FHistoryStamped = true;
+  ws_.project.FCommitting = true;
   card_.Select(1);
-  EXPECT_TRUE(ws_.FHistoryStamped);
-  ws_.FCommitting = false;
+  EXPECT_TRUE(ws_.project.FHistoryStamped);
+  ws_.project.FCommitting = false;
   card_.Select(0);
-  EXPECT_FALSE(ws_.FHistoryStamped);
+  EXPECT_FALSE(ws_.project.FHistoryStamped);
 }
 
 TEST_F(RecordCardTest, AStaleIdRebuildsTheListOnce) {
   Add({"a", "b", "c"});
   card_.Rebuild();
   // Behind the card's back: b gets a new version, c is deleted.
-  TTermRecord b = *ws_.FTermBase->SelectTerm(1);
+  TTermRecord b = *ws_.project.FTermBase->SelectTerm(1);
   b.TrgtTerm = "new";
-  ws_.FTermBase->UpdateTerm(b);
-  ws_.FTermBase->DeleteTerm(2);
+  ws_.project.FTermBase->UpdateTerm(b);
+  ws_.project.FTermBase->DeleteTerm(2);
   card_.Select(1);
   EXPECT_EQ(Rows(), (QStringList{"a", "b"}));
   EXPECT_EQ(card_.Selected(), 1);
   EXPECT_EQ(card_.TermId(1), b.Id);
   EXPECT_EQ(card_.Display().Text(TCardField::TrgtTerm), "new");
-  EXPECT_FALSE(ws_.FTermListStale);
+  EXPECT_FALSE(ws_.project.FTermListStale);
 }
 
 TEST_F(RecordCardTest, AnEntryThatCannotBeReadLeavesTheCardEmpty) {
@@ -270,7 +270,7 @@ TEST_F(RecordCardTest, AnEntryThatCannotBeReadLeavesTheCardEmpty) {
   card_.Rebuild();
   EXPECT_EQ(Shown(), "a");
   // An id that the list reads as 0 but that no lookup by id finds: the rebuild cannot mend it.
-  ws_.FTermBase->Binding().ExecStatement(u"UPDATE terms SET id = 'x' WHERE SrceTerm = 'a';");
+  ws_.project.FTermBase->Binding().ExecStatement(u"UPDATE terms SET id = 'x' WHERE SrceTerm = 'a';");
   card_.Select(0);
   EXPECT_EQ(card_.rowCount(), 2);
   EXPECT_EQ(card_.Selected(), 0);
@@ -281,17 +281,17 @@ TEST_F(RecordCardTest, AnEntryThatCannotBeReadLeavesTheCardEmpty) {
 
 TEST_F(RecordCardTest, ShowInContext) {
   Add({QString::fromUtf8("Stra\u00dfe")});
-  ws_.SourceText = QString::fromUtf8("xx STRASSE and stra\u00dfe here\r\n");
-  ws_.TargetText = "t-fr";
-  ws_.FSourceLength = static_cast<int>(ws_.SourceText.size()) + 1;
-  ws_.FTargetLength = static_cast<int>(ws_.TargetText.size()) + 1;
+  ws_.documents.SourceText = QString::fromUtf8("xx STRASSE and stra\u00dfe here\r\n");
+  ws_.documents.TargetText = "t-fr";
+  ws_.documents.FSourceLength = static_cast<int>(ws_.documents.SourceText.size()) + 1;
+  ws_.documents.FTargetLength = static_cast<int>(ws_.documents.TargetText.size()) + 1;
   card_.Rebuild();
   EXPECT_TRUE(card_.LookInContextEnabled());
   const auto source = card_.SourceInDocument();
   ASSERT_TRUE(source);
   EXPECT_EQ(source->Start, 15);
   EXPECT_EQ(source->Length, 6);
-  EXPECT_EQ(source->Caret, ws_.SourceText.size());  // clamped to the text
+  EXPECT_EQ(source->Caret, ws_.documents.SourceText.size());  // clamped to the text
   EXPECT_EQ(source->CaretLength, 0);
   EXPECT_FALSE(card_.TargetInDocument());  // "Straße-fr" does not occur: nothing happens for that side
 
@@ -303,8 +303,8 @@ TEST_F(RecordCardTest, ShowInContext) {
   EXPECT_EQ(far->Caret, 428);
   EXPECT_EQ(far->CaretLength, 1);
 
-  ws_.TargetText.clear();
-  ws_.FTermListStale = true;
+  ws_.documents.TargetText.clear();
+  ws_.project.FTermListStale = true;
   card_.Rebuild();
   EXPECT_FALSE(card_.LookInContextEnabled());
 }

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "workbench/core/documents.h"
+#include "workbench/core/documents/documents.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {
@@ -47,18 +47,18 @@ void UseTestSessionServices(TStartupOptions& options, const QString& folder) {
 
 int RunTestSession(TfrmTwinex& form, const QString& folder) {
   TWorkspace& ws = form.ws;
-  ws.FSourceDocs = {folder + QStringLiteral("/source.txt")};
-  ws.FTargetDocs = {folder + QStringLiteral("/target.txt")};
+  ws.documents.FSourceDocs = {folder + QStringLiteral("/source.txt")};
+  ws.documents.FTargetDocs = {folder + QStringLiteral("/target.txt")};
   LoadDocuments(ws, form.DocumentsContext());
   form.btnTwinlexClick();
-  std::fprintf(stderr, "Twinlex: %d aligned units, %d source candidates\n", ws.FUnitCount,
-               ws.FSourceCandidates.Count());
+  std::fprintf(stderr, "Twinlex: %d aligned units, %d source candidates\n", ws.alignment.FUnitCount(),
+               ws.candidates.FSourceCandidates.Count());
   form.mnuSaveProjectClick();
   form.mnuCreateBitextClick();
   const bool closed = form.FormClose();
   const bool written = QFileInfo(folder + QStringLiteral("/session.pst")).isFile() &&
                        QFileInfo(folder + QStringLiteral("/session.htm")).isFile();
-  return closed && written && ws.FUnitCount > 0 && ws.FSourceCandidates.Count() > 0 ? 0 : 1;
+  return closed && written && ws.alignment.FUnitCount() > 0 && ws.candidates.FSourceCandidates.Count() > 0 ? 0 : 1;
 }
 
 }  // namespace twinlex

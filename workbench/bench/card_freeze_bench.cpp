@@ -16,11 +16,11 @@
 #include <functional>
 
 #include "workbench/bench/bench_support.h"
-#include "workbench/core/card_edit.h"
-#include "workbench/core/card_fields.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/workspace.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/termbase/card_edit.h"
+#include "workbench/core/termbase/card_fields.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/workspace/workspace.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/page_termbase.h"
 #include "workbench/gui/record_card_view.h"
 
@@ -73,7 +73,7 @@ void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLengt
   for (int i = 0; i < entries; ++i) {
     TTermRecord entry = record;
     entry.SrceTerm = QString::number(i) + term;  // one row each
-    ws.EnsureTermBase().InsertTerm(entry);
+    ws.project.EnsureTermBase().InsertTerm(entry);
   }
   TRecordCardModel list(ws, [](int, const QStringList&) { return QString(); });
   Step("nothing (lay out and paint the page)", [] {}, window);

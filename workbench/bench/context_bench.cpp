@@ -5,8 +5,8 @@
 
 #include <QStringList>
 
-#include "workbench/core/batch_creation.h"
-#include "workbench/core/context_show.h"
+#include "workbench/core/context/batch_creation.h"
+#include "workbench/core/context/context_show.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 
 namespace twinlex {
@@ -37,8 +37,8 @@ void BuildPair(TWorkspace& ws, int lines) {
 void BM_SelectSourceCandidate(benchmark::State& state) {
   TWorkspace ws;
   BuildPair(ws, 2500);  // 50,000 words a side
-  testing::AddCandidate(ws.FSourceCandidates, ws.SourceText, "data base");
-  testing::AddCandidate(ws.FTargetCandidates, ws.TargetText, QString::fromUtf8("base de données"));
+  testing::AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, "data base");
+  testing::AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, QString::fromUtf8("base de données"));
   TContextPane pane;
   TOptionControls options;
   testing::TFakeExtractionPage page(ws, pane, options);
@@ -69,10 +69,10 @@ void BM_BatchCreation(benchmark::State& state) {
       const QString t = QStringLiteral("terme cible %1").arg(k * 104729 % 100019);
       SemeUnit unit;
       unit.Occurrences = 2 + k % 5;
-      unit.Positions = {ws.FSourceSegments[static_cast<size_t>(k % 2500)].StartPos};
-      ws.FSourceCandidates.Add(s, unit);
-      unit.Positions = {ws.FTargetSegments[static_cast<size_t>(k % 2500)].StartPos};
-      ws.FTargetCandidates.Add(t, unit);
+      unit.Positions = {ws.alignment.FSourceSegments()[static_cast<size_t>(k % 2500)].StartPos};
+      ws.candidates.FSourceCandidates.Add(s, unit);
+      unit.Positions = {ws.alignment.FTargetSegments()[static_cast<size_t>(k % 2500)].StartPos};
+      ws.candidates.FTargetCandidates.Add(t, unit);
       page.scores[{s, t}] = k % 3 == 0 ? 0.5 : 1.0;
     }
     page.FillSourceRows();

@@ -24,9 +24,9 @@
 #include "common/process.h"
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/text_positions.h"
-#include "workbench/core/translation_memory.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/base/text_positions.h"
+#include "workbench/core/documents/translation_memory.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ struct TBench {
     std::filesystem::create_directories((app + "Documents_Warehouse").toStdString());
     std::filesystem::create_directories((app + "int").toStdString());
     std::filesystem::create_directories((dir.path() + "/temp").toStdString());
-    ws.FAppDir = app;
-    ws.FMonvornPath = app.chopped(1);
-    ws.FVornexPath = QString::fromStdString(common::ExcludeTrailingDelimiter(common::ProgramFolder()));
+    ws.folders.FAppDir = app;
+    ws.folders.FMonvornPath = app.chopped(1);
+    ws.folders.FVornexPath = QString::fromStdString(common::ExcludeTrailingDelimiter(common::ProgramFolder()));
   }
   twinlex::TDocumentsContext Context() {
     return twinlex::TDocumentsContext{
@@ -110,7 +110,7 @@ int Tmx(int units) {
   tmx += "</body></tmx>\n";
   const QString path = bench.dir.path() + "/memory.tmx";
   common::WriteFileBytes(path.toStdString(), tmx);
-  bench.ws.FMemories = {path + "|TMX"};
+  bench.ws.documents.FMemories = {path + "|TMX"};
   const auto start = Clock::now();
   const double cpu = CpuMs();
   twinlex::ImportTranslationMemory(bench.ws, bench.Context(), 0);
@@ -118,7 +118,7 @@ int Tmx(int units) {
   std::printf("TMX of %d units (%.1f MB): %.0f ms processor time (%.0f ms wall), of which %.0f ms filling the panes; "
               "%d units\n",
               units, static_cast<double>(tmx.size()) / 1e6, total, Ms(Clock::now() - start), bench.ui.paneMs,
-              bench.ws.FUnitCount);
+              bench.ws.alignment.FUnitCount());
   // The yardstick: the XML library's own streaming reader over the same file, in its processor time.
   const std::string xmllint = common::FindProgram("xmllint");
   if (xmllint.empty()) return 0;
@@ -132,8 +132,8 @@ int Tmx(int units) {
 
 int Pair(const QString& source, const QString& target) {
   TBench bench;
-  bench.ws.FSourceDocs = source.split(u',');
-  bench.ws.FTargetDocs = target.split(u',');
+  bench.ws.documents.FSourceDocs = source.split(u',');
+  bench.ws.documents.FTargetDocs = target.split(u',');
   const TProcessorTimes cpuStart = ProcessorTimes();
   const auto start = Clock::now();
   twinlex::LoadDocuments(bench.ws, bench.Context());
@@ -147,7 +147,7 @@ int Pair(const QString& source, const QString& target) {
   const TProcessorTimes cpuAlign{cpuAll.self - cpuLoad.self, cpuAll.children - cpuLoad.children};
   const double total = load + align;
   std::printf("add: %.0f ms (programs %.0f ms); align: %.0f ms (programs %.0f ms); %s, %d units\n", load, loadChild,
-              align, bench.childMs - loadChild, aligned ? "aligned" : "not aligned", bench.ws.FUnitCount);
+              align, bench.childMs - loadChild, aligned ? "aligned" : "not aligned", bench.ws.alignment.FUnitCount());
   std::printf("workbench's own share: %.0f ms of %.0f ms = %.1f %% (panes %.0f ms)\n", total - bench.childMs, total,
               100.0 * (total - bench.childMs) / total, bench.ui.paneMs);
   auto share = [](const TProcessorTimes& t) { return 100.0 * t.self / (t.self + t.children); };

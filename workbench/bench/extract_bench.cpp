@@ -19,10 +19,10 @@
 #include <random>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/extraction.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/qt_text.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/tests/support/extract_fixtures.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/real_engine.h"
@@ -91,11 +91,11 @@ std::unique_ptr<TCase> SyntheticCase() {
     segments.push_back(TSegment{k * kUnitChars + 1, (k + 1) * kUnitChars, kUnitChars - 2, 1, 0});
     units.push_back(TAlignedUnit{k, k, 0, 0, 1.0});
   }
-  c->ws->SetAlignment(segments, segments, units);
-  c->ws->FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
-  c->ws->FDeletedDb->BindSqlite();
-  c->ws->FDeletedDb->OpenDelTermStore(c->dir.path() + u'/');
-  for (int k = 0; k < 500; ++k) c->ws->FDeletedDb->AddDelTerm(QStringLiteral("removed term %1").arg(k), 0);
+  c->ws->alignment.SetAlignment(segments, segments, units);
+  c->ws->project.FDeletedDb = std::make_unique<TDelTermStore>([](const QString&) {});
+  c->ws->project.FDeletedDb->BindSqlite();
+  c->ws->project.FDeletedDb->OpenDelTermStore(c->dir.path() + u'/');
+  for (int k = 0; k < 500; ++k) c->ws->project.FDeletedDb->AddDelTerm(QStringLiteral("removed term %1").arg(k), 0);
   log->reserve(1 << 16);
   return c;
 }
@@ -120,7 +120,7 @@ void ProportionalAlignment(TWorkspace& ws) {
     table.pop_back();
     return table;
   };
-  TSegmentTable s = segments(ws.SourceText), t = segments(ws.TargetText);
+  TSegmentTable s = segments(ws.documents.SourceText), t = segments(ws.documents.TargetText);
   TUnitTable units;
   const int n = static_cast<int>(std::min(s.size(), t.size()));
   for (int k = 0; k < n; ++k) {
@@ -130,7 +130,7 @@ void ProportionalAlignment(TWorkspace& ws) {
     const int nt = static_cast<int>(int64_t{k + 1} * static_cast<int64_t>(t.size()) / n);
     units.push_back(TAlignedUnit{fs, ft, std::max(ns - fs - 1, 0), std::max(nt - ft - 1, 0), 1.0});
   }
-  ws.SetAlignment(std::move(s), std::move(t), std::move(units));
+  ws.alignment.SetAlignment(std::move(s), std::move(t), std::move(units));
 }
 
 std::unique_ptr<TCase> RealCase(const QString& sourceText, const QString& targetText, int targetLang) {
@@ -146,9 +146,9 @@ std::unique_ptr<TCase> RealCase(const QString& sourceText, const QString& target
     c->error = e.what();
     return c;
   }
-  c->ws->FAppDir = testing::TRealEngine::ProgramFolder();
-  c->ws->SourceText = sourceText;
-  c->ws->TargetText = targetText;
+  c->ws->folders.FAppDir = testing::TRealEngine::ProgramFolder();
+  c->ws->documents.SourceText = sourceText;
+  c->ws->documents.TargetText = targetText;
   ProportionalAlignment(*c->ws);
   TExtractSettings settings;
   settings.LanguageNames = DesignedLanguageNames();
@@ -186,9 +186,9 @@ TCase& Case(const std::string& name) {
 const char* kCases[] = {"Synthetic", "Tutor", "Licences"};
 
 void Counters(benchmark::State& state, const TWorkspace& ws) {
-  state.counters["source"] = ws.FSourceCandidates.Count();
-  state.counters["target"] = ws.FTargetCandidates.Count();
-  state.counters["units"] = ws.FUnitCount;
+  state.counters["source"] = ws.candidates.FSourceCandidates.Count();
+  state.counters["target"] = ws.candidates.FTargetCandidates.Count();
+  state.counters["units"] = ws.alignment.FUnitCount();
 }
 
 void BM_LoadEngineResults(benchmark::State& state) {
@@ -224,13 +224,14 @@ void BM_WalkStep(benchmark::State& state) {
   TCase& c = Case(kCases[state.range(0)]);
   if (!c.error.isEmpty()) return state.SkipWithError(c.error.toStdString().c_str());
   LoadEngineResults(*c.ws, {}, c.ui);
-  c.ws->FMinMatch = 25;
+  c.ws->candidates.FMinMatch = 25;
   RankTargets(*c.ws, 0, {2, 5});
   TTargetListModel targets(*c.ws);
   size_t row = 0;
   for (auto _ : state) {
     const int i = c.ui.rows[row++ % c.ui.rows.size()];
-    benchmark::DoNotOptimize(SourceVariants(c.ws->FSourceCandidates, c.ws->FSourceCandidates.Term(i), false));
+    benchmark::DoNotOptimize(
+        SourceVariants(c.ws->candidates.FSourceCandidates, c.ws->candidates.FSourceCandidates.Term(i), false));
     auto rows = RankTargets(*c.ws, i, {2, 5});
     if (rows) targets.SetRows(std::move(*rows));
   }
@@ -244,7 +245,7 @@ void BM_RankTargetsWalk(benchmark::State& state) {
   TCase& c = Case(kCases[state.range(0)]);
   if (!c.error.isEmpty()) return state.SkipWithError(c.error.toStdString().c_str());
   LoadEngineResults(*c.ws, {}, c.ui);
-  c.ws->FMinMatch = 25;
+  c.ws->candidates.FMinMatch = 25;
   RankTargets(*c.ws, 0, {2, 5});
   size_t row = 0;
   for (auto _ : state) benchmark::DoNotOptimize(RankTargets(*c.ws, c.ui.rows[row++ % c.ui.rows.size()], {2, 5}));

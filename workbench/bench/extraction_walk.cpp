@@ -32,9 +32,9 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/pairing.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/extraction/pairing.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
@@ -123,19 +123,20 @@ int main(int argc, char** argv) {
   form.move(20, 20);
   form.activateWindow();
   TWorkspace& ws = form.ws;
-  ws.FSourceDocs = sources;
-  ws.FTargetDocs = targets;
+  ws.documents.FSourceDocs = sources;
+  ws.documents.FTargetDocs = targets;
   QElapsedTimer timer;
   timer.start();
   LoadDocuments(ws, form.DocumentsContext());
-  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()), WordCount(ws.SourceText),
-              WordCount(ws.TargetText));
+  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()),
+              WordCount(ws.documents.SourceText), WordCount(ws.documents.TargetText));
   timer.restart();
   form.ui.tsDocuments->btnTwinlex->click();
-  std::printf("Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
-              "candidates, %d source rows\n",
-              Ms(timer.nsecsElapsed()), ws.FUnitCount, ws.FSourceCandidates.Count(), ws.FTargetCandidates.Count(),
-              form.ui.tsAligner->SourceRowCount());
+  std::printf(
+      "Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
+      "candidates, %d source rows\n",
+      Ms(timer.nsecsElapsed()), ws.alignment.FUnitCount(), ws.candidates.FSourceCandidates.Count(),
+      ws.candidates.FTargetCandidates.Count(), form.ui.tsAligner->SourceRowCount());
   for (const auto& box : services.boxes->shown) std::printf("box: %s\n", box.text.toUtf8().constData());
   TExtractionPage& page = *form.ui.tsAligner;
   Pump(0.5);
@@ -158,7 +159,7 @@ int main(int argc, char** argv) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
     QApplication::sendEvent(list, &release);
     // The ranking alone, for the same candidate.
-    const int i = ws.FSourceCandidates.IndexOf(page.lstSrceCullaModel->Caption(page.SelectedSourceRow()));
+    const int i = ws.candidates.FSourceCandidates.IndexOf(page.lstSrceCullaModel->Caption(page.SelectedSourceRow()));
     timer.restart();
     RankTargets(ws, i, {2, 5});
     rank.push_back(timer.nsecsElapsed());
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
     form.btnOkBatchClick();
     const double ms = Ms(timer.nsecsElapsed());
     const double cpuMs = Ms(ThreadCpuNs() - cpu);
-    const int entries = ws.FTermBase ? ws.FTermBase->EntryCount() : 0;
+    const int entries = ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0;
     std::printf("batch down to %d %%: %d rows, %d entries in %.0f ms, %.0f ms CPU (%.0f entries/s; %.0f by CPU)\n",
                 batch, rowsBefore, entries, ms, cpuMs, entries * 1000.0 / ms, entries * 1000.0 / cpuMs);
   }

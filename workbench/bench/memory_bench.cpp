@@ -13,9 +13,9 @@
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace {
 
@@ -111,17 +111,20 @@ int Read(const std::string& kind, const std::string& path) {
     TWorkspace ws;
     TNoConverter converter;
     const TProjectLoadResult r = LoadProject(ws, QString::fromStdString(path), converter);
-    outcome = r.Status == TProjectStatus::Loaded
-                  ? QStringLiteral("loaded, %1 entries").arg(ws.FTermBase ? ws.FTermBase->EntryCount() : 0)
-                  : QStringLiteral("refused: ") + r.Error.left(120);
+    outcome =
+        r.Status == TProjectStatus::Loaded
+            ? QStringLiteral("loaded, %1 entries").arg(ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0)
+            : QStringLiteral("refused: ") + r.Error.left(120);
   } else {
     TSQLTerm store(QStringLiteral(":memory:"), true);
     store.CreateTables();
-    store.AddImportField(QStringLiteral("Source Entry"), QStringLiteral("English"));
-    store.AddImportField(QStringLiteral("Target Entry"), QStringLiteral("French"));
-    store.AddImportField(QStringLiteral("Note"), QStringLiteral("Note"));
+    TExchangeFieldLists lists;
+    lists.AddImportField(QStringLiteral("Source Entry"), QStringLiteral("English"));
+    lists.AddImportField(QStringLiteral("Target Entry"), QStringLiteral("French"));
+    lists.AddImportField(QStringLiteral("Note"), QStringLiteral("Note"));
     TImportContext context;
     context.Store = &store;
+    context.Fields = lists.ImportFields;
     try {
       const int n = MakeTermBaseReader(kind == "csv" ? 3 : 1)->Read(QString::fromStdString(path), context);
       outcome = QStringLiteral("imported %1 entries").arg(n);

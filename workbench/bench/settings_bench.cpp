@@ -13,8 +13,8 @@
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/exchange/definitions.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/options.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/options.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "workbench/gui/candidate_delegate.h"
 
-#include "workbench/core/candidate_models.h"
+#include "workbench/core/extraction/candidate_models.h"
 
 namespace twinlex {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "workbench/core/context_pane.h"
+#include "workbench/core/context/context_pane.h"
 
 class QTextEdit;
 

@@ -6,7 +6,7 @@
 #include <QProgressBar>
 #include <algorithm>
 
-#include "workbench/core/options.h"
+#include "workbench/core/settings/options.h"
 #include "workbench/gui/page_tools.h"
 
 namespace twinlex {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/core/pairing.h"
+#include "workbench/core/extraction/pairing.h"
 
 class QAction;
 class QEvent;

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "workbench/core/exchange/definition_editor.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,7 +20,7 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 
-#include "workbench/core/user_folders.h"
+#include "workbench/core/settings/user_folders.h"
 
 namespace twinlex {
 

@@ -8,9 +8,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "workbench/core/converter_run.h"
-#include "workbench/core/import_files.h"
-#include "workbench/core/translation_memory.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/documents/import_files.h"
+#include "workbench/core/documents/translation_memory.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/gui/vcl_widgets.h"
 
@@ -295,12 +295,12 @@ void TfrmImportFiles::btnMoveDownClick() {
 }
 
 bool EditImportFiles(TfrmImportFiles& dialog, TWorkspace& ws) {
-  dialog.SetLists(ws.FSourceDocs, ws.FTargetDocs, ws.FMemories, ws.FBitexts);
+  dialog.SetLists(ws.documents.FSourceDocs, ws.documents.FTargetDocs, ws.documents.FMemories, ws.documents.FBitexts);
   if (dialog.exec() != QDialog::Accepted) return false;
-  ws.FSourceDocs = dialog.SourceDocs();
-  ws.FTargetDocs = dialog.TargetDocs();
-  ws.FBitexts = dialog.Bitexts();
-  ws.FMemories = dialog.Memories();
+  ws.documents.FSourceDocs = dialog.SourceDocs();
+  ws.documents.FTargetDocs = dialog.TargetDocs();
+  ws.documents.FBitexts = dialog.Bitexts();
+  ws.documents.FMemories = dialog.Memories();
   return true;
 }
 

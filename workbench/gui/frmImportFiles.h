@@ -3,15 +3,15 @@
 // translation memories (path and type) and the bitexts; files come one by one through an open dialog or a whole
 // folder at a time through a folder picker, both from the window's file-dialog service (IFileDialogs). The
 // rules (plain files only, no hidden file, no path the workbench's files cannot carry, no path listed twice,
-// masks) are those of workbench/core/import_files.h. Every showing reads the interface language from Twinex.ini
+// masks) are those of workbench/core/documents/import_files.h. Every showing reads the interface language from Twinex.ini
 // and localises the dialog again.
 #include <QDialog>
 #include <QStringList>
 #include <memory>
 
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/workspace/workspace.h"
 #include "workbench/gui/services.h"
 
 class QPushButton;
@@ -19,7 +19,7 @@ class QTabWidget;
 class QTreeWidget;
 class QWidget;
 
-#include "workbench/core/user_folders.h"
+#include "workbench/core/settings/user_folders.h"
 
 namespace twinlex {
 

@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "workbench/core/main_layout.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/gui/vcl_widgets.h"
 

@@ -5,9 +5,9 @@
 #include <QDialog>
 #include <memory>
 
-#include "workbench/core/entry_attributes.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/entry_attributes.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 
 class QComboBox;
 class QGroupBox;
@@ -16,7 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
-#include "workbench/core/user_folders.h"
+#include "workbench/core/settings/user_folders.h"
 
 namespace twinlex {
 

@@ -139,7 +139,7 @@ bool TfrmTwinex::FormCreate() {
     FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
     FUiLanguage = ReadUiLanguage(*FIniFile);
     FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
-    ws.FTermListStale = true;
+    ws.project.FTermListStale = true;
     SetLanguageMenuChecks();
 
     // The splash stands in for the hidden window while the rest starts, under the hourglass.
@@ -151,14 +151,12 @@ bool TfrmTwinex::FormCreate() {
 
     // The work folders in the user's folders, the Documents page and the engine objects. A failure here ends
     // the program before anything is written.
-    ws.FAppDir = options_.folders.program;
-    ws.FDataDir = options_.folders.data;
-    ws.FDocumentsDir = options_.folders.documents;
-    ws.FUnitCount = 0;
-    ws.FSourceSegCount = 0;
-    ws.FTargetSegCount = 0;
-    ws.FBatchRunning = false;
-    for (const QString& folder : {unmade, ws.DataDir() + QStringLiteral("Documents_Warehouse"),
+    ws.folders.FAppDir = options_.folders.program;
+    ws.folders.FDataDir = options_.folders.data;
+    ws.folders.FDocumentsDir = options_.folders.documents;
+    ws.alignment.ClearAlignment();
+    ws.project.FBatchRunning = false;
+    for (const QString& folder : {unmade, ws.folders.DataDir() + QStringLiteral("Documents_Warehouse"),
                                   options_.folders.work + QStringLiteral("int")}) {
       if (folder.isEmpty()) continue;
       if (QFileInfo(folder).isDir()) continue;
@@ -172,16 +170,16 @@ bool TfrmTwinex::FormCreate() {
                    .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
       throw std::runtime_error(text.toStdString());
     }
-    ws.FUndoIndex = -1;
-    ws.FUndoOccurrences = -1;
+    ws.candidates.FUndoIndex = -1;
+    ws.candidates.FUndoOccurrences = -1;
     ShowPage(ui.tsDocuments);
-    ws.FLoading = false;
-    ws.FProjectPath.clear();
+    ws.project.FLoading = false;
+    ws.project.FProjectPath.clear();
     CreateEngines();
 
     // No project is open yet; the options file fills the Tools page, the fields and the language boxes.
-    ws.FProjectOpen = false;
-    ws.FProjectSaved = true;
+    ws.project.FProjectOpen = false;
+    ws.project.FProjectSaved = true;
     if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(options_.folders);
     NewEntryDialog().Create();
     TOptionControls controls = ui.tsTools->GatherOptionControls();
@@ -190,11 +188,12 @@ bool TfrmTwinex::FormCreate() {
     ui.tsTools->cmbTrgtLang->setCurrentIndex(1);
     RefreshLanguageBoxes();
     ui.tsTools->ApplyOptionControls(controls);
-    ws.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.FMinMatch);
-    ws.SetPathOptions(ReadPathOptions(*FIniFile, ws.FAppDir, ws.FDocumentsDir, options_.folders.work));
+    ws.candidates.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.candidates.FMinMatch);
+    ws.folders.SetPathOptions(
+        ReadPathOptions(*FIniFile, ws.folders.FAppDir, ws.folders.FDocumentsDir, options_.folders.work));
     optionsRead_ = true;
-    ws.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
-    ws.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
+    ws.documents.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
+    ws.documents.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
 
     // A small screen is only a warning; the splash stays for its pause (no messages are processed).
     const QSize screen = options_.screen->ScreenSize();
@@ -230,18 +229,18 @@ bool TfrmTwinex::FormCreate() {
 
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {
-    ws.FDeletedDb = std::make_unique<TDelTermStore>(
-        [this](const QString& text) { options_.boxes->Plain(text); },
-        [this](int messageNo, const QStringList& args) {
-          options_.boxes->Plain(FLocalizer->LocalizedMessage(messageNo, args));
-        });
-    if (ws.FDeletedDb->BindSqlite()) ws.FDeletedDb->OpenDelTermStore(ws.DataDir());
+    ws.project.FDeletedDb =
+        std::make_unique<TDelTermStore>([this](const QString& text) { options_.boxes->Plain(text); },
+                                        [this](int messageNo, const QStringList& args) {
+                                          options_.boxes->Plain(FLocalizer->LocalizedMessage(messageNo, args));
+                                        });
+    if (ws.project.FDeletedDb->BindSqlite()) ws.project.FDeletedDb->OpenDelTermStore(ws.folders.DataDir());
   });
   return true;
 }
 
 void TfrmTwinex::Help1Click() {
-  const QString guide = ws.FAppDir + QStringLiteral("Twinlex User Guide.pdf");
+  const QString guide = ws.folders.FAppDir + QStringLiteral("Twinlex User Guide.pdf");
   if (QFileInfo(guide).isFile()) options_.shell->OpenDocument(guide);
 }
 
@@ -252,17 +251,17 @@ QString TfrmTwinex::LanguageTag(int code) { return twinlex::LanguageTag(code); }
 bool TfrmTwinex::FormClose() {
   // Refused while the batch creation runs, and while an extraction, a project load or an import pumps messages
   // (closing then would free the stores under the running command).
-  if (ws.FBatchRunning || ws.FLoading) return false;
-  if (ws.FProjectOpen && !ws.FProjectSaved) {
+  if (ws.project.FBatchRunning || ws.project.FLoading) return false;
+  if (ws.project.FProjectOpen && !ws.project.FProjectSaved) {
     mnuFermerProjetClick();
-    if (ws.FProjectOpen && !ws.FProjectSaved) return false;
+    if (ws.project.FProjectOpen && !ws.project.FProjectSaved) return false;
   }
   // The options are written only when the start-up read them: a start-up that failed early must not replace
   // the user's options with the designed values. A failed write is shown once and the close goes on.
   if (optionsRead_) {
     Guarded([&] {
       TOptionControls controls = ui.tsTools->GatherOptionControls();
-      const TPathOptions paths = ws.PathOptions();
+      const TPathOptions paths = ws.folders.PathOptions();
       // The fallbacks are put into the boxes as they are written.
       struct Restore {
         TfrmTwinex* self;
@@ -272,8 +271,8 @@ bool TfrmTwinex::FormClose() {
       WriteOptions(*FIniFile, controls, FUiLanguage, paths);
     });
   }
-  if (ws.FDeletedDb) Guarded([&] { ws.FDeletedDb->Close(); });  // closes only an open store
-  ws.FTermBase.reset();
+  if (ws.project.FDeletedDb) Guarded([&] { ws.project.FDeletedDb->Close(); });  // closes only an open store
+  ws.project.FTermBase.reset();
   return true;
 }
 

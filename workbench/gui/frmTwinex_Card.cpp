@@ -1,7 +1,7 @@
 // The record card of the TermBase page: the entry list, navigation, display and in-place editing.
 //
-// The card model (core/record_card.h) holds the list, the selection and the labels' texts; the edit model
-// (core/card_edit.h) decides and stores edits. The handlers here run them and put their state on the page
+// The card model (core/termbase/record_card.h) holds the list, the selection and the labels' texts; the edit model
+// (core/termbase/card_edit.h) decides and stores edits. The handlers here run them and put their state on the page
 // (ShowCard). The card's widgets and its one event filter are TRecordCardView.
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
-#include "workbench/core/record_card.h"
+#include "workbench/core/termbase/record_card.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/record_card_view.h"
 
@@ -155,7 +155,7 @@ void TfrmTwinex::btnLookInContextClick() {
 void TfrmTwinex::ClearEntryList() { cardModel->ClearList(); }
 
 void TfrmTwinex::CardMouseMove(int field) {
-  if (!ws.FLoading) cardView->RestingColours();
+  if (!ws.project.FLoading) cardView->RestingColours();
   if (field >= 0) cardView->Light(static_cast<TCardField>(field));
 }
 

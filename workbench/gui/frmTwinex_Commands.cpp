@@ -13,7 +13,7 @@
 #include <QTreeView>
 #include <utility>
 
-#include "workbench/core/main_layout.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/variant_popup.h"
 
@@ -51,8 +51,8 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmTwinex::FormKeyUp(int key) {
-  if (key != Qt::Key_Escape || !ws.FBatchRunning) return;
-  ws.FBatchRunning = false;  // the batch stops at its next check
+  if (key != Qt::Key_Escape || !ws.project.FBatchRunning) return;
+  ws.project.FBatchRunning = false;  // the batch stops at its next check
   options_.boxes->Plain(FLocalizer ? FLocalizer->LocalizedMessage(msgBatchStopped) : QString());
 }
 
@@ -79,12 +79,13 @@ void TfrmTwinex::MoveSourceRow(int row) {
 }
 
 void TfrmTwinex::btnMoveNextClick() {
-  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.FBatchRunning));
+  MoveSourceRow(
+      NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
 }
 
 void TfrmTwinex::btnMovePreviousClick() {
   MoveSourceRow(
-      PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.FBatchRunning));
+      PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
 }
 
 namespace {

@@ -27,11 +27,11 @@
 #include <optional>
 #include <utility>
 
-#include "workbench/core/batch_creation.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/context_show.h"
-#include "workbench/core/document_commands.h"
-#include "workbench/core/selection_boxes.h"
+#include "workbench/core/context/batch_creation.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/documents/document_commands.h"
+#include "workbench/core/context/selection_boxes.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/extraction_support.h"
 #include "workbench/gui/frmTwinex.h"
@@ -74,7 +74,7 @@ class TExtractionHost : public IBatchHost {
   std::vector<int> TargetRowPairs() const override { return page_.lstTrgtCullaModel->Rows(); }
   void ClearTermList() override {
     // The TermBase page refills its list from the term base when it is shown stale.
-    form_.ws.FTermListStale = true;
+    form_.ws.project.FTermListStale = true;
     if (auto* list = qobject_cast<QListWidget*>(static_cast<QWidget*>(form_.ui.tsScanFiche->lstAllFiche))) list->clear();
   }
   bool ExecNewEntryDialog(TNewEntryData& data) override { return form_.NewEntryDialog().Exec(data); }
@@ -104,7 +104,7 @@ class TExtractionHost : public IBatchHost {
     const int row = page_.SelectedSourceRow();
     if (row < 0) return std::nullopt;
     TPairLevels levels;
-    levels.Source = form_.ws.FSourceCandidates.IndexOf(page_.lstSrceCullaModel->Caption(row));
+    levels.Source = form_.ws.candidates.FSourceCandidates.IndexOf(page_.lstSrceCullaModel->Caption(row));
     if (levels.Source >= 0) levels.Targets = PairLevels(form_.ws, levels.Source, RankSettingsOf(tools_));
     return levels;
   }
@@ -183,7 +183,7 @@ void TfrmTwinex::SelectTargetCandidate() {
   TExtractionPage& page = *ui.tsAligner;
   const QString sourceTerm = page.lstSrceCullaModel->Caption(page.SelectedSourceRow());
   const int pair = page.lstTrgtCullaModel->PairAt(page.lstTrgtCulla->currentIndex().row());
-  const QString targetTerm = pair >= 0 ? ws.FPairs.TargetTerm(pair) : QString();
+  const QString targetTerm = pair >= 0 ? ws.candidates.FPairs.TargetTerm(pair) : QString();
   const TTargetChoice choice =
       twinlex::SelectTargetCandidate(FContextPane, ws, sourceTerm, targetTerm, page.txtSrce->currentText(),
                                      MaxContexts(ui.tsTools->txtMaxContext->text()),
@@ -192,19 +192,19 @@ void TfrmTwinex::SelectTargetCandidate() {
   SetVclCaption(page.Label8,
                 FLocalizer->LocalizedMessage(msgTargetOccurrences, {QString::number(choice.TargetOccurrences)}));
   page.Label8->adjustSize();  // the whole caption, whatever the language
-  if (!ws.FSelecting) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
+  if (!ws.project.FSelecting) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
 }
 
 void TfrmTwinex::btnFlagContextClick() {
   ShowPage(ui.tsAligner);
-  FContextPane.Flag(LanguageTag(ws.FSourceLang), LanguageTag(ws.FTargetLang));
+  FContextPane.Flag(LanguageTag(ws.documents.FSourceLang), LanguageTag(ws.documents.FTargetLang));
   RenderContextPane();
   ui.tsAligner->stContext->setFocus();
 }
 
 void TfrmTwinex::btnOnflagContextClick() {
   ShowPage(ui.tsAligner);
-  FContextPane.Unflag(LanguageTag(ws.FSourceLang), LanguageTag(ws.FTargetLang));
+  FContextPane.Unflag(LanguageTag(ws.documents.FSourceLang), LanguageTag(ws.documents.FTargetLang));
   RenderContextPane();
   ui.tsAligner->stContext->setFocus();
 }
@@ -218,9 +218,10 @@ void TfrmTwinex::stContextMouseUp() {
 
 void TfrmTwinex::cmdAddContextClick() {
   const TDocumentsPage& docs = *ui.tsDocuments;
-  const QString source = SelectedText(ws.SourceText, SelectionOf(docs, TSide::Source));
-  const QString target = SelectedText(ws.TargetText, SelectionOf(docs, TSide::Target));
-  if (!AddContextBlock(FContextPane, source, target, LanguageTag(ws.FSourceLang), LanguageTag(ws.FTargetLang)))
+  const QString source = SelectedText(ws.documents.SourceText, SelectionOf(docs, TSide::Source));
+  const QString target = SelectedText(ws.documents.TargetText, SelectionOf(docs, TSide::Target));
+  if (!AddContextBlock(FContextPane, source, target, LanguageTag(ws.documents.FSourceLang),
+                       LanguageTag(ws.documents.FTargetLang)))
     return;
   RenderContextPane();
   ShowPage(ui.tsAligner);
@@ -229,8 +230,8 @@ void TfrmTwinex::cmdAddContextClick() {
 void TfrmTwinex::btnAddContextClick() {
   const TDocumentsPage& docs = *ui.tsDocuments;
   const std::optional<TSelectionTexts> entry =
-      EntryFromSelections(SelectedText(ws.SourceText, SelectionOf(docs, TSide::Source)),
-                          SelectedText(ws.TargetText, SelectionOf(docs, TSide::Target)));
+      EntryFromSelections(SelectedText(ws.documents.SourceText, SelectionOf(docs, TSide::Source)),
+                          SelectedText(ws.documents.TargetText, SelectionOf(docs, TSide::Target)));
   if (!entry) return;
   SetSourceBoxText(entry->Source);
   ui.tsAligner->txtTrgt->setText(entry->Target);
@@ -241,8 +242,9 @@ void TfrmTwinex::btnNextContextClick() {
   TDocumentsPage& docs = *ui.tsDocuments;
   for (TSide side : {TSide::Target, TSide::Source}) {
     const bool source = side == TSide::Source;
-    const std::optional<TDocumentSelection> next = NextContext(
-        source ? ws.SourceText : ws.TargetText, SelectionOf(docs, side), source ? ws.FSourceLength : ws.FTargetLength);
+    const std::optional<TDocumentSelection> next =
+        NextContext(source ? ws.documents.SourceText : ws.documents.TargetText, SelectionOf(docs, side),
+                    source ? ws.documents.FSourceLength : ws.documents.FTargetLength);
     if (!next) continue;
     docs.View(side)->setFocus();
     docs.SelectRange(side, next->Start, next->Length);
@@ -251,14 +253,15 @@ void TfrmTwinex::btnNextContextClick() {
 
 void TfrmTwinex::btnSlopeSyncClick() {
   TDocumentsPage& docs = *ui.tsDocuments;
-  const std::optional<TSlopeSync> sync = SlopeSync(ws, SelectionOf(docs, TSide::Source));
+  const std::optional<TSlopeSync> sync = SlopeSync(ws.alignment, SelectionOf(docs, TSide::Source));
   if (!sync) return;
   docs.SelectRange(TSide::Target, sync->Target.Start, sync->Target.Length);
   if (sync->Source) docs.SelectRange(TSide::Source, sync->Source->Start, sync->Source->Length);
 }
 
 void TfrmTwinex::btnFullTextClick() {
-  const std::optional<TFullText> shown = FullText(ws.SourceText, ws.TargetText, Boxes(*ui.tsAligner), ws.FBatchRunning);
+  const std::optional<TFullText> shown =
+      FullText(ws.documents.SourceText, ws.documents.TargetText, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
   if (!shown) return;
   ShowPage(ui.tsDocuments);
   if (shown->Source) ui.tsDocuments->SelectRange(TSide::Source, shown->Source->Start, shown->Source->Length);
@@ -266,14 +269,15 @@ void TfrmTwinex::btnFullTextClick() {
 }
 
 void TfrmTwinex::btnChCaseClick() {
-  const std::optional<TSelectionTexts> next = CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.FBatchRunning);
+  const std::optional<TSelectionTexts> next =
+      CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
   if (!next) return;
   SetSourceBoxText(next->Source);
   ui.tsAligner->txtTrgt->setText(next->Target);
 }
 
 void TfrmTwinex::btnFindTextClick() {
-  if (ws.FBatchRunning) return;  // the batch owns the selected row
+  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   const int row = FindSourceRow(
       page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); }, page.txtSrce->currentText());
@@ -311,13 +315,13 @@ void TfrmTwinex::txtTrgtChange() {
 }
 
 void TfrmTwinex::txtSrceClick(int item) {
-  if (ws.FBatchRunning) return;  // the batch owns the selected row
+  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   QStringList items;
   for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));
-  const TSourceClick click = SourceBoxClicked(
-      ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items, item, ws.FSourceCandidates,
-      page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); });
+  const TSourceClick click = SourceBoxClicked(ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items,
+                                              item, ws.candidates.FSourceCandidates, page.SourceRowCount(),
+                                              [&](int r) { return page.lstSrceCullaModel->Caption(r); });
   if (click.DropDownCount >= 0) page.txtSrce->setMaxVisibleItems(click.DropDownCount);
   if (click.Row < 0) return;
   const QModelIndex index = page.lstSrceCullaModel->index(click.Row, 0);
@@ -335,7 +339,7 @@ void TfrmTwinex::tsAlignerShow() {
 
 void TfrmTwinex::btnAccepterClick() {
   // The batch accepts through the core itself; Enter meanwhile would accept the row under it a second time.
-  if (ws.FBatchRunning) return;
+  if (ws.project.FBatchRunning) return;
   TExtractionHost host(*this);
   FAcceptor.Accept(ws, FContextPane, ui.tsTools->GatherOptionControls(), host);
   RenderContextPane();

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-#include "workbench/core/bitext_export.h"
-#include "workbench/core/converter_run.h"
-#include "workbench/core/storable_path.h"
+#include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 
@@ -90,7 +90,7 @@ bool PaneHoldsText(const QPlainTextEdit* pane) { return !pane->document()->isEmp
 }  // namespace
 
 void TfrmTwinex::strSrceTextbkChange() {
-  if (ws.FLoading || ws.FProjectOpen) return;
+  if (ws.project.FLoading || ws.project.FProjectOpen) return;
   ui.tsDocuments->btnTwinlex->setVisible(PaneHoldsText(ui.tsDocuments->strSrceText) &&
                                          PaneHoldsText(ui.tsDocuments->strTrgtText));
 }
@@ -101,7 +101,7 @@ void TfrmTwinex::mnuCreateBitextClick() {
   sdExport.filter = QStringLiteral("HTML (*.htm)|*.htm");
   sdExport.defaultExt = QStringLiteral("htm");
   sdExport.title = FLocalizer->LocalizedMessage(msgExportBitextTitle);
-  sdExport.initialDir = ws.StartDir(ws.FLastBitextPath);
+  sdExport.initialDir = ws.folders.StartDir(ws.folders.FLastBitextPath);
   const QString path = options_.dialogs->SaveFile(sdExport);
   if (path.isEmpty()) return;
   // The shared dialog offers the name last used.
@@ -114,8 +114,8 @@ void TfrmTwinex::mnuCreateBitextClick() {
   TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
   repaint();
   options_.screen->ProcessMessages();
-  ws.FLastBitextPath = FolderOf(path);
-  if (ws.FUnitCount == 0) {
+  ws.folders.FLastBitextPath = FolderOf(path);
+  if (ws.alignment.FUnitCount() == 0) {
     options_.screen->SetCursor(TCursor::Default);
     options_.boxes->Info(FLocalizer->LocalizedMessage(msgNotAligned), TMsgButtons::OK);
     return;

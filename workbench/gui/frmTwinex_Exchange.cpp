@@ -5,10 +5,10 @@
 #include <QLabel>
 #include <QListView>
 
-#include "workbench/core/converter_run.h"
+#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/storable_path.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/frmTwinex.h"
 
 namespace twinlex {
@@ -111,7 +111,7 @@ TExchangeEnvironment TfrmTwinex::ExchangeEnvironment() {
   env.Office = &DefaultOfficeProducer();
   // The word-processor import converts the document with the converter of the path options.
   env.Convert = [this](const QString& document, const QString& textFile) {
-    RunConverter(document, textFile, TConverterSetup{ws.FVornexPath, ws.FMonvornPath});
+    RunConverter(document, textFile, TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath});
   };
   return env;
 }
@@ -120,6 +120,6 @@ void TfrmTwinex::mnuTerminoExportAllClick() { TermBaseExport(ws, *FIniFile, Exch
 
 void TfrmTwinex::mnuTerminoImportAllClick() { TermBaseImport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment()); }
 
-void TfrmTwinex::mnuClearTerminoClick() { EmptyTermBase(ws, ExchangeWindow()); }
+void TfrmTwinex::mnuClearTerminoClick() { EmptyTermBase(ws.project, ExchangeWindow()); }
 
 }  // namespace twinlex

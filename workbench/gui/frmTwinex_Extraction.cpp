@@ -29,9 +29,9 @@
 #include <QTreeView>
 #include <optional>
 
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/extraction.h"
-#include "workbench/core/pairing.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/extraction/pairing.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/extraction_support.h"
 #include "workbench/gui/frmTwinex.h"
@@ -180,7 +180,7 @@ void TfrmTwinex::ConnectExtraction() {
     const int key = static_cast<QKeyEvent*>(event)->key();
     bool consumed = false;
     Guarded([&] { consumed = lstSrceCullaBakKeyDown(key); });
-    return consumed || (ws.FBatchRunning && key != Qt::Key_Escape);
+    return consumed || (ws.project.FBatchRunning && key != Qt::Key_Escape);
   });
   for (QTreeView* list : {page.lstSrceCulla, page.lstTrgtCulla}) {
     new TEventHook(list->viewport(), [this](QEvent* event) {
@@ -188,14 +188,14 @@ void TfrmTwinex::ConnectExtraction() {
       const QEvent::Type type = event->type();
       return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
               type == QEvent::MouseButtonDblClick) &&
-             ws.FBatchRunning;
+             ws.project.FBatchRunning;
     });
   }
   // Characters typed into the selection boxes are discarded while the batch runs.
   for (QWidget* box : std::initializer_list<QWidget*>{page.txtSrce->lineEdit(), page.txtTrgt}) {
     new TEventHook(box, [this](QEvent* event) {
       return event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() &&
-             ws.FBatchRunning;
+             ws.project.FBatchRunning;
     });
   }
 }
@@ -222,11 +222,11 @@ void TfrmTwinex::SelectSourceCandidate() {
   FContextPane.Clear();
   const QString selectionCaption = FLocalizer->LocalizedMessage(msgSourceSelection);
   SetSelectionLabel(page.Label7, selectionCaption, 9, false);
-  if (ws.FSelecting) {
+  if (ws.project.FSelecting) {
     RenderContextPane();
     return;
   }
-  const TFlagGuard selecting(ws.FSelecting);
+  const TFlagGuard selecting(ws.project.FSelecting);
   // txtSrce is emptied here and given its items below; nothing reads it in between, so its rows are replaced
   // in place (the batch shows one item a row, thousands of times).
   page.lstTrgtCullaModel->Clear();
@@ -239,8 +239,8 @@ void TfrmTwinex::SelectSourceCandidate() {
 
   // The term and its variants: longer terms that hold it, and terms of the same forms.
   const QString term = page.lstSrceCullaModel->Caption(row);
-  const int i = ws.FSourceCandidates.IndexOf(term);
-  SetSourceItems(page.txtSrce, SourceVariants(ws.FSourceCandidates, term, ws.FBatchRunning));
+  const int i = ws.candidates.FSourceCandidates.IndexOf(term);
+  SetSourceItems(page.txtSrce, SourceVariants(ws.candidates.FSourceCandidates, term, ws.project.FBatchRunning));
 
   if (i >= 0) {
     if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettingsOf(*ui.tsTools)))
@@ -280,7 +280,7 @@ void TfrmTwinex::SelectSourceCandidate() {
 
 void TfrmTwinex::lstSrceCullaClick() {
   TExtractionPage& page = *ui.tsAligner;
-  if (ws.FBatchRunning || page.SelectedSourceRow() < 0) return;
+  if (ws.project.FBatchRunning || page.SelectedSourceRow() < 0) return;
   page.btnRemoveFound->setEnabled(true);
   page.btnMovePrevious->setEnabled(true);
   page.btnMoveNext->setEnabled(true);
@@ -299,7 +299,7 @@ void TfrmTwinex::ShowSourcePosition() {
 
 void TfrmTwinex::lstTrgtCullaClick() {
   TExtractionPage& page = *ui.tsAligner;
-  if (ws.FBatchRunning || !page.lstTrgtCulla->currentIndex().isValid()) return;
+  if (ws.project.FBatchRunning || !page.lstTrgtCulla->currentIndex().isValid()) return;
   FContextPane.Clear();
   SelectTargetCandidate();
 }
@@ -332,7 +332,7 @@ void TfrmTwinex::lstSrceCullatExit() {
 }
 
 void TfrmTwinex::lstSrceCullaColumnClick(int column) {
-  if (ws.FBatchRunning) return;  // the batch walks the rows in their order
+  if (ws.project.FBatchRunning) return;  // the batch walks the rows in their order
   TExtractionPage& page = *ui.tsAligner;
   page.lstSrceCullaModel->SortByColumn(column);
   if (page.lstSrceCulla->currentIndex().isValid()) page.lstSrceCulla->scrollTo(page.lstSrceCulla->currentIndex());
@@ -340,7 +340,7 @@ void TfrmTwinex::lstSrceCullaColumnClick(int column) {
 
 bool TfrmTwinex::lstSrceCullaBakKeyDown(int key) {
   if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Delete) return false;
-  if (ws.FBatchRunning) return true;
+  if (ws.project.FBatchRunning) return true;
   if (key == Qt::Key_Down)
     btnMoveNextClick();
   else if (key == Qt::Key_Up)

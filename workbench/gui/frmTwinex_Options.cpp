@@ -19,7 +19,7 @@ namespace twinlex {
 
 void TfrmTwinex::txtSeuilChange() {
   const QString text = ui.tsTools->txtSeuil->text();
-  if (!text.isEmpty()) ws.FMinMatch = BoxInt(text, ws.FMinMatch);
+  if (!text.isEmpty()) ws.candidates.FMinMatch = BoxInt(text, ws.candidates.FMinMatch);
 }
 
 void TfrmTwinex::OptionBoxExit(TOptionBox box) {
@@ -75,8 +75,8 @@ void TfrmTwinex::chkGuessLangClick() {
   ui.tsTools->cmbTrgtLang->setEnabled(!on);
 }
 
-void TfrmTwinex::cmbSrceLangChange() { ws.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex(); }
-void TfrmTwinex::cmbTrgtLangChange() { ws.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex(); }
+void TfrmTwinex::cmbSrceLangChange() { ws.documents.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex(); }
+void TfrmTwinex::cmbTrgtLangChange() { ws.documents.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex(); }
 
 void TfrmTwinex::ShowPage(QWidget* page) {
   TFlagGuard byProgram(pageChangeByProgram_);
@@ -84,7 +84,7 @@ void TfrmTwinex::ShowPage(QWidget* page) {
 }
 
 void TfrmTwinex::pcTwinexMainChange() {
-  if (ws.FBatchRunning) ShowPage(ui.tsAligner);
+  if (ws.project.FBatchRunning) ShowPage(ui.tsAligner);
 }
 
 void TfrmTwinex::SetLanguageMenuChecks() {

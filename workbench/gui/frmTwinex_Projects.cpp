@@ -1,7 +1,7 @@
 // Projects: the Project menu (Open, Save, Close and the window's reset), the project named on the command line,
 // the showing of a loaded project, and the Terminology menu's enabling with Import Twinlex.
 //
-// Loading is all or nothing (core/project_file.h): a file that fails leaves the working state as it was, so the
+// Loading is all or nothing (core/project/project_file.h): a file that fails leaves the working state as it was, so the
 // window changes its panes, lists and pages only after a successful load.
 #include <QAction>
 #include <QApplication>
@@ -18,10 +18,10 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include "workbench/core/converter_run.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/storable_path.h"
-#include "workbench/core/tagged_block.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/project_converter.h"
 #include "workbench/gui/vcl_widgets.h"
@@ -85,10 +85,10 @@ void TfrmTwinex::ConnectProjects() {
             for (QAction* item : {ui.mnuOuvrirProjet, ui.mnuSaveProject, ui.mnuFermerProjet}) item->setEnabled(true);
           }));
   connect(ui.mnuOuvrirProjet, &QAction::triggered, this, slot([this] {
-            if (ProjectMenuState(ws.FProjectOpen, ws.FProjectSaved).Open) mnuOuvrirProjetClick();
+            if (ProjectMenuState(ws.project.FProjectOpen, ws.project.FProjectSaved).Open) mnuOuvrirProjetClick();
           }));
   connect(ui.mnuSaveProject, &QAction::triggered, this, slot([this] {
-            if (ProjectMenuState(ws.FProjectOpen, ws.FProjectSaved).Save) mnuSaveProjectClick();
+            if (ProjectMenuState(ws.project.FProjectOpen, ws.project.FProjectSaved).Save) mnuSaveProjectClick();
           }));
   // Close is connected with the window's commands; it does nothing while no project is open.
   connect(ui.mnuTerminology, &QMenu::aboutToShow, this, slot([this] { mnuTerminologyClick(); }));
@@ -96,7 +96,7 @@ void TfrmTwinex::ConnectProjects() {
 }
 
 void TfrmTwinex::mnuProjetsClick() {
-  const TProjectMenuState state = ProjectMenuState(ws.FProjectOpen, ws.FProjectSaved);
+  const TProjectMenuState state = ProjectMenuState(ws.project.FProjectOpen, ws.project.FProjectSaved);
   ui.mnuOuvrirProjet->setEnabled(state.Open);
   ui.mnuFermerProjet->setEnabled(state.Close);
   ui.mnuLanguage->menuAction()->setEnabled(state.Language);
@@ -104,8 +104,8 @@ void TfrmTwinex::mnuProjetsClick() {
 }
 
 void TfrmTwinex::ShowProjectCaption() {
-  setWindowTitle(ProjectCaption(ws.FProjectPath));
-  const QStringList panels = ProjectStatusPanels(ws.FProjectPath, ui.tsTools->cmbSrceLang->currentText(),
+  setWindowTitle(ProjectCaption(ws.project.FProjectPath));
+  const QStringList panels = ProjectStatusPanels(ws.project.FProjectPath, ui.tsTools->cmbSrceLang->currentText(),
                                                  ui.tsTools->cmbTrgtLang->currentText());
   ui.StatusPanels[0]->setText(panels.value(0));
   ui.StatusPanels[1]->setText(panels.value(1));
@@ -127,12 +127,12 @@ TProjectLoadResult TfrmTwinex::LoadProject(const QString& path, TProjectOpenKind
   // The panes in the project colours (source maroon, target navy) with the bold lines of a memory's halves, caret
   // at the start; the labels name the documents.
   TDocumentsPage& docs = *ui.tsDocuments;
-  docs.ShowPane(TSide::Source, ws.SourceText, result.SourceBold, true);
+  docs.ShowPane(TSide::Source, ws.documents.SourceText, result.SourceBold, true);
   docs.lblSrceDoc->setText(
-      FLocalizer->LocalizedMessage(msgSourceDocLabel, {DocumentLabelArgument(ws.FSourceDocs)}));
-  docs.ShowPane(TSide::Target, ws.TargetText, result.TargetBold, true);
+      FLocalizer->LocalizedMessage(msgSourceDocLabel, {DocumentLabelArgument(ws.documents.FSourceDocs)}));
+  docs.ShowPane(TSide::Target, ws.documents.TargetText, result.TargetBold, true);
   docs.lblTrgtDoc->setText(
-      FLocalizer->LocalizedMessage(msgTargetDocLabel, {DocumentLabelArgument(ws.FTargetDocs)}));
+      FLocalizer->LocalizedMessage(msgTargetDocLabel, {DocumentLabelArgument(ws.documents.FTargetDocs)}));
   // The candidates that have a row, the first one selected as a click selects it.
   ClearTargetCandidates();
   ShowSourceCandidates(result.SourceRows);
@@ -150,7 +150,7 @@ void TfrmTwinex::OpenCommandLineProject(const QString& path) {
     return;
   }
   TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
-  TFlagGuard loading(ws.FLoading);
+  TFlagGuard loading(ws.project.FLoading);
   if (LoadProject(path, TProjectOpenKind::CommandLine).Code() != 0) return;
   ShowOpenedProject(*this);
   repaint();
@@ -160,8 +160,8 @@ void TfrmTwinex::mnuOuvrirProjetClick() {
   ShowPage(ui.tsDocuments);
   OpenTextFile.title = FLocalizer->LocalizedMessage(msgOpenProjectTitle);
   OpenTextFile.filter = FLocalizer->LocalizedMessage(msgProjectFilter);
-  OpenTextFile.fileName = ws.FProjectPath.isEmpty() ? QString() : FileNameOf(ws.FProjectPath);
-  OpenTextFile.initialDir = ws.FLastOpenProPath;
+  OpenTextFile.fileName = ws.project.FProjectPath.isEmpty() ? QString() : FileNameOf(ws.project.FProjectPath);
+  OpenTextFile.initialDir = ws.folders.FLastOpenProPath;
   const QString path = options_.dialogs->OpenFile(OpenTextFile);
   // Whatever happens next: the default cursor, the Project and Edit menus on.
   const auto end = qScopeGuard([this] {
@@ -174,7 +174,7 @@ void TfrmTwinex::mnuOuvrirProjetClick() {
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
     return;
   }
-  TFlagGuard loading(ws.FLoading);
+  TFlagGuard loading(ws.project.FLoading);
   options_.screen->SetCursor(TCursor::HourGlass);
   repaint();
   options_.screen->ProcessMessages();
@@ -197,20 +197,20 @@ void TfrmTwinex::mnuOuvrirProjetClick() {
 }
 
 void TfrmTwinex::mnuSaveProjectClick() {
-  if (!ws.FProjectPath.isEmpty()) {
-    SaveProject(ws, ws.FProjectPath);  // a failed write keeps the previous file and the project unsaved
-    ws.FProjectSaved = true;
-    ws.FProjectOpen = true;
+  if (!ws.project.FProjectPath.isEmpty()) {
+    SaveProject(ws, ws.project.FProjectPath);  // a failed write keeps the previous file and the project unsaved
+    ws.project.FProjectSaved = true;
+    ws.project.FProjectOpen = true;
     return;
   }
   sdExport.title = FLocalizer->LocalizedMessage(msgSaveProjectTitle);
   sdExport.filter = FLocalizer->LocalizedMessage(msgProjectFilter);
   sdExport.fileName = QStringLiteral("Project1");
   sdExport.defaultExt = QStringLiteral("pst");
-  sdExport.initialDir = ws.FLastSavePath;
+  sdExport.initialDir = ws.folders.FLastSavePath;
   const QString path = options_.dialogs->SaveFile(sdExport);
   if (path.isEmpty()) {
-    ProjectSaveCancelled(ws);
+    ProjectSaveCancelled(ws.project);
     ShowProjectCaption();
     return;
   }
@@ -218,13 +218,13 @@ void TfrmTwinex::mnuSaveProjectClick() {
   // the project keeps no path.
   if (!ValidateStorablePath(path)) {
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
-    ws.FProjectPath.clear();
+    ws.project.FProjectPath.clear();
     return;
   }
   if (QFileInfo::exists(path) &&
       options_.boxes->Warning(FLocalizer->LocalizedMessage(msgOverwrite, {path}), TMsgButtons::YesNo) !=
           TModalResult::Yes) {
-    ws.FProjectPath.clear();
+    ws.project.FProjectPath.clear();
     return;
   }
   // The path is kept only once the file is written, so a failed first save asks again next time.
@@ -234,16 +234,16 @@ void TfrmTwinex::mnuSaveProjectClick() {
 }
 
 void TfrmTwinex::mnuFermerProjetClick() {
-  if (!ws.FProjectOpen) return;  // the menu item is off then; its shortcut ends here
-  switch (CloseFirstStep(ws)) {
+  if (!ws.project.FProjectOpen) return;  // the menu item is off then; its shortcut ends here
+  switch (CloseFirstStep(ws.project)) {
     case TCloseStep::Ignore:
       return;
     case TCloseStep::AskSave: {
       const TModalResult answer = options_.boxes->Confirm(
-          FLocalizer->LocalizedMessage(msgSaveChanges, {ws.FProjectPath}), TMsgButtons::YesNoCancel);
+          FLocalizer->LocalizedMessage(msgSaveChanges, {ws.project.FProjectPath}), TMsgButtons::YesNoCancel);
       if (answer == TModalResult::Yes) {
         mnuSaveProjectClick();
-        if (!ws.FProjectSaved) return;  // the save dialog was cancelled or the overwrite refused
+        if (!ws.project.FProjectSaved) return;  // the save dialog was cancelled or the overwrite refused
       } else if (answer != TModalResult::No) {
         return;
       }
@@ -296,7 +296,7 @@ void TfrmTwinex::ResetProject() {
 }
 
 void TfrmTwinex::mnuTerminologyClick() {
-  const TTerminologyMenuState state = TerminologyMenuState(ws.FProjectOpen, ws.FTermBase != nullptr);
+  const TTerminologyMenuState state = TerminologyMenuState(ws.project.FProjectOpen, ws.project.FTermBase != nullptr);
   ui.mnuExportBitext->setEnabled(state.ExportBitext);
   ui.mnuClearTermino->setEnabled(state.ClearTermino);
   ui.mnuTerminoExportAll->setEnabled(state.ExportAll);
@@ -305,7 +305,7 @@ void TfrmTwinex::mnuTerminologyClick() {
 void TfrmTwinex::mnuImpTwinexClick() {
   OpenTextFile.title = FLocalizer->LocalizedMessage(msgImportTwinlexTitle);
   OpenTextFile.filter = FLocalizer->LocalizedMessage(msgProjectFilter);
-  OpenTextFile.initialDir = ws.FLastTerminoImportPath;
+  OpenTextFile.initialDir = ws.folders.FLastTerminoImportPath;
   OpenTextFile.fileName.clear();
   const QString path = options_.dialogs->OpenFile(OpenTextFile);
   if (path.isEmpty()) return;
@@ -313,7 +313,7 @@ void TfrmTwinex::mnuImpTwinexClick() {
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
     return;
   }
-  TFlagGuard loading(ws.FLoading);
+  TFlagGuard loading(ws.project.FLoading);
   TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
   repaint();
   options_.screen->ProcessMessages();
@@ -327,7 +327,7 @@ void TfrmTwinex::mnuImpTwinexClick() {
   wait->show();
   const auto hideWait = qScopeGuard([wait] { wait->hide(); });
   repaint();
-  ws.FLastTerminoImportPath = FolderOf(path);
+  ws.folders.FLastTerminoImportPath = FolderOf(path);
   if (ImportProjectTerms(path, ws) == TImportProjectResult::NotProject)
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgNoSourceEquals));
   ShowPage(ui.tsScanFiche);

@@ -6,8 +6,8 @@
 #include <QString>
 #include <memory>
 
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 
 class QObject;
 class QWidget;

@@ -11,7 +11,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "workbench/core/main_layout.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/widget_factory.h"
 
 namespace twinlex {

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/core/alignment.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/text_positions.h"
+#include "workbench/core/workspace/alignment.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/base/text_positions.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -11,8 +11,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/main_layout.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/candidate_delegate.h"
 #include "workbench/gui/variant_popup.h"
 #include "workbench/gui/vcl_widgets.h"

@@ -4,7 +4,7 @@
 // from TOptionControls, where the rules of the options live.
 #include <QWidget>
 
-#include "workbench/core/options.h"
+#include "workbench/core/settings/options.h"
 
 class QCheckBox;
 class QComboBox;

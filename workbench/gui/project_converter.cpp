@@ -1,11 +1,11 @@
 #include "workbench/gui/project_converter.h"
 
 #include "common/textfile.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/storable_path.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 
@@ -18,9 +18,9 @@ bool TProjectDocumentConverter::ConvertDocument(const QString& document, QString
     if (refused_) refused_(document);
     return false;
   }
-  const QString stored = WarehouseFileName(document, ws_.DataDir());
+  const QString stored = WarehouseFileName(document, ws_.folders.DataDir());
   if (stored.isEmpty()) return false;  // the document no longer exists
-  RunConverter(document, stored, TConverterSetup{ws_.FVornexPath, ws_.FMonvornPath, runProgram_});
+  RunConverter(document, stored, TConverterSetup{ws_.folders.FVornexPath, ws_.folders.FMonvornPath, runProgram_});
   text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
   common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
   textPath = stored;

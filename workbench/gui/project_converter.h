@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-#include "workbench/core/converter_run.h"
-#include "workbench/core/project_file.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/project/project_file.h"
 
 namespace twinlex {
 

@@ -16,7 +16,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
-#include "workbench/core/value_limits.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/page_termbase.h"
 
 namespace twinlex {

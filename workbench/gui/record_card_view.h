@@ -12,8 +12,8 @@
 #include <QString>
 #include <array>
 
-#include "workbench/core/card_edit.h"
-#include "workbench/core/card_fields.h"
+#include "workbench/core/termbase/card_edit.h"
+#include "workbench/core/termbase/card_fields.h"
 
 class QLabel;
 class QWidget;

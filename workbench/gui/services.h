@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "workbench/core/scanner.h"
-#include "workbench/core/user_folders.h"
+#include "workbench/core/workspace/scanner.h"
+#include "workbench/core/settings/user_folders.h"
 
 namespace twinlex {
 

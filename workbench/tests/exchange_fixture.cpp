@@ -30,7 +30,6 @@ std::unique_ptr<TSQLTerm> FixtureTermBase() {
   e3.His = "[I] 2009/05/01";
   for (const TTermRecord& r : {FixtureE1(), e2, e3})
     if (store->InsertTerm(r) != 0) throw std::runtime_error("insert");
-  for (const ExportDefPair& d : DefinitionD()) store->AddExportField(d.FieldName, d.FieldTag);
   return store;
 }
 

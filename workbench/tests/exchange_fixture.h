@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex::testing {
 

@@ -22,7 +22,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "workbench/core/candidate_models.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/gui/frmExportProject.h"
 #include "workbench/gui/frmImportFiles.h"
@@ -172,7 +172,7 @@ class DayTest : public testing::RealSessionTest {
   void Extract(TfrmTwinex& form, int units, bool rows = true) {
     ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
     QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
-    ASSERT_EQ(form.ws.FUnitCount, units) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(form.ws.alignment.FUnitCount(), units) << BoxTexts().join('\n').toStdString();
     ASSERT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsAligner);
     if (rows) {
       ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
@@ -181,10 +181,10 @@ class DayTest : public testing::RealSessionTest {
 
   // Project > Save as path (the save dialog is asked only for a project without a name).
   void Save(TfrmTwinex& form, const QString& path) {
-    if (form.ws.FProjectPath.isEmpty()) services_.dialogs->answers.push_back({path});
+    if (form.ws.project.FProjectPath.isEmpty()) services_.dialogs->answers.push_back({path});
     services_.boxes->shown.clear();
     form.ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form.ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(form.ws.project.FProjectSaved) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009 - " + FileNameOf(path));
   }
 
@@ -193,9 +193,9 @@ class DayTest : public testing::RealSessionTest {
     services_.boxes->shown.clear();
     form.ui.mnuFermerProjet->trigger();
     EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-    EXPECT_FALSE(form.ws.FProjectOpen);
-    EXPECT_EQ(form.ws.FTermBase, nullptr);
-    EXPECT_EQ(form.ws.FUnitCount, 0);
+    EXPECT_FALSE(form.ws.project.FProjectOpen);
+    EXPECT_EQ(form.ws.project.FTermBase, nullptr);
+    EXPECT_EQ(form.ws.alignment.FUnitCount(), 0);
     EXPECT_TRUE(form.ui.tsDocuments->strSrceText->toPlainText().isEmpty());
     EXPECT_EQ(form.ui.tsAligner->SourceRowCount(), 0);
     EXPECT_EQ(form.ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
@@ -280,8 +280,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
     d.btnAddSrceDoc->click();
     d.btnAddTrgtDoc->click();
   });
-  ASSERT_EQ(ws.FSourceDocs, (QStringList{manualA, manualB}));
-  ASSERT_EQ(ws.FTargetDocs, (QStringList{manuelA, manuelB}));
+  ASSERT_EQ(ws.documents.FSourceDocs, (QStringList{manualA, manualB}));
+  ASSERT_EQ(ws.documents.FTargetDocs, (QStringList{manuelA, manuelB}));
   EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().contains(kManualB.back()));
   EXPECT_TRUE(form->ui.tsDocuments->strTrgtText->toPlainText().contains(kManuelB.back()));
   Extract(*form, static_cast<int>(kManualA.size() + kManualB.size()));
@@ -307,9 +307,9 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   EXPECT_TRUE(page.SrceDroppedDown());
   // Enter accepts the pair although the variants list is down, and the list goes up.
   QTest::keyClick(list, Qt::Key_Return);
-  ASSERT_TRUE(ws.FTermBase) << BoxTexts().join('\n').toStdString();
-  ASSERT_EQ(ws.FTermBase->EntryCount(), 1);
-  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->SrceTerm), accepted);
+  ASSERT_TRUE(ws.project.FTermBase) << BoxTexts().join('\n').toStdString();
+  ASSERT_EQ(ws.project.FTermBase->EntryCount(), 1);
+  EXPECT_EQ(LowerSimple(ws.project.FTermBase->SelectTerm(0)->SrceTerm), accepted);
   EXPECT_EQ(RowOf(*form, accepted.toUtf8().constData()), -1);
   EXPECT_EQ(page.SelectedSourceRow(), 0);
   // Esc puts a dropped list up again.
@@ -324,8 +324,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   form->ui.tsTools->txtSeuilBatch->setText("100");
   services_.boxes->shown.clear();
   QTest::mouseClick(form->ui.tsTools->btnOkBatch, Qt::LeftButton);
-  EXPECT_FALSE(ws.FBatchRunning);
-  const int afterBatch = ws.FTermBase->EntryCount();
+  EXPECT_FALSE(ws.project.FBatchRunning);
+  const int afterBatch = ws.project.FTermBase->EntryCount();
   EXPECT_GT(afterBatch, 1) << BoxTexts().join('\n').toStdString();
   EXPECT_FALSE(form->ui.mnuFichiers->menuAction()->isEnabled());  // still a project open
 
@@ -345,13 +345,13 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
     d.btnAddSrceDoc->click();
     d.btnAddTrgtDoc->click();
   });
-  ASSERT_EQ(ws.FSourceDocs.size(), 1);
+  ASSERT_EQ(ws.documents.FSourceDocs.size(), 1);
   Extract(*form, static_cast<int>(kPrinter.size()));
   EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().startsWith(kPrinter.front()));
   Accept(*form, "ink cartridge");
-  ASSERT_TRUE(ws.FTermBase);
-  ASSERT_EQ(ws.FTermBase->EntryCount(), 1);  // the first project's entries stayed in its file
-  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->TrgtTerm), U("cartouche d’encre"));
+  ASSERT_TRUE(ws.project.FTermBase);
+  ASSERT_EQ(ws.project.FTermBase->EntryCount(), 1);  // the first project's entries stayed in its file
+  EXPECT_EQ(LowerSimple(ws.project.FTermBase->SelectTerm(0)->TrgtTerm), U("cartouche d’encre"));
   Save(*form, second);
   Close(*form);
 
@@ -359,7 +359,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   services_.dialogs->answers.push_back({first});
   form->ui.mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  ASSERT_TRUE(ws.FProjectOpen);
+  ASSERT_TRUE(ws.project.FProjectOpen);
   EXPECT_EQ(Whole(*form), coffee);
   form->ShowPage(form->ui.tsScanFiche);
   EXPECT_EQ(EntryRows(*form), coffeeEntries);
@@ -393,18 +393,18 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
     EXPECT_TRUE(QFileInfo(out + e.file).isFile());
   }
   EXPECT_EQ(BoxTexts(), QStringList{U("Export finished.")});  // the last one, PROMT, writes no entry
-  const int entries = ws.FTermBase->EntryCount();
+  const int entries = ws.project.FTermBase->EntryCount();
   ASSERT_EQ(entries, afterBatch);
   Exchange(*form, form->ui.mnuTerminoImportAll, 3, fields, out + "terms.csv", true);
   EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Import finished: %1 new entries.").arg(entries)});
-  EXPECT_EQ(ws.FTermBase->EntryCount(), 2 * entries);
+  EXPECT_EQ(ws.project.FTermBase->EntryCount(), 2 * entries);
   form->ShowPage(form->ui.tsScanFiche);
   EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->model()->rowCount(), 2 * entries);
 
   // The imported entries are not kept: No to saving.
   services_.boxes->answers = {TModalResult::No};
   form->ui.mnuFermerProjet->trigger();
-  ASSERT_FALSE(ws.FProjectOpen);
+  ASSERT_FALSE(ws.project.FProjectOpen);
   EXPECT_TRUE(form->ui.mnuImportFiles->isEnabled());
 
   // ---- A text memory as the document pair: saved, closed and opened again, its panes hold plain text.
@@ -412,7 +412,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   common::WriteFileBytes(FsPath(memory), kTextMemory);
   Choose({memory}, 2);
   ImportFiles(*form, true, [](TfrmImportFiles& d) { d.btnAddTM->click(); });
-  ASSERT_EQ(ws.FUnitCount, 3) << BoxTexts().join('\n').toStdString();
+  ASSERT_EQ(ws.alignment.FUnitCount(), 3) << BoxTexts().join('\n').toStdString();
   const QString memorySource = form->ui.tsDocuments->strSrceText->toPlainText();
   const QString memoryTarget = form->ui.tsDocuments->strTrgtText->toPlainText();
   EXPECT_TRUE(memorySource.startsWith(U("Switch the kettle off"))) << memorySource.toStdString();
@@ -430,12 +430,12 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   services_.dialogs->answers.push_back({third});
   form->ui.mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  ASSERT_TRUE(ws.FProjectOpen);
+  ASSERT_TRUE(ws.project.FProjectOpen);
   EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), memorySource);
   EXPECT_EQ(form->ui.tsDocuments->strTrgtText->toPlainText(), memoryTarget);
-  EXPECT_FALSE(ws.SourceText.contains(u'{') || ws.SourceText.contains(u'\\'));
+  EXPECT_FALSE(ws.documents.SourceText.contains(u'{') || ws.documents.SourceText.contains(u'\\'));
   EXPECT_EQ(texts(*form), kettle);
-  EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
+  EXPECT_EQ(ws.documents.FSourceDocs, QStringList{memory});
   Close(*form);
 }
 

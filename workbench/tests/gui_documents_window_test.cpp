@@ -20,9 +20,9 @@
 
 #include "common/bitext_html.h"
 #include "test_util.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/documents_support.h"
@@ -75,15 +75,16 @@ QString Viewed(const QStringList& lines) { return lines.isEmpty() ? QString() : 
 
 // The text of unit i's first segment of one side.
 QString UnitText(const TWorkspace& ws, int i, TSide side) {
-  const TAlignedUnit& unit = ws.FUnits.at(static_cast<size_t>(i));
-  const TSegment& seg = side == TSide::Source ? ws.FSourceSegments.at(static_cast<size_t>(unit.FirstSource))
-                                              : ws.FTargetSegments.at(static_cast<size_t>(unit.FirstTarget));
-  return (side == TSide::Source ? ws.SourceText : ws.TargetText).mid(seg.StartPos - 1, seg.Length);
+  const TAlignedUnit& unit = ws.alignment.FUnits().at(static_cast<size_t>(i));
+  const TSegment& seg = side == TSide::Source
+                            ? ws.alignment.FSourceSegments().at(static_cast<size_t>(unit.FirstSource))
+                            : ws.alignment.FTargetSegments().at(static_cast<size_t>(unit.FirstTarget));
+  return (side == TSide::Source ? ws.documents.SourceText : ws.documents.TargetText).mid(seg.StartPos - 1, seg.Length);
 }
 
 QStringList UnitTexts(const TWorkspace& ws, TSide side) {
   QStringList out;
-  for (int i = 0; i < ws.FUnitCount; ++i) out.append(UnitText(ws, i, side));
+  for (int i = 0; i < ws.alignment.FUnitCount(); ++i) out.append(UnitText(ws, i, side));
   return out;
 }
 
@@ -224,22 +225,22 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
   ASSERT_EQ(services_.dialogs->requests.size(), 2u);
   EXPECT_EQ(services_.dialogs->requests[0].title, QStringLiteral("Select Source File(s)"));
   EXPECT_EQ(services_.dialogs->requests[1].title, QStringLiteral("Select Target File(s)"));
-  EXPECT_EQ(ws.FSourceDocs, QStringList{docs_ + "report 2009.docx"});
-  EXPECT_EQ(ws.FTargetDocs, QStringList{docs_ + "rapport 2009.odt"});
+  EXPECT_EQ(ws.documents.FSourceDocs, QStringList{docs_ + "report 2009.docx"});
+  EXPECT_EQ(ws.documents.FTargetDocs, QStringList{docs_ + "rapport 2009.odt"});
   EXPECT_EQ(Page().strSrceText->toPlainText(), Viewed(kSource));
   EXPECT_EQ(Page().strTrgtText->toPlainText(), Viewed(kTarget));
-  EXPECT_EQ(ws.SourceText, Canonical(kSource));
+  EXPECT_EQ(ws.documents.SourceText, Canonical(kSource));
   EXPECT_EQ(Page().lblSrceDoc->text(), Message(msgSourceDocLabel, {"- "}) + "report 2009.docx");
   EXPECT_EQ(Page().lblTrgtDoc->text(), Message(msgTargetDocLabel, {"- "}) + "rapport 2009.odt");
   EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsDocuments);
   EXPECT_FALSE(Page().btnTwinlex->isHidden());  // both panes hold text
-  EXPECT_EQ(ws.FUnitCount, 0);                  // not aligned yet
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);      // not aligned yet
   EXPECT_TRUE(services_.boxes->shown.empty()) << Boxes().join("\n").toStdString();
   ExpectRestored();
 
   // Extract's first step: the real aligner pairs the sentences.
   form.AlignDocuments();
-  ASSERT_EQ(ws.FUnitCount, 3) << Boxes().join("\n").toStdString();
+  ASSERT_EQ(ws.alignment.FUnitCount(), 3) << Boxes().join("\n").toStdString();
   EXPECT_EQ(UnitTexts(ws, TSide::Source), kSource);
   EXPECT_EQ(UnitTexts(ws, TSide::Target), kTarget);
   EXPECT_EQ(Page().strSrceText->toPlainText(), Viewed(kSource));
@@ -257,11 +258,11 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
   EXPECT_EQ(save.defaultExt, QStringLiteral("htm"));
   EXPECT_EQ(save.initialDir, app_);
   EXPECT_EQ(Boxes(), QStringList{Message(msgBitextDone)});
-  EXPECT_EQ(ws.FLastBitextPath, docs_);
+  EXPECT_EQ(ws.folders.FLastBitextPath, docs_);
   EXPECT_EQ(TIniFile(app_ + "Twinex.ini").ReadInteger("Bitext Options", "Format", 0), 4);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   ASSERT_TRUE(Exists(page));
-  const QString alignedSource = ws.SourceText, alignedTarget = ws.TargetText;
+  const QString alignedSource = ws.documents.SourceText, alignedTarget = ws.documents.TargetText;
 
   services_.dialogs->answers.push_back({page});
   Import([](TfrmImportFiles& d) {
@@ -269,11 +270,11 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
     RemoveFirstRow(d.lstTrgtDoc, d.btnDeleteTrgt);
     d.btnAddBT->click();
   });
-  EXPECT_EQ(ws.FBitexts, QStringList{page});
-  EXPECT_TRUE(ws.FSourceDocs.isEmpty());
-  ASSERT_EQ(ws.FUnitCount, 3) << Boxes().join("\n").toStdString();
-  EXPECT_EQ(ws.SourceText, alignedSource);
-  EXPECT_EQ(ws.TargetText, alignedTarget);
+  EXPECT_EQ(ws.documents.FBitexts, QStringList{page});
+  EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty());
+  ASSERT_EQ(ws.alignment.FUnitCount(), 3) << Boxes().join("\n").toStdString();
+  EXPECT_EQ(ws.documents.SourceText, alignedSource);
+  EXPECT_EQ(ws.documents.TargetText, alignedTarget);
   EXPECT_EQ(UnitTexts(ws, TSide::Target), kTarget);
   EXPECT_EQ(Page().strTrgtText->toPlainText(), Viewed(kTarget));
   EXPECT_EQ(Page().lblSrceDoc->text(), Message(msgSourceDocLabel, {"- "}) + "report_BT.HTM");
@@ -292,8 +293,8 @@ TEST_F(DocumentsWindowTest, AMemoryMadeFromAGettextCatalogComesInAsOneUnitPerMes
   Choose({docs_ + "grep-fr.tmx"}, 1);
   Import([](TfrmImportFiles& d) { d.btnAddTM->click(); });
   TWorkspace& ws = form.ws;
-  EXPECT_EQ(ws.FMemories, QStringList{docs_ + "grep-fr.tmx|TMX"});
-  ASSERT_EQ(ws.FUnitCount, 11) << Boxes().join("\n").toStdString();
+  EXPECT_EQ(ws.documents.FMemories, QStringList{docs_ + "grep-fr.tmx|TMX"});
+  ASSERT_EQ(ws.alignment.FUnitCount(), 11) << Boxes().join("\n").toStdString();
   for (int i = 0; i < 11; ++i) {
     EXPECT_EQ(UnitText(ws, i, TSide::Source), messages[static_cast<size_t>(i)].first) << i;
     EXPECT_EQ(UnitText(ws, i, TSide::Target), messages[static_cast<size_t>(i)].second) << i;
@@ -325,22 +326,22 @@ TEST_F(DocumentsWindowTest, PathsTheWorkbenchCannotStoreAreRefusedWhereTheyEnter
     d.btnAddSrceDoc->click();
     d.btnAddTargetDir->click();
   });
-  EXPECT_EQ(form.ws.FSourceDocs, (QStringList{docs_ + "kept.docx", docs_ + " lead.docx"}));
-  EXPECT_EQ(form.ws.FTargetDocs, (QStringList{docs_ + " lead.docx", docs_ + "kept.docx"}));
+  EXPECT_EQ(form.ws.documents.FSourceDocs, (QStringList{docs_ + "kept.docx", docs_ + " lead.docx"}));
+  EXPECT_EQ(form.ws.documents.FTargetDocs, (QStringList{docs_ + " lead.docx", docs_ + "kept.docx"}));
   ASSERT_EQ(Boxes().size(), 2);
   for (const QString& box : Boxes()) EXPECT_EQ(box, Message(msgRefusedPath, {refused.join("\r\n")}));
-  EXPECT_EQ(form.ws.SourceText, QStringLiteral("Kept.\r\nLead.\r\n"));
-  EXPECT_EQ(form.ws.TargetText, QStringLiteral("Lead.\r\nKept.\r\n"));
+  EXPECT_EQ(form.ws.documents.SourceText, QStringLiteral("Kept.\r\nLead.\r\n"));
+  EXPECT_EQ(form.ws.documents.TargetText, QStringLiteral("Lead.\r\nKept.\r\n"));
 
   // The export's save dialog: the folder would go into the options file.
-  form.ws.FUnitCount = 0;
+  form.ws.alignment.SetAlignment(form.ws.alignment.FSourceSegments(), form.ws.alignment.FTargetSegments(), {});
   for (const QString& path : {docs_ + "a|b_BT.htm", docs_ + "new\nline/x.htm"}) {
     services_.boxes->shown.clear();
     services_.dialogs->answers.push_back({path});
     form.ui.mnuExportBitext->trigger();
     EXPECT_EQ(Boxes(), QStringList{Message(msgRefusedPath, {path})});
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(form.ws.FLastBitextPath, app_);
+    EXPECT_EQ(form.ws.folders.FLastBitextPath, app_);
   }
   EXPECT_FALSE(TIniFile(app_ + "Twinex.ini").SectionExists("Bitext Options"));
 }
@@ -353,16 +354,16 @@ TEST_F(DocumentsWindowTest, WhenNoPairSurvivesTheTextsPanesAndUnitsStayAsTheyWer
   const QStringList target = {QStringLiteral(
       "Oui, nous sommes tout à fait d'accord avec cette proposition, qui nous semble raisonnable et juste.")};
   LoadPair(source, target);
-  const QStringList sourceTexts = ws.FSourceTexts;
+  const QStringList sourceTexts = ws.documents.FSourceTexts;
   const QString stored = QString::fromStdString(ReadBytes(sourceTexts.value(0)));
-  ASSERT_EQ(ws.SourceText, Canonical(source));
+  ASSERT_EQ(ws.documents.SourceText, Canonical(source));
 
   form.AlignDocuments();
   EXPECT_EQ(Boxes(), QStringList{Message(msgNoPairSurvives)});
-  EXPECT_EQ(ws.FUnitCount, 0);
-  EXPECT_EQ(ws.FSourceTexts, sourceTexts);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+  EXPECT_EQ(ws.documents.FSourceTexts, sourceTexts);
   EXPECT_EQ(QString::fromStdString(ReadBytes(sourceTexts.value(0))), stored);
-  EXPECT_EQ(ws.SourceText, Canonical(source));
+  EXPECT_EQ(ws.documents.SourceText, Canonical(source));
   EXPECT_EQ(Page().strTrgtText->toPlainText(), Viewed(target));
 
   // A bitext whose only row is implausible: the documents stay in the panes and the labels keep their names.
@@ -372,11 +373,11 @@ TEST_F(DocumentsWindowTest, WhenNoPairSurvivesTheTextsPanesAndUnitsStayAsTheyWer
   services_.dialogs->answers.push_back({page});
   Import([](TfrmImportFiles& d) { d.btnAddBT->click(); });
   EXPECT_EQ(Boxes(), QStringList{Message(msgNoPairSurvives)});
-  EXPECT_EQ(ws.FUnitCount, 0);
-  EXPECT_EQ(ws.SourceText, Canonical(source));
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+  EXPECT_EQ(ws.documents.SourceText, Canonical(source));
   EXPECT_EQ(Page().strSrceText->toPlainText(), Viewed(source));
   EXPECT_EQ(Page().lblSrceDoc->text(), Message(msgSourceDocLabel, {"- "}) + "report 2009.docx");
-  EXPECT_EQ(ws.FSourceTexts.size(), 1);
+  EXPECT_EQ(ws.documents.FSourceTexts.size(), 1);
   ExpectRestored();
 }
 
@@ -419,13 +420,13 @@ TEST_F(DocumentsWindowTest, ErrorsOfTheProgramsAndFilesAreShownAndTheWaitEnds) {
   EXPECT_EQ(Boxes(), QStringList{Message(msgNotAligned)});
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Information);
   EXPECT_FALSE(Exists(docs_ + "none.htm"));
-  EXPECT_EQ(form.ws.FLastBitextPath, docs_);
+  EXPECT_EQ(form.ws.folders.FLastBitextPath, docs_);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 
   TOneToOne units = BuildOneToOneUnits(QStringLiteral("Hello.\r\n"), QStringLiteral("Bonjour.\r\n"));
-  form.ws.SourceText = QStringLiteral("Hello.\r\n");
-  form.ws.TargetText = QStringLiteral("Bonjour.\r\n");
-  form.ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+  form.ws.documents.SourceText = QStringLiteral("Hello.\r\n");
+  form.ws.documents.TargetText = QStringLiteral("Bonjour.\r\n");
+  form.ws.alignment.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
   services_.boxes->shown.clear();
   const QString unwritable = root_ + "missing folder/x.htm";
   services_.dialogs->answers.push_back({unwritable});
@@ -458,8 +459,8 @@ TEST_F(DocumentsWindowTest, TheExtractButtonShowsExactlyWhenBothPanesHoldTextUnl
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.loading << c.projectOpen << c.source << "|" << c.target << c.before);
     Page().btnTwinlex->setVisible(c.before);
-    form.ws.FLoading = c.loading;
-    form.ws.FProjectOpen = c.projectOpen;
+    form.ws.project.FLoading = c.loading;
+    form.ws.project.FProjectOpen = c.projectOpen;
     Page().ShowText(TSide::Source, QString::fromUtf8(c.source));
     Page().ShowText(TSide::Target, QString::fromUtf8(c.target));
     EXPECT_EQ(!Page().btnTwinlex->isHidden(), c.after);

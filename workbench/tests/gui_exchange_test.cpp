@@ -112,9 +112,9 @@ class ExchangeWindowTest : public ::testing::Test {
   // The current entries as "source|target|subject|history", in list order.
   QStringList Records() const {
     QStringList out;
-    if (!form_->ws.FTermBase) return out;
-    for (const TTermLine& line : form_->ws.FTermBase->ListTerms()) {
-      auto r = form_->ws.FTermBase->SelectTerm(line.Id.Id);
+    if (!form_->ws.project.FTermBase) return out;
+    for (const TTermLine& line : form_->ws.project.FTermBase->ListTerms()) {
+      auto r = form_->ws.project.FTermBase->SelectTerm(line.Id.Id);
       out.append(r->SrceTerm + '|' + r->TrgtTerm + '|' + r->Subject + '|' + r->His);
     }
     return out;
@@ -141,7 +141,7 @@ class ExchangeWindowTest : public ::testing::Test {
 };
 
 TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
   // Office documents are read back below; the other files hold the fixture's text.
   struct Case {
     int format;
@@ -192,7 +192,7 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
     EXPECT_EQ(asked.fileName, "TermBase1." + ext);
     EXPECT_EQ(asked.initialDir, startFolder);
     startFolder = out_;
-    EXPECT_EQ(form_->ws.FLastExportPath, out_);
+    EXPECT_EQ(form_->ws.folders.FLastExportPath, out_);
     if (c.format != xfVornex && c.format != xfExcel) {
       EXPECT_EQ(FileBytes(out_ + c.file), Utf16LeFile(testing::FixtureExportText(c.format)));
     }
@@ -240,7 +240,7 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
 }
 
 TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
   // The definition dialog closed with its title-bar button.
   form_->ExportDefinitionDialog().Driver = [](TfrmExportProject& d) { d.close(); };
   Export();
@@ -256,7 +256,7 @@ TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {
 }
 
 TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
   const QString refused[] = {out_ + "a*b.csv", out_ + "a|b.csv", out_ + "a\nb.csv", out_ + "terms.csv ",
                              out_ + "CoSource=x.csv", out_ + QChar(0x2028) + "x.csv"};
   for (const QString& path : refused) {
@@ -269,7 +269,7 @@ TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
     EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
     EXPECT_EQ(services_.boxes->shown[0].text, form_->FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
     EXPECT_TRUE(services_.boxes->shown[0].text.endsWith(path));
-    EXPECT_EQ(form_->ws.FLastExportPath, folder_);
+    EXPECT_EQ(form_->ws.folders.FLastExportPath, folder_);
   }
   EXPECT_TRUE(QDir(out_).isEmpty());
 
@@ -282,12 +282,12 @@ TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
   EXPECT_EQ(Records().size(), 3);
-  EXPECT_FALSE(form_->ws.FLoading);
-  EXPECT_EQ(form_->ws.FLastTerminoImportPath, folder_);
+  EXPECT_FALSE(form_->ws.project.FLoading);
+  EXPECT_EQ(form_->ws.folders.FLastTerminoImportPath, folder_);
 }
 
 TEST_F(ExchangeWindowTest, AnExportReplacesAnExistingFileAtomically) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
   const QString target = out_ + "terms.csv";
   WriteBytes(target, "old");
   // A second name of the old file: a writer that truncated and rewrote the file would change it too.
@@ -306,7 +306,7 @@ TEST_F(ExchangeWindowTest, AnExportReplacesAnExistingFileAtomically) {
   Export();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
-  EXPECT_EQ(form_->ws.FLastExportPath, out_);
+  EXPECT_EQ(form_->ws.folders.FLastExportPath, out_);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -328,8 +328,8 @@ TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
   // The TermBase page is shown with the new list.
   EXPECT_EQ(form_->ui.pcTwinexMain->currentWidget(), form_->ui.tsScanFiche);
   EXPECT_EQ(ListRows(), QStringList({"cat", "dog"}));
-  EXPECT_EQ(form_->ws.FLastTerminoImportPath, out_);
-  EXPECT_FALSE(form_->ws.FLoading);
+  EXPECT_EQ(form_->ws.folders.FLastTerminoImportPath, out_);
+  EXPECT_FALSE(form_->ws.project.FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   Shoot(*form_, "termbase-after-import");
   onDialog_ = nullptr;
@@ -349,7 +349,7 @@ TEST_F(ExchangeWindowTest, ImportOfAMissingFileWarns) {
   Import();
   EXPECT_EQ(BoxTexts(), QStringList({"The file " + out_ + "none.txt does not exist."}));
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
-  EXPECT_FALSE(form_->ws.FLoading);
+  EXPECT_FALSE(form_->ws.project.FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -363,8 +363,8 @@ void AddAwkwardEntry(TSQLTerm& store) {
 }
 
 TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  AddAwkwardEntry(*form_->ws.FTermBase);
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
+  AddAwkwardEntry(*form_->ws.project.FTermBase);
   const std::vector<TRow> definition = {
       {"Source Entry", "S"}, {"Target Entry", "T"}, {"Subject", "Sub"}, {"History", "H"}};
   Define(xfCsv, definition);
@@ -374,7 +374,7 @@ TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
 
   // Emptied (no project open: no question), then read back with the header skipped.
   form_->ui.mnuClearTermino->trigger();
-  EXPECT_FALSE(form_->ws.FTermBase);
+  EXPECT_FALSE(form_->ws.project.FTermBase);
   Define(3, definition, true);
   Answer(out_ + "terms.csv");
   Import();
@@ -385,8 +385,8 @@ TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
 }
 
 TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  AddAwkwardEntry(*form_->ws.FTermBase);
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
+  AddAwkwardEntry(*form_->ws.project.FTermBase);
   const std::vector<TRow> definition = {
       {"Source Entry", "English"}, {"Target Entry", "French"}, {"Subject", "Sub"}, {"History", "His"}};
   Define(xfVornex, definition);
@@ -410,8 +410,8 @@ TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter)
 }
 
 TEST_F(ExchangeWindowTest, EmptyTermBaseAsksOnlyWhileAProjectIsOpen) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  form_->ws.FTermListStale = true;
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FTermListStale = true;
   form_->ShowPage(form_->ui.tsScanFiche);
   WriteBytes(out_ + "one.txt", "<English>owl\r\n");
   Define(1, {{"Source Entry", "English"}});
@@ -419,8 +419,8 @@ TEST_F(ExchangeWindowTest, EmptyTermBaseAsksOnlyWhileAProjectIsOpen) {
   Import();  // fills the list
   ASSERT_EQ(ListRows().size(), 4);
 
-  form_->ws.FProjectOpen = true;
-  form_->ws.FProjectSaved = true;
+  form_->ws.project.FProjectOpen = true;
+  form_->ws.project.FProjectSaved = true;
   services_.boxes->shown.clear();
   services_.boxes->answers = {TModalResult::No};
   form_->ui.mnuClearTermino->trigger();
@@ -430,22 +430,22 @@ TEST_F(ExchangeWindowTest, EmptyTermBaseAsksOnlyWhileAProjectIsOpen) {
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(Records().size(), 4);
   EXPECT_EQ(ListRows().size(), 4);
-  EXPECT_TRUE(form_->ws.FProjectSaved);
+  EXPECT_TRUE(form_->ws.project.FProjectSaved);
 
   services_.boxes->answers = {TModalResult::Yes};
   form_->ui.mnuClearTermino->trigger();
-  EXPECT_FALSE(form_->ws.FTermBase);
+  EXPECT_FALSE(form_->ws.project.FTermBase);
   EXPECT_TRUE(ListRows().isEmpty());
-  EXPECT_EQ(form_->ws.FRecordIndex, -1);
-  EXPECT_FALSE(form_->ws.FProjectSaved);
+  EXPECT_EQ(form_->ws.project.FRecordIndex, -1);
+  EXPECT_FALSE(form_->ws.project.FProjectSaved);
 
   // Without a project: no question.
-  form_->ws.FProjectOpen = false;
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->ws.project.FProjectOpen = false;
+  form_->ws.project.FTermBase = testing::FixtureTermBase();
   services_.boxes->shown.clear();
   form_->ui.mnuClearTermino->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty());
-  EXPECT_FALSE(form_->ws.FTermBase);
+  EXPECT_FALSE(form_->ws.project.FTermBase);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "workbench/core/ini_file.h"
+#include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/frmExportProject.h"
 #include "workbench/tests/support/fake_services.h"
 

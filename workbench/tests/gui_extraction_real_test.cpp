@@ -31,11 +31,11 @@
 
 #include "common/textfile.h"
 #include "test_util.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/context_show.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/frmImportFiles.h"
 #include "workbench/gui/frmTwinex.h"
@@ -153,17 +153,17 @@ class RealExtractionTest : public ::testing::Test {
     common::WriteFileBytes(docx.toStdString(), Docx());
     common::WriteFileBytes(odt.toStdString(), Odt());
     TWorkspace& ws = form_->ws;
-    ws.FSourceDocs = {docx};
-    ws.FTargetDocs = {odt};
+    ws.documents.FSourceDocs = {docx};
+    ws.documents.FTargetDocs = {odt};
     LoadDocuments(ws, form_->DocumentsContext());
-    ASSERT_FALSE(ws.SourceText.isEmpty());
-    ASSERT_FALSE(ws.TargetText.isEmpty());
+    ASSERT_FALSE(ws.documents.SourceText.isEmpty());
+    ASSERT_FALSE(ws.documents.TargetText.isEmpty());
     ASSERT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());  // both documents hold text
     QTest::mouseClick(ui_->tsDocuments->btnTwinlex, Qt::LeftButton);
     QStringList shown;
     for (const auto& box : services_.boxes->shown) shown.append(box.text);
     ASSERT_TRUE(Errors().isEmpty()) << shown.join("\n").toStdString();
-    ASSERT_EQ(form_->ws.FUnitCount, kSentences) << shown.join("\n").toStdString();
+    ASSERT_EQ(form_->ws.alignment.FUnitCount(), kSentences) << shown.join("\n").toStdString();
   }
 
   QStringList Errors() const {
@@ -179,7 +179,7 @@ class RealExtractionTest : public ::testing::Test {
   }
   QString TargetCaption(int row) const {
     const int k = page_->lstTrgtCullaModel->PairAt(row);
-    return k >= 0 ? form_->ws.FPairs.TargetTerm(k) : QString();
+    return k >= 0 ? form_->ws.candidates.FPairs.TargetTerm(k) : QString();
   }
   int RowOf(const char* term) const { return static_cast<int>(SourceCaptions().indexOf(U(term))); }
   void ClickSourceRow(int row) {
@@ -194,7 +194,7 @@ class RealExtractionTest : public ::testing::Test {
   void CloseWithoutSaving() {
     services_.boxes->answers.push_back(TModalResult::No);
     ui_->mnuFermerProjet->trigger();
-    ASSERT_FALSE(form_->ws.FProjectOpen);
+    ASSERT_FALSE(form_->ws.project.FProjectOpen);
   }
   // Files is offered again: the menu and its item are enabled and Ctrl+I opens the import-files dialog.
   void ExpectFilesMenuWorks() {
@@ -231,10 +231,10 @@ class RealExtractionTest : public ::testing::Test {
 TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) {
   LoadAndExtract();
   TWorkspace& ws = form_->ws;
-  EXPECT_EQ(ws.FUnitCount, kSentences);  // one aligned unit per sentence
-  EXPECT_TRUE(ws.FProjectOpen);
-  EXPECT_FALSE(ws.FProjectSaved);
-  EXPECT_FALSE(ws.FLoading);
+  EXPECT_EQ(ws.alignment.FUnitCount(), kSentences);  // one aligned unit per sentence
+  EXPECT_TRUE(ws.project.FProjectOpen);
+  EXPECT_FALSE(ws.project.FProjectSaved);
+  EXPECT_FALSE(ws.project.FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   // Every term found at least twice, by descending occurrences; numbers beside them.
   EXPECT_EQ(SourceCaptions(),
@@ -267,12 +267,12 @@ TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) 
     EXPECT_EQ(page_->lstTrgtCullaModel->data(page_->lstTrgtCullaModel->index(0, 1)).toString(), "100");
     EXPECT_EQ(LowerSimple(page_->txtTrgt->text()), U(pair.target));
     EXPECT_EQ(LowerSimple(page_->txtSrce->currentText()), U(pair.source));
-    const int j = ws.FTargetCandidates.IndexOf(U(pair.target));
+    const int j = ws.candidates.FTargetCandidates.IndexOf(U(pair.target));
     EXPECT_EQ(page_->Label8->text(),
-              Message(msgTargetOccurrences, {QString::number(ws.FTargetCandidates.Unit(j).Occurrences)}));
+              Message(msgTargetOccurrences, {QString::number(ws.candidates.FTargetCandidates.Unit(j).Occurrences)}));
     // Up to five blocks, newest on top; each block's lines hold the two terms.
     const QStringList lines = PaneLines();
-    ASSERT_EQ(lines.size(), 3 * std::min(5, ws.FTargetCandidates.Unit(j).Occurrences)) << pair.source;
+    ASSERT_EQ(lines.size(), 3 * std::min(5, ws.candidates.FTargetCandidates.Unit(j).Occurrences)) << pair.source;
     for (int b = 0; b < lines.size(); b += 3) {
       EXPECT_EQ(lines[b], "[~]");
       EXPECT_TRUE(lines[b + 1].startsWith("[EN] ") && lines[b + 1].contains(U(pair.source), Qt::CaseInsensitive));
@@ -290,7 +290,7 @@ TEST_F(RealExtractionTest, CloseGivesTheFilesMenuBackAfterExtractAndAfterTheBatc
 
   LoadAndExtract();  // the same pair again, in the same window
   RunBatch();
-  ASSERT_TRUE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  ASSERT_TRUE(form_->ws.project.FTermBase && form_->ws.project.FTermBase->EntryCount() > 0);
   ASSERT_FALSE(ui_->mnuFichiers->menuAction()->isEnabled());
   CloseWithoutSaving();
   ExpectFilesMenuWorks();
@@ -304,7 +304,7 @@ TEST_F(RealExtractionTest, TheArrowKeysWalkTheListAndTheTargetsAndContextsFollow
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(page_->SelectedSourceRow(), row);  // exactly one step per key
     const QString term = page_->lstSrceCullaModel->Caption(row);
-    EXPECT_EQ(form_->ws.FPairs.SourceTerm(page_->lstTrgtCullaModel->PairAt(0)), term);
+    EXPECT_EQ(form_->ws.candidates.FPairs.SourceTerm(page_->lstTrgtCullaModel->PairAt(0)), term);
     EXPECT_EQ(page_->lblSrceCulla->text(), Message(msgSourcePosition, {QStringLiteral("%1/5").arg(row + 1)}));
     // The widget shows the model: every highlighted run is drawn in its colour at its place.
     const TContextPane& pane = form_->FContextPane;
@@ -343,9 +343,10 @@ TEST_F(RealExtractionTest, DeleteRemovesTheTermAndEditUndoPutsItBack) {
   EXPECT_EQ(SourceCaptions(), (QStringList{"solar panel", "control unit", "power cable", "steel frame"}));
   EXPECT_EQ(page_->SelectedSourceRow(), 2);  // the row that followed, shown
   EXPECT_EQ(LowerSimple(page_->txtSrce->currentText()), "power cable");
-  EXPECT_EQ(ws.FSourceCandidates.Unit(ws.FSourceCandidates.IndexOf("battery charger")).Occurrences, 0);
-  ASSERT_TRUE(ws.FDeletedDb);
-  EXPECT_EQ(ws.FDeletedDb->FindDelTerm("battery charger", ws.FSourceLang), 1);
+  EXPECT_EQ(
+      ws.candidates.FSourceCandidates.Unit(ws.candidates.FSourceCandidates.IndexOf("battery charger")).Occurrences, 0);
+  ASSERT_TRUE(ws.project.FDeletedDb);
+  EXPECT_EQ(ws.project.FDeletedDb->FindDelTerm("battery charger", ws.documents.FSourceLang), 1);
 
   emit ui_->mnuEdit->aboutToShow();  // the Edit menu opens
   EXPECT_TRUE(ui_->mnuEditUndo->isEnabled());
@@ -355,7 +356,8 @@ TEST_F(RealExtractionTest, DeleteRemovesTheTermAndEditUndoPutsItBack) {
                                            "steel frame"}));
   EXPECT_EQ(page_->SelectedSourceRow(), 2);
   EXPECT_EQ(TargetCaption(0), "chargeur de batterie");
-  EXPECT_EQ(ws.FSourceCandidates.Unit(ws.FSourceCandidates.IndexOf("battery charger")).Occurrences, 4);
+  EXPECT_EQ(
+      ws.candidates.FSourceCandidates.Unit(ws.candidates.FSourceCandidates.IndexOf("battery charger")).Occurrences, 4);
   emit ui_->mnuEdit->aboutToShow();
   EXPECT_FALSE(ui_->mnuEditUndo->isEnabled());  // one level only
   emit ui_->mnuEdit->aboutToHide();
@@ -397,9 +399,9 @@ TEST_F(RealExtractionTest, AFlaggedContextAndEnterMakeATermRecord) {
   EXPECT_EQ(context->document()->findBlockByNumber(5).text(), "+" + line);  // shown at once
 
   QTest::keyClick(page_->lstSrceCulla, Qt::Key_Return);
-  ASSERT_TRUE(ws.FTermBase);
-  ASSERT_EQ(ws.FTermBase->EntryCount(), 1);
-  const auto record = ws.FTermBase->SelectTerm(0);
+  ASSERT_TRUE(ws.project.FTermBase);
+  ASSERT_EQ(ws.project.FTermBase->EntryCount(), 1);
+  const auto record = ws.project.FTermBase->SelectTerm(0);
   ASSERT_TRUE(record);
   EXPECT_EQ(LowerSimple(record->SrceTerm), "steel frame");
   EXPECT_EQ(LowerSimple(record->TrgtTerm), "cadre en acier");
@@ -416,8 +418,9 @@ TEST_F(RealExtractionTest, AFlaggedContextAndEnterMakeATermRecord) {
   EXPECT_EQ(RowOf("steel frame"), -1);
   EXPECT_EQ(page_->SelectedSourceRow(), 0);
   EXPECT_EQ(LowerSimple(page_->txtSrce->currentText()), "solar panel");
-  EXPECT_TRUE(ws.FTermListStale);
-  EXPECT_EQ(ws.FTargetCandidates.Unit(ws.FTargetCandidates.IndexOf("cadre en acier")).TermState, 1);
+  EXPECT_TRUE(ws.project.FTermListStale);
+  EXPECT_EQ(ws.candidates.FTargetCandidates.Unit(ws.candidates.FTargetCandidates.IndexOf("cadre en acier")).TermState,
+            1);
 }
 
 TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
@@ -427,7 +430,7 @@ TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
   bool menusFrozen = true;
   int pumpsInBatch = 0;
   services_.screen->onProcessMessages = [&] {
-    if (!ws.FBatchRunning) return;
+    if (!ws.project.FBatchRunning) return;
     ++pumpsInBatch;
     for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuEdit, ui_->mnuProjets, ui_->mnuTerminology})
       menusFrozen = menusFrozen && !menu->menuAction()->isEnabled();
@@ -440,10 +443,10 @@ TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
   EXPECT_EQ(services_.boxes->shown[0].text, Message(msgBatchStart));
   EXPECT_EQ(services_.boxes->shown[1].kind, TMsgKind::Information);
   EXPECT_EQ(services_.boxes->shown[1].text, Message(msgBatchDone, {"5"}));
-  ASSERT_TRUE(ws.FTermBase);
-  ASSERT_EQ(ws.FTermBase->EntryCount(), 5);
+  ASSERT_TRUE(ws.project.FTermBase);
+  ASSERT_EQ(ws.project.FTermBase->EntryCount(), 5);
   for (int k = 0; k < 5; ++k) {
-    const auto record = ws.FTermBase->SelectTerm(k);
+    const auto record = ws.project.FTermBase->SelectTerm(k);
     ASSERT_TRUE(record);
     const auto pair = std::find_if(std::begin(kPairs), std::end(kPairs),
                                    [&](const TPair& p) { return LowerSimple(record->SrceTerm) == U(p.source); });
@@ -456,7 +459,7 @@ TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
   EXPECT_TRUE(ui_->mnuProjets->menuAction()->isEnabled());
   EXPECT_EQ(ui_->tsTools->txtMaxContext->text(), "5");
   EXPECT_EQ(ui_->tsTools->txtMaxMatch->text(), "5");
-  EXPECT_EQ(ws.FMinMatch, 25);
+  EXPECT_EQ(ws.candidates.FMinMatch, 25);
   EXPECT_TRUE(page_->prBatchFunction->isHidden());
   EXPECT_EQ(page_->SourceRowCount(), 0);  // every row accepted and deleted
   EXPECT_EQ(ui_->pcTwinexMain->currentWidget(), ui_->tsScanFiche);
@@ -469,7 +472,7 @@ TEST_F(RealExtractionTest, EscStopsTheBatch) {
   services_.screen->onProcessMessages = [&] {
     // The user presses Esc while the batch shows its third row.
     // The key goes where the user's keys go: to the control that has the focus, whichever it is.
-    if (ws.FBatchRunning && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3) {
+    if (ws.project.FBatchRunning && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3) {
       QWidget* focus = QApplication::focusWidget();
       QTest::keyClick(focus != nullptr ? focus : static_cast<QWidget*>(form_.get()), Qt::Key_Escape);
     }
@@ -477,14 +480,14 @@ TEST_F(RealExtractionTest, EscStopsTheBatch) {
   RunBatch();
   ASSERT_EQ(services_.boxes->shown.size(), 3u);
   EXPECT_EQ(services_.boxes->shown[1].text, Message(msgBatchStopped));
-  const int stored = ws.FTermBase ? ws.FTermBase->EntryCount() : 0;
+  const int stored = ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0;
   EXPECT_GE(stored, 1);
   EXPECT_LT(stored, 5);
   EXPECT_EQ(services_.boxes->shown[2].text, Message(msgBatchDone, {QString::number(stored)}));
-  EXPECT_FALSE(ws.FBatchRunning);
+  EXPECT_FALSE(ws.project.FBatchRunning);
   EXPECT_EQ(ui_->tsTools->txtMaxContext->text(), "5");
   EXPECT_EQ(ui_->tsTools->txtMaxMatch->text(), "5");
-  EXPECT_EQ(ws.FMinMatch, 25);
+  EXPECT_EQ(ws.candidates.FMinMatch, 25);
   EXPECT_EQ(page_->SourceRowCount(), 5 - stored);
 }
 

@@ -26,9 +26,9 @@
 #include <QTreeView>
 #include <stdexcept>
 
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/gui/candidate_delegate.h"
 #include "workbench/gui/context_pane_view.h"
 #include "workbench/gui/frmTwinex.h"
@@ -75,15 +75,15 @@ class ExtractionPageTest : public ::testing::Test {
                     QString::fromUtf8("Le système de base de données a été restauré depuis la sauvegarde."),
                     QString::fromUtf8("Chaque enregistrement a une clé.")});
     for (const char* term : {"backup", "record", "data base", "server", "data base system"})
-      AddCandidate(ws.FSourceCandidates, ws.SourceText, term);
+      AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, term);
     for (const char* term : {"sauvegarde", "enregistrement", "base de données", "serveur"})
-      AddCandidate(ws.FTargetCandidates, ws.TargetText, QString::fromUtf8(term));
-    ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
-    ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+      AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, QString::fromUtf8(term));
+    ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
+    ui_->tsDocuments->ShowText(TSide::Target, ws.documents.TargetText);
     std::vector<int> rows;
-    for (int i = 0; i < ws.FSourceCandidates.Count(); ++i) rows.push_back(i);
+    for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i) rows.push_back(i);
     page_->lstSrceCullaModel->SetRows(rows);
-    ws.FProjectOpen = true;
+    ws.project.FProjectOpen = true;
     ui_->pcTwinexMain->setTabEnabled(1, true);
     form_->ShowPage(page_);
   }
@@ -137,8 +137,8 @@ TEST_F(ExtractionPageTest, BothListsDrawTheTermBaseStates) {
   };
   const Case cases[] = {{0, QColor(), false}, {1, QColor(0, 128, 0), true}, {2, QColor(128, 0, 128), true}};
   for (const Case& c : cases) {
-    ws.FSourceCandidates.Unit(2).TermState = c.state;
-    ws.FPairs.Unit(page_->lstTrgtCullaModel->PairAt(0)).TargetState = c.state;
+    ws.candidates.FSourceCandidates.Unit(2).TermState = c.state;
+    ws.candidates.FPairs.Unit(page_->lstTrgtCullaModel->PairAt(0)).TargetState = c.state;
     for (QTreeView* list : {page_->lstSrceCulla, page_->lstTrgtCulla}) {
       const QModelIndex index = list->model()->index(list == page_->lstSrceCulla ? 2 : 0, 0);
       QStyleOptionViewItem option;
@@ -164,7 +164,7 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
   EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
 
-  form_->ws.FBatchRunning = true;
+  form_->ws.project.FBatchRunning = true;
   for (Qt::Key key : {Qt::Key_Up, Qt::Key_Delete, Qt::Key_Home, Qt::Key_PageUp}) {
     QTest::keyClick(list, key);
     EXPECT_EQ(page_->SelectedSourceRow(), 4) << key;
@@ -182,12 +182,12 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   // Accept (Enter), Find and a pick among the variants would take or move the row under the batch.
   page_->btnAccepter->setEnabled(true);
   page_->btnAccepter->click();
-  EXPECT_FALSE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  EXPECT_FALSE(form_->ws.project.FTermBase && form_->ws.project.FTermBase->EntryCount() > 0);
   form_->SetSourceBoxText("backup");
   form_->btnFindTextClick();
   form_->txtSrceClick(0);
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
-  form_->ws.FBatchRunning = false;
+  form_->ws.project.FBatchRunning = false;
   QTest::keyClicks(page_->txtTrgt, "s");
   EXPECT_EQ(page_->txtTrgt->text(), "sauvegardes");
 }
@@ -243,7 +243,7 @@ TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {
   TWorkspace& ws = form_->ws;
   QTreeView* list = page_->lstSrceCulla;
   TVariantPopup* variants = page_->txtSrceVariants;
-  auto entries = [&] { return ws.FTermBase ? ws.FTermBase->EntryCount() : 0; };
+  auto entries = [&] { return ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0; };
 
   // Esc closes the list wherever the focus is in the window; nothing else happens.
   ClickSourceRow(2);  // data base, with data base system
@@ -270,8 +270,8 @@ TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Return);
   ASSERT_EQ(entries(), 1);
-  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->SrceTerm), "data base");
-  EXPECT_EQ(LowerSimple(ws.FTermBase->SelectTerm(0)->TrgtTerm), QString::fromUtf8("base de données"));
+  EXPECT_EQ(LowerSimple(ws.project.FTermBase->SelectTerm(0)->SrceTerm), "data base");
+  EXPECT_EQ(LowerSimple(ws.project.FTermBase->SelectTerm(0)->TrgtTerm), QString::fromUtf8("base de données"));
   EXPECT_EQ(page_->SelectedSourceRow(), 2);
   EXPECT_TRUE(variants->DroppedDown());
   // With the focus in the target box, Enter (of the keypad) accepts too.
@@ -315,11 +315,11 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
 
   int nested = 0;
   services_.screen->onProcessMessages = [&] {
-    if (!ws.FSelecting || nested++ > 0) return;
+    if (!ws.project.FSelecting || nested++ > 0) return;
     const int targets = page_->lstTrgtCullaModel->rowCount();
     ASSERT_GT(targets, 0);
     form_->SelectSourceCandidate();
-    EXPECT_TRUE(ws.FSelecting);
+    EXPECT_TRUE(ws.project.FSelecting);
     EXPECT_EQ(form_->FContextPane.Length(), 0);
     EXPECT_EQ(page_->Label7->text(), designed);
     EXPECT_FALSE(page_->Label7->font().bold());
@@ -328,23 +328,23 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
   };
   ClickSourceRow(2);  // data base, with data base system as its variant
   EXPECT_EQ(nested, 1);
-  EXPECT_FALSE(ws.FSelecting);
+  EXPECT_FALSE(ws.project.FSelecting);
   EXPECT_EQ(page_->txtSrce->currentText(), "data base");
 
   services_.screen->onProcessMessages = [&] {
-    if (ws.FSelecting) throw std::runtime_error("pumping failed");
+    if (ws.project.FSelecting) throw std::runtime_error("pumping failed");
   };
   ClickSourceRow(3);
   ClickSourceRow(2);
   ASSERT_FALSE(services_.boxes->shown.empty());
   EXPECT_EQ(services_.boxes->shown.back().text, "pumping failed");
-  EXPECT_FALSE(ws.FSelecting);
+  EXPECT_FALSE(ws.project.FSelecting);
 
   services_.screen->onProcessMessages = nullptr;
   ClickSourceRow(3);  // server: selected and ranked as ever
   EXPECT_EQ(page_->txtSrce->currentText(), "server");
   ASSERT_GT(page_->lstTrgtCullaModel->rowCount(), 0);
-  EXPECT_EQ(ws.FPairs.TargetTerm(page_->lstTrgtCullaModel->PairAt(0)), "serveur");
+  EXPECT_EQ(ws.candidates.FPairs.TargetTerm(page_->lstTrgtCullaModel->PairAt(0)), "serveur");
 }
 
 TEST_F(ExtractionPageTest, APaneSelectionGoesToTheBoxOfItsColourAndStopsAtTheLineEnd) {
@@ -386,17 +386,18 @@ TEST_F(ExtractionPageTest, TheDocumentsToolbarWorksInCanonicalPositions) {
   TWorkspace& ws = form_->ws;
   TDocumentsPage& docs = *ui_->tsDocuments;
   // Slope sync: the caret in the source's third line selects that unit's target segment.
-  const int server = static_cast<int>(ws.SourceText.indexOf("server sends"));
+  const int server = static_cast<int>(ws.documents.SourceText.indexOf("server sends"));
   docs.SelectRange(TSide::Source, server, 0);
   docs.btnSlopeSync->click();
-  const TSegment& target = ws.FTargetSegments[2];
+  const TSegment& target = ws.alignment.FTargetSegments()[2];
   EXPECT_EQ(docs.Selection(TSide::Target), std::make_pair(target.StartPos - 1, target.Length));
-  EXPECT_EQ(docs.strTrgtText->textCursor().selectedText(), ws.TargetText.mid(target.StartPos - 1, target.Length));
-  EXPECT_EQ(docs.Selection(TSide::Source).second, ws.FSourceSegments[2].Length);
+  EXPECT_EQ(docs.strTrgtText->textCursor().selectedText(),
+            ws.documents.TargetText.mid(target.StartPos - 1, target.Length));
+  EXPECT_EQ(docs.Selection(TSide::Source).second, ws.alignment.FSourceSegments()[2].Length);
 
   // A block of the user's own from the two selections, flagged from the start.
   docs.SelectRange(TSide::Source, server, 6);  // "server"
-  docs.SelectRange(TSide::Target, static_cast<int>(ws.TargetText.indexOf("serveur envoie")), 7);
+  docs.SelectRange(TSide::Target, static_cast<int>(ws.documents.TargetText.indexOf("serveur envoie")), 7);
   docs.cmdAddContext->click();
   EXPECT_EQ(ui_->pcTwinexMain->currentWidget(), page_);
   const QStringList lines = form_->FContextPane.Lines();
@@ -416,8 +417,8 @@ TEST_F(ExtractionPageTest, TheDocumentsToolbarWorksInCanonicalPositions) {
   EXPECT_EQ(docs.strTrgtText->textCursor().selectedText(), "serveur");
   // The next occurrence in both documents, as a whole word.
   docs.btnNextContext->click();
-  EXPECT_EQ(docs.Selection(TSide::Source).first, static_cast<int>(ws.SourceText.indexOf("server after")));
-  EXPECT_EQ(docs.Selection(TSide::Target).first, static_cast<int>(ws.TargetText.indexOf("serveur après")));
+  EXPECT_EQ(docs.Selection(TSide::Source).first, static_cast<int>(ws.documents.SourceText.indexOf("server after")));
+  EXPECT_EQ(docs.Selection(TSide::Target).first, static_cast<int>(ws.documents.TargetText.indexOf("serveur après")));
 }
 
 TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
@@ -432,7 +433,7 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   edit->setFocus();
-  form_->ws.FBatchRunning = true;
+  form_->ws.project.FBatchRunning = true;
   // Esc goes down in the dialog, which closes, and comes up in the main window.
   QTest::keyPress(edit, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
@@ -440,12 +441,12 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ASSERT_EQ(QApplication::focusWidget(), page_->lstSrceCulla);
   QTest::keyRelease(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_TRUE(form_->ws.FBatchRunning);
+  EXPECT_TRUE(form_->ws.project.FBatchRunning);
   EXPECT_TRUE(services_.boxes->shown.empty());
   // Pressed and released in the main window, it stops the batch.
   page_->lstSrceCulla->setFocus();
   QTest::keyClick(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_FALSE(form_->ws.FBatchRunning);
+  EXPECT_FALSE(form_->ws.project.FBatchRunning);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
 }
 
@@ -460,8 +461,8 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   ASSERT_EQ(engines.size(), 2u);
   TWorkspace& ws = form_->ws;
   SetAlignedPair(ws, {"The solar panel.", "The solar panel again."}, {"Le panneau solaire.", "Encore."});
-  ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
-  ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+  ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
+  ui_->tsDocuments->ShowText(TSide::Target, ws.documents.TargetText);
   ASSERT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
   // While the source text is scanned, its wait label and bar show and the menus are frozen.
   bool scanning = false, barShown = false, menusFrozen = true;
@@ -484,8 +485,8 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   ASSERT_FALSE(services_.boxes->shown.empty());
   EXPECT_EQ(services_.boxes->shown.back().kind, TMsgKind::Error);
   EXPECT_EQ(services_.boxes->shown.back().text, "Cannot open file fr_stemrules.txt");
-  EXPECT_FALSE(ws.FLoading);
-  EXPECT_FALSE(ws.FProjectOpen);
+  EXPECT_FALSE(ws.project.FLoading);
+  EXPECT_FALSE(ws.project.FProjectOpen);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->tsDocuments->Label10, ui_->tsDocuments->Label11,
                                                      ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
@@ -496,7 +497,7 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   EXPECT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
   EXPECT_EQ(page_->SourceRowCount(), 0);
   EXPECT_TRUE(ui_->tsTools->grpCullaOptions->isEnabled());
-  EXPECT_EQ(ws.FUnitCount, 2);  // the alignment stays
+  EXPECT_EQ(ws.alignment.FUnitCount(), 2);  // the alignment stays
 }
 
 TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
@@ -509,8 +510,8 @@ TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
   Start();
   TWorkspace& ws = form_->ws;
   SetAlignedPair(ws, {"The solar panel."}, {"Le panneau solaire."});
-  ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
-  ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
+  ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
+  ui_->tsDocuments->ShowText(TSide::Target, ws.documents.TargetText);
   bool refused = false;
   engines[0]->duringScan = [&] { refused = !form_->close(); };
   engines[1]->failures["ScanText"] = "stop here";

@@ -143,16 +143,16 @@ TEST_F(ImportFilesDialogTest, OnlyTheTargetListReordersAndOnlyASelectedRowMoves)
 
 TEST_F(ImportFilesDialogTest, ConfirmingReplacesTheListsAndCancellingLeavesNoTrace) {
   TWorkspace ws;
-  ws.FSourceDocs = {dir + "a.doc"};
-  ws.FMemories = {dir + "m.tmx|TMX"};
-  ws.FBitexts = {dir + "x_BT.HTM"};
+  ws.documents.FSourceDocs = {dir + "a.doc"};
+  ws.documents.FMemories = {dir + "m.tmx|TMX"};
+  ws.documents.FBitexts = {dir + "x_BT.HTM"};
   ChooseFiles(*dialogs, {dir + "b.doc"}, 1);
   QTimer::singleShot(0, [&] {
     dialog->btnAddTrgtDoc->click();
     dialog->btnCancel->click();
   });
   EXPECT_FALSE(EditImportFiles(*dialog, ws));
-  EXPECT_TRUE(ws.FTargetDocs.isEmpty());
+  EXPECT_TRUE(ws.documents.FTargetDocs.isEmpty());
 
   // The next showing starts from the workspace's lists again.
   QTimer::singleShot(0, [&] {
@@ -162,9 +162,9 @@ TEST_F(ImportFilesDialogTest, ConfirmingReplacesTheListsAndCancellingLeavesNoTra
     dialog->btnAccept->click();
   });
   EXPECT_TRUE(EditImportFiles(*dialog, ws));
-  EXPECT_EQ(ws.FSourceDocs, (QStringList{dir + "a.doc"}));
-  EXPECT_EQ(ws.FMemories, (QStringList{dir + "m.tmx|TMX"}));
-  EXPECT_TRUE(ws.FBitexts.isEmpty());
+  EXPECT_EQ(ws.documents.FSourceDocs, (QStringList{dir + "a.doc"}));
+  EXPECT_EQ(ws.documents.FMemories, (QStringList{dir + "m.tmx|TMX"}));
+  EXPECT_TRUE(ws.documents.FBitexts.isEmpty());
 }
 
 TEST_F(ImportFilesDialogTest, EachShowingTakesTheInterfaceLanguageOfTheOptions) {

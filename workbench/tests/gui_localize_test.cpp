@@ -19,8 +19,8 @@
 #include <QVBoxLayout>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/ini_file.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/localize_window.h"
 #include "workbench/tests/support/fake_services.h"

@@ -28,8 +28,8 @@
 #include <cstdlib>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/ini_file.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/frmNewEntry.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/gui/localize_window.h"
@@ -45,8 +45,9 @@ class TTestForm : public TfrmTwinex {
   using TfrmTwinex::TfrmTwinex;
   void mnuFermerProjetClick() override {
     ++closeCommands;
-    if (closeAnswer == TModalResult::Yes) ws.FProjectSaved = true, ws.FProjectOpen = false;  // saved, then closed
-    if (closeAnswer == TModalResult::No) ws.FProjectOpen = false;                         // closed unsaved
+    if (closeAnswer == TModalResult::Yes)
+      ws.project.FProjectSaved = true, ws.project.FProjectOpen = false;    // saved, then closed
+    if (closeAnswer == TModalResult::No) ws.project.FProjectOpen = false;  // closed unsaved
   }
   void OpenCommandLineProject(const QString& path) override { opened.append(path); }
   void lstSrceCullaClick() override { ++rowClicks; }
@@ -165,12 +166,12 @@ TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
   EXPECT_TRUE(form->ws.scTrgt.Connected());
   EXPECT_TRUE(form->ws.FSourceEngine && form->ws.FTargetEngine);
   EXPECT_NE(form->ws.FSourceEngine.Get(), form->ws.FTargetEngine.Get());
-  EXPECT_FALSE(form->ws.FProjectOpen);
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_EQ(form->ws.FUnitCount, 0);
-  EXPECT_EQ(form->ws.FUndoIndex, -1);
-  EXPECT_TRUE(form->ws.FTermListStale);
-  EXPECT_TRUE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->ws.project.FProjectOpen);
+  EXPECT_TRUE(form->ws.project.FProjectSaved);
+  EXPECT_EQ(form->ws.alignment.FUnitCount(), 0);
+  EXPECT_EQ(form->ws.candidates.FUndoIndex, -1);
+  EXPECT_TRUE(form->ws.project.FTermListStale);
+  EXPECT_TRUE(form->ws.project.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->opened.isEmpty());
   EXPECT_EQ(services_.screen->cursors.front(), TCursor::HourGlass);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
@@ -248,27 +249,27 @@ TEST_F(MainFormTest, ShutdownTable) {
   for (const Case& c : cases) {
     QFile::remove(folder_ + "Twinex.ini");
     auto form = Start();
-    form->ws.FBatchRunning = c.batch;
-    form->ws.FLoading = c.loading;
-    form->ws.FProjectOpen = c.open;
-    form->ws.FProjectSaved = c.saved;
+    form->ws.project.FBatchRunning = c.batch;
+    form->ws.project.FLoading = c.loading;
+    form->ws.project.FProjectOpen = c.open;
+    form->ws.project.FProjectSaved = c.saved;
     form->closeAnswer = c.answer;
-    form->ws.EnsureTermBase();
+    form->ws.project.EnsureTermBase();
     EXPECT_EQ(form->close(), c.closes) << c.what;
     EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
     EXPECT_EQ(form->closeCommands, c.closeCommands) << c.what;
     EXPECT_EQ(IniExists(), c.closes) << c.what;
-    EXPECT_EQ(form->ws.FDeletedDb->IsOpen(), !c.closes) << c.what;
-    EXPECT_EQ(form->ws.FTermBase == nullptr, c.closes) << c.what;
-    form->ws.FBatchRunning = form->ws.FLoading = false;
-    form->ws.FProjectSaved = true;
+    EXPECT_EQ(form->ws.project.FDeletedDb->IsOpen(), !c.closes) << c.what;
+    EXPECT_EQ(form->ws.project.FTermBase == nullptr, c.closes) << c.what;
+    form->ws.project.FBatchRunning = form->ws.project.FLoading = false;
+    form->ws.project.FProjectSaved = true;
   }
 }
 
 TEST_F(MainFormTest, ClosingWithAStoreThatWasNeverOpened) {
   common::WriteFileBytes((folder_ + "Deleted.db").toStdString(), std::string(2048, 'z'));
   auto form = Start();
-  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->ws.project.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
@@ -294,9 +295,9 @@ TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
   form->ui.tsDocuments->strSrceText->setFocus();
   QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
   EXPECT_TRUE(services_.boxes->shown.empty());
-  form->ws.FBatchRunning = true;
+  form->ws.project.FBatchRunning = true;
   QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
-  EXPECT_FALSE(form->ws.FBatchRunning);
+  EXPECT_FALSE(form->ws.project.FBatchRunning);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   EXPECT_EQ(services_.boxes->shown[0].text, TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgBatchStopped));
@@ -308,7 +309,7 @@ void FillSourceList(TfrmTwinex& form) {
     SemeUnit unit;
     unit.Occurrences = 2;
     unit.Forms = {term};
-    form.ws.FSourceCandidates.Add(term, unit);
+    form.ws.candidates.FSourceCandidates.Add(term, unit);
   }
   form.ui.tsAligner->lstSrceCullaModel->SetRows({0, 1, 2});
   form.ui.pcTwinexMain->setTabEnabled(1, true);
@@ -340,10 +341,10 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(list->currentIndex().row(), 0);
   form->ui.tsAligner->btnMoveNext->setEnabled(true);
-  form->ws.FBatchRunning = true;
+  form->ws.project.FBatchRunning = true;
   form->btnMoveNextClick();
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->ws.FBatchRunning = false;
+  form->ws.project.FBatchRunning = false;
 }
 
 TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
@@ -400,11 +401,11 @@ TEST_F(MainFormTest, ThePageStaysOnExtractionDuringTheBatch) {
   auto form = Start();
   form->ui.pcTwinexMain->setTabEnabled(1, true);
   form->ShowPage(form->ui.tsAligner);
-  form->ws.FBatchRunning = true;
+  form->ws.project.FBatchRunning = true;
   QTabBar* bar = form->ui.pcTwinexMain->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
-  form->ws.FBatchRunning = false;
+  form->ws.project.FBatchRunning = false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsScanFiche);
 }

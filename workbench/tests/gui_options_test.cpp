@@ -16,8 +16,8 @@
 #include <QTest>
 
 #include "common/textfile.h"
-#include "workbench/core/candidate_models.h"
-#include "workbench/core/ini_file.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
@@ -58,16 +58,16 @@ TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {
                        ui.tsTools->txtMinOccBatch})
     boxes << b->text();
   EXPECT_EQ(boxes, (QStringList{"25", "5", "2", "8", "2", "90", "2"}));
-  EXPECT_EQ(form->ws.FMinMatch, 25);
-  EXPECT_EQ(form->ws.FLastOpenSPath, folder_);
-  EXPECT_EQ(form->ws.FVornexPath, dir_.path());
-  EXPECT_EQ(form->ws.FSourceLang, 0);
-  EXPECT_EQ(form->ws.FTargetLang, 1);
+  EXPECT_EQ(form->ws.candidates.FMinMatch, 25);
+  EXPECT_EQ(form->ws.folders.FLastOpenSPath, folder_);
+  EXPECT_EQ(form->ws.folders.FVornexPath, dir_.path());
+  EXPECT_EQ(form->ws.documents.FSourceLang, 0);
+  EXPECT_EQ(form->ws.documents.FTargetLang, 1);
   EXPECT_EQ(ui.tsTools->cmbSrceLang->count(), 8);
   EXPECT_TRUE(QDir(folder_ + "Documents_Warehouse").exists());
   EXPECT_TRUE(QDir(folder_ + "int").exists());
   EXPECT_TRUE(QFile::exists(folder_ + "Deleted.db"));
-  EXPECT_TRUE(form->ws.FDeletedDb && form->ws.FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->ws.project.FDeletedDb && form->ws.project.FDeletedDb->IsOpen());
   EXPECT_EQ(services_.screen->pauses, std::vector<int>{0});
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   EXPECT_TRUE(services_.boxes->shown.empty());
@@ -92,16 +92,16 @@ TEST_F(ToolsPageTest, OptionsFromTheFileAndGuessLanguages) {
   EXPECT_FALSE(ui.tsTools->cmbTrgtLang->isEnabled());
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 4);
   EXPECT_EQ(ui.tsTools->cmbTrgtLang->currentIndex(), 1);  // out of range: the default
-  EXPECT_EQ(form->ws.FSourceLang, 4);
-  EXPECT_EQ(form->ws.FMinMatch, 40);
+  EXPECT_EQ(form->ws.documents.FSourceLang, 4);
+  EXPECT_EQ(form->ws.candidates.FMinMatch, 40);
   EXPECT_EQ(ui.tsTools->txtAttSubject->text(), "Law");
   EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "1");
   ui.tsTools->chkGuessLang->setChecked(false);
   EXPECT_TRUE(ui.tsTools->cmbSrceLang->isEnabled());
   ui.tsTools->txtSeuil->setText("70");
-  EXPECT_EQ(form->ws.FMinMatch, 70);
+  EXPECT_EQ(form->ws.candidates.FMinMatch, 70);
   ui.tsTools->txtSeuil->clear();
-  EXPECT_EQ(form->ws.FMinMatch, 70);  // an emptied box leaves it
+  EXPECT_EQ(form->ws.candidates.FMinMatch, 70);  // an emptied box leaves it
 }
 
 TEST_F(ToolsPageTest, KeyFilterAndPaste) {
@@ -131,7 +131,7 @@ TEST_F(ToolsPageTest, LeavingABoxCorrectsIt) {
   QTest::keyClick(ui.tsTools->txtSeuil, Qt::Key_Tab);
   EXPECT_FALSE(ui.tsTools->txtSeuil->hasFocus());
   EXPECT_EQ(ui.tsTools->txtSeuil->text(), "100");
-  EXPECT_EQ(form->ws.FMinMatch, 100);
+  EXPECT_EQ(form->ws.candidates.FMinMatch, 100);
   Focus(*form, ui.tsTools->txtMaxMatch);
   ui.tsTools->txtMaxMatch->setText("0");
   ui.tsTools->txtMinOcc->setFocus(Qt::MouseFocusReason);
@@ -185,7 +185,7 @@ TEST_F(ToolsPageTest, ToolsPageShowAndHide) {
   EXPECT_FALSE(ui.tsTools->btnOkBatch->isEnabled());  // no source candidates
   SemeUnit unit;
   unit.Occurrences = 2;
-  form->ws.FSourceCandidates.Add("term", unit);
+  form->ws.candidates.FSourceCandidates.Add("term", unit);
   ui.tsAligner->lstSrceCullaModel->SetRows({0});
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
@@ -208,8 +208,8 @@ TEST_F(ToolsPageTest, WithoutLocalizeIniTheLanguageBoxesKeepTheirItems) {
   auto form = Start();
   EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
   EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->ws.FSourceLang, 7);
-  EXPECT_EQ(form->ws.FTargetLang, 6);
+  EXPECT_EQ(form->ws.documents.FSourceLang, 7);
+  EXPECT_EQ(form->ws.documents.FTargetLang, 6);
   EXPECT_EQ(form->ui.pcTwinexMain->tabText(0), "&Documents");  // designed captions
 }
 
@@ -223,7 +223,7 @@ TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
   EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
   EXPECT_EQ(form->ui.tsTools->cmbSrceLang->itemText(0), "Inglese");
   EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->ws.FSourceLang, 7);
+  EXPECT_EQ(form->ws.documents.FSourceLang, 7);
   EXPECT_EQ(form->LanguageName(7), "");  // the name itself stays empty beyond the message's lines
 }
 
@@ -239,14 +239,14 @@ TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgramOnlyWhenItIsThere) {
 
 TEST_F(ToolsPageTest, TheTermBaseIsMadeOnFirstUseAndReleasedAtClose) {
   auto form = Start();
-  EXPECT_EQ(form->ws.FTermBase, nullptr);
+  EXPECT_EQ(form->ws.project.FTermBase, nullptr);
   TTermRecord r(0, 1);
   r.SrceTerm = "a";
-  EXPECT_EQ(form->ws.EnsureTermBase().InsertTerm(r), 0);
-  EXPECT_EQ(&form->ws.EnsureTermBase(), form->ws.FTermBase.get());
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 1);
+  EXPECT_EQ(form->ws.project.EnsureTermBase().InsertTerm(r), 0);
+  EXPECT_EQ(&form->ws.project.EnsureTermBase(), form->ws.project.FTermBase.get());
+  EXPECT_EQ(form->ws.project.FTermBase->EntryCount(), 1);
   EXPECT_TRUE(form->close());
-  EXPECT_EQ(form->ws.FTermBase, nullptr);
+  EXPECT_EQ(form->ws.project.FTermBase, nullptr);
 }
 
 TEST_F(ToolsPageTest, SmallScreenWarnsOnceAndStartsNormally) {
@@ -291,17 +291,17 @@ TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {
   auto form = Start();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].text, "error 1");
-  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->ws.project.FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
 TEST_F(ToolsPageTest, CloseIsRefusedWhileTheBatchRuns) {
   auto form = Start();
-  form->ws.FBatchRunning = true;
+  form->ws.project.FBatchRunning = true;
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
-  form->ws.FBatchRunning = false;
+  form->ws.project.FBatchRunning = false;
   EXPECT_TRUE(form->close());
 }
 

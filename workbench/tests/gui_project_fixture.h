@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "common/textfile.h"
-#include "workbench/core/aligned_text.h"
-#include "workbench/core/converter_run.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/tagged_block.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
@@ -51,8 +51,8 @@ inline TTermRecord Record(const QString& source, const QString& target) {
 // The rows of the term base's table, every version of every entry counted.
 inline int StoredRows(TfrmTwinex& form) {
   int n = 0;
-  form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
-    n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
+  form.ws.project.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
+    n = form.ws.project.FTermBase->Binding().ColumnInt(s, 0);
     return false;
   });
   return n;
@@ -110,20 +110,20 @@ class ProjectWindowTest : public ::testing::Test {
   // open with unsaved changes, as Extract leaves it.
   void FillProject(TProjectForm& form) {
     TWorkspace& ws = form.ws;
-    ws.FSourceDocs = {WriteDocument(QStringLiteral("report.txt"), sourceLines_)};
-    ws.FTargetDocs = {WriteDocument(QStringLiteral("rapport.txt"), targetLines_)};
+    ws.documents.FSourceDocs = {WriteDocument(QStringLiteral("report.txt"), sourceLines_)};
+    ws.documents.FTargetDocs = {WriteDocument(QStringLiteral("rapport.txt"), targetLines_)};
     ShowTexts(form, Canonical(sourceLines_), Canonical(targetLines_));
-    ws.FSourceTexts = {WriteWarehouseText(QStringLiteral("report.txt"), ws.SourceText)};
-    ws.FTargetTexts = {WriteWarehouseText(QStringLiteral("rapport.txt"), ws.TargetText)};
+    ws.documents.FSourceTexts = {WriteWarehouseText(QStringLiteral("report.txt"), ws.documents.SourceText)};
+    ws.documents.FTargetTexts = {WriteWarehouseText(QStringLiteral("rapport.txt"), ws.documents.TargetText)};
     AddTables(form);
   }
 
   // The panes and the canonical texts, as the documents operations show them.
   static void ShowTexts(TfrmTwinex& form, const QString& source, const QString& target) {
-    form.ws.SourceText = source;
-    form.ws.TargetText = target;
-    form.ws.FSourceLength = static_cast<int>(source.size()) + 1;
-    form.ws.FTargetLength = static_cast<int>(target.size()) + 1;
+    form.ws.documents.SourceText = source;
+    form.ws.documents.TargetText = target;
+    form.ws.documents.FSourceLength = static_cast<int>(source.size()) + 1;
+    form.ws.documents.FTargetLength = static_cast<int>(target.size()) + 1;
     form.ui.tsDocuments->ShowText(TSide::Source, source);
     form.ui.tsDocuments->ShowText(TSide::Target, target);
   }
@@ -131,18 +131,21 @@ class ProjectWindowTest : public ::testing::Test {
   // Units, candidates and records over the texts shown, as Extract and Accept leave them.
   static void AddTables(TfrmTwinex& form) {
     TWorkspace& ws = form.ws;
-    ws.FSourceLength = static_cast<int>(ws.SourceText.size()) + 1;
-    ws.FTargetLength = static_cast<int>(ws.TargetText.size()) + 1;
-    TOneToOne units = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
-    ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+    ws.documents.FSourceLength = static_cast<int>(ws.documents.SourceText.size()) + 1;
+    ws.documents.FTargetLength = static_cast<int>(ws.documents.TargetText.size()) + 1;
+    TOneToOne units = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
+    ws.alignment.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
     auto at = [](const QString& text, const char* term) { return static_cast<int>(text.indexOf(term)) + 1; };
-    ws.FSourceCandidates.Add("data link", Candidate(1, {at(ws.SourceText, "data link")}, {"data", "link"}));
-    ws.FSourceCandidates.Add("file transfer", Candidate(1, {at(ws.SourceText, "file transfer")}, {"file", "transfer"}));
-    ws.FSourceCandidates.Add("removed term", Candidate(0, {}, {"remov", "term"}));  // removed from the list
-    ws.FTargetCandidates.Add("liaison de données",
-                             Candidate(1, {at(ws.TargetText, "liaison de données")}, {"liaison", "donné"}));
-    ws.FTargetCandidates.Add("transfert de fichier",
-                             Candidate(1, {at(ws.TargetText, "transfert de fichier")}, {"transfert", "fichier"}));
+    ws.candidates.FSourceCandidates.Add("data link",
+                                        Candidate(1, {at(ws.documents.SourceText, "data link")}, {"data", "link"}));
+    ws.candidates.FSourceCandidates.Add(
+        "file transfer", Candidate(1, {at(ws.documents.SourceText, "file transfer")}, {"file", "transfer"}));
+    ws.candidates.FSourceCandidates.Add("removed term", Candidate(0, {}, {"remov", "term"}));  // removed from the list
+    ws.candidates.FTargetCandidates.Add(
+        "liaison de données", Candidate(1, {at(ws.documents.TargetText, "liaison de données")}, {"liaison", "donné"}));
+    ws.candidates.FTargetCandidates.Add(
+        "transfert de fichier",
+        Candidate(1, {at(ws.documents.TargetText, "transfert de fichier")}, {"transfert", "fichier"}));
     TTermRecord first = Record("file transfer", "transfert de fichier");
     first.Subject = "IT";
     first.SrceCtx = " * Start the file transfer.";
@@ -150,15 +153,15 @@ class ProjectWindowTest : public ::testing::Test {
     first.SrcePath = "report.txt";
     first.TrgtPath = "rapport.txt";
     first.His = "Ann 2009/04/30";
-    ws.EnsureTermBase().InsertTerm(first);
-    ws.FTermBase->InsertTerm(Record("data link", "liaison de données"));
+    ws.project.EnsureTermBase().InsertTerm(first);
+    ws.project.FTermBase->InsertTerm(Record("data link", "liaison de données"));
     // Accepting the pairs marked their candidates as entries of the term base.
-    for (TCandidateList* l : {&ws.FSourceCandidates, &ws.FTargetCandidates})
+    for (TCandidateList* l : {&ws.candidates.FSourceCandidates, &ws.candidates.FTargetCandidates})
       for (int i = 0; i < l->Count(); ++i) l->Unit(i).TermState = l->Unit(i).Occurrences > 0 ? 1 : 0;
-    ws.FTermListStale = true;
+    ws.project.FTermListStale = true;
     form.ShowSourceCandidates({0, 1});
-    ws.FProjectOpen = true;
-    ws.FProjectSaved = false;
+    ws.project.FProjectOpen = true;
+    ws.project.FProjectSaved = false;
   }
 
   // Everything a project shows or holds, one line each, to compare a window before saving and after reopening.
@@ -166,16 +169,17 @@ class ProjectWindowTest : public ::testing::Test {
     const TWorkspace& ws = form.ws;
     QStringList d;
     d << "source pane: " + form.ui.tsDocuments->strSrceText->toPlainText()
-      << "target pane: " + form.ui.tsDocuments->strTrgtText->toPlainText() << "source text: " + ws.SourceText
-      << "target text: " + ws.TargetText << "docs: " + ws.FSourceDocs.join('|') + " / " + ws.FTargetDocs.join('|')
-      << QStringLiteral("lengths: %1 %2").arg(ws.FSourceLength).arg(ws.FTargetLength);
+      << "target pane: " + form.ui.tsDocuments->strTrgtText->toPlainText() << "source text: " + ws.documents.SourceText
+      << "target text: " + ws.documents.TargetText
+      << "docs: " + ws.documents.FSourceDocs.join('|') + " / " + ws.documents.FTargetDocs.join('|')
+      << QStringLiteral("lengths: %1 %2").arg(ws.documents.FSourceLength).arg(ws.documents.FTargetLength);
     const QAbstractItemModel* list = form.ui.tsAligner->lstSrceCulla->model();
     for (int r = 0; r < list->rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < list->columnCount(); ++c) cells << list->index(r, c).data().toString();
       d << "row: " + cells.join('|');
     }
-    for (const TCandidateList* l : {&ws.FSourceCandidates, &ws.FTargetCandidates})
+    for (const TCandidateList* l : {&ws.candidates.FSourceCandidates, &ws.candidates.FTargetCandidates})
       for (int i = 0; i < l->Count(); ++i) {
         const SemeUnit& u = l->Unit(i);
         QStringList positions;
@@ -186,13 +190,13 @@ class ProjectWindowTest : public ::testing::Test {
                  .arg(positions.join(','), u.Forms.join(','))
                  .arg(u.TermState);
       }
-    for (const TAlignedUnit& u : ws.FUnits)
+    for (const TAlignedUnit& u : ws.alignment.FUnits())
       d << QStringLiteral("unit: %1 %2 %3 %4").arg(u.FirstSource).arg(u.FirstTarget).arg(u.ExtraSource).arg(u.ExtraTarget);
-    for (const TSegmentTable* t : {&ws.FSourceSegments, &ws.FTargetSegments})
+    for (const TSegmentTable* t : {&ws.alignment.FSourceSegments(), &ws.alignment.FTargetSegments()})
       for (const TSegment& s : *t) d << QStringLiteral("segment: %1 %2 %3").arg(s.StartPos).arg(s.EndPos).arg(s.Length);
-    if (ws.FTermBase) {
+    if (ws.project.FTermBase) {
       QStringList block;
-      DumpTaggedLines(*ws.FTermBase, block);
+      DumpTaggedLines(*ws.project.FTermBase, block);
       d << "records: " + block.join(u'\n');
     }
     return d.join(u'\n').toStdString();

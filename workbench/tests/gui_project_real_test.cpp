@@ -22,11 +22,11 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/bitext_export.h"
-#include "workbench/core/documents.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/gui/record_card_view.h"
 #include "workbench/tests/gui_real_session.h"
 
@@ -79,12 +79,12 @@ class RealProjectTest : public testing::RealSessionTest {
   // The documents converted into the Documents page and extracted with the Extract button.
   void LoadAndExtract(TProjectForm& form) {
     TWorkspace& ws = form.ws;
-    ws.FSourceDocs = {WriteDocument("manual.txt", kManual)};
-    ws.FTargetDocs = {WriteDocument("manuel.txt", kManuel)};
+    ws.documents.FSourceDocs = {WriteDocument("manual.txt", kManual)};
+    ws.documents.FTargetDocs = {WriteDocument("manuel.txt", kManuel)};
     LoadDocuments(ws, form.DocumentsContext());
     ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
     QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
-    ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(ws.alignment.FUnitCount(), kManual.size()) << BoxTexts().join('\n').toStdString();
     ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
   }
 };
@@ -97,15 +97,15 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
     LoadAndExtract(*form);
     Accept(*form, "brewing unit");
     Accept(*form, "water tank");
-    ASSERT_TRUE(form->ws.FTermBase);
-    ASSERT_EQ(form->ws.FTermBase->EntryCount(), 2) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(form->ws.project.FTermBase);
+    ASSERT_EQ(form->ws.project.FTermBase->EntryCount(), 2) << BoxTexts().join('\n').toStdString();
     // The list goes back to its first row after an accept; the pane, boxes and target list follow it.
     ASSERT_EQ(form->ui.tsAligner->SelectedSourceRow(), 0);
-    EXPECT_FALSE(form->ws.FProjectSaved);
+    EXPECT_FALSE(form->ws.project.FProjectSaved);
 
     services_.dialogs->answers = {{path}};
     form->ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(form->ws.project.FProjectSaved) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - saved.pst");
     state = Kept(*form);
     EXPECT_NE(state.find("candidate: water tank 0 [] "), std::string::npos);  // accepted: no longer listed
@@ -127,9 +127,9 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
   // Both panes, both lists, the context of the first row, the units, candidates, segments and the two records.
   EXPECT_EQ(Kept(*form), state);
-  EXPECT_EQ(form->ws.FSourceLength, form->ws.SourceText.size() + 1);
+  EXPECT_EQ(form->ws.documents.FSourceLength, form->ws.documents.SourceText.size() + 1);
   EXPECT_EQ(Shows(*form), shown);
-  EXPECT_TRUE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->ws.project.FProjectSaved);
   // Loaded and written again, the file is the same to the byte.
   const QString again = folder_ + "again.pst";
   SaveProject(form->ws, again);
@@ -159,27 +159,27 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(subject->text(), "Coffee machines");
   EXPECT_EQ(StoredRows(*form), stored + 1);
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 2);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_EQ(form->ws.project.FTermBase->EntryCount(), 2);
+  EXPECT_FALSE(form->ws.project.FProjectSaved);
   QTest::mouseClick(page.btnNext, Qt::LeftButton);
   QTest::mouseClick(page.btnPrev, Qt::LeftButton);
   EXPECT_EQ(form->cardView->ValueLabel(F::His)->text(), history + " Bob 2009/05/01");
   const auto id = page.lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt();
-  const auto record = form->ws.FTermBase->SelectTerm(id);
+  const auto record = form->ws.project.FTermBase->SelectTerm(id);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Subject, "Coffee machines");
   EXPECT_EQ(record->His, history + " Bob 2009/05/01");
 
   // The edit reaches the project: saved and opened again, the entry holds it.
   form->ui.mnuSaveProject->trigger();
-  ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+  ASSERT_TRUE(form->ws.project.FProjectSaved) << BoxTexts().join('\n').toStdString();
   auto other = Start();
   services_.dialogs->answers = {{path}};
   other->ui.mnuOuvrirProjet->trigger();
-  ASSERT_TRUE(other->ws.FTermBase);
+  ASSERT_TRUE(other->ws.project.FTermBase);
   bool found = false;
-  for (const TTermLine& line : other->ws.FTermBase->ListTerms()) {
-    const auto r = other->ws.FTermBase->SelectTerm(line.Id.Id);
+  for (const TTermLine& line : other->ws.project.FTermBase->ListTerms()) {
+    const auto r = other->ws.project.FTermBase->SelectTerm(line.Id.Id);
     if (r && LowerSimple(r->SrceTerm) == "brewing unit") {
       found = true;
       EXPECT_EQ(r->Subject, "Coffee machines");
@@ -193,12 +193,12 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   form->ui.mnuFermerProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   const TWorkspace& ws = form->ws;
-  EXPECT_FALSE(ws.FProjectOpen);
-  EXPECT_EQ(ws.FTermBase, nullptr);
-  EXPECT_TRUE(ws.SourceText.isEmpty() && ws.TargetText.isEmpty());
-  EXPECT_TRUE(ws.FSourceDocs.isEmpty() && ws.FSourceTexts.isEmpty());
-  EXPECT_EQ(ws.FUnitCount, 0);
-  EXPECT_TRUE(ws.FSourceCandidates.IsEmpty() && ws.FTargetCandidates.IsEmpty());
+  EXPECT_FALSE(ws.project.FProjectOpen);
+  EXPECT_EQ(ws.project.FTermBase, nullptr);
+  EXPECT_TRUE(ws.documents.SourceText.isEmpty() && ws.documents.TargetText.isEmpty());
+  EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty() && ws.documents.FSourceTexts.isEmpty());
+  EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+  EXPECT_TRUE(ws.candidates.FSourceCandidates.IsEmpty() && ws.candidates.FTargetCandidates.IsEmpty());
   EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().isEmpty());
   EXPECT_TRUE(form->ui.tsDocuments->strTrgtText->toPlainText().isEmpty());
   EXPECT_EQ(form->ui.tsAligner->SourceRowCount(), 0);
@@ -220,32 +220,32 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
   const QString path = folder_ + "memory.pst";
   auto form = StartActive();
   TWorkspace& ws = form->ws;
-  ws.FMemories = {memory + "|Trados"};
+  ws.documents.FMemories = {memory + "|Trados"};
   ImportChosenFiles(ws, form->DocumentsContext());
-  ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
-  ASSERT_EQ(ws.SourceText, Canonical(kManual));
+  ASSERT_EQ(ws.alignment.FUnitCount(), kManual.size()) << BoxTexts().join('\n').toStdString();
+  ASSERT_EQ(ws.documents.SourceText, Canonical(kManual));
   QTest::mouseClick(form->ui.tsDocuments->btnTwinlex, Qt::LeftButton);
   ASSERT_GT(form->ui.tsAligner->SourceRowCount(), 2) << BoxTexts().join('\n').toStdString();
   QTreeView* list = form->ui.tsAligner->lstSrceCulla;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
   services_.dialogs->answers = {{path}};
   form->ui.mnuSaveProject->trigger();
-  ASSERT_TRUE(ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+  ASSERT_TRUE(ws.project.FProjectSaved) << BoxTexts().join('\n').toStdString();
   const std::string state = Kept(*form), shown = Shows(*form);
   const std::vector<common::BitextRow> rows = BitextRows(ws);
   ASSERT_EQ(rows.size(), static_cast<size_t>(kManual.size()));
   EXPECT_EQ(rows[0].source, ToU16(kManual[0]));
   form->ui.mnuFermerProjet->trigger();
-  ASSERT_FALSE(ws.FProjectOpen);
+  ASSERT_FALSE(ws.project.FProjectOpen);
 
   services_.dialogs->answers = {{path}};
   form->ui.mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  ASSERT_TRUE(ws.FProjectOpen);
-  EXPECT_TRUE(ws.FProjectSaved);
+  ASSERT_TRUE(ws.project.FProjectOpen);
+  EXPECT_TRUE(ws.project.FProjectSaved);
   EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), kManual.join('\n') + '\n');
   // The memory's path comes back as the document of each side, as a project file lists it.
-  EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
+  EXPECT_EQ(ws.documents.FSourceDocs, QStringList{memory});
   auto withoutDocs = [](const std::string& kept) {
     QStringList lines = QString::fromStdString(kept).split(u'\n');
     lines.removeIf([](const QString& l) { return l.startsWith("docs: "); });
@@ -290,16 +290,16 @@ TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) 
   services_.dialogs->answers = {{path}};
   form->ui.mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  ASSERT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.SourceText.contains("SECRET"));
-  EXPECT_EQ(form->ws.SourceText, Canonical(kManual));
-  for (const QStringList* texts : {&form->ws.FSourceTexts, &form->ws.FTargetTexts}) {
+  ASSERT_TRUE(form->ws.project.FProjectOpen);
+  EXPECT_FALSE(form->ws.documents.SourceText.contains("SECRET"));
+  EXPECT_EQ(form->ws.documents.SourceText, Canonical(kManual));
+  for (const QStringList* texts : {&form->ws.documents.FSourceTexts, &form->ws.documents.FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse())) << texts->front().toStdString();
   }
   // Extract over the opened documents: the aligned texts are written into the warehouse.
   form->btnTwinlexClick();
-  EXPECT_EQ(form->ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+  EXPECT_EQ(form->ws.alignment.FUnitCount(), kManual.size()) << BoxTexts().join('\n').toStdString();
   EXPECT_GT(form->ui.tsAligner->SourceRowCount(), 0);
   std::string bytes;
   common::ReadFileBytes(FsPath(sentinel), bytes);

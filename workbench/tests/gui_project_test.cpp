@@ -17,10 +17,10 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/documents.h"
-#include "workbench/core/localize.h"
-#include "workbench/core/project_file.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/gui_project_fixture.h"
 
 namespace twinlex {
@@ -55,16 +55,17 @@ class ProjectMenuTest : public ProjectWindowTest {
   // The state of the window and of the working state after Close (or before any project).
   void ExpectClosed(const TfrmTwinex& form) {
     const TWorkspace& ws = form.ws;
-    EXPECT_FALSE(ws.FProjectOpen);
-    EXPECT_TRUE(ws.FProjectSaved);
-    EXPECT_TRUE(ws.FProjectPath.isEmpty());
-    EXPECT_EQ(ws.FTermBase, nullptr);
-    EXPECT_TRUE(ws.FSourceDocs.isEmpty() && ws.FTargetDocs.isEmpty() && ws.FSourceTexts.isEmpty());
-    EXPECT_TRUE(ws.SourceText.isEmpty() && ws.TargetText.isEmpty());
-    EXPECT_EQ(ws.FUnitCount, 0);
-    EXPECT_EQ(ws.FSourceSegCount, 0);
-    EXPECT_TRUE(ws.FSourceCandidates.IsEmpty() && ws.FTargetCandidates.IsEmpty());
-    EXPECT_TRUE(ws.FTermListStale);
+    EXPECT_FALSE(ws.project.FProjectOpen);
+    EXPECT_TRUE(ws.project.FProjectSaved);
+    EXPECT_TRUE(ws.project.FProjectPath.isEmpty());
+    EXPECT_EQ(ws.project.FTermBase, nullptr);
+    EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty() && ws.documents.FTargetDocs.isEmpty() &&
+                ws.documents.FSourceTexts.isEmpty());
+    EXPECT_TRUE(ws.documents.SourceText.isEmpty() && ws.documents.TargetText.isEmpty());
+    EXPECT_EQ(ws.alignment.FUnitCount(), 0);
+    EXPECT_EQ(ws.alignment.FSourceSegCount(), 0);
+    EXPECT_TRUE(ws.candidates.FSourceCandidates.IsEmpty() && ws.candidates.FTargetCandidates.IsEmpty());
+    EXPECT_TRUE(ws.project.FTermListStale);
     EXPECT_TRUE(form.ui.tsDocuments->strSrceText->toPlainText().isEmpty());
     EXPECT_TRUE(form.ui.tsDocuments->strTrgtText->toPlainText().isEmpty());
     EXPECT_EQ(form.ui.tsAligner->SourceRowCount(), 0);
@@ -96,9 +97,9 @@ class ProjectMenuTest : public ProjectWindowTest {
   // The window with the project at path opened and saved.
   void ExpectOpened(const TProjectForm& form, const QString& path) {
     const TWorkspace& ws = form.ws;
-    EXPECT_TRUE(ws.FProjectOpen);
-    EXPECT_EQ(ws.FProjectPath, path);
-    EXPECT_EQ(ws.FLastOpenProPath, folder_);
+    EXPECT_TRUE(ws.project.FProjectOpen);
+    EXPECT_EQ(ws.project.FProjectPath, path);
+    EXPECT_EQ(ws.folders.FLastOpenProPath, folder_);
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009 - " + FileNameOf(path));
     EXPECT_EQ(form.ui.StatusPanels[0]->text(), FileNameOf(path));
     EXPECT_EQ(form.ui.StatusPanels[1]->text(), form.ui.tsTools->cmbSrceLang->currentText() + " -> " +
@@ -126,7 +127,7 @@ class ProjectMenuTest : public ProjectWindowTest {
     ASSERT_FALSE(form.rowClicks.isEmpty());
     EXPECT_EQ(form.rowClicks.back(), 0);
     EXPECT_EQ(form.ui.tsAligner->SelectedSourceRow(), 0);
-    EXPECT_TRUE(ws.FTermListStale);
+    EXPECT_TRUE(ws.project.FTermListStale);
   }
 };
 
@@ -145,9 +146,9 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
     EXPECT_EQ(asked.filter, Message(*form, msgProjectFilter));
     EXPECT_EQ(asked.fileName, "Project1");
     EXPECT_EQ(asked.defaultExt, "pst");
-    EXPECT_TRUE(form->ws.FProjectSaved);
-    EXPECT_EQ(form->ws.FProjectPath, path);
-    EXPECT_EQ(form->ws.FLastSavePath, folder_);
+    EXPECT_TRUE(form->ws.project.FProjectSaved);
+    EXPECT_EQ(form->ws.project.FProjectPath, path);
+    EXPECT_EQ(form->ws.folders.FLastSavePath, folder_);
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - work.pst");
     EXPECT_EQ(form->ui.StatusPanels[0]->text(), "work.pst");
     before = Describe(*form);
@@ -165,9 +166,9 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
     EXPECT_EQ(services_.dialogs->requests.back().title, Message(*form, msgOpenProjectTitle));
     EXPECT_EQ(Describe(*form), before);
     ExpectOpened(*form, path);
-    EXPECT_TRUE(form->ws.FProjectSaved);
+    EXPECT_TRUE(form->ws.project.FProjectSaved);
     EXPECT_TRUE(form->ui.tsAligner->btnMoveNext->isEnabled());
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_FALSE(form->ws.project.FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
     // The TermBase page lists the records read back.
     form->ShowPage(form->ui.tsScanFiche);
@@ -178,8 +179,8 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(Describe(*form), before);
   ExpectOpened(*form, path);
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_FALSE(form->ws.FLoading);
+  EXPECT_TRUE(form->ws.project.FProjectSaved);
+  EXPECT_FALSE(form->ws.project.FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -193,8 +194,8 @@ TEST_F(ProjectMenuTest, SaveAsksBeforeReplacingAFileAndACancelledDialogLeavesThe
   form->ui.mnuSaveProject->trigger();
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
   EXPECT_TRUE(form->ui.StatusPanels[0]->text().isEmpty());
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->ws.project.FProjectOpen);
+  EXPECT_FALSE(form->ws.project.FProjectSaved);
 
   services_.dialogs->answers = {{path}};
   services_.boxes->answers = {TModalResult::No};
@@ -204,15 +205,15 @@ TEST_F(ProjectMenuTest, SaveAsksBeforeReplacingAFileAndACancelledDialogLeavesThe
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgOverwrite, {path}));
   EXPECT_EQ(ReadBytes(path), "old project");
-  EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->ws.project.FProjectPath.isEmpty());
+  EXPECT_FALSE(form->ws.project.FProjectSaved);
 
   services_.dialogs->answers = {{path}};
   services_.boxes->answers = {TModalResult::Yes};
   form->ui.mnuSaveProject->trigger();
   EXPECT_EQ(ReadBytes(path).substr(0, 16), Utf16Lines({"Source="}).substr(0, 16));
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_EQ(form->ws.FProjectPath, path);
+  EXPECT_TRUE(form->ws.project.FProjectSaved);
+  EXPECT_EQ(form->ws.project.FProjectPath, path);
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - old.pst");
 
   // Saved: the Save shortcut does nothing. Changed again: Save writes to the project's file without asking.
@@ -220,7 +221,7 @@ TEST_F(ProjectMenuTest, SaveAsksBeforeReplacingAFileAndACancelledDialogLeavesThe
   QFile::remove(path);
   form->ui.mnuSaveProject->trigger();
   EXPECT_FALSE(QFile::exists(path));
-  form->ws.FProjectSaved = false;
+  form->ws.project.FProjectSaved = false;
   form->ui.mnuSaveProject->trigger();
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(services_.dialogs->requests.size(), requests);
@@ -235,8 +236,8 @@ TEST_F(ProjectMenuTest, APathTheProjectFileCannotHoldIsRefused) {
   form->ui.mnuSaveProject->trigger();
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(BoxTexts(), QStringList{Message(*form, msgRefusedPath, {path})});
-  EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->ws.project.FProjectPath.isEmpty());
+  EXPECT_FALSE(form->ws.project.FProjectSaved);
 }
 
 TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
@@ -271,10 +272,10 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
     if (c.closed) {
       ExpectClosed(*form);
     } else {
-      EXPECT_TRUE(form->ws.FProjectOpen);
-      EXPECT_FALSE(form->ws.FProjectSaved);
-      EXPECT_NE(form->ws.FTermBase, nullptr);
-      EXPECT_EQ(form->ws.SourceText, Canonical(sourceLines_));
+      EXPECT_TRUE(form->ws.project.FProjectOpen);
+      EXPECT_FALSE(form->ws.project.FProjectSaved);
+      EXPECT_NE(form->ws.project.FTermBase, nullptr);
+      EXPECT_EQ(form->ws.documents.SourceText, Canonical(sourceLines_));
       EXPECT_FALSE(form->ui.tsDocuments->strSrceText->toPlainText().isEmpty());
       EXPECT_EQ(form->ui.tsAligner->SourceRowCount(), 2);
     }
@@ -284,11 +285,11 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
 TEST_F(ProjectMenuTest, CloseDoesNothingWhileTheBatchRunsAndTheWindowAsksThroughIt) {
   auto form = Start();
   FillProject(*form);
-  form->ws.FBatchRunning = true;
+  form->ws.project.FBatchRunning = true;
   form->ui.mnuFermerProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty());
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  form->ws.FBatchRunning = false;
+  EXPECT_TRUE(form->ws.project.FProjectOpen);
+  form->ws.project.FBatchRunning = false;
 
   // Closing the window with unsaved changes asks through Close: Cancel keeps it open, No lets it close.
   services_.boxes->answers = {TModalResult::Cancel};
@@ -296,7 +297,7 @@ TEST_F(ProjectMenuTest, CloseDoesNothingWhileTheBatchRunsAndTheWindowAsksThrough
   EXPECT_EQ(services_.boxes->shown.size(), 1u);
   services_.boxes->answers = {TModalResult::No};
   EXPECT_TRUE(form->close());
-  EXPECT_FALSE(form->ws.FProjectOpen);
+  EXPECT_FALSE(form->ws.project.FProjectOpen);
 }
 
 TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
@@ -313,8 +314,8 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
   };
   for (const State& s : states) {
     SCOPED_TRACE(s.name);
-    form->ws.FProjectOpen = s.open;
-    form->ws.FProjectSaved = s.saved;
+    form->ws.project.FProjectOpen = s.open;
+    form->ws.project.FProjectSaved = s.saved;
     emit form->ui.mnuProjets->aboutToShow();
     EXPECT_EQ(form->ui.mnuOuvrirProjet->isEnabled(), s.openItem);
     EXPECT_EQ(form->ui.mnuFermerProjet->isEnabled(), s.closeItem);
@@ -335,9 +336,11 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
   for (const Terminology& t : {Terminology{"nothing", false, false}, Terminology{"project", true, false},
                                Terminology{"term base", false, true}}) {
     SCOPED_TRACE(t.name);
-    form->ws.FProjectOpen = t.open;
-    if (t.termBase) form->ws.EnsureTermBase();
-    else form->ws.ReleaseTermBase();
+    form->ws.project.FProjectOpen = t.open;
+    if (t.termBase)
+      form->ws.project.EnsureTermBase();
+    else
+      form->ws.project.ReleaseTermBase();
     emit form->ui.mnuTerminology->aboutToShow();
     EXPECT_EQ(form->ui.mnuExportBitext->isEnabled(), t.open);
     EXPECT_EQ(form->ui.mnuClearTermino->isEnabled(), t.termBase);
@@ -348,26 +351,26 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
 
 TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   TWorkspace other;
-  other.FAppDir = folder_;
-  other.EnsureTermBase().InsertTerm(Record("alpha", "alpha fr"));
-  other.FTermBase->InsertTerm(Record("beta", "bêta"));
+  other.folders.FAppDir = folder_;
+  other.project.EnsureTermBase().InsertTerm(Record("alpha", "alpha fr"));
+  other.project.FTermBase->InsertTerm(Record("beta", "bêta"));
   const QString otherPath = folder_ + "other.pst";
   SaveProject(other, otherPath);
 
   auto form = Start();
-  form->ws.EnsureTermBase().InsertTerm(Record("own", "propre"));
+  form->ws.project.EnsureTermBase().InsertTerm(Record("own", "propre"));
   services_.dialogs->answers = {{otherPath}};
   form->ui.mnuTerminoImport->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(services_.dialogs->requests.back().title, Message(*form, msgImportTwinlexTitle));
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 3);
+  EXPECT_EQ(form->ws.project.FTermBase->EntryCount(), 3);
   EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsScanFiche);
   EXPECT_EQ(ListTerms(*form), (QStringList{"alpha", "beta", "own"}));
-  EXPECT_EQ(form->ws.FLastTerminoImportPath, folder_);
+  EXPECT_EQ(form->ws.folders.FLastTerminoImportPath, folder_);
   EXPECT_TRUE(form->ui.tsDocuments->Label10->isHidden());
-  EXPECT_FALSE(form->ws.FLoading);
+  EXPECT_FALSE(form->ws.project.FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
-  EXPECT_TRUE(form->ws.FProjectSaved);  // importing does not change the project's saved state
+  EXPECT_TRUE(form->ws.project.FProjectSaved);  // importing does not change the project's saved state
 
   // Twice: every entry twice.
   services_.dialogs->answers = {{otherPath}};
@@ -382,7 +385,7 @@ TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   form->ui.mnuTerminoImport->trigger();
   EXPECT_EQ(BoxTexts(), (QStringList{Message(*form, msgNoSourceEquals),
                                      Message(*form, msgFileMissing, {folder_ + "gone.pst"})}));
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 5);
+  EXPECT_EQ(form->ws.project.FTermBase->EntryCount(), 5);
 }
 
 TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
@@ -414,7 +417,7 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
     services_ = testing::TFakeServices{};
     auto form = Start();
     // Documents already imported, no project open yet.
-    form->ws.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
+    form->ws.documents.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
     ShowTexts(*form, Canonical(sourceLines_), Canonical(targetLines_));
     const std::string before = Describe(*form);
     const QString path = folder_ + "bad.pst";
@@ -430,13 +433,13 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
       EXPECT_TRUE(services_.boxes->shown[0].text.contains("Project file")) << BoxTexts()[0].toStdString();
     }
     EXPECT_EQ(Describe(*form), before);
-    EXPECT_FALSE(form->ws.FProjectOpen);
-    EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
+    EXPECT_FALSE(form->ws.project.FProjectOpen);
+    EXPECT_TRUE(form->ws.project.FProjectPath.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
     EXPECT_FALSE(form->ui.pcTwinexMain->isTabEnabled(1));
     for (QMenu* menu : {form->ui.mnuProjets, form->ui.mnuFichiers, form->ui.mnuEdit}) EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(form->ui.mnuImportFiles->isEnabled());
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_FALSE(form->ws.project.FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }
@@ -467,10 +470,10 @@ TEST_F(ProjectMenuTest, TheCommandLineOpensOnlyAnExistingPstFile) {
                                      ? QStringList{Message(*form, msgFileMissing, {c.argument})}
                                      : QStringList{Message(*form, c.message)};
     EXPECT_EQ(BoxTexts(), expected);
-    EXPECT_FALSE(form->ws.FProjectOpen);
+    EXPECT_FALSE(form->ws.project.FProjectOpen);
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
     EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_FALSE(form->ws.project.FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }
@@ -487,17 +490,17 @@ TEST_F(ProjectMenuTest, MissingConvertedTextsAreMadeAgainByTheRealConverter) {
   QStringList oldTexts;
   {
     auto form = Start();
-    form->ws.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
-    form->ws.FTargetDocs = {WriteDocument("rapport.txt", targetLines_)};
+    form->ws.documents.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
+    form->ws.documents.FTargetDocs = {WriteDocument("rapport.txt", targetLines_)};
     LoadDocuments(form->ws, form->DocumentsContext());
-    ASSERT_EQ(form->ws.SourceText, Canonical(sourceLines_)) << BoxTexts().join('\n').toStdString();
-    ASSERT_EQ(form->ws.TargetText, Canonical(targetLines_));
+    ASSERT_EQ(form->ws.documents.SourceText, Canonical(sourceLines_)) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(form->ws.documents.TargetText, Canonical(targetLines_));
     AddTables(*form);
     services_.dialogs->answers = {{path}};
     form->ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form->ws.FProjectSaved);
+    ASSERT_TRUE(form->ws.project.FProjectSaved);
     before = Describe(*form);
-    oldTexts = form->ws.FSourceTexts + form->ws.FTargetTexts;
+    oldTexts = form->ws.documents.FSourceTexts + form->ws.documents.FTargetTexts;
   }
   ASSERT_EQ(oldTexts.size(), 2);
   for (const QString& text : oldTexts) ASSERT_TRUE(QFile::remove(text));
@@ -507,9 +510,9 @@ TEST_F(ProjectMenuTest, MissingConvertedTextsAreMadeAgainByTheRealConverter) {
   form->ui.mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(Describe(*form), before);
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.FProjectSaved);  // texts made again: the project has changed
-  for (const QStringList* texts : {&form->ws.FSourceTexts, &form->ws.FTargetTexts}) {
+  EXPECT_TRUE(form->ws.project.FProjectOpen);
+  EXPECT_FALSE(form->ws.project.FProjectSaved);  // texts made again: the project has changed
+  for (const QStringList* texts : {&form->ws.documents.FSourceTexts, &form->ws.documents.FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse()));
     EXPECT_EQ(ReadBytes(texts->front()).substr(0, 2), "\xFF\xFE");

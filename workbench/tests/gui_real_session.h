@@ -15,8 +15,8 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/record_card.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/tests/gui_project_fixture.h"
 
 namespace twinlex::testing {

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 
-#include "workbench/core/localize.h"
-#include "workbench/core/record_card.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/termbase/record_card.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/record_card_view.h"
 #include "workbench/tests/gui_project_fixture.h"
 
@@ -34,8 +34,8 @@ class RecordCardTest : public ProjectWindowTest {
  protected:
   std::unique_ptr<TProjectForm> StartWith(const std::vector<TTermRecord>& records) {
     auto form = Start();
-    for (const TTermRecord& r : records) form->ws.EnsureTermBase().InsertTerm(r);
-    form->ws.FTermListStale = true;
+    for (const TTermRecord& r : records) form->ws.project.EnsureTermBase().InsertTerm(r);
+    form->ws.project.FTermListStale = true;
     form->ui.tsTools->txtAttTranslator->setText("Ann");
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
@@ -53,8 +53,8 @@ class RecordCardTest : public ProjectWindowTest {
   static QLabel* Caption(const TfrmTwinex& form, F field) { return form.cardView->CaptionLabel(field); }
   // The current entry with that source term, read from the term base.
   static std::unique_ptr<TTermRecord> Current(TfrmTwinex& form, const QString& source) {
-    for (const TTermLine& line : form.ws.FTermBase->ListTerms())
-      if (line.Term == source) return form.ws.FTermBase->SelectTerm(line.Id.Id);
+    for (const TTermLine& line : form.ws.project.FTermBase->ListTerms())
+      if (line.Term == source) return form.ws.project.FTermBase->SelectTerm(line.Id.Id);
     return nullptr;
   }
   static void MouseMove(QWidget* w) {
@@ -85,7 +85,7 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(Rows(*form), (QStringList{"Apple", "banana", "Cherry"}));
   EXPECT_EQ(Selected(*form), 0);
   EXPECT_TRUE(page.lstAllFiche->hasFocus());
-  EXPECT_FALSE(form->ws.FTermListStale);
+  EXPECT_FALSE(form->ws.project.FTermListStale);
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 1, 3));
   const std::pair<F, const char*> shown[] = {
       {F::SrceTerm, "Apple"},  {F::TrgtTerm, "pomme"},       {F::Subject, "Fruit"},
@@ -125,17 +125,18 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 3, 3));
 
   // Without the stale flag the list is not read again; leaving the page remembers the row.
-  form->ws.FTermBase->InsertTerm(Record("Date", "datte"));
+  form->ws.project.FTermBase->InsertTerm(Record("Date", "datte"));
   form->ShowPage(form->ui.tsDocuments);
-  EXPECT_EQ(form->ws.FRecordIndex, 2);
+  EXPECT_EQ(form->ws.project.FRecordIndex, 2);
   form->ShowPage(form->ui.tsScanFiche);
   EXPECT_EQ(Rows(*form), (QStringList{"Apple", "banana", "Cherry"}));
   EXPECT_EQ(Selected(*form), 2);
 
   // Stale, over a shorter list: the remembered row is beyond the end, the last row is selected.
-  for (const char* gone : {"Apple", "banana", "Cherry"}) form->ws.FTermBase->DeleteTerm(Current(*form, gone)->Id);
-  form->ws.FTermListStale = true;
-  form->ws.FRecordIndex = 2;
+  for (const char* gone : {"Apple", "banana", "Cherry"})
+    form->ws.project.FTermBase->DeleteTerm(Current(*form, gone)->Id);
+  form->ws.project.FTermListStale = true;
+  form->ws.project.FRecordIndex = 2;
   form->tsScanFicheShow();
   EXPECT_EQ(Rows(*form), QStringList{"Date"});
   EXPECT_EQ(Shown(*form, F::SrceTerm), "Date");
@@ -152,9 +153,9 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
   EXPECT_FALSE(page.lstAllFiche->isEnabled());
   EXPECT_FALSE(page.txtGoTo->isEnabled());
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 0, 0));
-  EXPECT_TRUE(form->ws.FTermListStale);
+  EXPECT_TRUE(form->ws.project.FTermListStale);
 
-  form->ws.EnsureTermBase().InsertTerm(Record("first", "premier"));
+  form->ws.project.EnsureTermBase().InsertTerm(Record("first", "premier"));
   form->tsScanFicheShow();
   EXPECT_FALSE(page.ScrollBox1->isHidden());
   EXPECT_TRUE(page.lstAllFiche->isEnabled());
@@ -165,7 +166,7 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
 TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
   auto form = StartWith({Apple(), Record("banana", "banane"), Record("Cherry", "cerise")});
   TTermBasePage& page = *form->ui.tsScanFiche;
-  form->ws.FProjectSaved = true;
+  form->ws.project.FProjectSaved = true;
   page.txtGoTo->setText("b");
   services_.boxes->answers = {TModalResult::No};
   QTest::mouseClick(page.btnSuppriFiche, Qt::LeftButton);
@@ -174,7 +175,7 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgDeleteEntry));
   EXPECT_EQ(Rows(*form).size(), 3);
-  EXPECT_TRUE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->ws.project.FProjectSaved);
 
   struct Step {
     const char* select;
@@ -191,7 +192,7 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
     page.txtGoTo->setText(QString::fromUtf8(s.select));
     services_.boxes->answers = {TModalResult::Yes};
     QTest::mouseClick(page.btnSuppriFiche, Qt::LeftButton);
-    EXPECT_FALSE(form->ws.FProjectSaved);
+    EXPECT_FALSE(form->ws.project.FProjectSaved);
     if (s.shown != nullptr) {
       EXPECT_EQ(Rows(*form), s.rows);
       EXPECT_EQ(Shown(*form, F::SrceTerm), s.shown);
@@ -201,9 +202,9 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
       EXPECT_TRUE(page.btnSuppriFiche->isHidden());
       EXPECT_FALSE(page.lstAllFiche->isEnabled());
     }
-    form->ws.FProjectSaved = true;
+    form->ws.project.FProjectSaved = true;
   }
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 0);
+  EXPECT_EQ(form->ws.project.FTermBase->EntryCount(), 0);
 }
 
 TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
@@ -211,9 +212,9 @@ TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
   const QString source = "First line.\r\nDie Stra\u00DFe TERM hier.\r\n";
   const QString target = "Une ligne.\r\nLe Terme est ici.\r\n";
   ShowTexts(*form, source, target);
-  form->ws.EnsureTermBase().InsertTerm(Record("term", "terme"));
-  form->ws.FTermBase->InsertTerm(Record("absent", "manque"));
-  form->ws.FTermListStale = true;
+  form->ws.project.EnsureTermBase().InsertTerm(Record("term", "terme"));
+  form->ws.project.FTermBase->InsertTerm(Record("absent", "manque"));
+  form->ws.project.FTermListStale = true;
   form->ShowPage(form->ui.tsScanFiche);
   TTermBasePage& page = *form->ui.tsScanFiche;
   TDocumentsPage& docs = *form->ui.tsDocuments;
@@ -275,10 +276,10 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
 
   // While a load runs, the background does not put the labels back to rest.
   MouseMove(caption);
-  form->ws.FLoading = true;
+  form->ws.project.FLoading = true;
   MouseMove(form->ui.tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), green);
-  form->ws.FLoading = false;
+  form->ws.project.FLoading = false;
   MouseMove(form->ui.tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), black);
 }
@@ -288,7 +289,7 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   services_.today = [&today] { return today; };
   auto form = StartWith({Apple(), Record("banana", "banane")});
   TTermBasePage& page = *form->ui.tsScanFiche;
-  form->ws.FProjectSaved = true;
+  form->ws.project.FProjectSaved = true;
   QLabel* subject = form->cardView->ValueLabel(F::Subject);
   auto* subjectEditor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::Subject));
   ASSERT_NE(subjectEditor, nullptr);
@@ -311,7 +312,7 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   EXPECT_EQ(Shown(*form, F::His), apple->His);  // shown again after the first change
   EXPECT_EQ(StoredRows(*form), 3);              // the superseded version is kept
   EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt(), apple->Id);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_FALSE(form->ws.project.FProjectSaved);
 
   // A click on a caption label opens the same editor. A second change: a new version, no second stamp.
   QTest::mouseClick(Caption(*form, F::Domain), Qt::LeftButton);

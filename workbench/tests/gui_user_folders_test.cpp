@@ -66,8 +66,8 @@ TEST_F(UserFoldersTest, WhatTheWindowWritesGoesToTheUserFoldersAndNeverBesideThe
   EXPECT_TRUE(QFileInfo(folders_.data + "Deleted.db").isFile());
   EXPECT_EQ(QFile(folders_.config.chopped(1)).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
   // The converter's work folder and folder: the work folder and the program folder.
-  EXPECT_EQ(form->ws.FMonvornPath, folders_.work.chopped(1));
-  EXPECT_EQ(form->ws.FVornexPath, folders_.program.chopped(1));
+  EXPECT_EQ(form->ws.folders.FMonvornPath, folders_.work.chopped(1));
+  EXPECT_EQ(form->ws.folders.FVornexPath, folders_.program.chopped(1));
   EXPECT_TRUE(form->FormClose());
   EXPECT_TRUE(QFileInfo(folders_.config + "Twinex.ini").isFile());
   EXPECT_EQ(ProgramFolder(), QStringList{"Localize.ini"});
@@ -107,8 +107,8 @@ TEST_F(UserFoldersTest, DialogsStartInTheDocumentsFolderUntilAFolderIsRemembered
     form->mnuCreateBitextClick();      // cancelled
     ASSERT_EQ(services_.dialogs->requests.size(), 2u);
     for (const TFileDialogRequest& r : services_.dialogs->requests) EXPECT_EQ(r.initialDir, folders_.documents);
-    EXPECT_EQ(form->ws.StartDir(form->ws.FLastExportPath), folders_.documents);
-    EXPECT_EQ(form->ws.FLastOpenProPath, folders_.documents);
+    EXPECT_EQ(form->ws.folders.StartDir(form->ws.folders.FLastExportPath), folders_.documents);
+    EXPECT_EQ(form->ws.folders.FLastOpenProPath, folders_.documents);
   }
   services_.dialogs->requests.clear();
   Write(folders_.config + "Twinex.ini", "[PathOption]\r\nLastSavePath=/srv/projects/\r\nLastBitextPath=/srv/b/\r\n");

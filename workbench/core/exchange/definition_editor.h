@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "workbench/core/exchange/definitions.h"
-#include "workbench/core/ini_file.h"
+#include "workbench/core/settings/ini_file.h"
 
 namespace twinlex {
 

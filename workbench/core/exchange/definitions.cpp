@@ -3,7 +3,7 @@
 #include <map>
 
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 
@@ -79,7 +79,7 @@ void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefiniti
 }
 
 namespace {
-// Writes the items of the chosen rows and installs them into the store through add.
+// Writes the items of the chosen rows and installs them into the field lists through add.
 template <typename Add>
 void InstallRows(TIniFile& ini, const QString& section, const TDefinitionChoice& choice, Add add) {
   for (size_t i = 0; i < choice.Rows.size(); ++i) {
@@ -89,27 +89,29 @@ void InstallRows(TIniFile& ini, const QString& section, const TDefinitionChoice&
 }
 }  // namespace
 
-bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace) {
+bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
+                          TExchangeFieldLists& lists) {
   if (choice.Format < 0) return false;
   WriteHead(ini, kExportFilterSection, choice);
   if (choice.Rows.empty()) return choice.Format == xfWinAlign || choice.Format == xfPromt;
-  TSQLTerm& store = workspace.EnsureTermBase();
-  store.ClearExportFields();
-  store.ExportFormat = choice.Format;
+  workspace.project.EnsureTermBase();
+  lists.ClearExportFields();
+  lists.ExportFormat = choice.Format;
   InstallRows(ini, kExportFilterSection, choice,
-              [&](const QString& name, const QString& tag) { store.AddExportField(name, tag); });
+              [&](const QString& name, const QString& tag) { lists.AddExportField(name, tag); });
   return true;
 }
 
-bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace) {
+bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
+                          TExchangeFieldLists& lists) {
   if (choice.Format < 0) return true;
   WriteHead(ini, kImportFilterSection, choice);
   if (choice.Rows.empty()) return true;
-  TSQLTerm& store = workspace.EnsureTermBase();
-  store.ClearImportFields();
-  store.ImportFormat = choice.Format;
+  workspace.project.EnsureTermBase();
+  lists.ClearImportFields();
+  lists.ImportFormat = choice.Format;
   InstallRows(ini, kImportFilterSection, choice,
-              [&](const QString& name, const QString& tag) { store.AddImportField(name, tag); });
+              [&](const QString& name, const QString& tag) { lists.AddImportField(name, tag); });
   return true;
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "workbench/core/ini_file.h"
-#include "workbench/core/term_base.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/exchange/field_lists.h"
 
 namespace twinlex {
 
@@ -49,12 +49,14 @@ struct TDefinitionChoice {
 void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefinitionChoice& choice);
 
 // After the dialog closed with OK (a cancelled dialog writes nothing and returns false): writes "Format",
-// "Header", "Count" and the items of "Export Filter" and installs ExportFormat and ExportFields into the term
-// base (created when missing). True when there is something to export: a format with at least one field, or
-// format 6 or 7, which need no field.
-bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace);
+// "Header", "Count" and the items of "Export Filter", installs ExportFormat and ExportFields into lists and
+// creates the term base when missing. True when there is something to export: a format with at least one field,
+// or format 6 or 7, which need no field.
+bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
+                          TExchangeFieldLists& lists);
 // The same for "Import Filter" (ImportFormat, ImportFields, installed only when rows were chosen); true
 // whenever the dialog was closed with OK.
-bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace);
+bool EditImportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
+                          TExchangeFieldLists& lists);
 
 }  // namespace twinlex

@@ -6,7 +6,7 @@
 
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 
@@ -60,7 +60,7 @@ TExchangeFileRequest SaveRequest(IExchangeWindow& window, const TWorkspace& ws, 
   TExchangeFileRequest r;
   r.Title = choice.TitleMessage != 0 ? Message(window, choice.TitleMessage) : QString();
   r.Filter = Message(window, choice.FilterMessage);
-  r.InitialDir = ws.StartDir(ws.FLastExportPath);
+  r.InitialDir = ws.folders.StartDir(ws.folders.FLastExportPath);
   r.DefaultExt = choice.DefaultExt;
   r.FileName = choice.FileName;
   return r;
@@ -72,7 +72,7 @@ int ExportFixedFormat(TWorkspace& ws, IExchangeWindow& window, int format) {
   if (path.isEmpty() || !PathAccepted(window, path)) return -1;
   TBusy busy(window);
   MakeTermBaseWriter(format)->Write(path, TExportContext{});
-  ws.FLastExportPath = FolderOf(path);
+  ws.folders.FLastExportPath = FolderOf(path);
   busy.End();
   window.ShowBox(TExchangeBox::Plain, Message(window, msgWinAlignPromtDone));
   return 0;
@@ -82,7 +82,8 @@ int ExportFixedFormat(TWorkspace& ws, IExchangeWindow& window, int format) {
 
 int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
   const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(true);
-  if (!choice || !EditExportDefinition(ini, *choice, ws)) return -1;
+  TExchangeFieldLists lists;
+  if (!choice || !EditExportDefinition(ini, *choice, ws, lists)) return -1;
 
   const int format = ini.ReadInteger(kExportFilterSection, QStringLiteral("Format"), -1);
   if (format == -1) return -1;
@@ -92,17 +93,17 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   std::unique_ptr<TTermBaseWriter> writer = MakeTermBaseWriter(format);
   if (!writer) return -1;
 
-  TSQLTerm& store = ws.EnsureTermBase();
-  store.ClearExportFields();
-  store.ExportFormat = format;
+  TSQLTerm& store = ws.project.EnsureTermBase();
+  lists.ClearExportFields();
+  lists.ExportFormat = format;
   for (const ExportDefPair& item : ReadDefinitionItems(ini, kExportFilterSection, count))
-    store.AddExportField(item.FieldName, item.FieldTag);
+    lists.AddExportField(item.FieldName, item.FieldTag);
 
   const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
   if (path.isEmpty() || !PathAccepted(window, path)) return -1;
   TBusy busy(window);
-  const int counter = writer->Write(path, TExportContext{&store, TempFolderOf(env), env.Office});
-  ws.FLastExportPath = FolderOf(path);
+  const int counter = writer->Write(path, TExportContext{&store, TempFolderOf(env), env.Office, lists.ExportFields});
+  ws.folders.FLastExportPath = FolderOf(path);
   busy.End();
   window.ShowBox(TExchangeBox::Information,
                  Message(window, msgExportDone, {QString::number(counter), QStringLiteral("0")}));
@@ -111,21 +112,22 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
 
 int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env) {
   const std::optional<TDefinitionChoice> choice = window.RunDefinitionDialog(false);
-  if (!choice || !EditImportDefinition(ini, *choice, ws)) return -1;
+  TExchangeFieldLists lists;
+  if (!choice || !EditImportDefinition(ini, *choice, ws, lists)) return -1;
 
   const int format = ini.ReadInteger(kImportFilterSection, QStringLiteral("Format"), -1);
   if (format == -1) return -1;
   const int count = ini.ReadInteger(kImportFilterSection, QStringLiteral("Count"), 0);
   if (count == 0) return -1;
-  TSQLTerm& store = ws.EnsureTermBase();
-  store.ClearImportFields();
-  store.ImportFormat = format;
+  TSQLTerm& store = ws.project.EnsureTermBase();
+  lists.ClearImportFields();
+  lists.ImportFormat = format;
   for (const ExportDefPair& item : ReadDefinitionItems(ini, kImportFilterSection, count))
-    store.AddImportField(item.FieldName, item.FieldTag);
+    lists.AddImportField(item.FieldName, item.FieldTag);
 
   TExchangeFileRequest request;
   request.Title = Message(window, msgImportTitle);
-  request.InitialDir = ws.FLastTerminoImportPath;
+  request.InitialDir = ws.folders.FLastTerminoImportPath;
   switch (format) {
     case 0: request.Filter = QStringLiteral("HTML|*.htm"); break;
     case 1: request.Filter = QStringLiteral("MultiTerm 5.5|*.txt"); break;
@@ -136,7 +138,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   const QString path = window.AskOpenFile(request);
   if (path.isEmpty()) return -1;
 
-  TBusy busy(window, &ws.FLoading);
+  TBusy busy(window, &ws.project.FLoading);
   if (!QFileInfo(path).isFile()) {
     busy.EndCursor();
     window.ShowBox(TExchangeBox::Warning, Message(window, msgFileMissing, {path}));
@@ -144,19 +146,20 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   }
   // The path goes into the converter's command file.
   if (format == 2 && !PathAccepted(window, path)) return -1;
-  ws.FLastTerminoImportPath = FolderOf(path);
+  ws.folders.FLastTerminoImportPath = FolderOf(path);
   const int before = window.TermListCount();
 
   TImportContext context;
   context.Store = &store;
-  context.SrceLang = ws.FSourceLang;
-  context.TrgtLang = ws.FTargetLang;
+  context.Fields = lists.ImportFields;
+  context.SrceLang = ws.documents.FSourceLang;
+  context.TrgtLang = ws.documents.FTargetLang;
   context.Header = ini.ReadBool(kImportFilterSection, QStringLiteral("Header"), false);
   context.TempFolder = TempFolderOf(env);
   context.Convert = env.Convert;
   context.EntriesRead = [&window](int n) { window.ShowEntriesRead(n); };
   context.InsertFailed = [&window](int code) { window.ShowBox(TExchangeBox::Plain, QString::number(code)); };
-  ws.FTermListStale = true;
+  ws.project.FTermListStale = true;
   MakeTermBaseReader(format)->Read(path, context);
 
   window.ShowTermBasePage();
@@ -167,14 +170,14 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   return growth;
 }
 
-bool EmptyTermBase(TWorkspace& ws, IExchangeWindow& window) {
-  if (ws.FProjectOpen && !window.AskYesNo(Message(window, msgEmptyTermBase))) return false;
-  ws.ReleaseTermBase();
+bool EmptyTermBase(TProjectPart& project, IExchangeWindow& window) {
+  if (project.FProjectOpen && !window.AskYesNo(Message(window, msgEmptyTermBase))) return false;
+  project.ReleaseTermBase();
   window.ClearTermList();
-  ws.FRecordIndex = -1;
-  ws.FTermListStale = true;
+  project.FRecordIndex = -1;
+  project.FTermListStale = true;
   window.TermBasePageShow();
-  if (ws.FProjectOpen) ws.FProjectSaved = false;
+  if (project.FProjectOpen) project.FProjectSaved = false;
   return true;
 }
 

@@ -7,13 +7,14 @@
 
 #include "workbench/core/exchange/definitions.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/ini_file.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/localize.h"
 
 namespace twinlex {
 
 class IOfficeProducer;
 class TWorkspace;
+class TProjectPart;
 
 // A file dialog's settings: title and filter texts as they are shown (filter in the form "desc|*.a;*.b").
 struct TExchangeFileRequest {
@@ -70,7 +71,7 @@ int TermBaseExport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window
 // read. Throws std::runtime_error when the file cannot be read (entries stored before stay).
 int TermBaseImport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env);
 // Terminology > Empty TermBase: with a project open, asks message 46 first. True when the term base was emptied.
-bool EmptyTermBase(TWorkspace& workspace, IExchangeWindow& window);
+bool EmptyTermBase(TProjectPart& project, IExchangeWindow& window);
 
 // The new message of the exchange commands: a path (export target, word-processor document to import) holding
 // a line break or another control character, which the line files on its way cannot carry.

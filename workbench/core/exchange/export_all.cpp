@@ -61,8 +61,8 @@ void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& de
   counter += ExportEntries(store, format, definition, [&lines](const QStringList& entry) { lines.append(entry); });
 }
 
-void ExportAll(TSQLTerm& store, QStringList& lines, int& counter) {
-  ExportAll(store, store.ExportFormat, store.ExportFields, lines, counter);
+void ExportAll(TSQLTerm& store, const TExchangeFieldLists& lists, QStringList& lines, int& counter) {
+  ExportAll(store, lists.ExportFormat, lists.ExportFields, lines, counter);
 }
 
 }  // namespace twinlex

@@ -6,7 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 
@@ -20,7 +21,7 @@ int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>&
 // written. A statement that cannot be prepared adds nothing.
 void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition, QStringList& lines,
                int& counter);
-// The same with the definition installed in the store (ExportFormat, ExportFields).
-void ExportAll(TSQLTerm& store, QStringList& lines, int& counter);
+// The same with the export definition installed in lists (ExportFormat, ExportFields).
+void ExportAll(TSQLTerm& store, const TExchangeFieldLists& lists, QStringList& lines, int& counter);
 
 }  // namespace twinlex

@@ -10,7 +10,7 @@ class TCsvWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
     QStringList header;
-    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfCsv, context.TermBase->ExportFields));
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfCsv, context.Fields));
     return WriteEntryFile(path, context, xfCsv, header, {});
   }
 };

@@ -15,7 +15,7 @@ class TExcelWriter : public TTermBaseWriter {
     common::WriteFileBytes((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
                            (path + QStringLiteral("\r\n")).toStdString(), common::TFileWriterNamed::ByProgram);
     QStringList header;
-    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.TermBase->ExportFields));
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.Fields));
     const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header,
                                        {}, TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();

@@ -3,7 +3,7 @@
 #include "common/markup_escape.h"
 #include "platform/office/xml_text.h"
 #include "workbench/core/exchange/fields.h"
-#include "workbench/core/qt_text.h"
+#include "workbench/core/base/qt_text.h"
 
 namespace twinlex {
 

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "platform/office/office.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/term_base.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

@@ -4,7 +4,7 @@
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/core/localize.h"
+#include "workbench/core/settings/localize.h"
 
 namespace twinlex {
 
@@ -94,7 +94,7 @@ int WriteEntryFile(const QString& path, const TExportContext& context, int forma
   AppendUtf16Le(bytes, before);
   int counter = 0;
   if (TSQLTerm* store = context.TermBase) {
-    counter = ExportEntries(*store, format, store->ExportFields, [&](const QStringList& entry) {
+    counter = ExportEntries(*store, format, context.Fields, [&](const QStringList& entry) {
       AppendUtf16Le(bytes, entry);
       file.Flushed();
     });

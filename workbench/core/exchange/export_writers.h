@@ -8,7 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 
@@ -19,12 +20,13 @@ struct TExportContext {
   TSQLTerm* TermBase = nullptr;         // null: no entries to write (the fixed lines still are)
   QString TempFolder;                   // the private temporary folder, trailing '/' (formats 2 and 5)
   IOfficeProducer* Office = nullptr;    // formats 2 and 5; null means DefaultOfficeProducer()
+  std::vector<ExportDefPair> Fields;    // the export definition: the fields in the order they are written
 };
 
 class TTermBaseWriter {
  public:
   virtual ~TTermBaseWriter() = default;
-  // Writes the export at path with the store's export definition (ExportFields) and returns the number of
+  // Writes the export at path with the context's export definition (Fields) and returns the number of
   // entries written. Throws std::runtime_error (for example "Cannot create file <path>") on failure.
   virtual int Write(const QString& path, const TExportContext& context) const = 0;
 };

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 

@@ -2,7 +2,7 @@
 // read "" as a quote and keep semicolons inside; values without quotes (other tools) read as they stand.
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 
@@ -43,7 +43,7 @@ void SplitCsvLine(QStringView line, QStringList& fields) {
 
 int ImportCsv(TLineSource& lines, const TImportContext& context) {
   std::vector<int> numbers;
-  for (const ExportDefPair& def : context.Store->ImportFields) numbers.push_back(FieldNumber(def.FieldName));
+  for (const ExportDefPair& def : context.Fields) numbers.push_back(FieldNumber(def.FieldName));
   int stored = 0;
   QStringList values;
   // The records are stored in batches, one transaction each.

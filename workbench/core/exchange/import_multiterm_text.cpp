@@ -2,7 +2,7 @@
 // stored as they stand (no import mark).
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 
@@ -12,7 +12,7 @@ int ImportTaggedText(TLineSource& lines, const TImportContext& context) {
     int number;      // -1 for a name outside the twenty
   };
   std::vector<Element> elements;
-  for (const ExportDefPair& def : context.Store->ImportFields)
+  for (const ExportDefPair& def : context.Fields)
     elements.push_back({u'<' + def.FieldTag + u'>', FieldNumber(def.FieldName)});
 
   int stored = 0;

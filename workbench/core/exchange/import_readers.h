@@ -1,8 +1,8 @@
 #pragma once
 // The readers of the term base imports, one per format behind one interface: MultiTerm 5.5 text (format 1), the
 // word-processor document through the converter (format 2) and semicolon-separated values (format 3). Format 0
-// reads nothing. Each reader appends entries to the store with the import definition (ImportFields): which
-// field name stands under which tag (formats 1 and 2) or in which column (format 3).
+// reads nothing. Each reader appends entries to the store with the import definition (the context's Fields):
+// which field name stands under which tag (formats 1 and 2) or in which column (format 3).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "workbench/core/term_base.h"
+#include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
 
@@ -21,6 +22,8 @@ using TConvertDocument = std::function<void(const QString& document, const QStri
 
 struct TImportContext {
   TSQLTerm* Store = nullptr;  // must be set
+  // The import definition, as TExchangeFieldLists::AddImportField made it (FieldIndex set).
+  std::vector<ExportDefPair> Fields;
   int SrceLang = 0;           // language codes of the new records
   int TrgtLang = 1;
   bool Header = false;        // format 3: the first line holds the column names and is skipped

@@ -5,8 +5,8 @@
 #include "common/textfile.h"
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/value_limits.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 
@@ -17,7 +17,7 @@ int ImportWordDocLines(TLineSource& lines, const TImportContext& context) {
     int number;
   };
   std::vector<Element> elements;
-  for (const ExportDefPair& def : context.Store->ImportFields)
+  for (const ExportDefPair& def : context.Fields)
     elements.push_back({u'[' + def.FieldTag + QStringLiteral("] \t"), def.FieldTag.size() + 4, def.FieldIndex});
 
   int stored = 0;

@@ -82,9 +82,9 @@ TWorkbenchFolder::TWorkbenchFolder() : localizer_(0, dir_.path() + QStringLitera
 }
 
 void TWorkbenchFolder::Prepare(TWorkspace& ws) const {
-  ws.FAppDir = AppDir();
-  ws.FVornexPath = Bin();
-  ws.FMonvornPath = AppDir().chopped(1);
+  ws.folders.FAppDir = AppDir();
+  ws.folders.FVornexPath = Bin();
+  ws.folders.FMonvornPath = AppDir().chopped(1);
 }
 
 TDocumentsContext TWorkbenchFolder::Context(IDocumentsUi& ui) const {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "workbench/core/documents.h"
-#include "workbench/core/localize.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex::testing {
 

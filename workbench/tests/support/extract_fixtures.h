@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "workbench/core/extraction.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex::testing {
 
@@ -38,7 +38,7 @@ inline TUnitTable OneToOneUnits(int n) {
 inline void GridAlignment(TWorkspace& ws, int n) {
   TSegmentTable segments;
   for (int k = 0; k < n; ++k) segments.push_back(TSegment{10 * k + 1, 10 * k + 10, 8, 1, 0});
-  ws.SetAlignment(segments, segments, OneToOneUnits(n));
+  ws.alignment.SetAlignment(segments, segments, OneToOneUnits(n));
 }
 
 // A position inside unit u of GridAlignment.

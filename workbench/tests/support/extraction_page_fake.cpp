@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "workbench/core/context_show.h"
-#include "workbench/core/main_layout.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/qt_text.h"
-#include "workbench/core/text_case.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/settings/main_layout.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/base/text_case.h"
 
 namespace twinlex::testing {
 
@@ -23,14 +23,14 @@ void SetAlignedPair(TWorkspace& ws, const QStringList& sourceLines, const QStrin
     }
   };
   TSegmentTable source, target;
-  side(sourceLines, ws.SourceText, source);
-  side(targetLines, ws.TargetText, target);
+  side(sourceLines, ws.documents.SourceText, source);
+  side(targetLines, ws.documents.TargetText, target);
   TUnitTable units;
   const int n = static_cast<int>(std::min(sourceLines.size(), targetLines.size()));
   for (int i = 0; i < n; ++i) units.push_back({i, i, 0, 0, 1.0});
-  ws.FSourceLength = static_cast<int>(ws.SourceText.size());
-  ws.FTargetLength = static_cast<int>(ws.TargetText.size());
-  ws.SetAlignment(std::move(source), std::move(target), std::move(units));
+  ws.documents.FSourceLength = static_cast<int>(ws.documents.SourceText.size());
+  ws.documents.FTargetLength = static_cast<int>(ws.documents.TargetText.size());
+  ws.alignment.SetAlignment(std::move(source), std::move(target), std::move(units));
 }
 
 int AddCandidate(TCandidateList& list, const QString& text, const QString& term) {
@@ -54,13 +54,13 @@ int UnitOf(const TSegmentTable& segments, const TUnitTable& units, bool source, 
 }  // namespace
 
 double SharedUnitScore(const TWorkspace& ws, int source, int target) {
-  const SemeUnit& s = ws.FSourceCandidates.Unit(source);
-  const SemeUnit& t = ws.FTargetCandidates.Unit(target);
+  const SemeUnit& s = ws.candidates.FSourceCandidates.Unit(source);
+  const SemeUnit& t = ws.candidates.FTargetCandidates.Unit(target);
   std::vector<int> free;
-  for (int p : s.Positions) free.push_back(UnitOf(ws.FSourceSegments, ws.FUnits, true, p));
+  for (int p : s.Positions) free.push_back(UnitOf(ws.alignment.FSourceSegments(), ws.alignment.FUnits(), true, p));
   int shared = 0;
   for (int p : t.Positions) {
-    const int unit = UnitOf(ws.FTargetSegments, ws.FUnits, false, p);
+    const int unit = UnitOf(ws.alignment.FTargetSegments(), ws.alignment.FUnits(), false, p);
     const auto at = unit < 0 ? free.end() : std::find(free.begin(), free.end(), unit);
     if (at != free.end()) {
       ++shared;
@@ -75,8 +75,8 @@ TFakeExtractionPage::TFakeExtractionPage(TWorkspace& w, TContextPane& p, TOption
 
 void TFakeExtractionPage::FillSourceRows() {
   sourceRows.clear();
-  for (int i = 0; i < ws.FSourceCandidates.Count(); ++i)
-    if (ws.FSourceCandidates.Unit(i).Occurrences > 0) sourceRows.push_back(i);
+  for (int i = 0; i < ws.candidates.FSourceCandidates.Count(); ++i)
+    if (ws.candidates.FSourceCandidates.Unit(i).Occurrences > 0) sourceRows.push_back(i);
   selectedRow = -1;
 }
 
@@ -91,7 +91,7 @@ void TFakeExtractionPage::ClearSelectionBoxes() {
 }
 
 QString TFakeExtractionPage::SourceRowTerm(int row) const {
-  return ws.FSourceCandidates.Term(sourceRows.at(static_cast<size_t>(row)));
+  return ws.candidates.FSourceCandidates.Term(sourceRows.at(static_cast<size_t>(row)));
 }
 
 void TFakeExtractionPage::DeleteSourceRow(int row) {
@@ -102,7 +102,7 @@ void TFakeExtractionPage::DeleteSourceRow(int row) {
 }
 
 void TFakeExtractionPage::SourceRowClicked() {
-  if (ws.FBatchRunning || selectedRow < 0) return;
+  if (ws.project.FBatchRunning || selectedRow < 0) return;
   ++rowClicks;
   if (!clickRuns) return;
   SelectSourceCandidate();
@@ -119,12 +119,12 @@ bool TFakeExtractionPage::ExecNewEntryDialog(TNewEntryData& data) {
 
 void TFakeExtractionPage::SortSourceRowsByOccurrences() {
   std::stable_sort(sourceRows.begin(), sourceRows.end(), [&](int a, int b) {
-    return ws.FSourceCandidates.Unit(a).Occurrences > ws.FSourceCandidates.Unit(b).Occurrences;
+    return ws.candidates.FSourceCandidates.Unit(a).Occurrences > ws.candidates.FSourceCandidates.Unit(b).Occurrences;
   });
 }
 
 int TFakeExtractionPage::SourceRowOccurrences(int row) const {
-  return ws.FSourceCandidates.Unit(sourceRows.at(static_cast<size_t>(row))).Occurrences;
+  return ws.candidates.FSourceCandidates.Unit(sourceRows.at(static_cast<size_t>(row))).Occurrences;
 }
 
 QString TFakeExtractionPage::OptionBox(TOptionBox box) const { return options.Box(box); }
@@ -139,16 +139,16 @@ void TFakeExtractionPage::SelectSourceCandidate() {
   sourceBox.clear();
   targetBox.clear();
   targetRows.clear();
-  if (ws.FBatchRunning) {
+  if (ws.project.FBatchRunning) {
     ++batchRowsSelected;
-    minMatchSeen.push_back(ws.FMinMatch);
+    minMatchSeen.push_back(ws.candidates.FMinMatch);
   }
   if (selectedRow < 0) return;
   const QString term = SourceRowTerm(selectedRow);
   sourceBox = term;
 
   if (pairingRanks) {
-    const int i = ws.FSourceCandidates.IndexOf(term);
+    const int i = ws.candidates.FSourceCandidates.IndexOf(term);
     if (i >= 0) {
       if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettings())) targetRows = std::move(*rows);
     }
@@ -157,26 +157,26 @@ void TFakeExtractionPage::SelectSourceCandidate() {
   }
   // The ranking: every target candidate with a score for this source term that reaches FMinMatch, best first
   // (ties in candidate order), cut to txtMaxMatch; a target term that is no candidate may be scored too.
-  ws.FPairs.Clear();
+  ws.candidates.FPairs.Clear();
   std::vector<std::pair<QString, double>> ranked;
   for (auto it = scores.lower_bound({term, QString()}); it != scores.end() && it->first.first == term; ++it)
-    if (RoundHalfEven(static_cast<long double>(it->second) * 100) >= ws.FMinMatch)
+    if (RoundHalfEven(static_cast<long double>(it->second) * 100) >= ws.candidates.FMinMatch)
       ranked.emplace_back(it->first.second, it->second);
   std::stable_sort(ranked.begin(), ranked.end(), [&](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second > b.second;
-    return ws.FTargetCandidates.IndexOf(a.first) < ws.FTargetCandidates.IndexOf(b.first);
+    return ws.candidates.FTargetCandidates.IndexOf(a.first) < ws.candidates.FTargetCandidates.IndexOf(b.first);
   });
   const int maxMatch = BoxInt(options.txtMaxMatch, 5);
   for (const auto& [target, score] : ranked) {
     if (static_cast<int>(targetRows.size()) >= maxMatch) break;
-    const int j = ws.FTargetCandidates.IndexOf(target);
+    const int j = ws.candidates.FTargetCandidates.IndexOf(target);
     TransUnit unit;
     unit.Score = score;
-    unit.TargetOccurrences = j >= 0 ? ws.FTargetCandidates.Unit(j).Occurrences : 0;
-    unit.TargetState = j >= 0 ? ws.FTargetCandidates.Unit(j).TermState : 0;
-    targetRows.push_back(ws.FPairs.Add(term, target, unit));
+    unit.TargetOccurrences = j >= 0 ? ws.candidates.FTargetCandidates.Unit(j).Occurrences : 0;
+    unit.TargetState = j >= 0 ? ws.candidates.FTargetCandidates.Unit(j).TermState : 0;
+    targetRows.push_back(ws.candidates.FPairs.Add(term, target, unit));
   }
-  ws.FPairCount = ws.FPairs.Count();
+  ws.candidates.FPairCount = ws.candidates.FPairs.Count();
   ShowBestTarget(term);
 }
 
@@ -187,7 +187,7 @@ TRankSettings TFakeExtractionPage::RankSettings() const {
 void TFakeExtractionPage::ShowBestTarget(const QString& term) {
   if (!targetRows.empty()) {
     const TTargetChoice choice =
-        twinlex::SelectTargetCandidate(pane, ws, term, ws.FPairs.TargetTerm(targetRows.front()), sourceBox,
+        twinlex::SelectTargetCandidate(pane, ws, term, ws.candidates.FPairs.TargetTerm(targetRows.front()), sourceBox,
                                        MaxContexts(options.txtMaxContext), options.chkKeepLower);
     targetBox = choice.TargetBox;
   }
@@ -202,7 +202,7 @@ std::optional<TPairLevels> TFakeExtractionPage::SourceRowPairLevels() {
   const QString term = SourceRowTerm(selectedRow);
   TPairLevels levels;
   if (pairingRanks) {
-    levels.Source = ws.FSourceCandidates.IndexOf(term);
+    levels.Source = ws.candidates.FSourceCandidates.IndexOf(term);
     if (levels.Source >= 0) levels.Targets = PairLevels(ws, levels.Source, RankSettings());
     return levels;
   }
@@ -213,8 +213,8 @@ std::optional<TPairLevels> TFakeExtractionPage::SourceRowPairLevels() {
 }
 
 void TFakeExtractionPage::ProcessMessages() {
-  if (ws.FBatchRunning && escAfterRows >= 0 && batchRowsSelected >= escAfterRows) {
-    ws.FBatchRunning = false;
+  if (ws.project.FBatchRunning && escAfterRows >= 0 && batchRowsSelected >= escAfterRows) {
+    ws.project.FBatchRunning = false;
     escPressed = true;
   }
 }

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/core/batch_creation.h"
-#include "workbench/core/context_pane.h"
-#include "workbench/core/pairing.h"
-#include "workbench/core/workspace.h"
+#include "workbench/core/context/batch_creation.h"
+#include "workbench/core/context/context_pane.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace twinlex::testing {
 

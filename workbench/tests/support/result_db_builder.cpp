@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "common/result_db.h"
-#include "workbench/core/qt_text.h"
+#include "workbench/core/base/qt_text.h"
 
 namespace twinlex::testing {
 namespace {

@@ -1,0 +1,123 @@
+#include "workbench/core/documents/converter_run.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "common/folders.h"
+#include "common/process.h"
+#include "common/textfile.h"
+#include "workbench/core/base/storable_path.h"
+
+namespace twinlex {
+
+namespace fs = std::filesystem;
+
+fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
+
+namespace {
+bool FileExists(const QString& path) {
+  std::error_code ec;
+  return fs::is_regular_file(FsPath(path), ec);
+}
+// Creates the file empty unless anything stands at path; true when the name is free for the caller (made here,
+// or not makeable for another reason than an existing entry: the caller's write then reports it).
+bool Reserve(const QString& path) {
+  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  return errno != EEXIST;
+}
+}  // namespace
+
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args) {
+  return common::RunProgram(path, args);
+}
+
+std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath, const QString& monvornPath) {
+  const std::string monvorn = monvornPath.toStdString();
+  return "ENTREE=" + inputPath.toStdString() + "\r\n" +   //
+         "SORTIE=" + outputPath.toStdString() + "\r\n" +  //
+         "ERR=" + monvorn + "/int/plainort.err\r\n" +     //
+         "MONVORN=" + monvorn + "\r\n";
+}
+
+QString ConversionCommandFilePath(const QString& monvornPath) { return monvornPath + QStringLiteral("/int/plainort.cmd"); }
+
+namespace {
+// The work folder of one conversion, with an int/ of its own, removed with everything in it when the conversion
+// ends.
+std::unique_ptr<common::TRunFolder> MakeRunFolder(const QString& monvornPath) {
+  const std::string commandFile = ConversionCommandFilePath(monvornPath).toStdString();
+  std::unique_ptr<common::TRunFolder> run;
+  try {
+    run = std::make_unique<common::TRunFolder>((monvornPath + QStringLiteral("/int")).toStdString(), "run-");
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("Cannot create file " + commandFile + " (" + e.what() + ")");
+  }
+  if (::mkdir((run->Path() + "/int").c_str(), 0700) != 0)
+    throw std::runtime_error("Cannot create file " + commandFile + ": " + std::strerror(errno));
+  return run;
+}
+
+// Puts the converted text at outputPath (a rename, or an atomic copy across file systems).
+void MoveOutput(const fs::path& produced, const QString& outputPath) {
+  std::error_code ec;
+  fs::rename(produced, FsPath(outputPath), ec);
+  if (!ec) return;
+  std::string bytes;
+  if (!common::ReadFileBytes(produced, bytes)) throw std::runtime_error("Cannot open file " + produced.string());
+  common::WriteFileAtomic(FsPath(outputPath), bytes);
+}
+}  // namespace
+
+void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup) {
+  RequireStorablePath(inputPath);
+  RequireStorablePath(outputPath);
+  RequireStorablePath(setup.monvornPath);
+  const std::unique_ptr<common::TRunFolder> run = MakeRunFolder(setup.monvornPath);
+  const QString runPath = QString::fromStdString(run->Path());
+  const QString produced = runPath + QStringLiteral("/converted.txt");
+  const QString commandFile = ConversionCommandFilePath(runPath);
+  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, produced, runPath));
+  const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
+  if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()});
+  std::error_code ec;
+  if (fs::is_regular_file(fs::symlink_status(FsPath(produced), ec)))
+    MoveOutput(FsPath(produced), outputPath);
+  else
+    fs::remove(FsPath(outputPath), ec);
+}
+
+QString WarehouseFolder(const QString& appDir) { return appDir + QStringLiteral("Documents_Warehouse/"); }
+
+QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
+
+QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
+
+QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
+  // The extension starts at the last '.'; a name whose only dot leads it (".profile") has none.
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  const QString name = (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(".txt");
+  const QString base = name.left(name.size() - 4);
+  const QString folder = WarehouseFolder(appDir);
+  QString candidate = folder + name;
+  for (int k = 0; !Reserve(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
+  return candidate;
+}
+
+QString WarehouseFileName(const QString& documentPath, const QString& appDir) {
+  if (!FileExists(documentPath)) return {};
+  return WarehouseNameFor(FileNameOf(documentPath), appDir);
+}
+
+}  // namespace twinlex

@@ -1,0 +1,280 @@
+#include "workbench/core/documents/documents.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/folders.h"
+#include "common/textfile.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/documents/rtf_text.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/translation_memory.h"
+
+namespace twinlex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void RemoveFile(const QString& path) {
+  std::error_code ec;
+  fs::remove(FsPath(path), ec);
+}
+
+// Removes work files when the operation ends, however it ends.
+class TWorkFiles {
+ public:
+  explicit TWorkFiles(QStringList paths) : paths_(std::move(paths)) { RemoveAll(); }
+  ~TWorkFiles() { RemoveAll(); }
+  TWorkFiles(const TWorkFiles&) = delete;
+  TWorkFiles& operator=(const TWorkFiles&) = delete;
+  void RemoveAll() {
+    for (const QString& p : paths_) RemoveFile(p);
+  }
+
+ private:
+  QStringList paths_;
+};
+
+TConverterSetup SetupOf(const TWorkspace& ws, const TDocumentsContext& ctx) {
+  return TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram};
+}
+
+// The lines of a text file in the system's text-file reading (byte-order mark honoured, else UTF-8).
+std::vector<std::u16string> ReadLinesOrThrow(const QString& path) {
+  return common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(path)));
+}
+
+QStringList FileNames(const QStringList& paths) {
+  QStringList names;
+  names.reserve(paths.size());
+  for (const QString& p : paths) names.append(FileNameOf(p));
+  return names;
+}
+
+bool InsideFolder(const QString& path, const QString& folder) {
+  std::error_code ec;
+  const fs::path file = fs::weakly_canonical(FsPath(path), ec);
+  if (ec) return false;
+  const fs::path dir = fs::weakly_canonical(FsPath(QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()))), ec);
+  return !ec && file.parent_path() == dir;
+}
+
+// Converts the documents of one side into warehouse texts and gives the side's joined canonical text.
+void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
+  const QStringList& docs = side == TSide::Source ? ws.documents.FSourceDocs : ws.documents.FTargetDocs;
+  QStringList& texts = side == TSide::Source ? ws.documents.FSourceTexts : ws.documents.FTargetTexts;
+  QString& paneText = side == TSide::Source ? ws.documents.SourceText : ws.documents.TargetText;
+  texts.clear();
+  paneText.clear();
+  TPaneText pane;
+  const TConverterSetup setup = SetupOf(ws, ctx);
+  try {
+    for (const QString& doc : docs) {
+      if (!ValidateStorablePath(doc)) {
+        ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {doc}));
+        continue;
+      }
+      const QString stored = WarehouseFileName(doc, ws.folders.DataDir());
+      if (stored.isEmpty()) continue;  // a missing document is skipped; its name stays in the label
+      RunConverter(doc, stored, setup);
+      texts.append(stored);
+      // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
+      const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
+      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
+      AppendPane(pane, WarehousePane(text));
+    }
+  } catch (...) {
+    paneText = pane.text;
+    ctx.ui.ShowPane(side, pane);
+    throw;
+  }
+  // Taken once the side is whole: a copy sharing the pane's text while documents are still appended would make
+  // every append copy all the text before it.
+  paneText = pane.text;
+  ctx.ui.ShowPane(side, pane);
+  ctx.ui.SetDocumentLabel(side, DocumentLabel(ctx.localizer, side, FileNames(docs), QStringLiteral("; ")));
+}
+
+// Writes a half under a fresh warehouse name and gives that name.
+QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& lines, const QString& appDir) {
+  const QString stored = WarehouseNameFor(fileName, appDir);
+  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
+  return stored;
+}
+
+// A half stored in the warehouse as it reads back from there.
+TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
+
+void SetOneToOneUnits(TWorkspace& ws) {
+  TOneToOne built = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
+  ws.alignment.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
+}
+
+}  // namespace
+
+std::string ReadFileOrThrow(const QString& path) {
+  std::string bytes;
+  std::error_code ec;
+  if (path.isEmpty() || fs::is_directory(FsPath(path), ec) || !common::ReadFileBytes(FsPath(path), bytes))
+    throw std::runtime_error("Cannot open file " + path.toStdString());
+  return bytes;
+}
+
+TPaneText WarehousePane(const QString& decoded) {
+  TPaneText pane;
+  const std::u16string_view text(reinterpret_cast<const char16_t*>(decoded.utf16()), static_cast<size_t>(decoded.size()));
+  if (!IsRtfText(text)) {
+    pane.text = CanonicalText(decoded);
+    return pane;
+  }
+  const TRtfText rendered = RtfToText(text);
+  pane.text = CanonicalText(FromU16(rendered.text));
+  pane.boldRuns.reserve(rendered.bold.size());
+  for (const TRtfRun& run : rendered.bold) pane.boldRuns.push_back({run.start, run.length});
+  return pane;
+}
+
+void AppendPane(TPaneText& to, const TPaneText& from) {
+  const int shift = static_cast<int>(to.text.size());
+  for (const TTextRun& run : from.boldRuns) to.boldRuns.push_back({run.start + shift, run.length});
+  to.text += from.text;
+}
+
+TPaneText ReadWarehouseText(const QString& path) {
+  return WarehousePane(FromU16(common::DecodeTextBytes(ReadFileOrThrow(path))));
+}
+
+QString TempFolderOf(const TDocumentsContext& ctx) {
+  return ctx.tempFolder.isEmpty() ? QString::fromStdString(common::PrivateTempFolder()) : ctx.tempFolder;
+}
+
+QString DocumentLabel(const TLocalizeClass& localizer, TSide side, const QStringList& names, const QString& separator) {
+  const int number = side == TSide::Source ? msgSourceDocLabel : msgTargetDocLabel;
+  return localizer.LocalizedMessage(number, {QStringLiteral("- ")}) + names.join(separator);
+}
+
+void LoadDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
+  ctx.ui.ShowDocumentsPage();
+  TWaitScope wait(ctx.ui, QString());
+  ws.documents.SourceText.clear();
+  ws.documents.TargetText.clear();
+  ctx.ui.ShowPane(TSide::Source, {});
+  ctx.ui.ShowPane(TSide::Target, {});
+  ConvertSide(ws, ctx, TSide::Source);
+  ConvertSide(ws, ctx, TSide::Target);
+}
+
+void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
+  ctx.ui.ShowDocumentsPage();
+  TWaitScope wait(ctx.ui, ctx.localizer.LocalizedMessage(msgBitextWait));
+  // Work files of this import only: another window's import or alignment uses a folder of its own.
+  const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "bitext-");
+  const QString temp = QString::fromStdString(run.Path()) + u'/';
+  const TConverterSetup setup = SetupOf(ws, ctx);
+  TBitextHalves halves;
+  QString base;  // the name the halves take: the last bitext's name without its last four characters
+  bool converted = false;
+  for (const QString& bitext : ws.documents.FBitexts) {
+    if (!ValidateStorablePath(bitext)) {
+      ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {bitext}));
+      continue;
+    }
+    const QString name = FileNameOf(bitext);
+    base = name.left(std::max<qsizetype>(0, name.size() - 4));
+    const QString text = temp + base + QStringLiteral(".txt");
+    TWorkFiles work({text});
+    RunConverter(bitext, text, setup);
+    // Each bitext's text is split on its own: its heading row never becomes a pair, and a bitext whose text
+    // has an odd number of lines cannot shift the pairs of the next one.
+    TBitextHalves pairs = SplitBitextText(ReadLinesOrThrow(text));
+    for (auto [from, to] : {std::pair{&pairs.source, &halves.source}, std::pair{&pairs.target, &halves.target}})
+      to->insert(to->end(), std::make_move_iterator(from->begin()), std::make_move_iterator(from->end()));
+    converted = true;
+  }
+  if (!converted) return;
+  if (halves.source.empty()) {
+    // Nothing is stored and the panes keep what they show.
+    ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgNoPairSurvives));
+    return;
+  }
+  const QStringList names = FileNames(ws.documents.FBitexts);
+  ws.documents.FSourceTexts.append(StoreHalf(base + QStringLiteral("_Srce.txt"), halves.source, ws.folders.DataDir()));
+  const TPaneText sourcePane = HalfPane(halves.source);
+  ws.documents.SourceText = sourcePane.text;
+  ctx.ui.SetDocumentLabel(TSide::Source, DocumentLabel(ctx.localizer, TSide::Source, names, QStringLiteral("; ")));
+  ctx.ui.SetDocumentLabel(TSide::Target, DocumentLabel(ctx.localizer, TSide::Target, names, QStringLiteral("; ")));
+  ws.documents.FTargetTexts.append(StoreHalf(base + QStringLiteral("_Trgt.txt"), halves.target, ws.folders.DataDir()));
+  const TPaneText targetPane = HalfPane(halves.target);
+  ws.documents.TargetText = targetPane.text;
+  SetOneToOneUnits(ws);
+  ctx.ui.ShowPane(TSide::Source, sourcePane);
+  ctx.ui.ShowPane(TSide::Target, targetPane);
+  ctx.ui.ShowDocumentsPage();
+}
+
+bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
+  if (ws.documents.FSourceTexts.isEmpty() || ws.documents.FTargetTexts.isEmpty())
+    throw std::runtime_error("There is no converted text to align.");
+  ws.alignment.ClearAlignment();
+  // The work files lie in a folder of this run, removed with them when it ends: another window's alignment has
+  // its own, and nothing an earlier run left can be taken for this run's output.
+  const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "align-");
+  const QString temp = QString::fromStdString(run.Path()) + u'/';
+  const QString srce = temp + QStringLiteral("srce.txt"), trgt = temp + QStringLiteral("trgt.txt");
+  const QString page = temp + QStringLiteral("bitext.htm"), text = temp + QStringLiteral("bitext.txt");
+
+  for (const auto& [texts, joinedFile] :
+       {std::pair{&ws.documents.FSourceTexts, srce}, std::pair{&ws.documents.FTargetTexts, trgt}}) {
+    QString joined;
+    for (const QString& file : *texts) joined += ReadWarehouseText(file).text;
+    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined), common::TFileWriterNamed::ByProgram);
+  }
+
+  // The aligner: seven arguments, no shell.
+  const std::string aligner = (ws.folders.FVornexPath + QStringLiteral("/vornUC7")).toStdString();
+  if (ctx.runProgram)
+    ctx.runProgram(aligner,
+                   {aligner, kAlignerOptions, kAlignerLanguagePair, ws.folders.FMonvornPath.toStdString(),
+                    ws.folders.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()});
+  RemoveFile(srce);
+  RemoveFile(trgt);
+  RunConverter(page, text, SetupOf(ws, ctx));
+  RemoveFile(page);
+  const std::vector<std::u16string> lines = ReadLinesOrThrow(text);
+  RemoveFile(text);
+
+  TBitextHalves halves = SplitBitextText(lines);
+  if (halves.source.empty()) {
+    ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgNoPairSurvives));
+    return false;
+  }
+  // The first converted text of each side takes the aligned text; one outside the warehouse (a project file can
+  // name any file) is never overwritten: the aligned text goes to a new warehouse file instead.
+  const QString warehouse = WarehouseFolder(ws.folders.DataDir());
+  auto target = [&](const QString& first) {
+    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.folders.DataDir());
+  };
+  const QString s = target(ws.documents.FSourceTexts.front()), t = target(ws.documents.FTargetTexts.front());
+  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source), common::TFileWriterNamed::ByProgram);
+  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target), common::TFileWriterNamed::ByProgram);
+  ws.documents.FSourceTexts = QStringList{s};
+  ws.documents.FTargetTexts = QStringList{t};
+  const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);
+  ws.documents.SourceText = sourcePane.text;
+  ws.documents.TargetText = targetPane.text;
+  SetOneToOneUnits(ws);
+  ctx.ui.ShowPane(TSide::Source, sourcePane);
+  ctx.ui.ProcessMessages();
+  ctx.ui.ShowPane(TSide::Target, targetPane);
+  return true;
+}
+
+void ImportChosenFiles(TWorkspace& ws, const TDocumentsContext& ctx) {
+  if (!ws.documents.FSourceDocs.isEmpty()) LoadDocuments(ws, ctx);
+  if (!ws.documents.FBitexts.isEmpty()) ImportBitexts(ws, ctx);
+  if (!ws.documents.FMemories.isEmpty()) ImportTranslationMemory(ws, ctx, 0);
+}
+
+}  // namespace twinlex

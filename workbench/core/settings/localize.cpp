@@ -1,0 +1,77 @@
+#include "workbench/core/settings/localize.h"
+
+#include "workbench/core/base/vcl_format.h"
+
+namespace twinlex {
+
+const QList<int>& MainWindowMessageNumbers() {
+  static const QList<int> numbers = {2,  3,  4,  5,  6,  7,  8,  11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
+                                     23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43,
+                                     46, 47, 53, 54, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71,
+                                     72, 73, 74, 76,
+                                     // documents, bitexts and memories coming in
+                                     80, 81,
+                                     // files written and shared stores
+                                     90, 91, 92, 100};
+  return numbers;
+}
+
+TLocalizeClass::TLocalizeClass(int languageCode, const QString& programFolder, const QString& windowName)
+    : window_(windowName),
+      filePath_(programFolder + QStringLiteral("Localize.ini")),
+      ini_(programFolder + QStringLiteral("Localize.ini")) {
+  SetLanguage(languageCode);
+}
+
+QString TLocalizeClass::LanguageNameOf(int languageCode) {
+  switch (languageCode) {
+    case 0: return QStringLiteral("English");
+    case 1: return QStringLiteral("French");
+    case 2: return QStringLiteral("Spanish");
+    case 3: return QStringLiteral("Italian");
+    case 4: return QStringLiteral("Portuguese");
+    case 5: return QStringLiteral("German");
+    default: return QStringLiteral("Not supported");
+  }
+}
+
+void TLocalizeClass::SetLanguage(int languageCode) {
+  code_ = languageCode >= 0 && languageCode <= 5 ? languageCode : -1;
+  languageName_ = LanguageNameOf(languageCode);
+}
+
+QString TLocalizeClass::Title() const { return ini_.ReadString(InterfaceSection(), QStringLiteral("Title"), {}); }
+
+QString TLocalizeClass::Caption(int tag) const {
+  return ini_.ReadString(InterfaceSection(), QString::number(tag), {});
+}
+
+QString TLocalizeClass::Hint(int tag) const { return ini_.ReadString(HintsSection(), QString::number(tag), {}); }
+
+QStringList TLocalizeClass::SplitColumnHeads(const QString& value) {
+  QString v = value;
+  v.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+  QStringList lines = v.split(QStringLiteral("\r\n"));
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+QString TLocalizeClass::LocalizedMessage(int number, const QStringList& args) const {
+  const QString raw = ini_.ReadString(MessagesSection(), QString::number(number), {});
+  if (raw.isEmpty()) return {};
+  QString text = raw;
+  if (!args.isEmpty()) {
+    auto formatted = FormatText(raw, args);
+    if (!formatted) return QStringLiteral("Error in localized message ") + QString::number(number) + QStringLiteral(": ") + raw;
+    text = *formatted;
+  }
+  text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+  return text;
+}
+
+bool TLocalizeClass::MessageFormats(int number, const QStringList& args) const {
+  const QString raw = ini_.ReadString(MessagesSection(), QString::number(number), {});
+  return !raw.isEmpty() && (args.isEmpty() || FormatText(raw, args).has_value());
+}
+
+}  // namespace twinlex

@@ -1,0 +1,130 @@
+#pragma once
+// TLocalizeClass: the texts of one window in one interface language, from Localize.ini in the program folder.
+// Sections are "<Language> <window> Interface" (key "Title" and the decimal tags of components), "... Hints"
+// and "... Messages" (decimal message numbers). Applying the texts to widgets is the form library's part
+// (workbench/gui/localize_window.h); this class only looks texts up and formats messages.
+#include <QString>
+#include <QStringList>
+
+#include "workbench/core/settings/ini_file.h"
+
+namespace twinlex {
+
+// Message numbers of the main window and their roles.
+enum TMessageNo : int {
+  msgSplash = 2,                // splash text
+  msgCannotCreateFolder = 3,    // %s folder path; raised as an error
+  msgSmallScreen = 4,           // plain box
+  msgSourceWait = 5,            // label Label10
+  msgSourceDocLabel = 6,        // %s "- " + name
+  msgTargetDocLabel = 7,        // %s "- " + name
+  msgNoSourceLine = 8,          // plain box
+  msgFileMissing = 11,          // %s path; warning, OK
+  msgSourceSelection = 13,      // label Label7
+  msgVariants = 14,             // %s count; label Label7
+  msgSourcePosition = 15,       // %s "i/n"; label lblSrceCulla
+  msgTargetOccurrences = 16,    // %s count; label Label8
+  msgOpenProjectTitle = 17,
+  msgProjectFilter = 18,
+  msgSaveProjectTitle = 19,
+  msgOverwrite = 20,            // %s path; warning, Yes No
+  msgSaveChanges = 21,          // %s path; confirmation, Yes No Cancel
+  msgResetSourceDoc = 22,
+  msgResetTargetDoc = 23,
+  msgResetSourceSelection = 24,
+  msgResetTargetSelection = 25,
+  msgResetSourceList = 26,
+  msgBatchStart = 27,           // warning, Yes No
+  msgBatchDone = 28,            // %s count; information, OK
+  msgEntryPosition = 29,        // %s %s; label lblEntries
+  msgDeleteEntry = 30,          // confirmation, Yes No
+  msgMinWordsAboveMax = 33,     // warning, OK
+  msgMaxWordsBelowMin = 34,     // warning, OK
+  msgImportTwinlexTitle = 35,
+  msgImportTwinlexWait = 36,
+  msgMultiTermFilter = 37,
+  msgExportDone = 39,           // %s %s; information, OK
+  msgWordFilter = 40,
+  msgWinAlignPromtDone = 41,    // plain box
+  msgPromtTitle = 42,
+  msgWinAlignTitle = 43,
+  msgEmptyTermBase = 46,        // confirmation, Yes No
+  msgBatchStopped = 47,         // plain box
+  msgMemoryWait = 53,
+  msgMemoryNoSource = 54,       // plain box
+  msgBitextWait = 57,
+  msgHtmlFilter = 58,
+  msgHtmlTitle = 59,
+  msgMultiTermTitle = 60,
+  msgWordTitle = 61,
+  msgCsvFilter = 62,
+  msgMultiTermIxFilter = 63,
+  msgMultiTermIxTitle = 64,
+  msgExcelFilter = 65,
+  msgExcelTitle = 66,
+  msgExportBitextTitle = 67,
+  msgNotAligned = 68,           // information, OK
+  msgBitextDone = 70,           // information, OK
+  msgImportTitle = 71,
+  msgImportCsvFilter = 72,
+  msgImportDone = 73,           // %s count; plain box
+  msgNoSourceEquals = 74,       // plain box
+  msgLanguageNames = 76,        // eight lines, codes 0 to 7
+
+  // Documents, bitexts and memories coming in.
+  msgNoPairSurvives = 80,       // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
+  msgRefusedPath = 81,          // %s path; plain box: a path the workbench's files cannot carry was skipped
+
+  // Files the workbench writes and the stores it shares with other runs.
+  msgLinkInTheWay = 90,         // %s path; plain box: a link stands at a name the workbench chose; nothing written
+  msgDelTermNotStored = 91,     // %s term, %s SQLite result; plain box: a removal could not be remembered
+  msgDelTermsNotRead = 92,      // %s SQLite result; plain box: the removed terms could not be read
+};
+
+// Every message number of the main window, in ascending order.
+const QList<int>& MainWindowMessageNumbers();
+
+class TLocalizeClass {
+ public:
+  // programFolder ends with '/'; windowName is the window's component name ("frmTwinex", "frmNewEntry", ...).
+  TLocalizeClass(int languageCode, const QString& programFolder, const QString& windowName);
+
+  // Stores the language name of the code; an unsupported code gives "Not supported" and the code -1.
+  void SetLanguage(int languageCode);
+  static QString LanguageNameOf(int languageCode);  // "English", ..., or "Not supported"
+
+  int LanguageCode() const { return code_; }
+  const QString& LanguageName() const { return languageName_; }
+  const QString& WindowName() const { return window_; }
+  const QString& FilePath() const { return filePath_; }
+
+  QString InterfaceSection() const { return languageName_ + u' ' + window_ + QStringLiteral(" Interface"); }
+  QString HintsSection() const { return languageName_ + u' ' + window_ + QStringLiteral(" Hints"); }
+  QString MessagesSection() const { return languageName_ + u' ' + window_ + QStringLiteral(" Messages"); }
+
+  // The window title ("Title" of the Interface section), empty when missing.
+  QString Title() const;
+  // The raw Interface value of a tag (backslash-n pairs kept), empty when missing.
+  QString Caption(int tag) const;
+  // The Hints value of a tag, empty when missing.
+  QString Hint(int tag) const;
+  // A list view's column heads: the value split at backslash-n pairs.
+  static QStringList SplitColumnHeads(const QString& value);
+
+  // The message with that number: empty when it has no text; unformatted when args is empty; else formatted
+  // (a failure gives "Error in localized message <n>: <raw text>"); backslash-n pairs become CR LF except in
+  // the error text.
+  // Whether the message exists and formats with these arguments (LocalizedMessage then gives its text, not
+  // the "Error in localized message" fallback).
+  bool MessageFormats(int number, const QStringList& args) const;
+  QString LocalizedMessage(int number, const QStringList& args = {}) const;
+
+ private:
+  int code_ = -1;
+  QString languageName_;
+  QString window_;
+  QString filePath_;
+  TIniFile ini_;
+};
+
+}  // namespace twinlex

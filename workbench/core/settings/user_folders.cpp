@@ -1,0 +1,64 @@
+#include "workbench/core/settings/user_folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <stdexcept>
+
+#include <unistd.h>
+
+#include "common/folders.h"
+
+namespace twinlex {
+
+namespace {
+QString WithSlash(const QString& folder) {
+  return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+QString FromStd(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TFolders TFolders::WithTrailingDelimiters() const {
+  TFolders f;
+  f.program = WithSlash(program);
+  f.config = WithSlash(config);
+  f.data = WithSlash(data);
+  f.work = WithSlash(work);
+  f.documents = WithSlash(documents);
+  return f;
+}
+
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return WithSlash(documents);
+  return WithSlash(QDir::homePath());
+}
+
+TFolders UserFolders(const QString& programFolder) {
+  TFolders f;
+  f.program = WithSlash(programFolder);
+  f.config = FromStd(common::UserConfigFolder());
+  f.data = FromStd(common::UserDataFolder());
+  try {
+    f.work = FromStd(common::PrivateTempFolder());
+  } catch (const std::exception&) {
+    // No private folder could be made: the start-up reports the work folder it cannot create.
+    f.work = QDir::tempPath() + QStringLiteral("/twinlex-") + QString::number(::getuid()) + u'/';
+  }
+  f.documents = DocumentsFolder();
+  return f;
+}
+
+QString PrepareUserFolders(const TFolders& folders) {
+  for (const QString& folder : {folders.config, folders.data})
+    if (!common::MakeUserFolder(folder.toStdString())) return folder;
+  // An options file of an earlier version, kept beside the program, is taken over once.
+  const QString own = folders.OptionsFile();
+  const QString earlier = folders.program + QStringLiteral("Twinex.ini");
+  if (folders.config != folders.program && !QFileInfo::exists(own) && QFileInfo(earlier).isFile())
+    if (QFile::copy(earlier, own)) QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner);
+  return {};
+}
+
+}  // namespace twinlex

@@ -1,0 +1,193 @@
+// Converting one document: the command file, the start of the converter, the names of converted texts, and the
+// paths that never reach a command file.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/tests/support/documents_support.h"
+
+namespace twinlex {
+namespace {
+
+using testing::Exists;
+using testing::ReadBytes;
+using testing::TWorkbenchFolder;
+using testing::WriteBytes;
+
+TEST(ConversionCommandFile, FourKeysByteForByte) {
+  EXPECT_EQ(ConversionCommandFileBytes("/d/a.doc", "/app/Documents_Warehouse/a.txt", "/w"),
+            "ENTREE=/d/a.doc\r\nSORTIE=/app/Documents_Warehouse/a.txt\r\nERR=/w/int/plainort.err\r\nMONVORN=/w\r\n");
+  // Paths travel as UTF-8, without byte-order mark.
+  EXPECT_EQ(ConversionCommandFileBytes(QString::fromUtf8("/d/été.doc"), "/o.txt", "/w").substr(0, 21),
+            "ENTREE=/d/\xC3\xA9t\xC3\xA9.doc\r\n");
+}
+
+TEST(StorablePath, RefusesWhatTheLineFormatsCannotCarry) {
+  struct Case {
+    const char* path;
+    bool storable;
+  } cases[] = {
+      {"/home/u/report.doc", true},
+      {"/home/u/Relevé (final) #2 = v3.docx", true},
+      {"/home/u/a\"b.doc", true},
+      {"/home/u/a.doc\nSORTIE=/home/u/.profile", false},
+      {"/home/u/a\rb.doc", false},
+      {"/home/u/a\tb.doc", false},
+      {"/home/u/a*b.doc", false},
+      {"/home/u/a|TMX", false},
+      {"/home/u/xCoSource=y.doc", false},
+      {" /home/u/a.doc", false},
+      {"/home/u/a.doc ", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ValidateStorablePath(QString::fromUtf8(c.path)), c.storable) << c.path;
+  EXPECT_FALSE(ValidateStorablePath(QStringLiteral("/a") + QChar(0x2028) + QStringLiteral("b")));
+}
+
+TEST(WarehouseFileName, NeverAnExistingNameAndEmptyForAMissingDocument) {
+  TWorkbenchFolder folder;
+  const QString docs = folder.Docs(), app = folder.AppDir(), store = folder.Warehouse();
+  for (const char* name : {"report.doc", "report.pdf", "readme", "archive.tar.gz", ".profile"})
+    WriteBytes(docs + name, "x");
+  EXPECT_EQ(WarehouseFileName(docs + "report.doc", app), store + "report.txt");
+  WriteBytes(store + "report.txt", "1");
+  // report.pdf, converted next, and the same document again.
+  EXPECT_EQ(WarehouseFileName(docs + "report.pdf", app), store + "report0.txt");
+  WriteBytes(store + "report0.txt", "2");
+  EXPECT_EQ(WarehouseFileName(docs + "report.doc", app), store + "report1.txt");
+  EXPECT_EQ(WarehouseFileName(docs + "readme", app), store + "readme.txt");
+  EXPECT_EQ(WarehouseFileName(docs + "archive.tar.gz", app), store + "archive.tar.txt");
+  EXPECT_EQ(WarehouseFileName(docs + ".profile", app), store + ".profile.txt");
+  EXPECT_EQ(WarehouseFileName(docs + "missing.doc", app), QString());
+  // A name given out is reserved at once: the next workbench asking for the same document gets another one.
+  EXPECT_TRUE(Exists(store + "readme.txt"));
+  EXPECT_EQ(WarehouseFileName(docs + "readme", app), store + "readme0.txt");
+  EXPECT_EQ(WarehouseFileName(docs, app), QString());  // a folder is no document
+}
+
+class RunConverterTest : public ::testing::Test {
+ protected:
+  TWorkbenchFolder folder;
+  TConverterSetup Setup() const { return TConverterSetup{folder.Bin(), folder.AppDir().chopped(1)}; }
+};
+
+TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlone) {
+  // A work folder whose name holds blanks and a quote: the path goes over as one argument, as it stands.
+  const QString work = folder.Root() + "work \"dir\"";
+  QDir().mkpath(work + "/int");
+  TConverterSetup setup = Setup();
+  setup.monvornPath = work;
+  const QString doc = folder.Docs() + "a b.doc", out = folder.Warehouse() + "a b.txt";
+  WriteBytes(doc, "Hello.\r\n");
+  // The command file lies in the run's own work folder under int/, which holds an int/ of its own.
+  QString cmd, runFolder;
+  std::string commandBytes;
+  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    cmd = QString::fromStdString(args.at(1));
+    runFolder = cmd.chopped(QStringLiteral("/int/plainort.cmd").size());
+    commandBytes = ReadBytes(cmd);
+    EXPECT_TRUE(QFileInfo(runFolder + "/int").isDir());
+    return RunProgramAndWait(path, args);
+  };
+  RunConverter(doc, out, setup);
+  EXPECT_EQ(ReadBytes(out), "Hello.\r\n");
+  EXPECT_TRUE(runFolder.startsWith(work + "/int/run-")) << runFolder.toStdString();
+  EXPECT_EQ(commandBytes, ConversionCommandFileBytes(doc, runFolder + "/converted.txt", runFolder));
+  EXPECT_EQ(ReadBytes(folder.Bin() + "/plainoru.argv"), cmd.toStdString() + "\n");
+  EXPECT_EQ(QDir(work + "/int").entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());  // removed
+}
+
+TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTexts) {
+  // Two workbenches convert "report.doc" from two folders; the second runs entirely while the first one's
+  // converter is still at work. Each name is reserved when it is given and each run has its own command file.
+  QDir().mkpath(folder.Docs() + "a");
+  QDir().mkpath(folder.Docs() + "b");
+  const QString first = folder.Docs() + "a/report.doc", second = folder.Docs() + "b/report.doc";
+  WriteBytes(first, "First text.\r\n");
+  WriteBytes(second, "Second text.\r\n");
+  const QString app = folder.AppDir();
+  QString firstOut, secondOut;
+  std::vector<std::string> commands;
+  TConverterSetup inner = Setup();
+  inner.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    commands.push_back(args.at(1));
+    return RunProgramAndWait(path, args);
+  };
+  TConverterSetup outer = inner;
+  outer.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    commands.push_back(args.at(1));
+    const std::string before = ReadBytes(QString::fromStdString(args.at(1)));
+    secondOut = WarehouseFileName(second, app);
+    RunConverter(second, secondOut, inner);
+    EXPECT_EQ(ReadBytes(QString::fromStdString(args.at(1))), before) << "the second run changed the first's command";
+    return RunProgramAndWait(path, args);
+  };
+  firstOut = WarehouseFileName(first, app);
+  RunConverter(first, firstOut, outer);
+  EXPECT_EQ(firstOut, folder.Warehouse() + "report.txt");
+  EXPECT_EQ(secondOut, folder.Warehouse() + "report0.txt");
+  EXPECT_EQ(ReadBytes(firstOut), "First text.\r\n");
+  EXPECT_EQ(ReadBytes(secondOut), "Second text.\r\n");
+  ASSERT_EQ(commands.size(), 2u);
+  EXPECT_NE(commands[0], commands[1]);
+}
+
+TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStarts) {
+  const QString out = folder.Temp() + "bitext.txt";
+  WriteBytes(out, "stale\r\n");
+  std::vector<std::string> seen;
+  TConverterSetup setup = Setup();
+  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+    seen = args;
+    (void)path;
+    return 0;  // a converter that writes nothing
+  };
+  RunConverter(folder.Temp() + "bitext.htm", out, setup);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], (folder.Bin() + "/plainoru").toStdString());
+  EXPECT_TRUE(QString::fromStdString(seen[1]).startsWith(folder.AppDir() + "int/run-"));
+  EXPECT_FALSE(Exists(out));  // the stale output is never taken for this run's
+}
+
+TEST_F(RunConverterTest, AMissingConverterIsSilentAndLeavesNoOutput) {
+  TConverterSetup setup = Setup();
+  setup.vornexPath = folder.Root() + "nowhere";
+  const QString doc = folder.Docs() + "a.doc", out = folder.Warehouse() + "a.txt";
+  WriteBytes(doc, "x");
+  EXPECT_NO_THROW(RunConverter(doc, out, setup));
+  EXPECT_FALSE(Exists(out));
+}
+
+TEST_F(RunConverterTest, AWorkFolderWithoutIntIsAFileCreationError) {
+  TConverterSetup setup = Setup();
+  setup.monvornPath = folder.Root() + "elsewhere";
+  const QString doc = folder.Docs() + "a.doc";
+  WriteBytes(doc, "x");
+  try {
+    RunConverter(doc, folder.Warehouse() + "a.txt", setup);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("Cannot create file"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(Exists(folder.Root() + "elsewhere/int"));  // int is not made there
+}
+
+TEST_F(RunConverterTest, APathWithALineBreakNeverReachesTheCommandFile) {
+  // Without the check the second line would add a key: the converter would write wherever it says.
+  const QString evil = folder.Docs() + "a.doc\nSORTIE=" + folder.Root() + "victim.txt";
+  const QString cmd = folder.AppDir() + "int/plainort.cmd";
+  WriteBytes(cmd, "before");
+  bool started = false;
+  TConverterSetup setup = Setup();
+  setup.runProgram = [&](const std::string&, const std::vector<std::string>&) { return started = true, 0; };
+  EXPECT_THROW(RunConverter(evil, folder.Warehouse() + "a.txt", setup), TRefusedPathError);
+  EXPECT_THROW(RunConverter(folder.Docs() + "a.doc", folder.Warehouse() + "a|b.txt", setup), TRefusedPathError);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(ReadBytes(cmd), "before");
+}
+
+}  // namespace
+}  // namespace twinlex

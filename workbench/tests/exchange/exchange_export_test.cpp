@@ -1,0 +1,344 @@
+// Term base exports: every text format byte for byte on the fixture term base, the field rules, escaping,
+// the temporary files of the office exports and the real documents they give.
+#include <gtest/gtest.h>
+
+#include "common/process.h"
+#include "platform/office/tests/ooxml_reader.h"
+#include "workbench/core/exchange/export_all.h"
+#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/office_producer.h"
+#include "workbench/tests/exchange_fixture.h"
+
+namespace twinlex {
+namespace {
+
+using testing::DefinitionD;
+using testing::FileBytes;
+using testing::FixtureTermBase;
+using testing::TTempFolder;
+using testing::Utf16LeFile;
+
+// Writes the export with the definition fields (by default the fixture's definition D).
+int Export(int format, TSQLTerm* store, const QString& path, const QString& temp = {},
+           IOfficeProducer* office = nullptr, std::vector<ExportDefPair> fields = DefinitionD()) {
+  return MakeTermBaseWriter(format)->Write(path, TExportContext{store, temp, office, std::move(fields)});
+}
+
+TEST(TermBaseExport, EveryTextFormatByteForByte) {
+  struct Case {
+    int format;
+    int count;
+  } cases[] = {{xfMultiTermText, 2}, {xfMultiTermXml, 2}, {xfCsv, 2}, {xfHtml, 2}, {xfWinAlign, 0}, {xfPromt, 0}};
+  TTempFolder dir;
+  auto store = FixtureTermBase();
+  for (const Case& c : cases) {
+    const QString path = dir / QStringLiteral("out%1.txt").arg(c.format);
+    EXPECT_EQ(Export(c.format, store.get(), path), c.count) << c.format;
+    EXPECT_EQ(FileBytes(path), Utf16LeFile(testing::FixtureExportText(c.format))) << c.format;
+  }
+  EXPECT_EQ(FileBytes(dir / "out6.txt"), "\xFF\xFE");
+}
+
+TEST(TermBaseExport, EmptyTermBase) {
+  TTempFolder dir;
+  TSQLTerm store(":memory:", true);
+  store.CreateTables();
+  const std::pair<int, const char16_t*> cases[] = {
+      {xfHtml, u""},
+      {xfMultiTermText, u""},
+      {xfCsv, u"\"English\";\"Subject\";\"French\"\r\n"},
+      {xfMultiTermXml, u"<?xml version='1.0' encoding='UTF-16' ?><mtf>\r\n</mtf>\r\n"}};
+  for (const auto& [format, text] : cases) {
+    EXPECT_EQ(Export(format, &store, dir / "e.txt"), 0) << format;
+    EXPECT_EQ(FileBytes(dir / "e.txt"), Utf16LeFile(text)) << format;
+  }
+}
+
+TEST(TermBaseExport, OnlyCurrentEntriesInSourceTermOrder) {
+  TSQLTerm store(":memory:", true);
+  store.CreateTables();
+  TTermRecord r(0, 1);
+  for (const char* term : {"beta", "Alpha", "gamma", "delta"}) {
+    r.SrceTerm = term;
+    store.InsertTerm(r);
+  }
+  auto edited = store.SelectTerm(0);  // beta → BETA 2
+  edited->SrceTerm = "BETA 2";
+  store.UpdateTerm(*edited);
+  store.DeleteTerm(2);  // gamma
+  QStringList lines;
+  int counter = 5;
+  ExportAll(store, xfCsv, {{"Source Entry", "S", 0}}, lines, counter);
+  EXPECT_EQ(lines, QStringList({"\"Alpha\"", "\"BETA 2\"", "\"delta\""}));
+  EXPECT_EQ(counter, 8);
+}
+
+// The lines of one record in a format, with a one-element definition.
+QStringList One(const TTermRecord& r, int format, const QString& name, const QString& tag) {
+  return FormatForExport(r, format, {{name, tag, 0}});
+}
+
+TEST(FormatForExport, EmptyValuesPerFormat) {
+  TTermRecord r(0, 1);
+  r.SrceTerm = "abort";
+  struct Case {
+    int format;
+    const char* name;
+    QStringList lines;
+  } cases[] = {
+      {xfHtml, "Target Context", {}},
+      {xfHtml, "Target Entry", {"<B>TC</B> <BR>"}},
+      {xfMultiTermText, "Target Context", {}},
+      {xfMultiTermText, "Subject", {"<TC>"}},
+      {xfCsv, "Target Context", {"\"\""}},
+      {xfExcel, "Target Context", {""}},
+      // No term group was opened: only the concept group is closed.
+      {xfMultiTermXml, "Target Context", {"</conceptGrp>"}},
+      {xfVornex, "Target Context", {vornex::A + "TC" + vornex::C + "<p>"}},
+      {xfVornex, "Target Entry", {vornex::A + "TC" + vornex::B + "</b><p>"}},
+      {xfVornex, "History", {vornex::A + "TC" + vornex::D + "<p>"}},
+      {xfHtml, "Other", {}},
+      {xfCsv, "Other", {"\"\""}},
+      {xfVornex, "Other", {}},
+      {xfWinAlign, "Source Entry", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(One(r, c.format, c.name, "TC"), c.lines) << c.format << " " << c.name;
+
+  // In format 2 a name outside the twenty gives its tag line only after an attribute.
+  EXPECT_EQ(FormatForExport(r, xfVornex, {{"Other", "O", 0}, {"Note", "N", 0}, {"Other", "P", 0}}),
+            QStringList({vornex::A + "N" + vornex::C + "<p>", vornex::A + "P" + vornex::E}));
+  EXPECT_EQ(FormatForExport(r, xfExcel, {{"Source Entry", "S", 0}, {"Other", "O", 0}, {"Note", "N", 0}}),
+            QStringList({"abort\t\t"}));
+}
+
+TEST(FormatForExport, WordProcessorLineOfTheSourceEntry) {
+  EXPECT_EQ(One(testing::FixtureE1(), xfVornex, "Source Entry", "English"),
+            QStringList({"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[English]</font><font "
+                         "size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09file transfer</b><p>"}));
+}
+
+TEST(FormatForExport, MarkupAndSeparatorsInsideValues) {
+  TTermRecord r(0, 1);
+  r.SrceTerm = "a<b&c>\"d\";e";
+  r.TrgtTerm = QString("x\u000By\ty\r\nz") + QChar(0xD800);
+  r.Note = "1\u2028**";
+  const QString t = "T\"<&";
+  struct Case {
+    int format;
+    const char* name;
+    QString line;
+  } cases[] = {
+      {xfHtml, "Source Entry", "<B>T\"&lt;&amp;</B> a&lt;b&amp;c&gt;\"d\";e<BR>"},
+      {xfMultiTermXml, "Source Entry",
+       "<languageGrp><language type=\"T&quot;&lt;&amp;\" lang=\"T&quot;\"/><termGrp><term>a&lt;b&amp;c&gt;\"d\";e"
+       "</term>"},
+      // The first term group of the entry closes none before it.
+      {xfMultiTermXml, "Target Entry",
+       "<languageGrp><language type=\"T&quot;&lt;&amp;\" lang=\"T&quot;\"/><termGrp>"
+       "<term>xy\ty\r\nz</term>"},
+      {xfCsv, "Source Entry", "\"a<b&c>\"\"d\"\";e\""},
+      {xfCsv, "Target Entry", QString("\"x\u000By\ty  z") + QChar(0xD800) + "\""},
+      {xfExcel, "Target Entry", QString("x\u000By y  z") + QChar(0xD800)},
+      {xfMultiTermText, "Note", "<T\"<&>1 **"},
+      {xfMultiTermText, "Target Entry", QString("<T\"<&>x\u000By\ty  z") + QChar(0xD800)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(One(r, c.format, c.name, t).value(0), c.line) << c.format << " " << c.name;
+}
+
+TEST(FormatForExport, LanguageOfTheTermGroups) {
+  TTermRecord r(0, 1);
+  r.SrceTerm = "s";
+  r.TrgtTerm = "t";
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"Source Entry", "English", "EN"}, {"Target Entry", "français", "FR"}, {"Source Entry", "éa", "ÉA"},
+      {"Target Entry", "éa", "éA"},      {"Source Entry", "e", "E"},         {"Target Entry", "", ""}};
+  for (const auto& [name, tag, lang] : cases) {
+    const QString line = One(r, xfMultiTermXml, name, tag).value(0);
+    EXPECT_TRUE(line.contains(QStringLiteral("lang=\"%1\"").arg(lang)))
+        << name << " " << tag << " " << line.toStdString();
+  }
+}
+
+TEST(ExportHelpers, LanguageTagsAndAttributeLines) {
+  const char* tags[] = {"[ENG]", "[FRA]", "[ESP]", "[ITA]", "[POR]", "[DEU]", "[SVE]", "[RUS]"};
+  for (int code = 0; code < 8; ++code) EXPECT_EQ(ExportLanguageTag(code), tags[code]);
+  EXPECT_EQ(ExportLanguageTag(9), "[ENG]");
+  EXPECT_EQ(ExportLanguageTag(-1), "[ENG]");
+
+  TTermRecord r(0, 1);
+  r.His = "h";
+  r.SrceSyn = "s";
+  r.User = "u";
+  r.Gender = "f";
+  r.SrceCtx = "not an attribute";
+  EXPECT_EQ(AttributeLines(r), QStringList({"Ssy: s", "Tra: u", "Gen: f", "His: h"}));
+  EXPECT_TRUE(AttributeLines(TTermRecord(0, 1)).isEmpty());
+}
+
+TEST(TermBaseExport, MultiTermXmlIsWellFormedWhateverTheTagsAndValues) {
+  TTempFolder dir;
+  TSQLTerm store(":memory:", true);
+  store.CreateTables();
+  TTermRecord r(0, 1);
+  r.SrceTerm = QString("v\u000Bt<&>\u0001") + QChar(0xDC00) + QChar(0xFFFF);
+  r.TrgtTerm = "\"quoted\"";
+  r.Note = "n";
+  store.InsertTerm(r);
+  Export(xfMultiTermXml, &store, dir / "x.xml", {}, nullptr,
+         {{"Source Entry", "\"<&", 0}, {"Note", "a\"b", 0}, {"Target Entry", "French", 0}});
+  EXPECT_EQ(office::testing::XmlError(FileBytes(dir / "x.xml")), "");
+  if (!common::FindProgram("xmllint").empty()) {
+    EXPECT_EQ(common::RunProgram(common::FindProgram("xmllint"), {"xmllint", "--noout", (dir / "x.xml").toStdString()}),
+              0);
+  }
+}
+
+// Every entry the term base can hold gives well-formed XML whatever the definition: empty terms and attributes,
+// the target before the source, an entry field twice. Checked in-process and with xmllint when it is there.
+TEST(TermBaseExport, MultiTermXmlIsWellFormedForEveryEntryAndDefinition) {
+  auto record = [](const char* source, const char* target, const char* note) {
+    TTermRecord r(0, 1);
+    r.SrceTerm = source;
+    r.TrgtTerm = target;
+    r.Note = note;
+    return r;
+  };
+  const std::vector<TTermRecord> records = {record("", "cible", "n"), record("source", "", ""),
+                                            record("", "", ""),        record("", "", "only a note"),
+                                            record("both", "les deux", "n")};
+  const std::vector<std::vector<const char*>> definitions = {
+      {"Source Entry", "Note", "Target Entry"},
+      {"Target Entry", "Source Entry"},
+      {"Note", "Source Entry", "Target Entry", "Note"},
+      {"Source Entry", "Source Entry", "Target Entry", "Target Entry"},
+      {"Note"},
+  };
+  TTempFolder dir;
+  const std::string xmllint = common::FindProgram("xmllint");
+  for (size_t d = 0; d < definitions.size(); ++d) {
+    TSQLTerm store(":memory:", true);
+    store.CreateTables();
+    for (const TTermRecord& r : records) store.InsertTerm(r);
+    TExchangeFieldLists lists;
+    for (const char* name : definitions[d]) lists.AddExportField(name, QString(name).left(2));
+    const QString path = dir / QStringLiteral("d%1.xml").arg(d);
+    EXPECT_EQ(Export(xfMultiTermXml, &store, path, {}, nullptr, lists.ExportFields), static_cast<int>(records.size()));
+    EXPECT_EQ(office::testing::XmlError(FileBytes(path)), "") << d;
+    if (!xmllint.empty()) {
+      EXPECT_EQ(common::RunProgram(xmllint, {"xmllint", "--noout", path.toStdString()}), 0) << d;
+    }
+  }
+  // The usual definition keeps its lines: an entry with both terms is written as before; one without its source
+  // term opens only the target's group, one without either term is an empty concept group.
+  std::vector<ExportDefPair> usual = {{"Source Entry", "English", 0}, {"Target Entry", "French", 0}};
+  const QString target = "<languageGrp><language type=\"French\" lang=\"FR\"/><termGrp><term>cible</term>";
+  EXPECT_EQ(FormatForExport(record("", "cible", ""), xfMultiTermXml, usual),
+            QStringList({target, "</termGrp></languageGrp></conceptGrp>"}));
+  EXPECT_EQ(FormatForExport(record("", "", ""), xfMultiTermXml, usual), QStringList({"</conceptGrp>"}));
+  EXPECT_EQ(FormatForExport(record("s", "cible", ""), xfMultiTermXml, usual),
+            QStringList({"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>s</term>",
+                         "</termGrp></languageGrp>" + target, "</termGrp></languageGrp></conceptGrp>"}));
+}
+
+// Records what the office producers were handed, and copies the temporary files for a look.
+class TRecordingOffice : public IOfficeProducer {
+ public:
+  void ProduceVornexDocument(const QString& htmlFile, const QString& target) override {
+    calls.append("doc " + htmlFile + " -> " + target);
+    htmlBytes = FileBytes(htmlFile);
+  }
+  void ProduceWorkbook(const QString& tempFolder) override {
+    calls.append("book " + tempFolder);
+    pathBytes = FileBytes(tempFolder + "TwinexPath.BT");
+    textBytes = FileBytes(tempFolder + "Twinex.txt");
+  }
+  QStringList calls;
+  std::string htmlBytes, pathBytes, textBytes;
+};
+
+TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
+  TTempFolder temp, out;
+  auto store = FixtureTermBase();
+  TRecordingOffice office;
+  EXPECT_EQ(Export(xfExcel, store.get(), out / "Termes é.xlsx", temp.Path(), &office), 2);
+  EXPECT_EQ(office.calls, QStringList({"book " + temp.Path()}));
+  EXPECT_EQ(office.pathBytes, (out / "Termes é.xlsx").toStdString() + "\r\n");
+  EXPECT_EQ(office.textBytes, Utf16LeFile(u"English\tSubject\tFrench\r\nabort\t\tabandon\r\n"
+                                          u"file transfer\tIT\ttransfert de fichier\r\n"));
+
+  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), &office), 2);
+  EXPECT_EQ(office.calls.value(1), "doc " + temp.Path() + "terms.htm -> " + (out / "terms.docx"));
+  const std::u16string a = u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[";
+  const std::u16string entry = u"]</font><font size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09";
+  const std::u16string field = u"]</b></font><font size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09";
+  const std::u16string f = u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[~]</b></font><p><br></p>";
+  EXPECT_EQ(office.htmlBytes,
+            Utf16LeFile(u"<HTML>\r\n" + a + u"English" + entry + u"abort</b><p>\r\n" + a + u"Subject" + field +
+                        u"<p>\r\n" + a + u"French" + entry + u"abandon</b><p>\r\n" + f + u"\r\n" + a + u"English" +
+                        entry + u"file transfer</b><p>\r\n" + a + u"Subject" + field + u"IT<p>\r\n" + a +
+                        u"French" + entry + u"transfert de fichier</b><p>\r\n" + f + u"\r\n</HTML>\r\n"));
+
+  // An empty term base: the wrapper lines only, the header line only; the producers still run.
+  TSQLTerm empty(":memory:", true);
+  empty.CreateTables();
+  const std::vector<ExportDefPair> sourceOnly = {{"Source Entry", "English", 0}};
+  EXPECT_EQ(Export(xfVornex, &empty, out / "x.y.doc", temp.Path(), &office, sourceOnly), 0);
+  EXPECT_EQ(office.calls.value(2), "doc " + temp.Path() + "x.y.htm -> " + (out / "x.y.doc"));
+  EXPECT_EQ(office.htmlBytes, Utf16LeFile(u"<HTML>\r\n</HTML>\r\n"));
+  EXPECT_EQ(Export(xfExcel, &empty, out / "e.xlsx", temp.Path(), &office, sourceOnly), 0);
+  EXPECT_EQ(office.textBytes, Utf16LeFile(u"English\r\n"));
+}
+
+TEST(OfficeExport, RealDocumentAndWorkbook) {
+  TTempFolder temp, out;
+  auto store = FixtureTermBase();
+  const std::vector<ExportDefPair> fields = {{"Source Entry", "English", 0},
+                                             {"Target Entry", "French", 0},
+                                             {"History", "His", 0},
+                                             {"Source Context", "Ctx", 0}};
+  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), nullptr, fields), 2);
+  const auto paragraphs = office::testing::ReadDocxParagraphs((out / "terms.docx").toStdString());
+  std::vector<std::string> texts;
+  for (const auto& p : paragraphs) texts.push_back(p.Text());
+  EXPECT_EQ(texts, (std::vector<std::string>{"[English] \tabort", "[French] \tabandon", "[His] \t ", "[Ctx] \t",
+                                             "[~]", "[English] \tfile transfer", "[French] \ttransfert de fichier",
+                                             "[His] \t Ann 2009/05/01", "[Ctx] \t * Start the file transfer.",
+                                             "[~]"}));
+  EXPECT_TRUE(paragraphs[5].runs[1].bold);
+  EXPECT_FALSE(paragraphs[7].runs[1].bold);
+  EXPECT_EQ(paragraphs[5].runs[0].colour, "800080");
+
+  EXPECT_EQ(Export(xfExcel, store.get(), out / "terms.xlsx", temp.Path(), nullptr, fields), 2);
+  const auto rows = office::testing::ReadXlsxRows((out / "terms.xlsx").toStdString());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][3].text, "Ctx");
+  EXPECT_TRUE(rows[0][0].bold);
+  EXPECT_EQ(rows[2][2].text, "Ann 2009/05/01");
+  EXPECT_TRUE(rows[2][2].string);
+  EXPECT_FALSE(rows[2][2].bold);
+  EXPECT_EQ(rows[1].size(), 2u);  // no history, no context: empty cells
+}
+
+TEST(TermBaseExport, AFileThatCannotBeWrittenIsAnError) {
+  TTempFolder temp;
+  auto store = FixtureTermBase();
+  for (int format = 0; format <= 7; ++format)
+    EXPECT_THROW(Export(format, store.get(), temp / "missing/out.x", temp.Path()), std::runtime_error) << format;
+}
+
+TEST(TermBaseExport, DialogChoicesPerFormat) {
+  EXPECT_EQ(ExportFileChoice(xfVornex).FileName, "TermBase1.docx");
+  EXPECT_EQ(ExportFileChoice(xfExcel).DefaultExt, "xlsx");
+  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, 0);
+  EXPECT_EQ(ExportFileChoice(xfPromt).TitleMessage, 42);
+  EXPECT_EQ(ExportFileChoice(xfWinAlign).FilterMessage, 37);
+  EXPECT_TRUE(ExportPathCarriable("/home/u/Terms é*|.csv"));
+  EXPECT_FALSE(ExportPathCarriable("/home/u/a\nb.csv"));
+  EXPECT_FALSE(ExportPathCarriable(QString("/tmp/a") + QChar(0x1F)));
+  EXPECT_EQ(VornexTempFile("/t/", "/d/terms.doc"), "/t/terms.htm");
+  EXPECT_EQ(VornexTempFile("/t/", "/d.x/terms"), "/t/terms.htm");
+}
+
+}  // namespace
+}  // namespace twinlex

@@ -3,8 +3,8 @@
 
 #include "common/folders.h"
 #include "workbench/app/test_session.h"
-#include "workbench/gui/frmTwinex.h"
-#include "workbench/gui/guard.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/base/guard.h"
 
 int main(int argc, char** argv) {
   twinlex::TApplication app(argc, argv);

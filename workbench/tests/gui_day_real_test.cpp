@@ -24,8 +24,8 @@
 
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/gui/frmExportProject.h"
-#include "workbench/gui/frmImportFiles.h"
+#include "workbench/gui/exchange/frmExportProject.h"
+#include "workbench/gui/documents/frmImportFiles.h"
 #include "workbench/tests/gui_real_session.h"
 #include "workbench/tests/support/definition_driver.h"
 
@@ -138,11 +138,11 @@ class DayTest : public testing::RealSessionTest {
     QTimer timer;
     timer.setInterval(10);
     QObject::connect(&timer, &QTimer::timeout, [&] {
-      if (form.frmImportFiles != nullptr && form.frmImportFiles->isVisible()) {
+      if (form.Documents().ImportFilesDialog() != nullptr && form.Documents().ImportFilesDialog()->isVisible()) {
         timer.stop();
         shown = true;
-        drive(*form.frmImportFiles);
-        form.frmImportFiles->btnAccept->click();
+        drive(*form.Documents().ImportFilesDialog());
+        form.Documents().ImportFilesDialog()->btnAccept->click();
       } else if (++ticks > 500) {
         timer.stop();
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
@@ -154,7 +154,7 @@ class DayTest : public testing::RealSessionTest {
       ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
       QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
     } else {
-      form.ui.mnuImportFiles->trigger();
+      form.Pages().mnuImportFiles->trigger();
     }
     timer.stop();
     ASSERT_TRUE(shown) << "the import-files dialog did not show";
@@ -170,53 +170,53 @@ class DayTest : public testing::RealSessionTest {
 
   // Extract as the user starts it, on the Documents page; rows: whether candidates are expected.
   void Extract(TfrmTwinex& form, int units, bool rows = true) {
-    ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
-    QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
-    ASSERT_EQ(form.ws.FUnitCount, units) << BoxTexts().join('\n').toStdString();
-    ASSERT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsAligner);
+    ASSERT_FALSE(form.Pages().tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
+    QTest::mouseClick(form.Pages().tsDocuments->btnTwinlex, Qt::LeftButton);
+    ASSERT_EQ(form.Workspace().FUnitCount, units) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsAligner);
     if (rows) {
-      ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
+      ASSERT_GT(form.Pages().tsAligner->SourceRowCount(), 2);
     }
   }
 
   // Project > Save as path (the save dialog is asked only for a project without a name).
   void Save(TfrmTwinex& form, const QString& path) {
-    if (form.ws.FProjectPath.isEmpty()) services_.dialogs->answers.push_back({path});
+    if (form.Workspace().FProjectPath.isEmpty()) services_.dialogs->answers.push_back({path});
     services_.boxes->shown.clear();
-    form.ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form.ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    form.Pages().mnuSaveProject->trigger();
+    ASSERT_TRUE(form.Workspace().FProjectSaved) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009 - " + FileNameOf(path));
   }
 
   // Project > Close of a saved project: no question, everything emptied, the Files menu and Ctrl+I back.
   void Close(TfrmTwinex& form) {
     services_.boxes->shown.clear();
-    form.ui.mnuFermerProjet->trigger();
+    form.Pages().mnuFermerProjet->trigger();
     EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-    EXPECT_FALSE(form.ws.FProjectOpen);
-    EXPECT_EQ(form.ws.FTermBase, nullptr);
-    EXPECT_EQ(form.ws.FUnitCount, 0);
-    EXPECT_TRUE(form.ui.tsDocuments->strSrceText->toPlainText().isEmpty());
-    EXPECT_EQ(form.ui.tsAligner->SourceRowCount(), 0);
-    EXPECT_EQ(form.ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
-    EXPECT_TRUE(form.ui.tsAligner->stContext->toPlainText().isEmpty());
+    EXPECT_FALSE(form.Workspace().FProjectOpen);
+    EXPECT_EQ(form.Workspace().FTermBase, nullptr);
+    EXPECT_EQ(form.Workspace().FUnitCount, 0);
+    EXPECT_TRUE(form.Pages().tsDocuments->strSrceText->toPlainText().isEmpty());
+    EXPECT_EQ(form.Pages().tsAligner->SourceRowCount(), 0);
+    EXPECT_EQ(form.Pages().tsAligner->lstTrgtCulla->model()->rowCount(), 0);
+    EXPECT_TRUE(form.Pages().tsAligner->stContext->toPlainText().isEmpty());
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009");
-    EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsDocuments);
+    EXPECT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsDocuments);
     // The Files menu is usable again: its item can be chosen and its key works.
-    form.ui.mnuFichiers->aboutToShow();
-    EXPECT_TRUE(form.ui.mnuFichiers->menuAction()->isEnabled());
-    EXPECT_TRUE(form.ui.mnuFichiers->isEnabled());
-    EXPECT_TRUE(form.ui.mnuImportFiles->isEnabled());
+    form.Pages().mnuFichiers->aboutToShow();
+    EXPECT_TRUE(form.Pages().mnuFichiers->menuAction()->isEnabled());
+    EXPECT_TRUE(form.Pages().mnuFichiers->isEnabled());
+    EXPECT_TRUE(form.Pages().mnuImportFiles->isEnabled());
   }
 
   // Every source row selected in turn as a click selects it: the row and the target rows it ranks, with their
   // scores. Selects the first row again at the end.
   static QStringList Rankings(TProjectForm& form) {
-    TExtractionPage& page = *form.ui.tsAligner;
+    TExtractionPage& page = *form.Pages().tsAligner;
     QStringList out;
     for (int r = 0; r < page.SourceRowCount(); ++r) {
       page.lstSrceCulla->setCurrentIndex(page.lstSrceCulla->model()->index(r, 0));
-      form.lstSrceCullaClick();
+      form.Extraction().lstSrceCullaClick();
       QStringList cells;
       const QAbstractItemModel* source = page.lstSrceCulla->model();
       for (int c = 0; c < source->columnCount(); ++c) cells << source->index(r, c).data().toString();
@@ -230,13 +230,13 @@ class DayTest : public testing::RealSessionTest {
     }
     if (page.SourceRowCount() > 0) {
       page.lstSrceCulla->setCurrentIndex(page.lstSrceCulla->model()->index(0, 0));
-      form.lstSrceCullaClick();
+      form.Extraction().lstSrceCullaClick();
     }
     return out;
   }
 
   QString SourceLabel(const TfrmTwinex& form, int row) const {
-    return Message(form, msgSourcePosition, {QStringLiteral("%1/%2").arg(row + 1).arg(form.ui.tsAligner->SourceRowCount())});
+    return Message(form, msgSourcePosition, {QStringLiteral("%1/%2").arg(row + 1).arg(form.Pages().tsAligner->SourceRowCount())});
   }
 
   // Everything a project brings back: what Describe keeps, what the window shows of the first row, the rankings.
@@ -250,7 +250,7 @@ class DayTest : public testing::RealSessionTest {
   // first line names the fields.
   void Exchange(TfrmTwinex& form, QAction* command, int format, const std::vector<TDefinitionRow>& rows,
                 const QString& path, bool header = false) {
-    form.ExportDefinitionDialog().Driver = [=](TfrmExportProject& d) {
+    form.Exchange().ExportDefinitionDialog().Driver = [=](TfrmExportProject& d) {
       testing::FillDefinition(d, format, rows, header);
       QTest::mouseClick(d.btnOk, Qt::LeftButton);
     };
@@ -270,8 +270,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   common::WriteFileBytes(FsPath(manuelB), Page(kManuelB));
 
   auto form = StartActive();
-  TWorkspace& ws = form->ws;
-  TExtractionPage& page = *form->ui.tsAligner;
+  TWorkspace& ws = form->Workspace();
+  TExtractionPage& page = *form->Pages().tsAligner;
 
   // ---- The first pair: two documents a side, through the import-files dialog.
   Choose({manualA, manualB});
@@ -282,10 +282,10 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   });
   ASSERT_EQ(ws.FSourceDocs, (QStringList{manualA, manualB}));
   ASSERT_EQ(ws.FTargetDocs, (QStringList{manuelA, manuelB}));
-  EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().contains(kManualB.back()));
-  EXPECT_TRUE(form->ui.tsDocuments->strTrgtText->toPlainText().contains(kManuelB.back()));
+  EXPECT_TRUE(form->Pages().tsDocuments->strSrceText->toPlainText().contains(kManualB.back()));
+  EXPECT_TRUE(form->Pages().tsDocuments->strTrgtText->toPlainText().contains(kManuelB.back()));
   Extract(*form, static_cast<int>(kManualA.size() + kManualB.size()));
-  EXPECT_FALSE(form->ui.mnuFichiers->menuAction()->isEnabled());  // no new documents while a project is open
+  EXPECT_FALSE(form->Pages().mnuFichiers->menuAction()->isEnabled());  // no new documents while a project is open
 
   // ---- Down walks the list; the label follows; a row of two variants drops its list down without the focus.
   QTreeView* list = page.lstSrceCulla;
@@ -320,20 +320,20 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   }
 
   // ---- The batch accepts the strong pairs.
-  form->ShowPage(form->ui.tsTools);
-  form->ui.tsTools->txtSeuilBatch->setText("100");
+  form->ShowPage(form->Pages().tsTools);
+  form->Pages().tsTools->txtSeuilBatch->setText("100");
   services_.boxes->shown.clear();
-  QTest::mouseClick(form->ui.tsTools->btnOkBatch, Qt::LeftButton);
+  QTest::mouseClick(form->Pages().tsTools->btnOkBatch, Qt::LeftButton);
   EXPECT_FALSE(ws.FBatchRunning);
   const int afterBatch = ws.FTermBase->EntryCount();
   EXPECT_GT(afterBatch, 1) << BoxTexts().join('\n').toStdString();
-  EXPECT_FALSE(form->ui.mnuFichiers->menuAction()->isEnabled());  // still a project open
+  EXPECT_FALSE(form->Pages().mnuFichiers->menuAction()->isEnabled());  // still a project open
 
   // ---- Save, remember everything, close: the Files menu comes back.
   Save(*form, first);
-  form->ShowPage(form->ui.tsScanFiche);
+  form->ShowPage(form->Pages().tsScanFiche);
   const QStringList coffeeEntries = EntryRows(*form);
-  form->ShowPage(form->ui.tsAligner);
+  form->ShowPage(form->Pages().tsAligner);
   const std::string coffee = Whole(*form);
   Close(*form);
 
@@ -347,7 +347,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   });
   ASSERT_EQ(ws.FSourceDocs.size(), 1);
   Extract(*form, static_cast<int>(kPrinter.size()));
-  EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().startsWith(kPrinter.front()));
+  EXPECT_TRUE(form->Pages().tsDocuments->strSrceText->toPlainText().startsWith(kPrinter.front()));
   Accept(*form, "ink cartridge");
   ASSERT_TRUE(ws.FTermBase);
   ASSERT_EQ(ws.FTermBase->EntryCount(), 1);  // the first project's entries stayed in its file
@@ -357,11 +357,11 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
 
   // ---- The first project again, from the Project menu: as it was before its close.
   services_.dialogs->answers.push_back({first});
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   ASSERT_TRUE(ws.FProjectOpen);
   EXPECT_EQ(Whole(*form), coffee);
-  form->ShowPage(form->ui.tsScanFiche);
+  form->ShowPage(form->Pages().tsScanFiche);
   EXPECT_EQ(EntryRows(*form), coffeeEntries);
   // ... and from the command line of a second start.
   {
@@ -387,7 +387,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
                  {xfWinAlign, "winalign.txt"}, {xfPromt, "promt.txt"}};
   for (const auto& e : exports) {
     SCOPED_TRACE(e.file);
-    Exchange(*form, form->ui.mnuTerminoExportAll, e.format, fields, out + e.file);
+    Exchange(*form, form->Pages().mnuTerminoExportAll, e.format, fields, out + e.file);
     ASSERT_EQ(services_.boxes->shown.size(), 1u) << BoxTexts().join('\n').toStdString();
     EXPECT_NE(services_.boxes->shown[0].kind, TMsgKind::Error) << BoxTexts().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(out + e.file).isFile());
@@ -395,17 +395,17 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   EXPECT_EQ(BoxTexts(), QStringList{U("Export finished.")});  // the last one, PROMT, writes no entry
   const int entries = ws.FTermBase->EntryCount();
   ASSERT_EQ(entries, afterBatch);
-  Exchange(*form, form->ui.mnuTerminoImportAll, 3, fields, out + "terms.csv", true);
+  Exchange(*form, form->Pages().mnuTerminoImportAll, 3, fields, out + "terms.csv", true);
   EXPECT_EQ(BoxTexts(), QStringList{QStringLiteral("Import finished: %1 new entries.").arg(entries)});
   EXPECT_EQ(ws.FTermBase->EntryCount(), 2 * entries);
-  form->ShowPage(form->ui.tsScanFiche);
-  EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->model()->rowCount(), 2 * entries);
+  form->ShowPage(form->Pages().tsScanFiche);
+  EXPECT_EQ(form->Pages().tsScanFiche->lstAllFiche->model()->rowCount(), 2 * entries);
 
   // The imported entries are not kept: No to saving.
   services_.boxes->answers = {TModalResult::No};
-  form->ui.mnuFermerProjet->trigger();
+  form->Pages().mnuFermerProjet->trigger();
   ASSERT_FALSE(ws.FProjectOpen);
-  EXPECT_TRUE(form->ui.mnuImportFiles->isEnabled());
+  EXPECT_TRUE(form->Pages().mnuImportFiles->isEnabled());
 
   // ---- A text memory as the document pair: saved, closed and opened again, its panes hold plain text.
   const QString memory = Docs() + "kettle.txt";
@@ -413,8 +413,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   Choose({memory}, 2);
   ImportFiles(*form, true, [](TfrmImportFiles& d) { d.btnAddTM->click(); });
   ASSERT_EQ(ws.FUnitCount, 3) << BoxTexts().join('\n').toStdString();
-  const QString memorySource = form->ui.tsDocuments->strSrceText->toPlainText();
-  const QString memoryTarget = form->ui.tsDocuments->strTrgtText->toPlainText();
+  const QString memorySource = form->Pages().tsDocuments->strSrceText->toPlainText();
+  const QString memoryTarget = form->Pages().tsDocuments->strTrgtText->toPlainText();
   EXPECT_TRUE(memorySource.startsWith(U("Switch the kettle off"))) << memorySource.toStdString();
   EXPECT_TRUE(memoryTarget.startsWith(U("Éteignez la bouilloire"))) << memoryTarget.toStdString();
   Extract(*form, 3, false);  // three short units: no candidate recurs
@@ -428,11 +428,11 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   const QString kettle = texts(*form);
   Close(*form);
   services_.dialogs->answers.push_back({third});
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   ASSERT_TRUE(ws.FProjectOpen);
-  EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), memorySource);
-  EXPECT_EQ(form->ui.tsDocuments->strTrgtText->toPlainText(), memoryTarget);
+  EXPECT_EQ(form->Pages().tsDocuments->strSrceText->toPlainText(), memorySource);
+  EXPECT_EQ(form->Pages().tsDocuments->strTrgtText->toPlainText(), memoryTarget);
   EXPECT_FALSE(ws.SourceText.contains(u'{') || ws.SourceText.contains(u'\\'));
   EXPECT_EQ(texts(*form), kettle);
   EXPECT_EQ(ws.FSourceDocs, QStringList{memory});

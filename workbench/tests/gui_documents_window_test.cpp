@@ -23,8 +23,8 @@
 #include "workbench/core/aligned_text.h"
 #include "workbench/core/ini_file.h"
 #include "workbench/core/localize.h"
-#include "workbench/gui/frmImportFiles.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/documents/frmImportFiles.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/documents_support.h"
 #include "workbench/tests/support/fake_services.h"
 
@@ -173,10 +173,10 @@ class DocumentsWindowTest : public ::testing::Test {
     bool shown = false;
     QTimer::singleShot(0, [&] {
       shown = true;
-      drive(*form_->frmImportFiles);
-      form_->frmImportFiles->btnAccept->click();
+      drive(*form_->Documents().ImportFilesDialog());
+      form_->Documents().ImportFilesDialog()->btnAccept->click();
     });
-    form_->ui.mnuImportFiles->trigger();
+    form_->Pages().mnuImportFiles->trigger();
     EXPECT_TRUE(shown);
   }
   // The open dialog's next answer.
@@ -190,7 +190,7 @@ class DocumentsWindowTest : public ::testing::Test {
     for (const auto& b : services_.boxes->shown) out.append(b.text);
     return out;
   }
-  TDocumentsPage& Page() const { return *form_->ui.tsDocuments; }
+  TDocumentsPage& Page() const { return *form_->Pages().tsDocuments; }
   // The wait label is hidden and the cursor is the default one again.
   void ExpectRestored() const {
     EXPECT_TRUE(Page().Label10->isHidden());
@@ -220,7 +220,7 @@ class DocumentsWindowTest : public ::testing::Test {
 TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheSamePairs) {
   TfrmTwinex& form = Start();
   LoadPair(kSource, kTarget);
-  TWorkspace& ws = form.ws;
+  TWorkspace& ws = form.Workspace();
   ASSERT_EQ(services_.dialogs->requests.size(), 2u);
   EXPECT_EQ(services_.dialogs->requests[0].title, QStringLiteral("Select Source File(s)"));
   EXPECT_EQ(services_.dialogs->requests[1].title, QStringLiteral("Select Target File(s)"));
@@ -231,14 +231,14 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
   EXPECT_EQ(ws.SourceText, Canonical(kSource));
   EXPECT_EQ(Page().lblSrceDoc->text(), Message(msgSourceDocLabel, {"- "}) + "report 2009.docx");
   EXPECT_EQ(Page().lblTrgtDoc->text(), Message(msgTargetDocLabel, {"- "}) + "rapport 2009.odt");
-  EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsDocuments);
+  EXPECT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsDocuments);
   EXPECT_FALSE(Page().btnTwinlex->isHidden());  // both panes hold text
   EXPECT_EQ(ws.FUnitCount, 0);                  // not aligned yet
   EXPECT_TRUE(services_.boxes->shown.empty()) << Boxes().join("\n").toStdString();
   ExpectRestored();
 
   // Extract's first step: the real aligner pairs the sentences.
-  form.AlignDocuments();
+  form.Documents().AlignDocuments();
   ASSERT_EQ(ws.FUnitCount, 3) << Boxes().join("\n").toStdString();
   EXPECT_EQ(UnitTexts(ws, TSide::Source), kSource);
   EXPECT_EQ(UnitTexts(ws, TSide::Target), kTarget);
@@ -250,7 +250,7 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
   // Terminology > Export Bitext, then the page comes back in through the dialog as a bitext.
   const QString page = docs_ + "report_BT.HTM";
   services_.dialogs->answers.push_back({page});
-  form.ui.mnuExportBitext->trigger();
+  form.Pages().mnuExportBitext->trigger();
   const TFileDialogRequest& save = services_.dialogs->requests.back();
   EXPECT_EQ(save.title, Message(msgExportBitextTitle));
   EXPECT_EQ(save.filter, QStringLiteral("HTML (*.htm)|*.htm"));
@@ -291,7 +291,7 @@ TEST_F(DocumentsWindowTest, AMemoryMadeFromAGettextCatalogComesInAsOneUnitPerMes
   TfrmTwinex& form = Start();
   Choose({docs_ + "grep-fr.tmx"}, 1);
   Import([](TfrmImportFiles& d) { d.btnAddTM->click(); });
-  TWorkspace& ws = form.ws;
+  TWorkspace& ws = form.Workspace();
   EXPECT_EQ(ws.FMemories, QStringList{docs_ + "grep-fr.tmx|TMX"});
   ASSERT_EQ(ws.FUnitCount, 11) << Boxes().join("\n").toStdString();
   for (int i = 0; i < 11; ++i) {
@@ -325,29 +325,29 @@ TEST_F(DocumentsWindowTest, PathsTheWorkbenchCannotStoreAreRefusedWhereTheyEnter
     d.btnAddSrceDoc->click();
     d.btnAddTargetDir->click();
   });
-  EXPECT_EQ(form.ws.FSourceDocs, (QStringList{docs_ + "kept.docx", docs_ + " lead.docx"}));
-  EXPECT_EQ(form.ws.FTargetDocs, (QStringList{docs_ + " lead.docx", docs_ + "kept.docx"}));
+  EXPECT_EQ(form.Workspace().FSourceDocs, (QStringList{docs_ + "kept.docx", docs_ + " lead.docx"}));
+  EXPECT_EQ(form.Workspace().FTargetDocs, (QStringList{docs_ + " lead.docx", docs_ + "kept.docx"}));
   ASSERT_EQ(Boxes().size(), 2);
   for (const QString& box : Boxes()) EXPECT_EQ(box, Message(msgRefusedPath, {refused.join("\r\n")}));
-  EXPECT_EQ(form.ws.SourceText, QStringLiteral("Kept.\r\nLead.\r\n"));
-  EXPECT_EQ(form.ws.TargetText, QStringLiteral("Lead.\r\nKept.\r\n"));
+  EXPECT_EQ(form.Workspace().SourceText, QStringLiteral("Kept.\r\nLead.\r\n"));
+  EXPECT_EQ(form.Workspace().TargetText, QStringLiteral("Lead.\r\nKept.\r\n"));
 
   // The export's save dialog: the folder would go into the options file.
-  form.ws.FUnitCount = 0;
+  form.Workspace().FUnitCount = 0;
   for (const QString& path : {docs_ + "a|b_BT.htm", docs_ + "new\nline/x.htm"}) {
     services_.boxes->shown.clear();
     services_.dialogs->answers.push_back({path});
-    form.ui.mnuExportBitext->trigger();
+    form.Pages().mnuExportBitext->trigger();
     EXPECT_EQ(Boxes(), QStringList{Message(msgRefusedPath, {path})});
     EXPECT_FALSE(Exists(path));
-    EXPECT_EQ(form.ws.FLastBitextPath, app_);
+    EXPECT_EQ(form.Workspace().FLastBitextPath, app_);
   }
   EXPECT_FALSE(TIniFile(app_ + "Twinex.ini").SectionExists("Bitext Options"));
 }
 
 TEST_F(DocumentsWindowTest, WhenNoPairSurvivesTheTextsPanesAndUnitsStayAsTheyWere) {
   TfrmTwinex& form = Start();
-  TWorkspace& ws = form.ws;
+  TWorkspace& ws = form.Workspace();
   // A one-word sentence against a long one: no pair of plausible lengths.
   const QStringList source = {QStringLiteral("Yes.")};
   const QStringList target = {QStringLiteral(
@@ -357,7 +357,7 @@ TEST_F(DocumentsWindowTest, WhenNoPairSurvivesTheTextsPanesAndUnitsStayAsTheyWer
   const QString stored = QString::fromStdString(ReadBytes(sourceTexts.value(0)));
   ASSERT_EQ(ws.SourceText, Canonical(source));
 
-  form.AlignDocuments();
+  form.Documents().AlignDocuments();
   EXPECT_EQ(Boxes(), QStringList{Message(msgNoPairSurvives)});
   EXPECT_EQ(ws.FUnitCount, 0);
   EXPECT_EQ(ws.FSourceTexts, sourceTexts);
@@ -415,21 +415,21 @@ TEST_F(DocumentsWindowTest, ErrorsOfTheProgramsAndFilesAreShownAndTheWaitEnds) {
   // Export Bitext: not aligned, then a page that cannot be written.
   services_.boxes->shown.clear();
   services_.dialogs->answers.push_back({docs_ + "none.htm"});
-  form.ui.mnuExportBitext->trigger();
+  form.Pages().mnuExportBitext->trigger();
   EXPECT_EQ(Boxes(), QStringList{Message(msgNotAligned)});
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Information);
   EXPECT_FALSE(Exists(docs_ + "none.htm"));
-  EXPECT_EQ(form.ws.FLastBitextPath, docs_);
+  EXPECT_EQ(form.Workspace().FLastBitextPath, docs_);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 
   TOneToOne units = BuildOneToOneUnits(QStringLiteral("Hello.\r\n"), QStringLiteral("Bonjour.\r\n"));
-  form.ws.SourceText = QStringLiteral("Hello.\r\n");
-  form.ws.TargetText = QStringLiteral("Bonjour.\r\n");
-  form.ws.SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
+  form.Workspace().SourceText = QStringLiteral("Hello.\r\n");
+  form.Workspace().TargetText = QStringLiteral("Bonjour.\r\n");
+  form.Workspace().SetAlignment(std::move(units.source), std::move(units.target), std::move(units.units));
   services_.boxes->shown.clear();
   const QString unwritable = root_ + "missing folder/x.htm";
   services_.dialogs->answers.push_back({unwritable});
-  form.ui.mnuExportBitext->trigger();
+  form.Pages().mnuExportBitext->trigger();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
   EXPECT_TRUE(Boxes()[0].startsWith("Cannot create file ")) << Boxes()[0].toStdString();
@@ -437,7 +437,7 @@ TEST_F(DocumentsWindowTest, ErrorsOfTheProgramsAndFilesAreShownAndTheWaitEnds) {
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   // The shared save dialog offers the name last used.
   services_.dialogs->answers.push_back({});
-  form.ui.mnuExportBitext->trigger();
+  form.Pages().mnuExportBitext->trigger();
   EXPECT_EQ(services_.dialogs->requests.back().fileName, QStringLiteral("x.htm"));
   EXPECT_EQ(services_.dialogs->requests.back().initialDir, root_ + "missing folder/");
 }
@@ -458,8 +458,8 @@ TEST_F(DocumentsWindowTest, TheExtractButtonShowsExactlyWhenBothPanesHoldTextUnl
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.loading << c.projectOpen << c.source << "|" << c.target << c.before);
     Page().btnTwinlex->setVisible(c.before);
-    form.ws.FLoading = c.loading;
-    form.ws.FProjectOpen = c.projectOpen;
+    form.Workspace().FLoading = c.loading;
+    form.Workspace().FProjectOpen = c.projectOpen;
     Page().ShowText(TSide::Source, QString::fromUtf8(c.source));
     Page().ShowText(TSide::Target, QString::fromUtf8(c.target));
     EXPECT_EQ(!Page().btnTwinlex->isHidden(), c.after);

@@ -27,8 +27,8 @@
 
 #include "platform/office/tests/ooxml_reader.h"
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/gui/frmExportProject.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/exchange/frmExportProject.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/exchange_fixture.h"
 #include "workbench/tests/support/definition_driver.h"
 #include "workbench/tests/support/fake_services.h"
@@ -96,7 +96,7 @@ class ExchangeWindowTest : public ::testing::Test {
   // The next showing of the definition dialog: picks the format, replaces the chosen fields by rows (typing each
   // tag over the field's name), ticks "Export Field Names" when header, and confirms with OK.
   void Define(int format, const std::vector<TRow>& rows, bool header = false) {
-    form_->ExportDefinitionDialog().Driver = [=, this](TfrmExportProject& d) {
+    form_->Exchange().ExportDefinitionDialog().Driver = [=, this](TfrmExportProject& d) {
       dialogFormats_.push_back(d.cboExportFormat->count());
       testing::FillDefinition(d, format, rows, header);
       if (onDialog_) onDialog_(d);
@@ -106,22 +106,22 @@ class ExchangeWindowTest : public ::testing::Test {
   // The next file dialog answers path ("" cancels).
   void Answer(const QString& path) { services_.dialogs->answers.push_back(path.isEmpty() ? QStringList() : QStringList{path}); }
 
-  void Export() { form_->ui.mnuTerminoExportAll->trigger(); }
-  void Import() { form_->ui.mnuTerminoImportAll->trigger(); }
+  void Export() { form_->Pages().mnuTerminoExportAll->trigger(); }
+  void Import() { form_->Pages().mnuTerminoImportAll->trigger(); }
 
   // The current entries as "source|target|subject|history", in list order.
   QStringList Records() const {
     QStringList out;
-    if (!form_->ws.FTermBase) return out;
-    for (const TTermLine& line : form_->ws.FTermBase->ListTerms()) {
-      auto r = form_->ws.FTermBase->SelectTerm(line.Id.Id);
+    if (!form_->Workspace().FTermBase) return out;
+    for (const TTermLine& line : form_->Workspace().FTermBase->ListTerms()) {
+      auto r = form_->Workspace().FTermBase->SelectTerm(line.Id.Id);
       out.append(r->SrceTerm + '|' + r->TrgtTerm + '|' + r->Subject + '|' + r->His);
     }
     return out;
   }
   QStringList ListRows() const {
     QStringList rows;
-    const QAbstractItemModel* list = form_->ui.tsScanFiche->lstAllFiche->model();
+    const QAbstractItemModel* list = form_->Pages().tsScanFiche->lstAllFiche->model();
     for (int i = 0; i < list->rowCount(); ++i) rows.append(list->index(i, 0).data().toString());
     return rows;
   }
@@ -141,7 +141,7 @@ class ExchangeWindowTest : public ::testing::Test {
 };
 
 TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
   // Office documents are read back below; the other files hold the fixture's text.
   struct Case {
     int format;
@@ -192,7 +192,7 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
     EXPECT_EQ(asked.fileName, "TermBase1." + ext);
     EXPECT_EQ(asked.initialDir, startFolder);
     startFolder = out_;
-    EXPECT_EQ(form_->ws.FLastExportPath, out_);
+    EXPECT_EQ(form_->Workspace().FLastExportPath, out_);
     if (c.format != xfVornex && c.format != xfExcel) {
       EXPECT_EQ(FileBytes(out_ + c.file), Utf16LeFile(testing::FixtureExportText(c.format)));
     }
@@ -235,14 +235,14 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
   TIniFile ini(folder_ + "Twinex.ini");
   EXPECT_EQ(ini.ReadInteger("Export Filter", "Format", -1), xfPromt);
   EXPECT_EQ(ini.ReadString("Export Filter", "Item0", ""), "Source Entry==English");
-  EXPECT_FALSE(form_->ui.mnuTerminoDefineExport->isVisible());
-  EXPECT_FALSE(form_->ui.mnuTerminoDefineImport->isVisible());
+  EXPECT_FALSE(form_->Pages().mnuTerminoDefineExport->isVisible());
+  EXPECT_FALSE(form_->Pages().mnuTerminoDefineImport->isVisible());
 }
 
 TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
   // The definition dialog closed with its title-bar button.
-  form_->ExportDefinitionDialog().Driver = [](TfrmExportProject& d) { d.close(); };
+  form_->Exchange().ExportDefinitionDialog().Driver = [](TfrmExportProject& d) { d.close(); };
   Export();
   EXPECT_TRUE(services_.dialogs->requests.empty());
   // The save dialog cancelled: the definition is kept, nothing is written or reported.
@@ -256,7 +256,7 @@ TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {
 }
 
 TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
   const QString refused[] = {out_ + "a*b.csv", out_ + "a|b.csv", out_ + "a\nb.csv", out_ + "terms.csv ",
                              out_ + "CoSource=x.csv", out_ + QChar(0x2028) + "x.csv"};
   for (const QString& path : refused) {
@@ -267,9 +267,9 @@ TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
     Export();
     ASSERT_EQ(services_.boxes->shown.size(), 1u);
     EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
-    EXPECT_EQ(services_.boxes->shown[0].text, form_->FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
+    EXPECT_EQ(services_.boxes->shown[0].text, form_->Localizer()->LocalizedMessage(msgRefusedPath, {path}));
     EXPECT_TRUE(services_.boxes->shown[0].text.endsWith(path));
-    EXPECT_EQ(form_->ws.FLastExportPath, folder_);
+    EXPECT_EQ(form_->Workspace().FLastExportPath, folder_);
   }
   EXPECT_TRUE(QDir(out_).isEmpty());
 
@@ -282,12 +282,12 @@ TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
   EXPECT_EQ(Records().size(), 3);
-  EXPECT_FALSE(form_->ws.FLoading);
-  EXPECT_EQ(form_->ws.FLastTerminoImportPath, folder_);
+  EXPECT_FALSE(form_->Workspace().FLoading);
+  EXPECT_EQ(form_->Workspace().FLastTerminoImportPath, folder_);
 }
 
 TEST_F(ExchangeWindowTest, AnExportReplacesAnExistingFileAtomically) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
   const QString target = out_ + "terms.csv";
   WriteBytes(target, "old");
   // A second name of the old file: a writer that truncated and rewrote the file would change it too.
@@ -306,7 +306,7 @@ TEST_F(ExchangeWindowTest, AnExportReplacesAnExistingFileAtomically) {
   Export();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
-  EXPECT_EQ(form_->ws.FLastExportPath, out_);
+  EXPECT_EQ(form_->Workspace().FLastExportPath, out_);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -326,10 +326,10 @@ TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
   EXPECT_EQ(BoxTexts(), QStringList({"Import finished: 2 new entries."}));
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   // The TermBase page is shown with the new list.
-  EXPECT_EQ(form_->ui.pcTwinexMain->currentWidget(), form_->ui.tsScanFiche);
+  EXPECT_EQ(form_->Pages().pcTwinexMain->currentWidget(), form_->Pages().tsScanFiche);
   EXPECT_EQ(ListRows(), QStringList({"cat", "dog"}));
-  EXPECT_EQ(form_->ws.FLastTerminoImportPath, out_);
-  EXPECT_FALSE(form_->ws.FLoading);
+  EXPECT_EQ(form_->Workspace().FLastTerminoImportPath, out_);
+  EXPECT_FALSE(form_->Workspace().FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   Shoot(*form_, "termbase-after-import");
   onDialog_ = nullptr;
@@ -349,7 +349,7 @@ TEST_F(ExchangeWindowTest, ImportOfAMissingFileWarns) {
   Import();
   EXPECT_EQ(BoxTexts(), QStringList({"The file " + out_ + "none.txt does not exist."}));
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
-  EXPECT_FALSE(form_->ws.FLoading);
+  EXPECT_FALSE(form_->Workspace().FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -363,8 +363,8 @@ void AddAwkwardEntry(TSQLTerm& store) {
 }
 
 TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  AddAwkwardEntry(*form_->ws.FTermBase);
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
+  AddAwkwardEntry(*form_->Workspace().FTermBase);
   const std::vector<TRow> definition = {
       {"Source Entry", "S"}, {"Target Entry", "T"}, {"Subject", "Sub"}, {"History", "H"}};
   Define(xfCsv, definition);
@@ -373,8 +373,8 @@ TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
   EXPECT_EQ(BoxTexts(), QStringList({"Export finished: 3 entries written."}));
 
   // Emptied (no project open: no question), then read back with the header skipped.
-  form_->ui.mnuClearTermino->trigger();
-  EXPECT_FALSE(form_->ws.FTermBase);
+  form_->Pages().mnuClearTermino->trigger();
+  EXPECT_FALSE(form_->Workspace().FTermBase);
   Define(3, definition, true);
   Answer(out_ + "terms.csv");
   Import();
@@ -385,8 +385,8 @@ TEST_F(ExchangeWindowTest, SemicolonSeparatedValuesComeBack) {
 }
 
 TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  AddAwkwardEntry(*form_->ws.FTermBase);
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
+  AddAwkwardEntry(*form_->Workspace().FTermBase);
   const std::vector<TRow> definition = {
       {"Source Entry", "English"}, {"Target Entry", "French"}, {"Subject", "Sub"}, {"History", "His"}};
   Define(xfVornex, definition);
@@ -394,7 +394,7 @@ TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter)
   Export();
   EXPECT_EQ(BoxTexts(), QStringList({"Export finished: 3 entries written."}));
   Keep(out_ + "terms.docx", "round-trip.docx");
-  form_->ui.mnuClearTermino->trigger();
+  form_->Pages().mnuClearTermino->trigger();
 
   Define(2, definition);
   Answer(out_ + "terms.docx");
@@ -410,42 +410,42 @@ TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter)
 }
 
 TEST_F(ExchangeWindowTest, EmptyTermBaseAsksOnlyWhileAProjectIsOpen) {
-  form_->ws.FTermBase = testing::FixtureTermBase();
-  form_->ws.FTermListStale = true;
-  form_->ShowPage(form_->ui.tsScanFiche);
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FTermListStale = true;
+  form_->ShowPage(form_->Pages().tsScanFiche);
   WriteBytes(out_ + "one.txt", "<English>owl\r\n");
   Define(1, {{"Source Entry", "English"}});
   Answer(out_ + "one.txt");
   Import();  // fills the list
   ASSERT_EQ(ListRows().size(), 4);
 
-  form_->ws.FProjectOpen = true;
-  form_->ws.FProjectSaved = true;
+  form_->Workspace().FProjectOpen = true;
+  form_->Workspace().FProjectSaved = true;
   services_.boxes->shown.clear();
   services_.boxes->answers = {TModalResult::No};
-  form_->ui.mnuClearTermino->trigger();
+  form_->Pages().mnuClearTermino->trigger();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Confirmation);
   EXPECT_EQ(services_.boxes->shown[0].text, "Do you want to remove every entry from the term base?");
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(Records().size(), 4);
   EXPECT_EQ(ListRows().size(), 4);
-  EXPECT_TRUE(form_->ws.FProjectSaved);
+  EXPECT_TRUE(form_->Workspace().FProjectSaved);
 
   services_.boxes->answers = {TModalResult::Yes};
-  form_->ui.mnuClearTermino->trigger();
-  EXPECT_FALSE(form_->ws.FTermBase);
+  form_->Pages().mnuClearTermino->trigger();
+  EXPECT_FALSE(form_->Workspace().FTermBase);
   EXPECT_TRUE(ListRows().isEmpty());
-  EXPECT_EQ(form_->ws.FRecordIndex, -1);
-  EXPECT_FALSE(form_->ws.FProjectSaved);
+  EXPECT_EQ(form_->Workspace().FRecordIndex, -1);
+  EXPECT_FALSE(form_->Workspace().FProjectSaved);
 
   // Without a project: no question.
-  form_->ws.FProjectOpen = false;
-  form_->ws.FTermBase = testing::FixtureTermBase();
+  form_->Workspace().FProjectOpen = false;
+  form_->Workspace().FTermBase = testing::FixtureTermBase();
   services_.boxes->shown.clear();
-  form_->ui.mnuClearTermino->trigger();
+  form_->Pages().mnuClearTermino->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty());
-  EXPECT_FALSE(form_->ws.FTermBase);
+  EXPECT_FALSE(form_->Workspace().FTermBase);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <QToolButton>
 
 #include "workbench/core/ini_file.h"
-#include "workbench/gui/frmExportProject.h"
+#include "workbench/gui/exchange/frmExportProject.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {

@@ -36,9 +36,9 @@
 #include "workbench/core/documents.h"
 #include "workbench/core/pairing.h"
 #include "workbench/core/text_case.h"
-#include "workbench/gui/context_pane_view.h"
-#include "workbench/gui/frmImportFiles.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/context/context_pane_view.h"
+#include "workbench/gui/documents/frmImportFiles.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -133,8 +133,8 @@ class RealExtractionTest : public ::testing::Test {
                            "[PathOption]\r\nVornexPath=" + QString(bin).toStdString() + "\r\n");
     form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
     ASSERT_TRUE(form_->FormCreate());
-    ui_ = &form_->ui;
-    page_ = form_->ui.tsAligner;
+    ui_ = &form_->Pages();
+    page_ = form_->Pages().tsAligner;
     ui_->tsTools->txtAttTranslator->setText("Ann");
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
@@ -152,10 +152,10 @@ class RealExtractionTest : public ::testing::Test {
     const QString docx = folder_ + "manual.docx", odt = folder_ + "manuel.odt";
     common::WriteFileBytes(docx.toStdString(), Docx());
     common::WriteFileBytes(odt.toStdString(), Odt());
-    TWorkspace& ws = form_->ws;
+    TWorkspace& ws = form_->Workspace();
     ws.FSourceDocs = {docx};
     ws.FTargetDocs = {odt};
-    LoadDocuments(ws, form_->DocumentsContext());
+    LoadDocuments(ws, form_->Documents().DocumentsContext());
     ASSERT_FALSE(ws.SourceText.isEmpty());
     ASSERT_FALSE(ws.TargetText.isEmpty());
     ASSERT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());  // both documents hold text
@@ -163,7 +163,7 @@ class RealExtractionTest : public ::testing::Test {
     QStringList shown;
     for (const auto& box : services_.boxes->shown) shown.append(box.text);
     ASSERT_TRUE(Errors().isEmpty()) << shown.join("\n").toStdString();
-    ASSERT_EQ(form_->ws.FUnitCount, kSentences) << shown.join("\n").toStdString();
+    ASSERT_EQ(form_->Workspace().FUnitCount, kSentences) << shown.join("\n").toStdString();
   }
 
   QStringList Errors() const {
@@ -179,7 +179,7 @@ class RealExtractionTest : public ::testing::Test {
   }
   QString TargetCaption(int row) const {
     const int k = page_->lstTrgtCullaModel->PairAt(row);
-    return k >= 0 ? form_->ws.FPairs.TargetTerm(k) : QString();
+    return k >= 0 ? form_->Workspace().FPairs.TargetTerm(k) : QString();
   }
   int RowOf(const char* term) const { return static_cast<int>(SourceCaptions().indexOf(U(term))); }
   void ClickSourceRow(int row) {
@@ -194,7 +194,7 @@ class RealExtractionTest : public ::testing::Test {
   void CloseWithoutSaving() {
     services_.boxes->answers.push_back(TModalResult::No);
     ui_->mnuFermerProjet->trigger();
-    ASSERT_FALSE(form_->ws.FProjectOpen);
+    ASSERT_FALSE(form_->Workspace().FProjectOpen);
   }
   // Files is offered again: the menu and its item are enabled and Ctrl+I opens the import-files dialog.
   void ExpectFilesMenuWorks() {
@@ -209,7 +209,7 @@ class RealExtractionTest : public ::testing::Test {
     cancel.setSingleShot(true);
     QObject::connect(&cancel, &QTimer::timeout, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      shown = dialog != nullptr && dialog == form_->frmImportFiles;
+      shown = dialog != nullptr && dialog == form_->Documents().ImportFilesDialog();
       if (dialog != nullptr) dialog->reject();
     });
     cancel.start(0);
@@ -218,19 +218,19 @@ class RealExtractionTest : public ::testing::Test {
     EXPECT_TRUE(shown);
   }
   // The pane's lines as the model holds them.
-  QStringList PaneLines() const { return form_->FContextPane.Lines(); }
+  QStringList PaneLines() const { return form_->Context().ContextPane().Lines(); }
 
   QTemporaryDir dir_;
   QString folder_, bin_;
   testing::TFakeServices services_;
   std::unique_ptr<TfrmTwinex> form_;
-  TfrmTwinex::Ui* ui_ = nullptr;
+  TWindowUi* ui_ = nullptr;
   TExtractionPage* page_ = nullptr;
 };
 
 TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) {
   LoadAndExtract();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   EXPECT_EQ(ws.FUnitCount, kSentences);  // one aligned unit per sentence
   EXPECT_TRUE(ws.FProjectOpen);
   EXPECT_FALSE(ws.FProjectSaved);
@@ -290,7 +290,7 @@ TEST_F(RealExtractionTest, CloseGivesTheFilesMenuBackAfterExtractAndAfterTheBatc
 
   LoadAndExtract();  // the same pair again, in the same window
   RunBatch();
-  ASSERT_TRUE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
+  ASSERT_TRUE(form_->Workspace().FTermBase && form_->Workspace().FTermBase->EntryCount() > 0);
   ASSERT_FALSE(ui_->mnuFichiers->menuAction()->isEnabled());
   CloseWithoutSaving();
   ExpectFilesMenuWorks();
@@ -304,12 +304,12 @@ TEST_F(RealExtractionTest, TheArrowKeysWalkTheListAndTheTargetsAndContextsFollow
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(page_->SelectedSourceRow(), row);  // exactly one step per key
     const QString term = page_->lstSrceCullaModel->Caption(row);
-    EXPECT_EQ(form_->ws.FPairs.SourceTerm(page_->lstTrgtCullaModel->PairAt(0)), term);
+    EXPECT_EQ(form_->Workspace().FPairs.SourceTerm(page_->lstTrgtCullaModel->PairAt(0)), term);
     EXPECT_EQ(page_->lblSrceCulla->text(), Message(msgSourcePosition, {QStringLiteral("%1/5").arg(row + 1)}));
     // The widget shows the model: every highlighted run is drawn in its colour at its place.
-    const TContextPane& pane = form_->FContextPane;
+    const TContextPane& pane = form_->Context().ContextPane();
     ASSERT_GT(pane.Length(), 0);
-    EXPECT_EQ(form_->stContextView->RenderedRevision(), pane.Revision());
+    EXPECT_EQ(form_->Context().ContextView()->RenderedRevision(), pane.Revision());
     QTextDocument* document = page_->stContext->document();
     int highlighted = 0;
     for (const TPaneRun& run : pane.Runs()) {
@@ -335,7 +335,7 @@ TEST_F(RealExtractionTest, TheArrowKeysWalkTheListAndTheTargetsAndContextsFollow
 
 TEST_F(RealExtractionTest, DeleteRemovesTheTermAndEditUndoPutsItBack) {
   LoadAndExtract();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   QTreeView* list = page_->lstSrceCulla;
   ClickSourceRow(RowOf("battery charger"));
   list->setFocus();
@@ -377,13 +377,13 @@ TEST_F(RealExtractionTest, AFlaggedContextAndEnterMakeATermRecord) {
   ui_->tsTools->txtAttSubject->setText("Energy");
   ui_->tsTools->txtAttPOS->setText("n");
   LoadAndExtract();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   EXPECT_TRUE(page_->btnFlagContext->isEnabled());
   ClickSourceRow(RowOf("steel frame"));
   ASSERT_EQ(PaneLines().size(), 9);  // three units hold the pair
 
   // The user clicks into the middle block's target line and presses "+".
-  const TContextPane& pane = form_->FContextPane;
+  const TContextPane& pane = form_->Context().ContextPane();
   const QString line = PaneLines()[5];
   const int at = static_cast<int>(pane.Text().indexOf(line)) + 8;
   QTextEdit* context = page_->stContext;
@@ -422,7 +422,7 @@ TEST_F(RealExtractionTest, AFlaggedContextAndEnterMakeATermRecord) {
 
 TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
   LoadAndExtract();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   ui_->tsTools->txtSeuilBatch->setText("90");
   bool menusFrozen = true;
   int pumpsInBatch = 0;
@@ -464,7 +464,7 @@ TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
 
 TEST_F(RealExtractionTest, EscStopsTheBatch) {
   LoadAndExtract();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   int selections = 0;
   services_.screen->onProcessMessages = [&] {
     // The user presses Esc while the batch shows its third row.

@@ -29,10 +29,10 @@
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/text_case.h"
-#include "workbench/gui/candidate_delegate.h"
-#include "workbench/gui/context_pane_view.h"
-#include "workbench/gui/frmTwinex.h"
-#include "workbench/gui/variant_popup.h"
+#include "workbench/gui/extraction/candidate_delegate.h"
+#include "workbench/gui/context/context_pane_view.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/base/variant_popup.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/fake_services.h"
@@ -58,12 +58,12 @@ class ExtractionPageTest : public ::testing::Test {
   void Start() {
     form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
     ASSERT_TRUE(form_->FormCreate());
-    ui_ = &form_->ui;
+    ui_ = &form_->Pages();
     page_ = ui_->tsAligner;
   }
   // Six aligned lines a side and their candidates, shown as an extraction shows them (not selected yet).
   void Populate() {
-    TWorkspace& ws = form_->ws;
+    TWorkspace& ws = form_->Workspace();
     SetAlignedPair(ws,
                    {"The data base stores every record.", "A backup of the data base runs at night.",
                     "The server sends each record to the backup.", "Restart the server after the backup.",
@@ -103,7 +103,7 @@ class ExtractionPageTest : public ::testing::Test {
   // The centre of a model position's caret in the pane's viewport.
   QPoint PanePoint(int modelPos) const {
     QTextCursor cursor(page_->stContext->document());
-    cursor.setPosition(form_->FContextPane.WidgetPosition(modelPos));
+    cursor.setPosition(form_->Context().ContextPane().WidgetPosition(modelPos));
     return page_->stContext->cursorRect(cursor).center();
   }
   void DragInPane(int from, int to) {
@@ -119,14 +119,14 @@ class ExtractionPageTest : public ::testing::Test {
   QString folder_;
   testing::TFakeServices services_;
   std::unique_ptr<TfrmTwinex> form_;
-  TfrmTwinex::Ui* ui_ = nullptr;
+  TWindowUi* ui_ = nullptr;
   TExtractionPage* page_ = nullptr;
 };
 
 TEST_F(ExtractionPageTest, BothListsDrawTheTermBaseStates) {
   Start();
   Populate();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   ClickSourceRow(2);  // data base: its pairs fill the target list
   ASSERT_GT(page_->lstTrgtCullaModel->rowCount(), 0);
   TDelegateProbe probe;
@@ -164,7 +164,7 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
   EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
 
-  form_->ws.FBatchRunning = true;
+  form_->Workspace().FBatchRunning = true;
   for (Qt::Key key : {Qt::Key_Up, Qt::Key_Delete, Qt::Key_Home, Qt::Key_PageUp}) {
     QTest::keyClick(list, key);
     EXPECT_EQ(page_->SelectedSourceRow(), 4) << key;
@@ -172,7 +172,7 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   EXPECT_EQ(page_->SourceRowCount(), 5);
   ClickSourceRow(0);
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
-  form_->lstSrceCullaColumnClick(0);
+  form_->Extraction().lstSrceCullaColumnClick(0);
   EXPECT_EQ(page_->lstSrceCullaModel->Caption(0), "backup");  // not sorted
   page_->txtTrgt->setText("sauvegarde");
   QTest::keyClicks(page_->txtTrgt, "xyz");
@@ -182,12 +182,12 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   // Accept (Enter), Find and a pick among the variants would take or move the row under the batch.
   page_->btnAccepter->setEnabled(true);
   page_->btnAccepter->click();
-  EXPECT_FALSE(form_->ws.FTermBase && form_->ws.FTermBase->EntryCount() > 0);
-  form_->SetSourceBoxText("backup");
-  form_->btnFindTextClick();
-  form_->txtSrceClick(0);
+  EXPECT_FALSE(form_->Workspace().FTermBase && form_->Workspace().FTermBase->EntryCount() > 0);
+  form_->Context().SetSourceBoxText("backup");
+  form_->Extraction().btnFindTextClick();
+  form_->Extraction().txtSrceClick(0);
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
-  form_->ws.FBatchRunning = false;
+  form_->Workspace().FBatchRunning = false;
   QTest::keyClicks(page_->txtTrgt, "s");
   EXPECT_EQ(page_->txtTrgt->text(), "sauvegardes");
 }
@@ -240,7 +240,7 @@ TEST_F(ExtractionPageTest, FindSelectsTheRowAndUpdatesThePositionLabel) {
 TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {
   StartShowingForms();
   if (HasFatalFailure()) return;
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   QTreeView* list = page_->lstSrceCulla;
   TVariantPopup* variants = page_->txtSrceVariants;
   auto entries = [&] { return ws.FTermBase ? ws.FTermBase->EntryCount() : 0; };
@@ -265,7 +265,7 @@ TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {
   ui_->tsTools->chkDeleteAdd->setChecked(false);
   ui_->tsTools->chkGotoFirst->setChecked(false);
   list->setCurrentIndex(page_->lstSrceCullaModel->index(2, 0));
-  form_->lstSrceCullaClick();
+  form_->Extraction().lstSrceCullaClick();
   ASSERT_TRUE(variants->DroppedDown());
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Return);
@@ -310,7 +310,7 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
   Start();
   ui_->tsTools->chkShowForms->setChecked(true);
   Populate();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   const QString designed = TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgSourceSelection);
 
   int nested = 0;
@@ -318,9 +318,9 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
     if (!ws.FSelecting || nested++ > 0) return;
     const int targets = page_->lstTrgtCullaModel->rowCount();
     ASSERT_GT(targets, 0);
-    form_->SelectSourceCandidate();
+    form_->Extraction().SelectSourceCandidate();
     EXPECT_TRUE(ws.FSelecting);
-    EXPECT_EQ(form_->FContextPane.Length(), 0);
+    EXPECT_EQ(form_->Context().ContextPane().Length(), 0);
     EXPECT_EQ(page_->Label7->text(), designed);
     EXPECT_FALSE(page_->Label7->font().bold());
     EXPECT_EQ(page_->lstTrgtCullaModel->rowCount(), targets);  // nothing ranked again
@@ -351,7 +351,7 @@ TEST_F(ExtractionPageTest, APaneSelectionGoesToTheBoxOfItsColourAndStopsAtTheLin
   Start();
   Populate();
   ClickSourceRow(1);  // record: three units pair it with enregistrement
-  const TContextPane& pane = form_->FContextPane;
+  const TContextPane& pane = form_->Context().ContextPane();
   ASSERT_EQ(pane.Lines().size(), 9);
   // The widget shows the model's lines, block for line.
   QTextDocument* document = page_->stContext->document();
@@ -383,7 +383,7 @@ TEST_F(ExtractionPageTest, APaneSelectionGoesToTheBoxOfItsColourAndStopsAtTheLin
 TEST_F(ExtractionPageTest, TheDocumentsToolbarWorksInCanonicalPositions) {
   Start();
   Populate();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   TDocumentsPage& docs = *ui_->tsDocuments;
   // Slope sync: the caret in the source's third line selects that unit's target segment.
   const int server = static_cast<int>(ws.SourceText.indexOf("server sends"));
@@ -399,14 +399,14 @@ TEST_F(ExtractionPageTest, TheDocumentsToolbarWorksInCanonicalPositions) {
   docs.SelectRange(TSide::Target, static_cast<int>(ws.TargetText.indexOf("serveur envoie")), 7);
   docs.cmdAddContext->click();
   EXPECT_EQ(ui_->pcTwinexMain->currentWidget(), page_);
-  const QStringList lines = form_->FContextPane.Lines();
+  const QStringList lines = form_->Context().ContextPane().Lines();
   ASSERT_GE(lines.size(), 3);
   EXPECT_EQ(lines[1], QStringLiteral("+[EN]\u00A0server"));
   EXPECT_EQ(lines[2], QStringLiteral("+[FR]\u00A0serveur"));
   EXPECT_EQ(page_->stContext->document()->findBlockByNumber(1).text(), lines[1]);
 
   // Show the entry in the documents: the first occurrence of each box's text, whatever its case.
-  form_->SetSourceBoxText("SERVER");
+  form_->Context().SetSourceBoxText("SERVER");
   page_->txtTrgt->setText("Serveur");
   ASSERT_TRUE(page_->btnFullText->isEnabled());
   page_->btnFullText->click();
@@ -432,7 +432,7 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   edit->setFocus();
-  form_->ws.FBatchRunning = true;
+  form_->Workspace().FBatchRunning = true;
   // Esc goes down in the dialog, which closes, and comes up in the main window.
   QTest::keyPress(edit, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
@@ -440,12 +440,12 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ASSERT_EQ(QApplication::focusWidget(), page_->lstSrceCulla);
   QTest::keyRelease(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_TRUE(form_->ws.FBatchRunning);
+  EXPECT_TRUE(form_->Workspace().FBatchRunning);
   EXPECT_TRUE(services_.boxes->shown.empty());
   // Pressed and released in the main window, it stops the batch.
   page_->lstSrceCulla->setFocus();
   QTest::keyClick(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_FALSE(form_->ws.FBatchRunning);
+  EXPECT_FALSE(form_->Workspace().FBatchRunning);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
 }
 
@@ -458,7 +458,7 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   };
   Start();
   ASSERT_EQ(engines.size(), 2u);
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   SetAlignedPair(ws, {"The solar panel.", "The solar panel again."}, {"Le panneau solaire.", "Encore."});
   ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
   ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);
@@ -507,7 +507,7 @@ TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
     return comlite::ComPtr<cullaro::IScanner>(engines.back().Get());
   };
   Start();
-  TWorkspace& ws = form_->ws;
+  TWorkspace& ws = form_->Workspace();
   SetAlignedPair(ws, {"The solar panel."}, {"Le panneau solaire."});
   ui_->tsDocuments->ShowText(TSide::Source, ws.SourceText);
   ui_->tsDocuments->ShowText(TSide::Target, ws.TargetText);

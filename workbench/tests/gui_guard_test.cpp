@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <stdexcept>
 
-#include "workbench/gui/guard.h"
-#include "workbench/gui/services.h"
-#include "workbench/gui/vcl_widgets.h"
+#include "workbench/gui/base/guard.h"
+#include "workbench/gui/base/services.h"
+#include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {

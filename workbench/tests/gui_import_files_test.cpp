@@ -14,7 +14,7 @@
 #include <deque>
 
 #include "common/textfile.h"
-#include "workbench/gui/frmImportFiles.h"
+#include "workbench/gui/documents/frmImportFiles.h"
 #include "workbench/tests/support/documents_support.h"
 #include "workbench/tests/support/fake_services.h"
 

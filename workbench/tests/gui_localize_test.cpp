@@ -21,8 +21,8 @@
 #include "common/textfile.h"
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
-#include "workbench/gui/frmTwinex.h"
-#include "workbench/gui/localize_window.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/base/localize_window.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -190,7 +190,7 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   common::WriteFileBytes((folder_ + "Twinex.ini").toStdString(), "[Options]\r\nLanguage=1\r\n");
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   const int tools = ui.pcTwinexMain->indexOf(ui.tsTools);
   struct Expect {
     QAction* item;
@@ -207,7 +207,7 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
     EXPECT_TRUE(e.item->isChecked());
     EXPECT_EQ(ui.pcTwinexMain->currentWidget(), ui.tsDocuments);
   };
-  EXPECT_EQ(form->FUiLanguage, 1);
+  EXPECT_EQ(form->UiLanguage(), 1);
   check({ui.mnuFrench, "&Documents", "&Projet", "Occurrences", "Nombre minimal de mots"});
   EXPECT_EQ(form->findChild<QPushButton*>("btnMoveNext")->toolTip(), QString::fromUtf8("Terme source suivant (Ctrl+N)"));
 
@@ -231,12 +231,12 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
 
 TEST_F(MainWindowTest, PickingTheCurrentLanguageWritesNothing) {
   auto form = Start();
-  form->ui.mnuFrench->trigger();
+  form->Pages().mnuFrench->trigger();
   ASSERT_TRUE(QFile::remove(folder_ + "Twinex.ini"));
-  form->ui.mnuFrench->trigger();
+  form->Pages().mnuFrench->trigger();
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
-  EXPECT_TRUE(form->ui.mnuFrench->isChecked());  // the click on the checked item does not uncheck it
-  EXPECT_FALSE(form->ui.mnuEnglish->isChecked());
+  EXPECT_TRUE(form->Pages().mnuFrench->isChecked());  // the click on the checked item does not uncheck it
+  EXPECT_FALSE(form->Pages().mnuEnglish->isChecked());
 }
 
 // Every caption and hint of the main window has a text in the three interface languages.
@@ -254,8 +254,8 @@ TEST_F(MainWindowTest, LocalizeIniCoversTheMainWindow) {
     else if (auto* g = qobject_cast<QGroupBox*>(o)) caption = g->title();
     else if (qobject_cast<QTreeView*>(o) != nullptr) caption = "heads";
     else if (auto* w = qobject_cast<QWidget*>(o)) {
-      const int index = form->ui.pcTwinexMain->indexOf(w);
-      if (index >= 0) caption = form->ui.pcTwinexMain->tabText(index);
+      const int index = form->Pages().pcTwinexMain->indexOf(w);
+      if (index >= 0) caption = form->Pages().pcTwinexMain->tabText(index);
     }
     QString hint;
     if (auto* w = qobject_cast<QWidget*>(o)) {

@@ -30,26 +30,29 @@
 #include "common/textfile.h"
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
-#include "workbench/gui/frmNewEntry.h"
-#include "workbench/gui/frmTwinex.h"
-#include "workbench/gui/localize_window.h"
-#include "workbench/gui/splash.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/base/localize_window.h"
+#include "workbench/gui/base/splash.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
 namespace {
 
 // The main window with the project commands recorded: the Close command answers as scripted.
+// The selections of a source row are counted.
 class TTestForm : public TfrmTwinex {
  public:
-  using TfrmTwinex::TfrmTwinex;
+  explicit TTestForm(TStartupOptions options) : TfrmTwinex(std::move(options)) {
+    connect(&Extraction(), &TExtractionController::sourceRowClicked, this, [this] { ++rowClicks; });
+  }
   void mnuFermerProjetClick() override {
     ++closeCommands;
+    TWorkspace& ws = Workspace();
     if (closeAnswer == TModalResult::Yes) ws.FProjectSaved = true, ws.FProjectOpen = false;  // saved, then closed
     if (closeAnswer == TModalResult::No) ws.FProjectOpen = false;                         // closed unsaved
   }
   void OpenCommandLineProject(const QString& path) override { opened.append(path); }
-  void lstSrceCullaClick() override { ++rowClicks; }
   TModalResult closeAnswer = TModalResult::Cancel;
   int closeCommands = 0;
   int rowClicks = 0;
@@ -134,43 +137,43 @@ TEST_F(MainFormTest, EveryComponentHasItsNameTagAndDesignedText) {
     else if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
     else if (auto* m = qobject_cast<QMenu*>(o)) text = m->title();
     else if (auto* a = qobject_cast<QAction*>(o)) text = a->text();
-    else if (auto* w = qobject_cast<QWidget*>(o)) text = form.ui.pcTwinexMain->tabText(form.ui.pcTwinexMain->indexOf(w));
+    else if (auto* w = qobject_cast<QWidget*>(o)) text = form.Pages().pcTwinexMain->tabText(form.Pages().pcTwinexMain->indexOf(w));
     EXPECT_EQ(NoAmp(text), NoAmp(designed)) << item.name;
   }
   // The actions' captions are never shown: they carry no localisation tag.
   for (const char* name : {"actMoveNext", "actMovePrevious", "actFindText", "actChCase", "actFullText"})
     EXPECT_NE(form.findChild<QAction*>(name), nullptr) << name;
   // Kinds and states the other commands rely on.
-  EXPECT_FALSE(form.ui.tsAligner->btnAccepter->isEnabled());
-  EXPECT_FALSE(form.ui.pcTwinexMain->isTabEnabled(1));
-  EXPECT_TRUE(form.ui.tsAligner->txtSrce->isEditable());
-  EXPECT_EQ(form.ui.tsAligner->txtSrce->maxVisibleItems(), 5);
-  EXPECT_TRUE(form.ui.tsAligner->stContext->isReadOnly());
-  EXPECT_FALSE(form.ui.mnuTerminoExport->menuAction()->isVisible());
-  EXPECT_FALSE(form.ui.mnuTerminoDefineExport->isVisible());
-  EXPECT_EQ(form.ui.mnuFermerProjet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
-  EXPECT_EQ(form.ui.actChCase->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+  EXPECT_FALSE(form.Pages().tsAligner->btnAccepter->isEnabled());
+  EXPECT_FALSE(form.Pages().pcTwinexMain->isTabEnabled(1));
+  EXPECT_TRUE(form.Pages().tsAligner->txtSrce->isEditable());
+  EXPECT_EQ(form.Pages().tsAligner->txtSrce->maxVisibleItems(), 5);
+  EXPECT_TRUE(form.Pages().tsAligner->stContext->isReadOnly());
+  EXPECT_FALSE(form.Pages().mnuTerminoExport->menuAction()->isVisible());
+  EXPECT_FALSE(form.Pages().mnuTerminoDefineExport->isVisible());
+  EXPECT_EQ(form.Pages().mnuFermerProjet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+  EXPECT_EQ(form.Pages().actChCase->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
   EXPECT_EQ(form.minimumSize(), QSize(1024, 730));
-  EXPECT_EQ(form.OpenTextFile.defaultExt, "txt");
+  EXPECT_EQ(form.OpenDialogRequest().defaultExt, "txt");
   EXPECT_FALSE(form.windowIcon().isNull());
-  EXPECT_EQ(form.ui.pcTwinexMain->indexOf(form.ui.tsScanFiche), 2);
+  EXPECT_EQ(form.Pages().pcTwinexMain->indexOf(form.Pages().tsScanFiche), 2);
 }
 
 TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
   auto form = Start();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "frmSplash");  // gone
-  EXPECT_TRUE(form->ws.scSrce.Connected());
-  EXPECT_TRUE(form->ws.scTrgt.Connected());
-  EXPECT_TRUE(form->ws.FSourceEngine && form->ws.FTargetEngine);
-  EXPECT_NE(form->ws.FSourceEngine.Get(), form->ws.FTargetEngine.Get());
-  EXPECT_FALSE(form->ws.FProjectOpen);
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_EQ(form->ws.FUnitCount, 0);
-  EXPECT_EQ(form->ws.FUndoIndex, -1);
-  EXPECT_TRUE(form->ws.FTermListStale);
-  EXPECT_TRUE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->Workspace().scSrce.Connected());
+  EXPECT_TRUE(form->Workspace().scTrgt.Connected());
+  EXPECT_TRUE(form->Workspace().FSourceEngine && form->Workspace().FTargetEngine);
+  EXPECT_NE(form->Workspace().FSourceEngine.Get(), form->Workspace().FTargetEngine.Get());
+  EXPECT_FALSE(form->Workspace().FProjectOpen);
+  EXPECT_TRUE(form->Workspace().FProjectSaved);
+  EXPECT_EQ(form->Workspace().FUnitCount, 0);
+  EXPECT_EQ(form->Workspace().FUndoIndex, -1);
+  EXPECT_TRUE(form->Workspace().FTermListStale);
+  EXPECT_TRUE(form->Workspace().FDeletedDb->IsOpen());
   EXPECT_TRUE(form->opened.isEmpty());
   EXPECT_EQ(services_.screen->cursors.front(), TCursor::HourGlass);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
@@ -182,14 +185,14 @@ TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
 TEST_F(MainFormTest, TheEngineReportsProgressThroughTheWrapper) {
   auto form = Start();
   int events = 0, lastMax = 0;
-  form->ws.scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
-  TScanner::Check(form->ws.FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
-  TScanner::Check(form->ws.FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
+  form->Workspace().scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
+  TScanner::Check(form->Workspace().FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
+  TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
   EXPECT_GT(events, 0);
   EXPECT_GT(lastMax, 0);
-  form->ws.scSrce.Disconnect();  // no sink left: a later scan reports to nobody
+  form->Workspace().scSrce.Disconnect();  // no sink left: a later scan reports to nobody
   events = 0;
-  TScanner::Check(form->ws.FSourceEngine->ScanText(u"Another text.\r\n"));
+  TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"Another text.\r\n"));
   EXPECT_EQ(events, 0);
 }
 
@@ -248,27 +251,27 @@ TEST_F(MainFormTest, ShutdownTable) {
   for (const Case& c : cases) {
     QFile::remove(folder_ + "Twinex.ini");
     auto form = Start();
-    form->ws.FBatchRunning = c.batch;
-    form->ws.FLoading = c.loading;
-    form->ws.FProjectOpen = c.open;
-    form->ws.FProjectSaved = c.saved;
+    form->Workspace().FBatchRunning = c.batch;
+    form->Workspace().FLoading = c.loading;
+    form->Workspace().FProjectOpen = c.open;
+    form->Workspace().FProjectSaved = c.saved;
     form->closeAnswer = c.answer;
-    form->ws.EnsureTermBase();
+    form->Workspace().EnsureTermBase();
     EXPECT_EQ(form->close(), c.closes) << c.what;
     EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
     EXPECT_EQ(form->closeCommands, c.closeCommands) << c.what;
     EXPECT_EQ(IniExists(), c.closes) << c.what;
-    EXPECT_EQ(form->ws.FDeletedDb->IsOpen(), !c.closes) << c.what;
-    EXPECT_EQ(form->ws.FTermBase == nullptr, c.closes) << c.what;
-    form->ws.FBatchRunning = form->ws.FLoading = false;
-    form->ws.FProjectSaved = true;
+    EXPECT_EQ(form->Workspace().FDeletedDb->IsOpen(), !c.closes) << c.what;
+    EXPECT_EQ(form->Workspace().FTermBase == nullptr, c.closes) << c.what;
+    form->Workspace().FBatchRunning = form->Workspace().FLoading = false;
+    form->Workspace().FProjectSaved = true;
   }
 }
 
 TEST_F(MainFormTest, ClosingWithAStoreThatWasNeverOpened) {
   common::WriteFileBytes((folder_ + "Deleted.db").toStdString(), std::string(2048, 'z'));
   auto form = Start();
-  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->Workspace().FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
@@ -279,24 +282,24 @@ TEST_F(MainFormTest, ResizingLaysTheExtractionPageOutInProportion) {
   form->resize(QSize(1280, 960) - frame);
   QApplication::processEvents();
   ASSERT_EQ(form->frameGeometry().size(), QSize(1280, 960));
-  EXPECT_EQ(form->ui.tsAligner->btnAccepter->pos(), QPoint(578, 314));
-  EXPECT_EQ(form->ui.tsAligner->stContext->size(), QSize(1244, 352));
-  EXPECT_EQ(form->ui.tsAligner->txtTrgt->geometry(), QRect(639, 368, 612, form->ui.tsAligner->txtTrgt->height()));
+  EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(578, 314));
+  EXPECT_EQ(form->Pages().tsAligner->stContext->size(), QSize(1244, 352));
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->geometry(), QRect(639, 368, 612, form->Pages().tsAligner->txtTrgt->height()));
   form->resize(QSize(1100, 800) - frame);
   QApplication::processEvents();
-  EXPECT_EQ(form->ui.tsAligner->btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
+  EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
 }
 
 TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
   auto form = Start();
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.tsDocuments->strSrceText->setFocus();
-  QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
+  form->Pages().tsDocuments->strSrceText->setFocus();
+  QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
   EXPECT_TRUE(services_.boxes->shown.empty());
-  form->ws.FBatchRunning = true;
-  QTest::keyClick(form->ui.tsDocuments->strSrceText, Qt::Key_Escape);
-  EXPECT_FALSE(form->ws.FBatchRunning);
+  form->Workspace().FBatchRunning = true;
+  QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
+  EXPECT_FALSE(form->Workspace().FBatchRunning);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   EXPECT_EQ(services_.boxes->shown[0].text, TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgBatchStopped));
@@ -308,12 +311,12 @@ void FillSourceList(TfrmTwinex& form) {
     SemeUnit unit;
     unit.Occurrences = 2;
     unit.Forms = {term};
-    form.ws.FSourceCandidates.Add(term, unit);
+    form.Workspace().FSourceCandidates.Add(term, unit);
   }
-  form.ui.tsAligner->lstSrceCullaModel->SetRows({0, 1, 2});
-  form.ui.pcTwinexMain->setTabEnabled(1, true);
-  form.ui.tsAligner->btnMoveNext->setEnabled(true);
-  form.ui.tsAligner->btnMovePrevious->setEnabled(true);
+  form.Pages().tsAligner->lstSrceCullaModel->SetRows({0, 1, 2});
+  form.Pages().pcTwinexMain->setTabEnabled(1, true);
+  form.Pages().tsAligner->btnMoveNext->setEnabled(true);
+  form.Pages().tsAligner->btnMovePrevious->setEnabled(true);
 }
 
 TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
@@ -321,7 +324,7 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   FillSourceList(*form);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
+  QTreeView* list = form->Pages().tsAligner->lstSrceCulla;
   list->setCurrentIndex(list->model()->index(2, 0));
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);  // last row: nothing
   EXPECT_EQ(list->currentIndex().row(), 2);
@@ -329,124 +332,124 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(list->currentIndex().row(), 1);
   EXPECT_EQ(form->rowClicks, 1);
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);  // the action shows the page
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);  // the action shows the page
   EXPECT_TRUE(list->hasFocus());
   list->setCurrentIndex(list->model()->index(0, 0));
   QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);  // first row: nothing
   EXPECT_EQ(list->currentIndex().row(), 0);
   EXPECT_EQ(form->rowClicks, 1);
   // A disabled button disables its action's command; so does the batch.
-  form->ui.tsAligner->btnMoveNext->setEnabled(false);
+  form->Pages().tsAligner->btnMoveNext->setEnabled(false);
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->ui.tsAligner->btnMoveNext->setEnabled(true);
-  form->ws.FBatchRunning = true;
-  form->btnMoveNextClick();
+  form->Pages().tsAligner->btnMoveNext->setEnabled(true);
+  form->Workspace().FBatchRunning = true;
+  form->Extraction().btnMoveNextClick();
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->ws.FBatchRunning = false;
+  form->Workspace().FBatchRunning = false;
 }
 
 TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
   auto form = Start();
   int undos = 0;
-  QObject::connect(form->ui.mnuEditUndo, &QAction::triggered, [&] { ++undos; });
-  form->ui.pcTwinexMain->setTabEnabled(1, true);
-  form->ShowPage(form->ui.tsAligner);
+  QObject::connect(form->Pages().mnuEditUndo, &QAction::triggered, [&] { ++undos; });
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.tsAligner->txtTrgt->setFocus();
-  QTest::keyClicks(form->ui.tsAligner->txtTrgt, "abc");
-  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Z, Qt::ControlModifier);
+  form->Pages().tsAligner->txtTrgt->setFocus();
+  QTest::keyClicks(form->Pages().tsAligner->txtTrgt, "abc");
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(undos, 1);
-  EXPECT_EQ(form->ui.tsAligner->txtTrgt->text(), "abc");  // the box's own undo did not run
-  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
-  EXPECT_EQ(form->ui.tsAligner->txtTrgt->selectedText(), "abc");
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->text(), "abc");  // the box's own undo did not run
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->selectedText(), "abc");
 }
 
 TEST_F(MainFormTest, ActionsRunOnlyWhenTheirButtonIsEnabled) {
   auto form = Start();
   int clicks = 0;
-  QObject::connect(form->ui.tsAligner->btnChCase, &QPushButton::clicked, [&] { ++clicks; });
-  form->ui.actChCase->trigger();
+  QObject::connect(form->Pages().tsAligner->btnChCase, &QPushButton::clicked, [&] { ++clicks; });
+  form->Pages().actChCase->trigger();
   EXPECT_EQ(clicks, 0);
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
-  form->ui.pcTwinexMain->setTabEnabled(1, true);
-  form->ui.tsAligner->btnChCase->setEnabled(true);
-  form->ui.actChCase->trigger();
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->Pages().tsAligner->btnChCase->setEnabled(true);
+  form->Pages().actChCase->trigger();
   EXPECT_EQ(clicks, 1);
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
 }
 
 TEST_F(MainFormTest, EnterClicksTheDefaultButtonOnTheExtractionPage) {
   auto form = Start();
   FillSourceList(*form);
   int accepted = 0;
-  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
-  form->ShowPage(form->ui.tsAligner);
+  QObject::connect(form->Pages().tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  form->ShowPage(form->Pages().tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.tsAligner->txtTrgt->setFocus();
-  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Return);
+  form->Pages().tsAligner->txtTrgt->setFocus();
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Return);
   EXPECT_EQ(accepted, 0);  // disabled
-  form->ui.tsAligner->btnAccepter->setEnabled(true);
-  QTest::keyClick(form->ui.tsAligner->txtTrgt, Qt::Key_Return);
+  form->Pages().tsAligner->btnAccepter->setEnabled(true);
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Return);
   EXPECT_EQ(accepted, 1);
-  form->ui.tsAligner->lstSrceCulla->setFocus();
-  QTest::keyClick(form->ui.tsAligner->lstSrceCulla, Qt::Key_Enter, Qt::KeypadModifier);
+  form->Pages().tsAligner->lstSrceCulla->setFocus();
+  QTest::keyClick(form->Pages().tsAligner->lstSrceCulla, Qt::Key_Enter, Qt::KeypadModifier);
   EXPECT_EQ(accepted, 2);
 }
 
 TEST_F(MainFormTest, ThePageStaysOnExtractionDuringTheBatch) {
   auto form = Start();
-  form->ui.pcTwinexMain->setTabEnabled(1, true);
-  form->ShowPage(form->ui.tsAligner);
-  form->ws.FBatchRunning = true;
-  QTabBar* bar = form->ui.pcTwinexMain->tabBar();
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
+  form->Workspace().FBatchRunning = true;
+  QTabBar* bar = form->Pages().pcTwinexMain->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
-  form->ws.FBatchRunning = false;
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
+  form->Workspace().FBatchRunning = false;
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsScanFiche);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsScanFiche);
 }
 
 TEST_F(MainFormTest, GermanPickedTwiceWritesTheOptionsFileOnce) {
   auto form = Start();
-  form->ui.mnuGerman->trigger();
+  form->Pages().mnuGerman->trigger();
   TIniFile ini(folder_ + "Twinex.ini");
   EXPECT_EQ(ini.ReadInteger("Options", "Language", -1), 5);
-  EXPECT_TRUE(form->ui.mnuGerman->isChecked());
-  EXPECT_FALSE(form->ui.mnuEnglish->isChecked());
+  EXPECT_TRUE(form->Pages().mnuGerman->isChecked());
+  EXPECT_FALSE(form->Pages().mnuEnglish->isChecked());
   QFile::remove(folder_ + "Twinex.ini");
-  form->ui.mnuGerman->trigger();
+  form->Pages().mnuGerman->trigger();
   EXPECT_FALSE(IniExists());
-  EXPECT_TRUE(form->ui.mnuGerman->isChecked());
+  EXPECT_TRUE(form->Pages().mnuGerman->isChecked());
 }
 
 TEST_F(MainFormTest, DeactivationClosesTheVariantsDropDown) {
   auto form = Start();
-  form->ui.pcTwinexMain->setTabEnabled(1, true);
-  form->ShowPage(form->ui.tsAligner);
-  form->ui.tsAligner->txtSrce->addItems({"term", "terms"});
-  form->ui.tsAligner->txtSrce->showPopup();  // the user's own drop-down
-  ASSERT_TRUE(form->ui.tsAligner->SrceDroppedDown());
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms"});
+  form->Pages().tsAligner->txtSrce->showPopup();  // the user's own drop-down
+  ASSERT_TRUE(form->Pages().tsAligner->SrceDroppedDown());
   form->FormDeactivate();
   QApplication::processEvents();
-  EXPECT_FALSE(form->ui.tsAligner->txtSrce->view()->isVisible());
+  EXPECT_FALSE(form->Pages().tsAligner->txtSrce->view()->isVisible());
 }
 
 TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   auto form = Start();
   FillSourceList(*form);
-  form->ShowPage(form->ui.tsAligner);
+  form->ShowPage(form->Pages().tsAligner);
   form->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  form->ui.tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
-  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
+  QTreeView* list = form->Pages().tsAligner->lstSrceCulla;
   list->setFocus();
   list->setCurrentIndex(list->model()->index(0, 0));
-  form->ui.tsAligner->SetSrceDroppedDown(true);
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
   QApplication::processEvents();
-  EXPECT_TRUE(form->ui.tsAligner->SrceDroppedDown());
+  EXPECT_TRUE(form->Pages().tsAligner->SrceDroppedDown());
   EXPECT_TRUE(list->hasFocus());
   auto* variants = form->findChild<QListWidget*>("txtSrceVariants");
   ASSERT_NE(variants, nullptr);
@@ -454,25 +457,28 @@ TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   EXPECT_LE(variants->height(), 5 * variants->sizeHintForRow(0) + 2 * variants->frameWidth());  // five rows shown
   QTest::keyClick(list, Qt::Key_Down);  // the keys still go to the list
   EXPECT_EQ(list->currentIndex().row(), 1);
+  // The row's selection gave the box that row's variants: the seven come back for the rest.
+  form->Pages().tsAligner->txtSrce->clear();
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
   // Enter accepts while the list is open (the list closes first); a click picks the item as the user's choice.
-  form->ui.tsAligner->btnAccepter->setEnabled(true);
+  form->Pages().tsAligner->btnAccepter->setEnabled(true);
   int accepted = 0, picked = -1;
-  QObject::connect(form->ui.tsAligner->btnAccepter, &QPushButton::clicked, [&] {
+  QObject::connect(form->Pages().tsAligner->btnAccepter, &QPushButton::clicked, [&] {
     ++accepted;
-    EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
+    EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
   });
-  QObject::connect(form->ui.tsAligner->txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
+  QObject::connect(form->Pages().tsAligner->txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
   QTest::keyClick(list, Qt::Key_Return);
   EXPECT_EQ(accepted, 1);
-  form->ui.tsAligner->SetSrceDroppedDown(true);
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
   QListWidgetItem* second = variants->item(1);
   QTest::mouseClick(variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(second).center());
   EXPECT_EQ(picked, 1);
-  EXPECT_EQ(form->ui.tsAligner->txtSrce->currentText(), "terms");
-  EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
-  form->ui.tsAligner->SetSrceDroppedDown(true);
+  EXPECT_EQ(form->Pages().tsAligner->txtSrce->currentText(), "terms");
+  EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
   form->FormDeactivate();
-  EXPECT_FALSE(form->ui.tsAligner->SrceDroppedDown());
+  EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
 }
 
 TEST(Splash, MessageShowsAtOnceWhileTheMainWindowIsHidden) {

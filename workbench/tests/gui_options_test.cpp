@@ -18,7 +18,7 @@
 #include "common/textfile.h"
 #include "workbench/core/candidate_models.h"
 #include "workbench/core/ini_file.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -38,7 +38,7 @@ class ToolsPageTest : public ::testing::Test {
   }
   // Shows the Tools page and gives the box the keyboard focus.
   void Focus(TfrmTwinex& form, QLineEdit* box) {
-    form.ui.pcTwinexMain->setCurrentWidget(form.ui.tsTools);
+    form.Pages().pcTwinexMain->setCurrentWidget(form.Pages().tsTools);
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     box->setFocus(Qt::OtherFocusReason);
@@ -52,22 +52,22 @@ class ToolsPageTest : public ::testing::Test {
 
 TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   QStringList boxes;
   for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxMatch, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord, ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch,
                        ui.tsTools->txtMinOccBatch})
     boxes << b->text();
   EXPECT_EQ(boxes, (QStringList{"25", "5", "2", "8", "2", "90", "2"}));
-  EXPECT_EQ(form->ws.FMinMatch, 25);
-  EXPECT_EQ(form->ws.FLastOpenSPath, folder_);
-  EXPECT_EQ(form->ws.FVornexPath, dir_.path());
-  EXPECT_EQ(form->ws.FSourceLang, 0);
-  EXPECT_EQ(form->ws.FTargetLang, 1);
+  EXPECT_EQ(form->Workspace().FMinMatch, 25);
+  EXPECT_EQ(form->Workspace().FLastOpenSPath, folder_);
+  EXPECT_EQ(form->Workspace().FVornexPath, dir_.path());
+  EXPECT_EQ(form->Workspace().FSourceLang, 0);
+  EXPECT_EQ(form->Workspace().FTargetLang, 1);
   EXPECT_EQ(ui.tsTools->cmbSrceLang->count(), 8);
   EXPECT_TRUE(QDir(folder_ + "Documents_Warehouse").exists());
   EXPECT_TRUE(QDir(folder_ + "int").exists());
   EXPECT_TRUE(QFile::exists(folder_ + "Deleted.db"));
-  EXPECT_TRUE(form->ws.FDeletedDb && form->ws.FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->Workspace().FDeletedDb && form->Workspace().FDeletedDb->IsOpen());
   EXPECT_EQ(services_.screen->pauses, std::vector<int>{0});
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   EXPECT_TRUE(services_.boxes->shown.empty());
@@ -86,28 +86,28 @@ TEST_F(ToolsPageTest, OptionsFromTheFileAndGuessLanguages) {
   WriteIni("[Options]\r\nGuess Languages=1\r\nSource Language=4\r\nTarget Language=12\r\nMinimum Match Value=40\r\n"
            "[Attributes]\r\nSubject=Law\r\n");
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   EXPECT_TRUE(ui.tsTools->chkGuessLang->isChecked());
   EXPECT_FALSE(ui.tsTools->cmbSrceLang->isEnabled());  // the click handler ran
   EXPECT_FALSE(ui.tsTools->cmbTrgtLang->isEnabled());
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 4);
   EXPECT_EQ(ui.tsTools->cmbTrgtLang->currentIndex(), 1);  // out of range: the default
-  EXPECT_EQ(form->ws.FSourceLang, 4);
-  EXPECT_EQ(form->ws.FMinMatch, 40);
+  EXPECT_EQ(form->Workspace().FSourceLang, 4);
+  EXPECT_EQ(form->Workspace().FMinMatch, 40);
   EXPECT_EQ(ui.tsTools->txtAttSubject->text(), "Law");
   EXPECT_EQ(ui.tsTools->txtMaxContext->text(), "1");
   ui.tsTools->chkGuessLang->setChecked(false);
   EXPECT_TRUE(ui.tsTools->cmbSrceLang->isEnabled());
   ui.tsTools->txtSeuil->setText("70");
-  EXPECT_EQ(form->ws.FMinMatch, 70);
+  EXPECT_EQ(form->Workspace().FMinMatch, 70);
   ui.tsTools->txtSeuil->clear();
-  EXPECT_EQ(form->ws.FMinMatch, 70);  // an emptied box leaves it
+  EXPECT_EQ(form->Workspace().FMinMatch, 70);  // an emptied box leaves it
 }
 
 TEST_F(ToolsPageTest, KeyFilterAndPaste) {
   auto form = Start();
-  Focus(*form, form->ui.tsTools->txtMaxMatch);
-  QLineEdit* box = form->ui.tsTools->txtMaxMatch;
+  Focus(*form, form->Pages().tsTools->txtMaxMatch);
+  QLineEdit* box = form->Pages().tsTools->txtMaxMatch;
   box->clear();
   QTest::keyClicks(box, "a1b2c3");
   EXPECT_EQ(box->text(), "12");  // letters discarded, at most two digits
@@ -119,19 +119,19 @@ TEST_F(ToolsPageTest, KeyFilterAndPaste) {
   box->paste();
   EXPECT_EQ(box->text(), "7");
   // Text set by the program is not cut to the box's length.
-  form->ui.tsTools->txtSeuil->setText("1000");
-  EXPECT_EQ(form->ui.tsTools->txtSeuil->text(), "1000");
+  form->Pages().tsTools->txtSeuil->setText("1000");
+  EXPECT_EQ(form->Pages().tsTools->txtSeuil->text(), "1000");
 }
 
 TEST_F(ToolsPageTest, LeavingABoxCorrectsIt) {
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   Focus(*form, ui.tsTools->txtSeuil);
   ui.tsTools->txtSeuil->setText("150");
   QTest::keyClick(ui.tsTools->txtSeuil, Qt::Key_Tab);
   EXPECT_FALSE(ui.tsTools->txtSeuil->hasFocus());
   EXPECT_EQ(ui.tsTools->txtSeuil->text(), "100");
-  EXPECT_EQ(form->ws.FMinMatch, 100);
+  EXPECT_EQ(form->Workspace().FMinMatch, 100);
   Focus(*form, ui.tsTools->txtMaxMatch);
   ui.tsTools->txtMaxMatch->setText("0");
   ui.tsTools->txtMinOcc->setFocus(Qt::MouseFocusReason);
@@ -149,7 +149,7 @@ TEST_F(ToolsPageTest, LeavingABoxCorrectsIt) {
 
 TEST_F(ToolsPageTest, MinimumAboveMaximumIsRefusedOnce) {
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   ui.tsTools->txtMaxWord->setText("3");
   Focus(*form, ui.tsTools->txtMinWord);
   ui.tsTools->txtMinWord->setText("5");
@@ -180,12 +180,12 @@ TEST_F(ToolsPageTest, MinimumAboveMaximumIsRefusedOnce) {
 
 TEST_F(ToolsPageTest, ToolsPageShowAndHide) {
   auto form = Start();
-  auto& ui = form->ui;
+  auto& ui = form->Pages();
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
   EXPECT_FALSE(ui.tsTools->btnOkBatch->isEnabled());  // no source candidates
   SemeUnit unit;
   unit.Occurrences = 2;
-  form->ws.FSourceCandidates.Add("term", unit);
+  form->Workspace().FSourceCandidates.Add("term", unit);
   ui.tsAligner->lstSrceCullaModel->SetRows({0});
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
@@ -206,11 +206,11 @@ TEST_F(ToolsPageTest, WithoutLocalizeIniTheLanguageBoxesKeepTheirItems) {
   QFile::remove(folder_ + "Localize.ini");
   WriteIni("[Options]\r\nSource Language=7\r\nTarget Language=6\r\n");
   auto form = Start();
-  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
-  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->ws.FSourceLang, 7);
-  EXPECT_EQ(form->ws.FTargetLang, 6);
-  EXPECT_EQ(form->ui.pcTwinexMain->tabText(0), "&Documents");  // designed captions
+  EXPECT_EQ(form->Pages().tsTools->cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->Pages().tsTools->cmbSrceLang->currentText(), "Russian");
+  EXPECT_EQ(form->Workspace().FSourceLang, 7);
+  EXPECT_EQ(form->Workspace().FTargetLang, 6);
+  EXPECT_EQ(form->Pages().pcTwinexMain->tabText(0), "&Documents");  // designed captions
 }
 
 TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
@@ -220,33 +220,33 @@ TEST_F(ToolsPageTest, ShortLanguageListKeepsEveryLanguageSelectable) {
   common::WriteFileBytes((folder_ + "Localize.ini").toStdString(), ini);
   WriteIni("[Options]\r\nLanguage=3\r\nSource Language=7\r\n");
   auto form = Start();
-  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->count(), 8);
-  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->itemText(0), "Inglese");
-  EXPECT_EQ(form->ui.tsTools->cmbSrceLang->currentText(), "Russian");
-  EXPECT_EQ(form->ws.FSourceLang, 7);
+  EXPECT_EQ(form->Pages().tsTools->cmbSrceLang->count(), 8);
+  EXPECT_EQ(form->Pages().tsTools->cmbSrceLang->itemText(0), "Inglese");
+  EXPECT_EQ(form->Pages().tsTools->cmbSrceLang->currentText(), "Russian");
+  EXPECT_EQ(form->Workspace().FSourceLang, 7);
   EXPECT_EQ(form->LanguageName(7), "");  // the name itself stays empty beyond the message's lines
 }
 
 TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgramOnlyWhenItIsThere) {
   auto form = Start();
-  form->ui.Help1->trigger();  // no guide: nothing opens and nothing is said
+  form->Pages().Help1->trigger();  // no guide: nothing opens and nothing is said
   EXPECT_TRUE(services_.shell->opened.isEmpty());
   common::WriteFileBytes((folder_ + "Twinlex User Guide.pdf").toStdString(), "%PDF-1.4\n");
-  form->ui.Help1->trigger();
+  form->Pages().Help1->trigger();
   EXPECT_EQ(services_.shell->opened, QStringList{folder_ + "Twinlex User Guide.pdf"});
   EXPECT_TRUE(services_.boxes->shown.empty());
 }
 
 TEST_F(ToolsPageTest, TheTermBaseIsMadeOnFirstUseAndReleasedAtClose) {
   auto form = Start();
-  EXPECT_EQ(form->ws.FTermBase, nullptr);
+  EXPECT_EQ(form->Workspace().FTermBase, nullptr);
   TTermRecord r(0, 1);
   r.SrceTerm = "a";
-  EXPECT_EQ(form->ws.EnsureTermBase().InsertTerm(r), 0);
-  EXPECT_EQ(&form->ws.EnsureTermBase(), form->ws.FTermBase.get());
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 1);
+  EXPECT_EQ(form->Workspace().EnsureTermBase().InsertTerm(r), 0);
+  EXPECT_EQ(&form->Workspace().EnsureTermBase(), form->Workspace().FTermBase.get());
+  EXPECT_EQ(form->Workspace().FTermBase->EntryCount(), 1);
   EXPECT_TRUE(form->close());
-  EXPECT_EQ(form->ws.FTermBase, nullptr);
+  EXPECT_EQ(form->Workspace().FTermBase, nullptr);
 }
 
 TEST_F(ToolsPageTest, SmallScreenWarnsOnceAndStartsNormally) {
@@ -291,17 +291,17 @@ TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {
   auto form = Start();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].text, "error 1");
-  EXPECT_FALSE(form->ws.FDeletedDb->IsOpen());
+  EXPECT_FALSE(form->Workspace().FDeletedDb->IsOpen());
   EXPECT_TRUE(form->close());
 }
 
 TEST_F(ToolsPageTest, CloseIsRefusedWhileTheBatchRuns) {
   auto form = Start();
-  form->ws.FBatchRunning = true;
+  form->Workspace().FBatchRunning = true;
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
-  form->ws.FBatchRunning = false;
+  form->Workspace().FBatchRunning = false;
   EXPECT_TRUE(form->close());
 }
 

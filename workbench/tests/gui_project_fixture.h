@@ -17,7 +17,7 @@
 #include "workbench/core/converter_run.h"
 #include "workbench/core/qt_text.h"
 #include "workbench/core/tagged_block.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex::testing {
@@ -25,10 +25,9 @@ namespace twinlex::testing {
 // The window, with the selection of a source row recorded (the Extraction area owns what a selection does).
 class TProjectForm : public TfrmTwinex {
  public:
-  using TfrmTwinex::TfrmTwinex;
-  void lstSrceCullaClick() override {
-    rowClicks << ui.tsAligner->SelectedSourceRow();
-    TfrmTwinex::lstSrceCullaClick();
+  explicit TProjectForm(TStartupOptions options) : TfrmTwinex(std::move(options)) {
+    connect(&Extraction(), &TExtractionController::sourceRowClicked, this,
+            [this] { rowClicks << Pages().tsAligner->SelectedSourceRow(); });
   }
   QList<int> rowClicks;
 };
@@ -51,8 +50,8 @@ inline TTermRecord Record(const QString& source, const QString& target) {
 // The rows of the term base's table, every version of every entry counted.
 inline int StoredRows(TfrmTwinex& form) {
   int n = 0;
-  form.ws.FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
-    n = form.ws.FTermBase->Binding().ColumnInt(s, 0);
+  form.Workspace().FTermBase->Binding().Query(u"SELECT COUNT(*) FROM terms;", [&](sqlite3_stmt* s) {
+    n = form.Workspace().FTermBase->Binding().ColumnInt(s, 0);
     return false;
   });
   return n;
@@ -79,7 +78,7 @@ class ProjectWindowTest : public ::testing::Test {
   QString Docs() const { return folder_ + QStringLiteral("docs/"); }
   QString Warehouse() const { return folder_ + QStringLiteral("Documents_Warehouse/"); }
   QString Message(const TfrmTwinex& form, int number, const QStringList& args = {}) const {
-    return form.FLocalizer->LocalizedMessage(number, args);
+    return form.Localizer()->LocalizedMessage(number, args);
   }
   QStringList BoxTexts() const {
     QStringList texts;
@@ -109,7 +108,7 @@ class ProjectWindowTest : public ::testing::Test {
   // were accepted: panes, one-to-one units, candidates (one of them removed) and two records. The project is
   // open with unsaved changes, as Extract leaves it.
   void FillProject(TProjectForm& form) {
-    TWorkspace& ws = form.ws;
+    TWorkspace& ws = form.Workspace();
     ws.FSourceDocs = {WriteDocument(QStringLiteral("report.txt"), sourceLines_)};
     ws.FTargetDocs = {WriteDocument(QStringLiteral("rapport.txt"), targetLines_)};
     ShowTexts(form, Canonical(sourceLines_), Canonical(targetLines_));
@@ -120,17 +119,17 @@ class ProjectWindowTest : public ::testing::Test {
 
   // The panes and the canonical texts, as the documents operations show them.
   static void ShowTexts(TfrmTwinex& form, const QString& source, const QString& target) {
-    form.ws.SourceText = source;
-    form.ws.TargetText = target;
-    form.ws.FSourceLength = static_cast<int>(source.size()) + 1;
-    form.ws.FTargetLength = static_cast<int>(target.size()) + 1;
-    form.ui.tsDocuments->ShowText(TSide::Source, source);
-    form.ui.tsDocuments->ShowText(TSide::Target, target);
+    form.Workspace().SourceText = source;
+    form.Workspace().TargetText = target;
+    form.Workspace().FSourceLength = static_cast<int>(source.size()) + 1;
+    form.Workspace().FTargetLength = static_cast<int>(target.size()) + 1;
+    form.Pages().tsDocuments->ShowText(TSide::Source, source);
+    form.Pages().tsDocuments->ShowText(TSide::Target, target);
   }
 
   // Units, candidates and records over the texts shown, as Extract and Accept leave them.
   static void AddTables(TfrmTwinex& form) {
-    TWorkspace& ws = form.ws;
+    TWorkspace& ws = form.Workspace();
     ws.FSourceLength = static_cast<int>(ws.SourceText.size()) + 1;
     ws.FTargetLength = static_cast<int>(ws.TargetText.size()) + 1;
     TOneToOne units = BuildOneToOneUnits(ws.SourceText, ws.TargetText);
@@ -156,20 +155,20 @@ class ProjectWindowTest : public ::testing::Test {
     for (TCandidateList* l : {&ws.FSourceCandidates, &ws.FTargetCandidates})
       for (int i = 0; i < l->Count(); ++i) l->Unit(i).TermState = l->Unit(i).Occurrences > 0 ? 1 : 0;
     ws.FTermListStale = true;
-    form.ShowSourceCandidates({0, 1});
+    form.Extraction().ShowSourceCandidates({0, 1});
     ws.FProjectOpen = true;
     ws.FProjectSaved = false;
   }
 
   // Everything a project shows or holds, one line each, to compare a window before saving and after reopening.
   static std::string Describe(const TfrmTwinex& form) {
-    const TWorkspace& ws = form.ws;
+    const TWorkspace& ws = form.Workspace();
     QStringList d;
-    d << "source pane: " + form.ui.tsDocuments->strSrceText->toPlainText()
-      << "target pane: " + form.ui.tsDocuments->strTrgtText->toPlainText() << "source text: " + ws.SourceText
+    d << "source pane: " + form.Pages().tsDocuments->strSrceText->toPlainText()
+      << "target pane: " + form.Pages().tsDocuments->strTrgtText->toPlainText() << "source text: " + ws.SourceText
       << "target text: " + ws.TargetText << "docs: " + ws.FSourceDocs.join('|') + " / " + ws.FTargetDocs.join('|')
       << QStringLiteral("lengths: %1 %2").arg(ws.FSourceLength).arg(ws.FTargetLength);
-    const QAbstractItemModel* list = form.ui.tsAligner->lstSrceCulla->model();
+    const QAbstractItemModel* list = form.Pages().tsAligner->lstSrceCulla->model();
     for (int r = 0; r < list->rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < list->columnCount(); ++c) cells << list->index(r, c).data().toString();

@@ -27,7 +27,7 @@
 #include "workbench/core/project_file.h"
 #include "workbench/core/record_card.h"
 #include "workbench/core/text_case.h"
-#include "workbench/gui/record_card_view.h"
+#include "workbench/gui/termbase/record_card_view.h"
 #include "workbench/tests/gui_real_session.h"
 
 namespace twinlex {
@@ -78,14 +78,14 @@ class RealProjectTest : public testing::RealSessionTest {
  protected:
   // The documents converted into the Documents page and extracted with the Extract button.
   void LoadAndExtract(TProjectForm& form) {
-    TWorkspace& ws = form.ws;
+    TWorkspace& ws = form.Workspace();
     ws.FSourceDocs = {WriteDocument("manual.txt", kManual)};
     ws.FTargetDocs = {WriteDocument("manuel.txt", kManuel)};
-    LoadDocuments(ws, form.DocumentsContext());
-    ASSERT_FALSE(form.ui.tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
-    QTest::mouseClick(form.ui.tsDocuments->btnTwinlex, Qt::LeftButton);
+    LoadDocuments(ws, form.Documents().DocumentsContext());
+    ASSERT_FALSE(form.Pages().tsDocuments->btnTwinlex->isHidden()) << BoxTexts().join('\n').toStdString();
+    QTest::mouseClick(form.Pages().tsDocuments->btnTwinlex, Qt::LeftButton);
     ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
-    ASSERT_GT(form.ui.tsAligner->SourceRowCount(), 2);
+    ASSERT_GT(form.Pages().tsAligner->SourceRowCount(), 2);
   }
 };
 
@@ -97,15 +97,15 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
     LoadAndExtract(*form);
     Accept(*form, "brewing unit");
     Accept(*form, "water tank");
-    ASSERT_TRUE(form->ws.FTermBase);
-    ASSERT_EQ(form->ws.FTermBase->EntryCount(), 2) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(form->Workspace().FTermBase);
+    ASSERT_EQ(form->Workspace().FTermBase->EntryCount(), 2) << BoxTexts().join('\n').toStdString();
     // The list goes back to its first row after an accept; the pane, boxes and target list follow it.
-    ASSERT_EQ(form->ui.tsAligner->SelectedSourceRow(), 0);
-    EXPECT_FALSE(form->ws.FProjectSaved);
+    ASSERT_EQ(form->Pages().tsAligner->SelectedSourceRow(), 0);
+    EXPECT_FALSE(form->Workspace().FProjectSaved);
 
     services_.dialogs->answers = {{path}};
-    form->ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    form->Pages().mnuSaveProject->trigger();
+    ASSERT_TRUE(form->Workspace().FProjectSaved) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - saved.pst");
     state = Kept(*form);
     EXPECT_NE(state.find("candidate: water tank 0 [] "), std::string::npos);  // accepted: no longer listed
@@ -123,63 +123,63 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   auto form = StartActive();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - saved.pst");
-  EXPECT_EQ(form->ui.StatusPanels[0]->text(), "saved.pst");
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsAligner);
+  EXPECT_EQ(form->Pages().StatusPanels[0]->text(), "saved.pst");
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
   // Both panes, both lists, the context of the first row, the units, candidates, segments and the two records.
   EXPECT_EQ(Kept(*form), state);
-  EXPECT_EQ(form->ws.FSourceLength, form->ws.SourceText.size() + 1);
+  EXPECT_EQ(form->Workspace().FSourceLength, form->Workspace().SourceText.size() + 1);
   EXPECT_EQ(Shows(*form), shown);
-  EXPECT_TRUE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->Workspace().FProjectSaved);
   // Loaded and written again, the file is the same to the byte.
   const QString again = folder_ + "again.pst";
-  SaveProject(form->ws, again);
+  SaveProject(form->Workspace(), again);
   std::string bytes;
   common::ReadFileBytes(FsPath(again), bytes);
   EXPECT_EQ(bytes, saved);
 
   // The record card over the accepted entries: "b" selects the first entry from "b"; a Subject typed on the card
   // is stored as a new version with the history stamp of today's translator.
-  form->ShowPage(form->ui.tsScanFiche);
-  TTermBasePage& page = *form->ui.tsScanFiche;
+  form->ShowPage(form->Pages().tsScanFiche);
+  TTermBasePage& page = *form->Pages().tsScanFiche;
   EXPECT_EQ(EntryRows(*form), (QStringList{"brewing unit", "water tank"}));
   page.lstAllFiche->setCurrentIndex(page.lstAllFiche->model()->index(1, 0));
   QTest::keyClicks(page.txtGoTo, "b");
   EXPECT_EQ(page.lstAllFiche->currentIndex().row(), 0);
-  EXPECT_EQ(LowerSimple(form->cardView->ValueLabel(F::SrceTerm)->text()), "brewing unit");
-  const QString history = form->cardView->ValueLabel(F::His)->text();
+  EXPECT_EQ(LowerSimple(form->TermBase().CardView().ValueLabel(F::SrceTerm)->text()), "brewing unit");
+  const QString history = form->TermBase().CardView().ValueLabel(F::His)->text();
   ASSERT_TRUE(history.startsWith("Ann ")) << history.toStdString();  // the stamp of the accept
   const int stored = StoredRows(*form);
-  form->ui.tsTools->txtAttTranslator->setText("Bob");
-  QLabel* subject = form->cardView->ValueLabel(F::Subject);
+  form->Pages().tsTools->txtAttTranslator->setText("Bob");
+  QLabel* subject = form->TermBase().CardView().ValueLabel(F::Subject);
   QTest::mouseClick(subject, Qt::LeftButton);
-  auto* editor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::Subject));
+  auto* editor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::Subject));
   ASSERT_NE(editor, nullptr);
   ASSERT_FALSE(editor->isHidden());
   QTest::keyClicks(editor, "Coffee machines");
   QTest::keyClick(editor, Qt::Key_Return);
   EXPECT_EQ(subject->text(), "Coffee machines");
   EXPECT_EQ(StoredRows(*form), stored + 1);
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 2);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_EQ(form->Workspace().FTermBase->EntryCount(), 2);
+  EXPECT_FALSE(form->Workspace().FProjectSaved);
   QTest::mouseClick(page.btnNext, Qt::LeftButton);
   QTest::mouseClick(page.btnPrev, Qt::LeftButton);
-  EXPECT_EQ(form->cardView->ValueLabel(F::His)->text(), history + " Bob 2009/05/01");
+  EXPECT_EQ(form->TermBase().CardView().ValueLabel(F::His)->text(), history + " Bob 2009/05/01");
   const auto id = page.lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt();
-  const auto record = form->ws.FTermBase->SelectTerm(id);
+  const auto record = form->Workspace().FTermBase->SelectTerm(id);
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Subject, "Coffee machines");
   EXPECT_EQ(record->His, history + " Bob 2009/05/01");
 
   // The edit reaches the project: saved and opened again, the entry holds it.
-  form->ui.mnuSaveProject->trigger();
-  ASSERT_TRUE(form->ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
+  form->Pages().mnuSaveProject->trigger();
+  ASSERT_TRUE(form->Workspace().FProjectSaved) << BoxTexts().join('\n').toStdString();
   auto other = Start();
   services_.dialogs->answers = {{path}};
-  other->ui.mnuOuvrirProjet->trigger();
-  ASSERT_TRUE(other->ws.FTermBase);
+  other->Pages().mnuOuvrirProjet->trigger();
+  ASSERT_TRUE(other->Workspace().FTermBase);
   bool found = false;
-  for (const TTermLine& line : other->ws.FTermBase->ListTerms()) {
-    const auto r = other->ws.FTermBase->SelectTerm(line.Id.Id);
+  for (const TTermLine& line : other->Workspace().FTermBase->ListTerms()) {
+    const auto r = other->Workspace().FTermBase->SelectTerm(line.Id.Id);
     if (r && LowerSimple(r->SrceTerm) == "brewing unit") {
       found = true;
       EXPECT_EQ(r->Subject, "Coffee machines");
@@ -190,23 +190,23 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
 
   // Project > Close: the saved project closes without a question and everything is emptied.
   services_.boxes->shown.clear();
-  form->ui.mnuFermerProjet->trigger();
+  form->Pages().mnuFermerProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  const TWorkspace& ws = form->ws;
+  const TWorkspace& ws = form->Workspace();
   EXPECT_FALSE(ws.FProjectOpen);
   EXPECT_EQ(ws.FTermBase, nullptr);
   EXPECT_TRUE(ws.SourceText.isEmpty() && ws.TargetText.isEmpty());
   EXPECT_TRUE(ws.FSourceDocs.isEmpty() && ws.FSourceTexts.isEmpty());
   EXPECT_EQ(ws.FUnitCount, 0);
   EXPECT_TRUE(ws.FSourceCandidates.IsEmpty() && ws.FTargetCandidates.IsEmpty());
-  EXPECT_TRUE(form->ui.tsDocuments->strSrceText->toPlainText().isEmpty());
-  EXPECT_TRUE(form->ui.tsDocuments->strTrgtText->toPlainText().isEmpty());
-  EXPECT_EQ(form->ui.tsAligner->SourceRowCount(), 0);
-  EXPECT_EQ(form->ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
-  EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->model()->rowCount(), 0);
-  EXPECT_TRUE(form->ui.tsAligner->stContext->toPlainText().isEmpty());
+  EXPECT_TRUE(form->Pages().tsDocuments->strSrceText->toPlainText().isEmpty());
+  EXPECT_TRUE(form->Pages().tsDocuments->strTrgtText->toPlainText().isEmpty());
+  EXPECT_EQ(form->Pages().tsAligner->SourceRowCount(), 0);
+  EXPECT_EQ(form->Pages().tsAligner->lstTrgtCulla->model()->rowCount(), 0);
+  EXPECT_EQ(form->Pages().tsScanFiche->lstAllFiche->model()->rowCount(), 0);
+  EXPECT_TRUE(form->Pages().tsAligner->stContext->toPlainText().isEmpty());
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
 }
 
 // A Trados memory of the manual imported as the document pair (plainoru converts the export, the halves are RTF),
@@ -219,31 +219,31 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
   const QString memory = WriteDocument("memory.txt", export_);
   const QString path = folder_ + "memory.pst";
   auto form = StartActive();
-  TWorkspace& ws = form->ws;
+  TWorkspace& ws = form->Workspace();
   ws.FMemories = {memory + "|Trados"};
-  ImportChosenFiles(ws, form->DocumentsContext());
+  ImportChosenFiles(ws, form->Documents().DocumentsContext());
   ASSERT_EQ(ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
   ASSERT_EQ(ws.SourceText, Canonical(kManual));
-  QTest::mouseClick(form->ui.tsDocuments->btnTwinlex, Qt::LeftButton);
-  ASSERT_GT(form->ui.tsAligner->SourceRowCount(), 2) << BoxTexts().join('\n').toStdString();
-  QTreeView* list = form->ui.tsAligner->lstSrceCulla;
+  QTest::mouseClick(form->Pages().tsDocuments->btnTwinlex, Qt::LeftButton);
+  ASSERT_GT(form->Pages().tsAligner->SourceRowCount(), 2) << BoxTexts().join('\n').toStdString();
+  QTreeView* list = form->Pages().tsAligner->lstSrceCulla;
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
   services_.dialogs->answers = {{path}};
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   ASSERT_TRUE(ws.FProjectSaved) << BoxTexts().join('\n').toStdString();
   const std::string state = Kept(*form), shown = Shows(*form);
   const std::vector<common::BitextRow> rows = BitextRows(ws);
   ASSERT_EQ(rows.size(), static_cast<size_t>(kManual.size()));
   EXPECT_EQ(rows[0].source, ToU16(kManual[0]));
-  form->ui.mnuFermerProjet->trigger();
+  form->Pages().mnuFermerProjet->trigger();
   ASSERT_FALSE(ws.FProjectOpen);
 
   services_.dialogs->answers = {{path}};
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   ASSERT_TRUE(ws.FProjectOpen);
   EXPECT_TRUE(ws.FProjectSaved);
-  EXPECT_EQ(form->ui.tsDocuments->strSrceText->toPlainText(), kManual.join('\n') + '\n');
+  EXPECT_EQ(form->Pages().tsDocuments->strSrceText->toPlainText(), kManual.join('\n') + '\n');
   // The memory's path comes back as the document of each side, as a project file lists it.
   EXPECT_EQ(ws.FSourceDocs, QStringList{memory});
   auto withoutDocs = [](const std::string& kept) {
@@ -260,7 +260,7 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
     EXPECT_EQ(again[k].target, rows[k].target) << k;
   }
   // Pairs 0, 2, 4 ... are bold, as the import showed them.
-  const QTextDocument* pane = form->ui.tsDocuments->strSrceText->document();
+  const QTextDocument* pane = form->Pages().tsDocuments->strSrceText->document();
   for (int line : {0, 1, 2}) {
     QTextCursor cursor(pane->findBlockByNumber(line));
     cursor.movePosition(QTextCursor::Right);
@@ -285,19 +285,19 @@ TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) 
 
   auto form = StartActive();
   services_.dialogs->answers = {{path}};
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
-  ASSERT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.SourceText.contains("SECRET"));
-  EXPECT_EQ(form->ws.SourceText, Canonical(kManual));
-  for (const QStringList* texts : {&form->ws.FSourceTexts, &form->ws.FTargetTexts}) {
+  ASSERT_TRUE(form->Workspace().FProjectOpen);
+  EXPECT_FALSE(form->Workspace().SourceText.contains("SECRET"));
+  EXPECT_EQ(form->Workspace().SourceText, Canonical(kManual));
+  for (const QStringList* texts : {&form->Workspace().FSourceTexts, &form->Workspace().FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse())) << texts->front().toStdString();
   }
   // Extract over the opened documents: the aligned texts are written into the warehouse.
-  form->btnTwinlexClick();
-  EXPECT_EQ(form->ws.FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
-  EXPECT_GT(form->ui.tsAligner->SourceRowCount(), 0);
+  form->Extraction().btnTwinlexClick();
+  EXPECT_EQ(form->Workspace().FUnitCount, kManual.size()) << BoxTexts().join('\n').toStdString();
+  EXPECT_GT(form->Pages().tsAligner->SourceRowCount(), 0);
   std::string bytes;
   common::ReadFileBytes(FsPath(sentinel), bytes);
   EXPECT_EQ(bytes, sentinelBytes);

@@ -45,7 +45,7 @@ std::string ReadBytes(const QString& path) {
 
 QStringList ListTerms(const TfrmTwinex& form) {
   QStringList terms;
-  const QAbstractItemModel* model = form.ui.tsScanFiche->lstAllFiche->model();
+  const QAbstractItemModel* model = form.Pages().tsScanFiche->lstAllFiche->model();
   for (int r = 0; r < model->rowCount(); ++r) terms << model->index(r, 0).data().toString();
   return terms;
 }
@@ -54,7 +54,7 @@ class ProjectMenuTest : public ProjectWindowTest {
  protected:
   // The state of the window and of the working state after Close (or before any project).
   void ExpectClosed(const TfrmTwinex& form) {
-    const TWorkspace& ws = form.ws;
+    const TWorkspace& ws = form.Workspace();
     EXPECT_FALSE(ws.FProjectOpen);
     EXPECT_TRUE(ws.FProjectSaved);
     EXPECT_TRUE(ws.FProjectPath.isEmpty());
@@ -65,67 +65,67 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_EQ(ws.FSourceSegCount, 0);
     EXPECT_TRUE(ws.FSourceCandidates.IsEmpty() && ws.FTargetCandidates.IsEmpty());
     EXPECT_TRUE(ws.FTermListStale);
-    EXPECT_TRUE(form.ui.tsDocuments->strSrceText->toPlainText().isEmpty());
-    EXPECT_TRUE(form.ui.tsDocuments->strTrgtText->toPlainText().isEmpty());
-    EXPECT_EQ(form.ui.tsAligner->SourceRowCount(), 0);
-    EXPECT_EQ(form.ui.tsAligner->lstTrgtCulla->model()->rowCount(), 0);
-    EXPECT_EQ(form.ui.tsScanFiche->lstAllFiche->model()->rowCount(), 0);
+    EXPECT_TRUE(form.Pages().tsDocuments->strSrceText->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Pages().tsDocuments->strTrgtText->toPlainText().isEmpty());
+    EXPECT_EQ(form.Pages().tsAligner->SourceRowCount(), 0);
+    EXPECT_EQ(form.Pages().tsAligner->lstTrgtCulla->model()->rowCount(), 0);
+    EXPECT_EQ(form.Pages().tsScanFiche->lstAllFiche->model()->rowCount(), 0);
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009");
-    EXPECT_TRUE(form.ui.StatusPanels[0]->text().isEmpty());
-    EXPECT_TRUE(form.ui.StatusPanels[1]->text().isEmpty());
-    EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsDocuments);
-    EXPECT_FALSE(form.ui.pcTwinexMain->isTabEnabled(1));
-    EXPECT_TRUE(form.ui.tsTools->grpCullaOptions->isEnabled());
-    EXPECT_TRUE(form.ui.mnuFichiers->isEnabled());
-    EXPECT_TRUE(form.ui.mnuFichiers->menuAction()->isEnabled());  // as the menu bar shows it
-    EXPECT_TRUE(form.ui.mnuImportFiles->isEnabled());
-    EXPECT_TRUE(form.ui.tsDocuments->ToolBar1->isHidden());
-    EXPECT_TRUE(form.ui.tsDocuments->btnNextContext->isHidden());
-    EXPECT_TRUE(form.ui.tsDocuments->btnTwinlex->isHidden());
-    EXPECT_FALSE(form.ui.tsAligner->btnMoveNext->isEnabled());
-    EXPECT_FALSE(form.ui.tsAligner->btnChCase->isEnabled());
-    EXPECT_EQ(form.ui.tsDocuments->lblSrceDoc->text(), Message(form, msgResetSourceDoc));
-    EXPECT_EQ(form.ui.tsDocuments->lblTrgtDoc->text(), Message(form, msgResetTargetDoc));
-    EXPECT_EQ(form.ui.tsAligner->Label7->text(), Message(form, msgResetSourceSelection));
-    EXPECT_EQ(form.ui.tsAligner->lblSrceCulla->text(), Message(form, msgResetSourceList));
-    EXPECT_EQ(form.ui.tsAligner->Label7->font().pointSize(), 9);
-    EXPECT_TRUE(form.ui.tsAligner->txtTrgt->text().isEmpty());
-    EXPECT_TRUE(form.ui.tsAligner->stContext->toPlainText().isEmpty());
+    EXPECT_TRUE(form.Pages().StatusPanels[0]->text().isEmpty());
+    EXPECT_TRUE(form.Pages().StatusPanels[1]->text().isEmpty());
+    EXPECT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsDocuments);
+    EXPECT_FALSE(form.Pages().pcTwinexMain->isTabEnabled(1));
+    EXPECT_TRUE(form.Pages().tsTools->grpCullaOptions->isEnabled());
+    EXPECT_TRUE(form.Pages().mnuFichiers->isEnabled());
+    EXPECT_TRUE(form.Pages().mnuFichiers->menuAction()->isEnabled());  // as the menu bar shows it
+    EXPECT_TRUE(form.Pages().mnuImportFiles->isEnabled());
+    EXPECT_TRUE(form.Pages().tsDocuments->ToolBar1->isHidden());
+    EXPECT_TRUE(form.Pages().tsDocuments->btnNextContext->isHidden());
+    EXPECT_TRUE(form.Pages().tsDocuments->btnTwinlex->isHidden());
+    EXPECT_FALSE(form.Pages().tsAligner->btnMoveNext->isEnabled());
+    EXPECT_FALSE(form.Pages().tsAligner->btnChCase->isEnabled());
+    EXPECT_EQ(form.Pages().tsDocuments->lblSrceDoc->text(), Message(form, msgResetSourceDoc));
+    EXPECT_EQ(form.Pages().tsDocuments->lblTrgtDoc->text(), Message(form, msgResetTargetDoc));
+    EXPECT_EQ(form.Pages().tsAligner->Label7->text(), Message(form, msgResetSourceSelection));
+    EXPECT_EQ(form.Pages().tsAligner->lblSrceCulla->text(), Message(form, msgResetSourceList));
+    EXPECT_EQ(form.Pages().tsAligner->Label7->font().pointSize(), 9);
+    EXPECT_TRUE(form.Pages().tsAligner->txtTrgt->text().isEmpty());
+    EXPECT_TRUE(form.Pages().tsAligner->stContext->toPlainText().isEmpty());
   }
 
   // The window with the project at path opened and saved.
   void ExpectOpened(const TProjectForm& form, const QString& path) {
-    const TWorkspace& ws = form.ws;
+    const TWorkspace& ws = form.Workspace();
     EXPECT_TRUE(ws.FProjectOpen);
     EXPECT_EQ(ws.FProjectPath, path);
     EXPECT_EQ(ws.FLastOpenProPath, folder_);
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009 - " + FileNameOf(path));
-    EXPECT_EQ(form.ui.StatusPanels[0]->text(), FileNameOf(path));
-    EXPECT_EQ(form.ui.StatusPanels[1]->text(), form.ui.tsTools->cmbSrceLang->currentText() + " -> " +
-                                                   form.ui.tsTools->cmbTrgtLang->currentText());
-    EXPECT_FALSE(form.ui.StatusPanels[1]->text().startsWith(" -> "));
-    EXPECT_EQ(form.ui.pcTwinexMain->currentWidget(), form.ui.tsAligner);
-    EXPECT_TRUE(form.ui.pcTwinexMain->isTabEnabled(1));
-    EXPECT_FALSE(form.ui.tsTools->grpCullaOptions->isEnabled());
-    EXPECT_FALSE(form.ui.mnuFichiers->isEnabled());
-    EXPECT_FALSE(form.ui.mnuFichiers->menuAction()->isEnabled());
-    EXPECT_FALSE(form.ui.mnuImportFiles->isEnabled());  // its shortcut is dead too
-    EXPECT_TRUE(form.ui.mnuProjets->isEnabled());
-    EXPECT_TRUE(form.ui.mnuEdit->isEnabled());
-    EXPECT_FALSE(form.ui.tsDocuments->ToolBar1->isHidden());
-    EXPECT_FALSE(form.ui.tsDocuments->cmdAddContext->isHidden());
-    EXPECT_TRUE(form.ui.tsDocuments->btnTwinlex->isHidden());
-    EXPECT_TRUE(form.ui.tsDocuments->strSrceText->isReadOnly());
-    EXPECT_EQ(form.ui.tsAligner->Label7->font().pointSize(), 9);
-    EXPECT_EQ(form.ui.tsDocuments->lblSrceDoc->text(), Message(form, msgSourceDocLabel, {"- report.txt"}));
-    EXPECT_EQ(form.ui.tsDocuments->lblTrgtDoc->text(), Message(form, msgTargetDocLabel, {"- rapport.txt"}));
+    EXPECT_EQ(form.Pages().StatusPanels[0]->text(), FileNameOf(path));
+    EXPECT_EQ(form.Pages().StatusPanels[1]->text(), form.Pages().tsTools->cmbSrceLang->currentText() + " -> " +
+                                                   form.Pages().tsTools->cmbTrgtLang->currentText());
+    EXPECT_FALSE(form.Pages().StatusPanels[1]->text().startsWith(" -> "));
+    EXPECT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsAligner);
+    EXPECT_TRUE(form.Pages().pcTwinexMain->isTabEnabled(1));
+    EXPECT_FALSE(form.Pages().tsTools->grpCullaOptions->isEnabled());
+    EXPECT_FALSE(form.Pages().mnuFichiers->isEnabled());
+    EXPECT_FALSE(form.Pages().mnuFichiers->menuAction()->isEnabled());
+    EXPECT_FALSE(form.Pages().mnuImportFiles->isEnabled());  // its shortcut is dead too
+    EXPECT_TRUE(form.Pages().mnuProjets->isEnabled());
+    EXPECT_TRUE(form.Pages().mnuEdit->isEnabled());
+    EXPECT_FALSE(form.Pages().tsDocuments->ToolBar1->isHidden());
+    EXPECT_FALSE(form.Pages().tsDocuments->cmdAddContext->isHidden());
+    EXPECT_TRUE(form.Pages().tsDocuments->btnTwinlex->isHidden());
+    EXPECT_TRUE(form.Pages().tsDocuments->strSrceText->isReadOnly());
+    EXPECT_EQ(form.Pages().tsAligner->Label7->font().pointSize(), 9);
+    EXPECT_EQ(form.Pages().tsDocuments->lblSrceDoc->text(), Message(form, msgSourceDocLabel, {"- report.txt"}));
+    EXPECT_EQ(form.Pages().tsDocuments->lblTrgtDoc->text(), Message(form, msgTargetDocLabel, {"- rapport.txt"}));
     // The source pane in maroon, the target pane in navy.
-    EXPECT_EQ(form.ui.tsDocuments->strSrceText->palette().color(QPalette::Text), QColor(0x80, 0, 0));
-    EXPECT_EQ(form.ui.tsDocuments->strTrgtText->palette().color(QPalette::Text), QColor(0, 0, 0x80));
+    EXPECT_EQ(form.Pages().tsDocuments->strSrceText->palette().color(QPalette::Text), QColor(0x80, 0, 0));
+    EXPECT_EQ(form.Pages().tsDocuments->strTrgtText->palette().color(QPalette::Text), QColor(0, 0, 0x80));
     // The first source row was selected as a click selects it.
     ASSERT_FALSE(form.rowClicks.isEmpty());
     EXPECT_EQ(form.rowClicks.back(), 0);
-    EXPECT_EQ(form.ui.tsAligner->SelectedSourceRow(), 0);
+    EXPECT_EQ(form.Pages().tsAligner->SelectedSourceRow(), 0);
     EXPECT_TRUE(ws.FTermListStale);
   }
 };
@@ -138,39 +138,39 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
     auto form = Start();
     FillProject(*form);
     services_.dialogs->answers = {{path}};
-    form->ui.mnuSaveProject->trigger();
+    form->Pages().mnuSaveProject->trigger();
     ASSERT_TRUE(QFile::exists(path)) << BoxTexts().join('\n').toStdString();
     const TFileDialogRequest& asked = services_.dialogs->requests.back();
     EXPECT_EQ(asked.title, Message(*form, msgSaveProjectTitle));
     EXPECT_EQ(asked.filter, Message(*form, msgProjectFilter));
     EXPECT_EQ(asked.fileName, "Project1");
     EXPECT_EQ(asked.defaultExt, "pst");
-    EXPECT_TRUE(form->ws.FProjectSaved);
-    EXPECT_EQ(form->ws.FProjectPath, path);
-    EXPECT_EQ(form->ws.FLastSavePath, folder_);
+    EXPECT_TRUE(form->Workspace().FProjectSaved);
+    EXPECT_EQ(form->Workspace().FProjectPath, path);
+    EXPECT_EQ(form->Workspace().FLastSavePath, folder_);
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - work.pst");
-    EXPECT_EQ(form->ui.StatusPanels[0]->text(), "work.pst");
+    EXPECT_EQ(form->Pages().StatusPanels[0]->text(), "work.pst");
     before = Describe(*form);
     // The removed candidate is kept in the project, without a row.
     EXPECT_NE(before.find("candidate: removed term 0 [] remov,term state 0"), std::string::npos);
 
     // A saved project closes without a question, and everything is reset.
-    form->ui.mnuFermerProjet->trigger();
+    form->Pages().mnuFermerProjet->trigger();
     EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
     ExpectClosed(*form);
 
     services_.dialogs->answers = {{path}};
-    form->ui.mnuOuvrirProjet->trigger();
+    form->Pages().mnuOuvrirProjet->trigger();
     EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
     EXPECT_EQ(services_.dialogs->requests.back().title, Message(*form, msgOpenProjectTitle));
     EXPECT_EQ(Describe(*form), before);
     ExpectOpened(*form, path);
-    EXPECT_TRUE(form->ws.FProjectSaved);
-    EXPECT_TRUE(form->ui.tsAligner->btnMoveNext->isEnabled());
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_TRUE(form->Workspace().FProjectSaved);
+    EXPECT_TRUE(form->Pages().tsAligner->btnMoveNext->isEnabled());
+    EXPECT_FALSE(form->Workspace().FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
     // The TermBase page lists the records read back.
-    form->ShowPage(form->ui.tsScanFiche);
+    form->ShowPage(form->Pages().tsScanFiche);
     EXPECT_EQ(ListTerms(*form), (QStringList{"data link", "file transfer"}));
   }
   services_.arguments = {path};
@@ -178,8 +178,8 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(Describe(*form), before);
   ExpectOpened(*form, path);
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_FALSE(form->ws.FLoading);
+  EXPECT_TRUE(form->Workspace().FProjectSaved);
+  EXPECT_FALSE(form->Workspace().FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -190,38 +190,38 @@ TEST_F(ProjectMenuTest, SaveAsksBeforeReplacingAFileAndACancelledDialogLeavesThe
   common::WriteFileBytes(FsPath(path), "old project");
 
   services_.dialogs->answers = {QStringList{}};  // cancelled
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
-  EXPECT_TRUE(form->ui.StatusPanels[0]->text().isEmpty());
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->Pages().StatusPanels[0]->text().isEmpty());
+  EXPECT_TRUE(form->Workspace().FProjectOpen);
+  EXPECT_FALSE(form->Workspace().FProjectSaved);
 
   services_.dialogs->answers = {{path}};
   services_.boxes->answers = {TModalResult::No};
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgOverwrite, {path}));
   EXPECT_EQ(ReadBytes(path), "old project");
-  EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->Workspace().FProjectPath.isEmpty());
+  EXPECT_FALSE(form->Workspace().FProjectSaved);
 
   services_.dialogs->answers = {{path}};
   services_.boxes->answers = {TModalResult::Yes};
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   EXPECT_EQ(ReadBytes(path).substr(0, 16), Utf16Lines({"Source="}).substr(0, 16));
-  EXPECT_TRUE(form->ws.FProjectSaved);
-  EXPECT_EQ(form->ws.FProjectPath, path);
+  EXPECT_TRUE(form->Workspace().FProjectSaved);
+  EXPECT_EQ(form->Workspace().FProjectPath, path);
   EXPECT_EQ(form->windowTitle(), "Twinlex 2009 - old.pst");
 
   // Saved: the Save shortcut does nothing. Changed again: Save writes to the project's file without asking.
   const size_t requests = services_.dialogs->requests.size();
   QFile::remove(path);
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   EXPECT_FALSE(QFile::exists(path));
-  form->ws.FProjectSaved = false;
-  form->ui.mnuSaveProject->trigger();
+  form->Workspace().FProjectSaved = false;
+  form->Pages().mnuSaveProject->trigger();
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(services_.dialogs->requests.size(), requests);
   EXPECT_EQ(services_.boxes->shown.size(), 2u);
@@ -232,11 +232,11 @@ TEST_F(ProjectMenuTest, APathTheProjectFileCannotHoldIsRefused) {
   FillProject(*form);
   const QString path = folder_ + "two\nlines.pst";
   services_.dialogs->answers = {{path}};
-  form->ui.mnuSaveProject->trigger();
+  form->Pages().mnuSaveProject->trigger();
   EXPECT_FALSE(QFile::exists(path));
   EXPECT_EQ(BoxTexts(), QStringList{Message(*form, msgRefusedPath, {path})});
-  EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->Workspace().FProjectPath.isEmpty());
+  EXPECT_FALSE(form->Workspace().FProjectSaved);
 }
 
 TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
@@ -262,7 +262,7 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
     FillProject(*form);
     services_.boxes->answers = {c.answer};
     if (c.answer == TModalResult::Yes) services_.dialogs->answers = {c.saveDialogCancelled ? QStringList{} : QStringList{path}};
-    form->ui.mnuFermerProjet->trigger();
+    form->Pages().mnuFermerProjet->trigger();
     ASSERT_FALSE(services_.boxes->shown.empty());
     EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Confirmation);
     EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNoCancel);
@@ -271,12 +271,12 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
     if (c.closed) {
       ExpectClosed(*form);
     } else {
-      EXPECT_TRUE(form->ws.FProjectOpen);
-      EXPECT_FALSE(form->ws.FProjectSaved);
-      EXPECT_NE(form->ws.FTermBase, nullptr);
-      EXPECT_EQ(form->ws.SourceText, Canonical(sourceLines_));
-      EXPECT_FALSE(form->ui.tsDocuments->strSrceText->toPlainText().isEmpty());
-      EXPECT_EQ(form->ui.tsAligner->SourceRowCount(), 2);
+      EXPECT_TRUE(form->Workspace().FProjectOpen);
+      EXPECT_FALSE(form->Workspace().FProjectSaved);
+      EXPECT_NE(form->Workspace().FTermBase, nullptr);
+      EXPECT_EQ(form->Workspace().SourceText, Canonical(sourceLines_));
+      EXPECT_FALSE(form->Pages().tsDocuments->strSrceText->toPlainText().isEmpty());
+      EXPECT_EQ(form->Pages().tsAligner->SourceRowCount(), 2);
     }
   }
 }
@@ -284,11 +284,11 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
 TEST_F(ProjectMenuTest, CloseDoesNothingWhileTheBatchRunsAndTheWindowAsksThroughIt) {
   auto form = Start();
   FillProject(*form);
-  form->ws.FBatchRunning = true;
-  form->ui.mnuFermerProjet->trigger();
+  form->Workspace().FBatchRunning = true;
+  form->Pages().mnuFermerProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty());
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  form->ws.FBatchRunning = false;
+  EXPECT_TRUE(form->Workspace().FProjectOpen);
+  form->Workspace().FBatchRunning = false;
 
   // Closing the window with unsaved changes asks through Close: Cancel keeps it open, No lets it close.
   services_.boxes->answers = {TModalResult::Cancel};
@@ -296,7 +296,7 @@ TEST_F(ProjectMenuTest, CloseDoesNothingWhileTheBatchRunsAndTheWindowAsksThrough
   EXPECT_EQ(services_.boxes->shown.size(), 1u);
   services_.boxes->answers = {TModalResult::No};
   EXPECT_TRUE(form->close());
-  EXPECT_FALSE(form->ws.FProjectOpen);
+  EXPECT_FALSE(form->Workspace().FProjectOpen);
 }
 
 TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
@@ -313,19 +313,19 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
   };
   for (const State& s : states) {
     SCOPED_TRACE(s.name);
-    form->ws.FProjectOpen = s.open;
-    form->ws.FProjectSaved = s.saved;
-    emit form->ui.mnuProjets->aboutToShow();
-    EXPECT_EQ(form->ui.mnuOuvrirProjet->isEnabled(), s.openItem);
-    EXPECT_EQ(form->ui.mnuFermerProjet->isEnabled(), s.closeItem);
-    EXPECT_EQ(form->ui.mnuLanguage->menuAction()->isEnabled(), s.language);
-    EXPECT_EQ(form->ui.mnuSaveProject->isEnabled(), s.save);
+    form->Workspace().FProjectOpen = s.open;
+    form->Workspace().FProjectSaved = s.saved;
+    emit form->Pages().mnuProjets->aboutToShow();
+    EXPECT_EQ(form->Pages().mnuOuvrirProjet->isEnabled(), s.openItem);
+    EXPECT_EQ(form->Pages().mnuFermerProjet->isEnabled(), s.closeItem);
+    EXPECT_EQ(form->Pages().mnuLanguage->menuAction()->isEnabled(), s.language);
+    EXPECT_EQ(form->Pages().mnuSaveProject->isEnabled(), s.save);
     // Between showings the items stay on, so that their shortcuts reach the same checks.
-    emit form->ui.mnuProjets->aboutToHide();
-    EXPECT_TRUE(form->ui.mnuOuvrirProjet->isEnabled() && form->ui.mnuSaveProject->isEnabled());
+    emit form->Pages().mnuProjets->aboutToHide();
+    EXPECT_TRUE(form->Pages().mnuOuvrirProjet->isEnabled() && form->Pages().mnuSaveProject->isEnabled());
   }
   // Ctrl+O while a project is open does nothing.
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.dialogs->requests.empty());
 
   struct Terminology {
@@ -335,14 +335,14 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
   for (const Terminology& t : {Terminology{"nothing", false, false}, Terminology{"project", true, false},
                                Terminology{"term base", false, true}}) {
     SCOPED_TRACE(t.name);
-    form->ws.FProjectOpen = t.open;
-    if (t.termBase) form->ws.EnsureTermBase();
-    else form->ws.ReleaseTermBase();
-    emit form->ui.mnuTerminology->aboutToShow();
-    EXPECT_EQ(form->ui.mnuExportBitext->isEnabled(), t.open);
-    EXPECT_EQ(form->ui.mnuClearTermino->isEnabled(), t.termBase);
-    EXPECT_EQ(form->ui.mnuTerminoExportAll->isEnabled(), t.termBase);
-    EXPECT_TRUE(form->ui.mnuTerminoImport->isEnabled());
+    form->Workspace().FProjectOpen = t.open;
+    if (t.termBase) form->Workspace().EnsureTermBase();
+    else form->Workspace().ReleaseTermBase();
+    emit form->Pages().mnuTerminology->aboutToShow();
+    EXPECT_EQ(form->Pages().mnuExportBitext->isEnabled(), t.open);
+    EXPECT_EQ(form->Pages().mnuClearTermino->isEnabled(), t.termBase);
+    EXPECT_EQ(form->Pages().mnuTerminoExportAll->isEnabled(), t.termBase);
+    EXPECT_TRUE(form->Pages().mnuTerminoImport->isEnabled());
   }
 }
 
@@ -355,34 +355,34 @@ TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   SaveProject(other, otherPath);
 
   auto form = Start();
-  form->ws.EnsureTermBase().InsertTerm(Record("own", "propre"));
+  form->Workspace().EnsureTermBase().InsertTerm(Record("own", "propre"));
   services_.dialogs->answers = {{otherPath}};
-  form->ui.mnuTerminoImport->trigger();
+  form->Pages().mnuTerminoImport->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(services_.dialogs->requests.back().title, Message(*form, msgImportTwinlexTitle));
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 3);
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsScanFiche);
+  EXPECT_EQ(form->Workspace().FTermBase->EntryCount(), 3);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsScanFiche);
   EXPECT_EQ(ListTerms(*form), (QStringList{"alpha", "beta", "own"}));
-  EXPECT_EQ(form->ws.FLastTerminoImportPath, folder_);
-  EXPECT_TRUE(form->ui.tsDocuments->Label10->isHidden());
-  EXPECT_FALSE(form->ws.FLoading);
+  EXPECT_EQ(form->Workspace().FLastTerminoImportPath, folder_);
+  EXPECT_TRUE(form->Pages().tsDocuments->Label10->isHidden());
+  EXPECT_FALSE(form->Workspace().FLoading);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
-  EXPECT_TRUE(form->ws.FProjectSaved);  // importing does not change the project's saved state
+  EXPECT_TRUE(form->Workspace().FProjectSaved);  // importing does not change the project's saved state
 
   // Twice: every entry twice.
   services_.dialogs->answers = {{otherPath}};
-  form->ui.mnuTerminoImport->trigger();
+  form->Pages().mnuTerminoImport->trigger();
   EXPECT_EQ(ListTerms(*form), (QStringList{"alpha", "alpha", "beta", "beta", "own"}));
 
   // A file whose first line is no source line: message 74, nothing added; a missing file: message 11.
   const QString notProject = folder_ + "notes.pst";
   common::WriteFileBytes(FsPath(notProject), Utf16Lines({"Target=x", "Fiches=0"}));
   services_.dialogs->answers = {{notProject}, {folder_ + "gone.pst"}};
-  form->ui.mnuTerminoImport->trigger();
-  form->ui.mnuTerminoImport->trigger();
+  form->Pages().mnuTerminoImport->trigger();
+  form->Pages().mnuTerminoImport->trigger();
   EXPECT_EQ(BoxTexts(), (QStringList{Message(*form, msgNoSourceEquals),
                                      Message(*form, msgFileMissing, {folder_ + "gone.pst"})}));
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 5);
+  EXPECT_EQ(form->Workspace().FTermBase->EntryCount(), 5);
 }
 
 TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
@@ -414,13 +414,13 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
     services_ = testing::TFakeServices{};
     auto form = Start();
     // Documents already imported, no project open yet.
-    form->ws.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
+    form->Workspace().FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
     ShowTexts(*form, Canonical(sourceLines_), Canonical(targetLines_));
     const std::string before = Describe(*form);
     const QString path = folder_ + "bad.pst";
     common::WriteFileBytes(FsPath(path), c.bytes);
     services_.dialogs->answers = {{path}};
-    form->ui.mnuOuvrirProjet->trigger();
+    form->Pages().mnuOuvrirProjet->trigger();
     ASSERT_EQ(services_.boxes->shown.size(), 1u);
     if (c.message != 0) {
       EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
@@ -430,13 +430,13 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
       EXPECT_TRUE(services_.boxes->shown[0].text.contains("Project file")) << BoxTexts()[0].toStdString();
     }
     EXPECT_EQ(Describe(*form), before);
-    EXPECT_FALSE(form->ws.FProjectOpen);
-    EXPECT_TRUE(form->ws.FProjectPath.isEmpty());
+    EXPECT_FALSE(form->Workspace().FProjectOpen);
+    EXPECT_TRUE(form->Workspace().FProjectPath.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
-    EXPECT_FALSE(form->ui.pcTwinexMain->isTabEnabled(1));
-    for (QMenu* menu : {form->ui.mnuProjets, form->ui.mnuFichiers, form->ui.mnuEdit}) EXPECT_TRUE(menu->isEnabled());
-    EXPECT_TRUE(form->ui.mnuImportFiles->isEnabled());
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_FALSE(form->Pages().pcTwinexMain->isTabEnabled(1));
+    for (QMenu* menu : {form->Pages().mnuProjets, form->Pages().mnuFichiers, form->Pages().mnuEdit}) EXPECT_TRUE(menu->isEnabled());
+    EXPECT_TRUE(form->Pages().mnuImportFiles->isEnabled());
+    EXPECT_FALSE(form->Workspace().FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }
@@ -467,10 +467,10 @@ TEST_F(ProjectMenuTest, TheCommandLineOpensOnlyAnExistingPstFile) {
                                      ? QStringList{Message(*form, msgFileMissing, {c.argument})}
                                      : QStringList{Message(*form, c.message)};
     EXPECT_EQ(BoxTexts(), expected);
-    EXPECT_FALSE(form->ws.FProjectOpen);
+    EXPECT_FALSE(form->Workspace().FProjectOpen);
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
-    EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
-    EXPECT_FALSE(form->ws.FLoading);
+    EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
+    EXPECT_FALSE(form->Workspace().FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }
@@ -487,35 +487,35 @@ TEST_F(ProjectMenuTest, MissingConvertedTextsAreMadeAgainByTheRealConverter) {
   QStringList oldTexts;
   {
     auto form = Start();
-    form->ws.FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
-    form->ws.FTargetDocs = {WriteDocument("rapport.txt", targetLines_)};
-    LoadDocuments(form->ws, form->DocumentsContext());
-    ASSERT_EQ(form->ws.SourceText, Canonical(sourceLines_)) << BoxTexts().join('\n').toStdString();
-    ASSERT_EQ(form->ws.TargetText, Canonical(targetLines_));
+    form->Workspace().FSourceDocs = {WriteDocument("report.txt", sourceLines_)};
+    form->Workspace().FTargetDocs = {WriteDocument("rapport.txt", targetLines_)};
+    LoadDocuments(form->Workspace(), form->Documents().DocumentsContext());
+    ASSERT_EQ(form->Workspace().SourceText, Canonical(sourceLines_)) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(form->Workspace().TargetText, Canonical(targetLines_));
     AddTables(*form);
     services_.dialogs->answers = {{path}};
-    form->ui.mnuSaveProject->trigger();
-    ASSERT_TRUE(form->ws.FProjectSaved);
+    form->Pages().mnuSaveProject->trigger();
+    ASSERT_TRUE(form->Workspace().FProjectSaved);
     before = Describe(*form);
-    oldTexts = form->ws.FSourceTexts + form->ws.FTargetTexts;
+    oldTexts = form->Workspace().FSourceTexts + form->Workspace().FTargetTexts;
   }
   ASSERT_EQ(oldTexts.size(), 2);
   for (const QString& text : oldTexts) ASSERT_TRUE(QFile::remove(text));
 
   auto form = Start();
   services_.dialogs->answers = {{path}};
-  form->ui.mnuOuvrirProjet->trigger();
+  form->Pages().mnuOuvrirProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
   EXPECT_EQ(Describe(*form), before);
-  EXPECT_TRUE(form->ws.FProjectOpen);
-  EXPECT_FALSE(form->ws.FProjectSaved);  // texts made again: the project has changed
-  for (const QStringList* texts : {&form->ws.FSourceTexts, &form->ws.FTargetTexts}) {
+  EXPECT_TRUE(form->Workspace().FProjectOpen);
+  EXPECT_FALSE(form->Workspace().FProjectSaved);  // texts made again: the project has changed
+  for (const QStringList* texts : {&form->Workspace().FSourceTexts, &form->Workspace().FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse()));
     EXPECT_EQ(ReadBytes(texts->front()).substr(0, 2), "\xFF\xFE");
   }
-  emit form->ui.mnuProjets->aboutToShow();
-  EXPECT_TRUE(form->ui.mnuSaveProject->isEnabled());
+  emit form->Pages().mnuProjets->aboutToShow();
+  EXPECT_TRUE(form->Pages().mnuSaveProject->isEnabled());
 }
 
 }  // namespace

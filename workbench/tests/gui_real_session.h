@@ -40,14 +40,14 @@ class RealSessionTest : public ProjectWindowTest {
 
   std::unique_ptr<TProjectForm> StartActive() {
     auto form = Start();
-    form->ui.tsTools->txtAttTranslator->setText("Ann");
+    form->Pages().tsTools->txtAttTranslator->setText("Ann");
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
     return form;
   }
 
   static int RowOf(const TfrmTwinex& form, const char* term) {
-    const QAbstractItemModel* model = form.ui.tsAligner->lstSrceCulla->model();
+    const QAbstractItemModel* model = form.Pages().tsAligner->lstSrceCulla->model();
     for (int r = 0; r < model->rowCount(); ++r)
       if (LowerSimple(model->index(r, 0).data().toString()) == QString::fromUtf8(term)) return r;
     return -1;
@@ -57,7 +57,7 @@ class RealSessionTest : public ProjectWindowTest {
   static void Accept(TfrmTwinex& form, const char* term) {
     const int row = RowOf(form, term);
     ASSERT_GE(row, 0) << term;
-    QTreeView* list = form.ui.tsAligner->lstSrceCulla;
+    QTreeView* list = form.Pages().tsAligner->lstSrceCulla;
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::keyClick(list, Qt::Key_Return);
@@ -67,15 +67,15 @@ class RealSessionTest : public ProjectWindowTest {
   // the context pane and the selection boxes.
   static std::string Shows(const TfrmTwinex& form) {
     QStringList d;
-    const QAbstractItemModel* targets = form.ui.tsAligner->lstTrgtCulla->model();
+    const QAbstractItemModel* targets = form.Pages().tsAligner->lstTrgtCulla->model();
     for (int r = 0; r < targets->rowCount(); ++r) {
       QStringList cells;
       for (int c = 0; c < targets->columnCount(); ++c) cells << targets->index(r, c).data().toString();
       d << "target row: " + cells.join('|');
     }
-    d << "selected: " + QString::number(form.ui.tsAligner->SelectedSourceRow())
-      << "source box: " + form.ui.tsAligner->txtSrce->currentText() << "target box: " + form.ui.tsAligner->txtTrgt->text()
-      << "context: " + form.ui.tsAligner->stContext->toPlainText();
+    d << "selected: " + QString::number(form.Pages().tsAligner->SelectedSourceRow())
+      << "source box: " + form.Pages().tsAligner->txtSrce->currentText() << "target box: " + form.Pages().tsAligner->txtTrgt->text()
+      << "context: " + form.Pages().tsAligner->stContext->toPlainText();
     return d.join(u'\n').toStdString();
   }
 
@@ -91,7 +91,7 @@ class RealSessionTest : public ProjectWindowTest {
 
   static QStringList EntryRows(const TfrmTwinex& form) {
     QStringList rows;
-    const QAbstractItemModel* model = form.ui.tsScanFiche->lstAllFiche->model();
+    const QAbstractItemModel* model = form.Pages().tsScanFiche->lstAllFiche->model();
     for (int r = 0; r < model->rowCount(); ++r) rows << LowerSimple(model->index(r, 0).data().toString());
     return rows;
   }

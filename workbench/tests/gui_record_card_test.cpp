@@ -17,7 +17,7 @@
 
 #include "workbench/core/localize.h"
 #include "workbench/core/record_card.h"
-#include "workbench/gui/record_card_view.h"
+#include "workbench/gui/termbase/record_card_view.h"
 #include "workbench/tests/gui_project_fixture.h"
 
 namespace twinlex {
@@ -33,27 +33,27 @@ class RecordCardTest : public ProjectWindowTest {
  protected:
   std::unique_ptr<TProjectForm> StartWith(const std::vector<TTermRecord>& records) {
     auto form = Start();
-    for (const TTermRecord& r : records) form->ws.EnsureTermBase().InsertTerm(r);
-    form->ws.FTermListStale = true;
-    form->ui.tsTools->txtAttTranslator->setText("Ann");
+    for (const TTermRecord& r : records) form->Workspace().EnsureTermBase().InsertTerm(r);
+    form->Workspace().FTermListStale = true;
+    form->Pages().tsTools->txtAttTranslator->setText("Ann");
     form->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->ShowPage(form->ui.tsScanFiche);
+    form->ShowPage(form->Pages().tsScanFiche);
     return form;
   }
   static QStringList Rows(const TfrmTwinex& form) {
     QStringList rows;
-    const QAbstractItemModel* model = form.ui.tsScanFiche->lstAllFiche->model();
+    const QAbstractItemModel* model = form.Pages().tsScanFiche->lstAllFiche->model();
     for (int r = 0; r < model->rowCount(); ++r) rows << model->index(r, 0).data().toString();
     return rows;
   }
-  static int Selected(const TfrmTwinex& form) { return form.ui.tsScanFiche->lstAllFiche->currentIndex().row(); }
-  static QString Shown(const TfrmTwinex& form, F field) { return form.cardView->ValueLabel(field)->text(); }
-  static QLabel* Caption(const TfrmTwinex& form, F field) { return form.cardView->CaptionLabel(field); }
+  static int Selected(const TfrmTwinex& form) { return form.Pages().tsScanFiche->lstAllFiche->currentIndex().row(); }
+  static QString Shown(const TfrmTwinex& form, F field) { return form.TermBase().CardView().ValueLabel(field)->text(); }
+  static QLabel* Caption(const TfrmTwinex& form, F field) { return form.TermBase().CardView().CaptionLabel(field); }
   // The current entry with that source term, read from the term base.
   static std::unique_ptr<TTermRecord> Current(TfrmTwinex& form, const QString& source) {
-    for (const TTermLine& line : form.ws.FTermBase->ListTerms())
-      if (line.Term == source) return form.ws.FTermBase->SelectTerm(line.Id.Id);
+    for (const TTermLine& line : form.Workspace().FTermBase->ListTerms())
+      if (line.Term == source) return form.Workspace().FTermBase->SelectTerm(line.Id.Id);
     return nullptr;
   }
   static void MouseMove(QWidget* w) {
@@ -80,11 +80,11 @@ class RecordCardTest : public ProjectWindowTest {
 
 TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   auto form = StartWith({Record("banana", "banane"), Record("Cherry", "cerise"), Apple()});
-  TTermBasePage& page = *form->ui.tsScanFiche;
+  TTermBasePage& page = *form->Pages().tsScanFiche;
   EXPECT_EQ(Rows(*form), (QStringList{"Apple", "banana", "Cherry"}));
   EXPECT_EQ(Selected(*form), 0);
   EXPECT_TRUE(page.lstAllFiche->hasFocus());
-  EXPECT_FALSE(form->ws.FTermListStale);
+  EXPECT_FALSE(form->Workspace().FTermListStale);
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 1, 3));
   const std::pair<F, const char*> shown[] = {
       {F::SrceTerm, "Apple"},  {F::TrgtTerm, "pomme"},       {F::Subject, "Fruit"},
@@ -124,18 +124,18 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 3, 3));
 
   // Without the stale flag the list is not read again; leaving the page remembers the row.
-  form->ws.FTermBase->InsertTerm(Record("Date", "datte"));
-  form->ShowPage(form->ui.tsDocuments);
-  EXPECT_EQ(form->ws.FRecordIndex, 2);
-  form->ShowPage(form->ui.tsScanFiche);
+  form->Workspace().FTermBase->InsertTerm(Record("Date", "datte"));
+  form->ShowPage(form->Pages().tsDocuments);
+  EXPECT_EQ(form->Workspace().FRecordIndex, 2);
+  form->ShowPage(form->Pages().tsScanFiche);
   EXPECT_EQ(Rows(*form), (QStringList{"Apple", "banana", "Cherry"}));
   EXPECT_EQ(Selected(*form), 2);
 
   // Stale, over a shorter list: the remembered row is beyond the end, the last row is selected.
-  for (const char* gone : {"Apple", "banana", "Cherry"}) form->ws.FTermBase->DeleteTerm(Current(*form, gone)->Id);
-  form->ws.FTermListStale = true;
-  form->ws.FRecordIndex = 2;
-  form->tsScanFicheShow();
+  for (const char* gone : {"Apple", "banana", "Cherry"}) form->Workspace().FTermBase->DeleteTerm(Current(*form, gone)->Id);
+  form->Workspace().FTermListStale = true;
+  form->Workspace().FRecordIndex = 2;
+  form->TermBase().tsScanFicheShow();
   EXPECT_EQ(Rows(*form), QStringList{"Date"});
   EXPECT_EQ(Shown(*form, F::SrceTerm), "Date");
   EXPECT_FALSE(page.btnPrev->isEnabled() || page.btnNext->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
 
 TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
   auto form = StartWith({});
-  TTermBasePage& page = *form->ui.tsScanFiche;
+  TTermBasePage& page = *form->Pages().tsScanFiche;
   for (QWidget* w : {static_cast<QWidget*>(page.ScrollBox1), static_cast<QWidget*>(page.lblSource),
                      static_cast<QWidget*>(page.btnPrev), static_cast<QWidget*>(page.btnNext),
                      static_cast<QWidget*>(page.btnSuppriFiche), static_cast<QWidget*>(page.btnLookInContext)})
@@ -151,10 +151,10 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
   EXPECT_FALSE(page.lstAllFiche->isEnabled());
   EXPECT_FALSE(page.txtGoTo->isEnabled());
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 0, 0));
-  EXPECT_TRUE(form->ws.FTermListStale);
+  EXPECT_TRUE(form->Workspace().FTermListStale);
 
-  form->ws.EnsureTermBase().InsertTerm(Record("first", "premier"));
-  form->tsScanFicheShow();
+  form->Workspace().EnsureTermBase().InsertTerm(Record("first", "premier"));
+  form->TermBase().tsScanFicheShow();
   EXPECT_FALSE(page.ScrollBox1->isHidden());
   EXPECT_TRUE(page.lstAllFiche->isEnabled());
   EXPECT_EQ(Shown(*form, F::SrceTerm), "first");
@@ -163,8 +163,8 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
 
 TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
   auto form = StartWith({Apple(), Record("banana", "banane"), Record("Cherry", "cerise")});
-  TTermBasePage& page = *form->ui.tsScanFiche;
-  form->ws.FProjectSaved = true;
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  form->Workspace().FProjectSaved = true;
   page.txtGoTo->setText("b");
   services_.boxes->answers = {TModalResult::No};
   QTest::mouseClick(page.btnSuppriFiche, Qt::LeftButton);
@@ -173,7 +173,7 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
   EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNo);
   EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgDeleteEntry));
   EXPECT_EQ(Rows(*form).size(), 3);
-  EXPECT_TRUE(form->ws.FProjectSaved);
+  EXPECT_TRUE(form->Workspace().FProjectSaved);
 
   struct Step {
     const char* select;
@@ -190,7 +190,7 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
     page.txtGoTo->setText(QString::fromUtf8(s.select));
     services_.boxes->answers = {TModalResult::Yes};
     QTest::mouseClick(page.btnSuppriFiche, Qt::LeftButton);
-    EXPECT_FALSE(form->ws.FProjectSaved);
+    EXPECT_FALSE(form->Workspace().FProjectSaved);
     if (s.shown != nullptr) {
       EXPECT_EQ(Rows(*form), s.rows);
       EXPECT_EQ(Shown(*form, F::SrceTerm), s.shown);
@@ -200,9 +200,9 @@ TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
       EXPECT_TRUE(page.btnSuppriFiche->isHidden());
       EXPECT_FALSE(page.lstAllFiche->isEnabled());
     }
-    form->ws.FProjectSaved = true;
+    form->Workspace().FProjectSaved = true;
   }
-  EXPECT_EQ(form->ws.FTermBase->EntryCount(), 0);
+  EXPECT_EQ(form->Workspace().FTermBase->EntryCount(), 0);
 }
 
 TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
@@ -210,12 +210,12 @@ TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
   const QString source = "First line.\r\nDie Stra\u00DFe TERM hier.\r\n";
   const QString target = "Une ligne.\r\nLe Terme est ici.\r\n";
   ShowTexts(*form, source, target);
-  form->ws.EnsureTermBase().InsertTerm(Record("term", "terme"));
-  form->ws.FTermBase->InsertTerm(Record("absent", "manque"));
-  form->ws.FTermListStale = true;
-  form->ShowPage(form->ui.tsScanFiche);
-  TTermBasePage& page = *form->ui.tsScanFiche;
-  TDocumentsPage& docs = *form->ui.tsDocuments;
+  form->Workspace().EnsureTermBase().InsertTerm(Record("term", "terme"));
+  form->Workspace().FTermBase->InsertTerm(Record("absent", "manque"));
+  form->Workspace().FTermListStale = true;
+  form->ShowPage(form->Pages().tsScanFiche);
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  TDocumentsPage& docs = *form->Pages().tsDocuments;
   EXPECT_TRUE(page.btnLookInContext->isEnabled());
 
   // Terms that occur in neither document leave the views as they are.
@@ -223,11 +223,11 @@ TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
   docs.SelectRange(TSide::Source, 3, 2);
   docs.SelectRange(TSide::Target, 1, 1);
   QTest::mouseClick(page.btnLookInContext, Qt::LeftButton);
-  EXPECT_EQ(form->ui.pcTwinexMain->currentWidget(), form->ui.tsDocuments);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
   EXPECT_EQ(docs.Selection(TSide::Source), std::make_pair(3, 2));
   EXPECT_EQ(docs.Selection(TSide::Target), std::make_pair(1, 1));
 
-  form->ShowPage(form->ui.tsScanFiche);
+  form->ShowPage(form->Pages().tsScanFiche);
   page.txtGoTo->setText("t");
   EXPECT_EQ(Shown(*form, F::SrceTerm), "term");
   QTest::mouseClick(page.btnLookInContext, Qt::LeftButton);
@@ -240,10 +240,10 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
   TTermRecord r = Record("<b>source</b>", "target");
   r.Subject = "<img src=x>subject";
   auto form = StartWith({r});
-  QLabel* value = form->cardView->ValueLabel(F::Subject);
+  QLabel* value = form->TermBase().CardView().ValueLabel(F::Subject);
   QLabel* caption = Caption(*form, F::Subject);
   EXPECT_EQ(value->textFormat(), Qt::PlainText);
-  EXPECT_EQ(form->ui.tsScanFiche->lblSource->textFormat(), Qt::PlainText);
+  EXPECT_EQ(form->Pages().tsScanFiche->lblSource->textFormat(), Qt::PlainText);
   const QColor green(0, 0x80, 0), black(0, 0, 0);
 
   MouseMove(caption);
@@ -252,33 +252,33 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
   EXPECT_EQ(HintText(caption), "<img src=x>subject");
   EXPECT_EQ(HintText(value), "<img src=x>subject");
 
-  MouseMove(form->ui.tsScanFiche->ScrollBox1->widget());
+  MouseMove(form->Pages().tsScanFiche->ScrollBox1->widget());
   EXPECT_EQ(Colour(caption), black);
   EXPECT_EQ(Colour(value), black);
 
-  MouseMove(form->cardView->ValueLabel(F::TrgtTerm));
-  EXPECT_EQ(Colour(form->cardView->ValueLabel(F::TrgtTerm)), QColor(0, 0, 0xFF));
-  EXPECT_EQ(HintText(form->cardView->ValueLabel(F::TrgtTerm)), "target");
-  MouseMove(form->ui.tsScanFiche->lblSource);
-  EXPECT_EQ(Colour(form->ui.tsScanFiche->lblSource), QColor(0xFF, 0, 0));
-  EXPECT_EQ(Colour(form->cardView->ValueLabel(F::TrgtTerm)), QColor(0, 0, 0x80));  // back to rest
-  MouseMove(form->cardView->ValueLabel(F::His));  // the history row does not light up
-  EXPECT_EQ(Colour(form->cardView->ValueLabel(F::His)), black);
-  EXPECT_EQ(Colour(form->ui.tsScanFiche->lblSource), QColor(0x80, 0, 0));
+  MouseMove(form->TermBase().CardView().ValueLabel(F::TrgtTerm));
+  EXPECT_EQ(Colour(form->TermBase().CardView().ValueLabel(F::TrgtTerm)), QColor(0, 0, 0xFF));
+  EXPECT_EQ(HintText(form->TermBase().CardView().ValueLabel(F::TrgtTerm)), "target");
+  MouseMove(form->Pages().tsScanFiche->lblSource);
+  EXPECT_EQ(Colour(form->Pages().tsScanFiche->lblSource), QColor(0xFF, 0, 0));
+  EXPECT_EQ(Colour(form->TermBase().CardView().ValueLabel(F::TrgtTerm)), QColor(0, 0, 0x80));  // back to rest
+  MouseMove(form->TermBase().CardView().ValueLabel(F::His));  // the history row does not light up
+  EXPECT_EQ(Colour(form->TermBase().CardView().ValueLabel(F::His)), black);
+  EXPECT_EQ(Colour(form->Pages().tsScanFiche->lblSource), QColor(0x80, 0, 0));
 
   // The document labels of the Documents page hint their own text, whole.
-  QLabel* documentLabel = form->ui.tsDocuments->lblSrceDoc;
+  QLabel* documentLabel = form->Pages().tsDocuments->lblSrceDoc;
   documentLabel->setText("Source Document - <i>a very long name</i>.docx");
   MouseMove(documentLabel);
   EXPECT_EQ(HintText(documentLabel), "Source Document - <i>a very long name</i>.docx");
 
   // While a load runs, the background does not put the labels back to rest.
   MouseMove(caption);
-  form->ws.FLoading = true;
-  MouseMove(form->ui.tsScanFiche->lstAllFiche->viewport());
+  form->Workspace().FLoading = true;
+  MouseMove(form->Pages().tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), green);
-  form->ws.FLoading = false;
-  MouseMove(form->ui.tsScanFiche->lstAllFiche->viewport());
+  form->Workspace().FLoading = false;
+  MouseMove(form->Pages().tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), black);
 }
 
@@ -286,10 +286,10 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   QDate today(2009, 5, 1);
   services_.today = [&today] { return today; };
   auto form = StartWith({Apple(), Record("banana", "banane")});
-  TTermBasePage& page = *form->ui.tsScanFiche;
-  form->ws.FProjectSaved = true;
-  QLabel* subject = form->cardView->ValueLabel(F::Subject);
-  auto* subjectEditor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::Subject));
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  form->Workspace().FProjectSaved = true;
+  QLabel* subject = form->TermBase().CardView().ValueLabel(F::Subject);
+  auto* subjectEditor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::Subject));
   ASSERT_NE(subjectEditor, nullptr);
 
   // A click on the value label opens its editor over it, with the label's text.
@@ -309,12 +309,12 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   EXPECT_EQ(apple->His, "Ann 2009/04/30 Ann 2009/05/01");
   EXPECT_EQ(Shown(*form, F::His), apple->His);  // shown again after the first change
   EXPECT_EQ(StoredRows(*form), 3);              // the superseded version is kept
-  EXPECT_EQ(form->ui.tsScanFiche->lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt(), apple->Id);
-  EXPECT_FALSE(form->ws.FProjectSaved);
+  EXPECT_EQ(form->Pages().tsScanFiche->lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt(), apple->Id);
+  EXPECT_FALSE(form->Workspace().FProjectSaved);
 
   // A click on a caption label opens the same editor. A second change: a new version, no second stamp.
   QTest::mouseClick(Caption(*form, F::Domain), Qt::LeftButton);
-  auto* domainEditor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::Domain));
+  auto* domainEditor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::Domain));
   EXPECT_TRUE(domainEditor->text().isEmpty());  // the label showed "*****"
   domainEditor->setText("Food\nand drink");  // pasted with a line break
   QTest::keyClick(domainEditor, Qt::Key_Enter);
@@ -324,15 +324,15 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   EXPECT_EQ(StoredRows(*form), 4);
 
   // Esc, or leaving the editor, drops the change.
-  QTest::mouseClick(form->cardView->ValueLabel(F::Note), Qt::LeftButton);
-  QTest::keyClicks(form->cardView->Editor(F::Note), "dropped");
-  QTest::keyClick(form->cardView->Editor(F::Note), Qt::Key_Escape);
-  EXPECT_TRUE(form->cardView->Editor(F::Note)->isHidden());
-  QTest::mouseClick(form->cardView->ValueLabel(F::Client), Qt::LeftButton);
-  QTest::keyClicks(form->cardView->Editor(F::Client), "dropped too");
+  QTest::mouseClick(form->TermBase().CardView().ValueLabel(F::Note), Qt::LeftButton);
+  QTest::keyClicks(form->TermBase().CardView().Editor(F::Note), "dropped");
+  QTest::keyClick(form->TermBase().CardView().Editor(F::Note), Qt::Key_Escape);
+  EXPECT_TRUE(form->TermBase().CardView().Editor(F::Note)->isHidden());
+  QTest::mouseClick(form->TermBase().CardView().ValueLabel(F::Client), Qt::LeftButton);
+  QTest::keyClicks(form->TermBase().CardView().Editor(F::Client), "dropped too");
   page.txtGoTo->setFocus();
-  EXPECT_TRUE(form->cardView->Editor(F::Client)->isHidden());
-  EXPECT_FALSE(form->cardView->ValueLabel(F::Client)->isHidden());
+  EXPECT_TRUE(form->TermBase().CardView().Editor(F::Client)->isHidden());
+  EXPECT_FALSE(form->TermBase().CardView().ValueLabel(F::Client)->isHidden());
   EXPECT_EQ(Shown(*form, F::Note), "*****");
   EXPECT_EQ(Shown(*form, F::Client), "*****");
   EXPECT_EQ(StoredRows(*form), 4);
@@ -345,8 +345,8 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   EXPECT_TRUE(Current(*form, "Apple")->Subject.isEmpty());
 
   // The context memo opens with the entry's term selected (letter case ignored); Enter stores no line break.
-  QLabel* context = form->cardView->ValueLabel(F::SrceCtx);
-  auto* memo = qobject_cast<QPlainTextEdit*>(form->cardView->Editor(F::SrceCtx));
+  QLabel* context = form->TermBase().CardView().ValueLabel(F::SrceCtx);
+  auto* memo = qobject_cast<QPlainTextEdit*>(form->TermBase().CardView().Editor(F::SrceCtx));
   QTest::mouseClick(context, Qt::LeftButton);
   EXPECT_FALSE(memo->isHidden());
   EXPECT_EQ(memo->textCursor().selectedText(), "APPLE");
@@ -361,8 +361,8 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   today = QDate(2009, 5, 2);
   QTest::mouseClick(page.btnNext, Qt::LeftButton);
   QTest::mouseClick(page.btnPrev, Qt::LeftButton);
-  QTest::mouseClick(form->cardView->ValueLabel(F::TrgtTerm), Qt::LeftButton);
-  auto* targetEditor = qobject_cast<QLineEdit*>(form->cardView->Editor(F::TrgtTerm));
+  QTest::mouseClick(form->TermBase().CardView().ValueLabel(F::TrgtTerm), Qt::LeftButton);
+  auto* targetEditor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::TrgtTerm));
   EXPECT_EQ(targetEditor->text(), "pomme");
   targetEditor->setText("pomme rouge");
   QTest::keyClick(targetEditor, Qt::Key_Return);
@@ -376,7 +376,7 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
 
 TEST_F(RecordCardTest, ASourceTermEditMovesTheEntryAndSelectsItThere) {
   auto form = StartWith({Apple(), Record("banana", "banane"), Record("Cherry", "cerise")});
-  TTermBasePage& page = *form->ui.tsScanFiche;
+  TTermBasePage& page = *form->Pages().tsScanFiche;
   page.txtGoTo->setText("b");
   QTest::mouseClick(page.lblSource, Qt::LeftButton);
   EXPECT_TRUE(page.lblSource->isHidden());

@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "common/textfile.h"
-#include "workbench/gui/frmImportFiles.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/documents/frmImportFiles.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -66,8 +66,8 @@ TEST_F(UserFoldersTest, WhatTheWindowWritesGoesToTheUserFoldersAndNeverBesideThe
   EXPECT_TRUE(QFileInfo(folders_.data + "Deleted.db").isFile());
   EXPECT_EQ(QFile(folders_.config.chopped(1)).permissions() & (QFile::ReadGroup | QFile::ReadOther), 0);
   // The converter's work folder and folder: the work folder and the program folder.
-  EXPECT_EQ(form->ws.FMonvornPath, folders_.work.chopped(1));
-  EXPECT_EQ(form->ws.FVornexPath, folders_.program.chopped(1));
+  EXPECT_EQ(form->Workspace().FMonvornPath, folders_.work.chopped(1));
+  EXPECT_EQ(form->Workspace().FVornexPath, folders_.program.chopped(1));
   EXPECT_TRUE(form->FormClose());
   EXPECT_TRUE(QFileInfo(folders_.config + "Twinex.ini").isFile());
   EXPECT_EQ(ProgramFolder(), QStringList{"Localize.ini"});
@@ -79,14 +79,14 @@ TEST_F(UserFoldersTest, AnOptionsFileLeftBesideTheProgramIsTakenOverOnce) {
   Write(folders_.program + "Twinex.ini", earlier);
   {
     auto form = Start();
-    EXPECT_EQ(form->ui.tsTools->txtAttTranslator->text(), "Ann");
+    EXPECT_EQ(form->Pages().tsTools->txtAttTranslator->text(), "Ann");
     EXPECT_TRUE(form->FormClose());
   }
   EXPECT_EQ(Read(folders_.program + "Twinex.ini"), earlier);  // left as it was
   // From now on the user's own file counts.
   Write(folders_.program + "Twinex.ini", "[Attributes]\r\nTranslator=Bob\r\n");
   auto again = Start();
-  EXPECT_EQ(again->ui.tsTools->txtAttTranslator->text(), "Ann");
+  EXPECT_EQ(again->Pages().tsTools->txtAttTranslator->text(), "Ann");
 }
 
 TEST_F(UserFoldersTest, AConfigurationFolderThatCannotBeMadeEndsTheStartUp) {
@@ -103,18 +103,18 @@ TEST_F(UserFoldersTest, AConfigurationFolderThatCannotBeMadeEndsTheStartUp) {
 TEST_F(UserFoldersTest, DialogsStartInTheDocumentsFolderUntilAFolderIsRemembered) {
   {
     auto form = Start();
-    form->mnuSaveProjectClick();       // cancelled
-    form->mnuCreateBitextClick();      // cancelled
+    form->Project().mnuSaveProjectClick();       // cancelled
+    form->Documents().mnuCreateBitextClick();      // cancelled
     ASSERT_EQ(services_.dialogs->requests.size(), 2u);
     for (const TFileDialogRequest& r : services_.dialogs->requests) EXPECT_EQ(r.initialDir, folders_.documents);
-    EXPECT_EQ(form->ws.StartDir(form->ws.FLastExportPath), folders_.documents);
-    EXPECT_EQ(form->ws.FLastOpenProPath, folders_.documents);
+    EXPECT_EQ(form->Workspace().StartDir(form->Workspace().FLastExportPath), folders_.documents);
+    EXPECT_EQ(form->Workspace().FLastOpenProPath, folders_.documents);
   }
   services_.dialogs->requests.clear();
   Write(folders_.config + "Twinex.ini", "[PathOption]\r\nLastSavePath=/srv/projects/\r\nLastBitextPath=/srv/b/\r\n");
   auto form = Start();
-  form->mnuSaveProjectClick();
-  form->mnuCreateBitextClick();
+  form->Project().mnuSaveProjectClick();
+  form->Documents().mnuCreateBitextClick();
   ASSERT_EQ(services_.dialogs->requests.size(), 2u);
   EXPECT_EQ(services_.dialogs->requests[0].initialDir, "/srv/projects/");
   EXPECT_EQ(services_.dialogs->requests[1].initialDir, "/srv/b/");

@@ -28,7 +28,7 @@
 #include "workbench/core/record_card.h"
 #include "workbench/core/text_case.h"
 #include "workbench/gui/termbase/record_card_view.h"
-#include "workbench/tests/gui_real_session.h"
+#include "workbench/tests/project/gui_real_session.h"
 
 namespace twinlex {
 namespace {

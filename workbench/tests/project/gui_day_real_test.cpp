@@ -26,7 +26,7 @@
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/gui/exchange/frmExportProject.h"
 #include "workbench/gui/documents/frmImportFiles.h"
-#include "workbench/tests/gui_real_session.h"
+#include "workbench/tests/project/gui_real_session.h"
 #include "workbench/tests/support/definition_driver.h"
 
 namespace twinlex {

@@ -17,7 +17,7 @@
 
 #include "workbench/core/record_card.h"
 #include "workbench/core/text_case.h"
-#include "workbench/tests/gui_project_fixture.h"
+#include "workbench/tests/project/gui_project_fixture.h"
 
 namespace twinlex::testing {
 

@@ -21,7 +21,7 @@
 #include "workbench/core/localize.h"
 #include "workbench/core/project_file.h"
 #include "workbench/core/workspace.h"
-#include "workbench/tests/gui_project_fixture.h"
+#include "workbench/tests/project/gui_project_fixture.h"
 
 namespace twinlex {
 namespace {

@@ -18,7 +18,7 @@
 #include "workbench/core/localize.h"
 #include "workbench/core/record_card.h"
 #include "workbench/gui/termbase/record_card_view.h"
-#include "workbench/tests/gui_project_fixture.h"
+#include "workbench/tests/project/gui_project_fixture.h"
 
 namespace twinlex {
 namespace {

@@ -181,19 +181,7 @@ TToolsPage::TToolsPage(QWidget* parent) : QWidget(parent) {
   grid->setRowStretch(4, 1);
 }
 
-QLineEdit* TToolsPage::OptionBox(TOptionBox box) const {
-  switch (box) {
-    case TOptionBox::txtSeuil: return txtSeuil;
-    case TOptionBox::txtMaxMatch: return txtMaxMatch;
-    case TOptionBox::txtMinWord: return txtMinWord;
-    case TOptionBox::txtMaxWord: return txtMaxWord;
-    case TOptionBox::txtMinOcc: return txtMinOcc;
-    case TOptionBox::txtSeuilBatch: return txtSeuilBatch;
-    case TOptionBox::txtMinOccBatch: return txtMinOccBatch;
-    case TOptionBox::txtMaxContext: break;
-  }
-  return txtMaxContext;
-}
+QLineEdit* TToolsPage::OptionBox(TOptionBox box) const { return OptionBoxMember(*this, box); }
 
 TOptionControls TToolsPage::GatherOptionControls() const {
   TOptionControls c;

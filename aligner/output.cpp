@@ -1,21 +1,13 @@
 #include "aligner/output.h"
 
+#include "common/markup_escape.h"
+
 namespace tandal {
 
-std::string EscapeXmlAttribute(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+namespace {
+// Sentence ids go into the xtargets attribute.
+constexpr auto kAttribute = common::MarkupPlace::Attribute;
+}  // namespace
 
 void WriteAlignment(TextOut& out, const Alignment& alignment, const Sequence& seq1, const Sequence& seq2,
                     bool ces_output) {
@@ -33,12 +25,12 @@ void WriteAlignment(TextOut& out, const Alignment& alignment, const Sequence& se
       line += "   <link xtargets=\"";
       for (int k = 0; k < couple.a; ++k) {
         if (k) line += ' ';
-        line += EscapeXmlAttribute(seq1.items[static_cast<size_t>(link.first1 + k)].id);
+        line += common::EscapeXml(seq1.items[static_cast<size_t>(link.first1 + k)].id, kAttribute);
       }
       line += ';';
       for (int k = 0; k < couple.b; ++k) {
         if (k) line += ' ';
-        line += EscapeXmlAttribute(seq2.items[static_cast<size_t>(link.first2 + k)].id);
+        line += common::EscapeXml(seq2.items[static_cast<size_t>(link.first2 + k)].id, kAttribute);
       }
       line += Format("\" certainty=\"%.2f\"></link>\n", link.cost);
     } else {

@@ -12,7 +12,4 @@ namespace tandal {
 void WriteAlignment(TextOut& out, const Alignment& alignment, const Sequence& seq1, const Sequence& seq2,
                     bool ces_output);
 
-// Escapes & < > and " for an XML attribute value; other bytes are kept as they are.
-std::string EscapeXmlAttribute(std::string_view text);
-
 }  // namespace tandal

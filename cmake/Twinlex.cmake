@@ -5,6 +5,30 @@ function(twinlex_warnings target)
   target_compile_options(${target} PRIVATE ${TWINLEX_WARNINGS})
 endfunction()
 
+# twinlex_program(name CORE core SOURCES a.cpp ... LIBS lib ...): a program whose code lives in a static core
+# library (which its tests and benchmarks link too), built from the sources and linked to the libraries, and
+# whose own main.cpp only calls into that core.
+function(twinlex_program name)
+  cmake_parse_arguments(P "" "CORE" "SOURCES;LIBS" ${ARGN})
+  add_library(${P_CORE} STATIC ${P_SOURCES})
+  target_include_directories(${P_CORE} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${P_CORE} PUBLIC ${P_LIBS})
+  twinlex_warnings(${P_CORE})
+  add_executable(${name} main.cpp)
+  target_link_libraries(${name} PRIVATE ${P_CORE})
+  twinlex_warnings(${name})
+endfunction()
+
+# twinlex_bench(name SOURCES a.cpp ... LIBS lib ...): a benchmark program, built in build/bench (not in the
+# program folder). Callers build it only when TWINLEX_BENCHMARKS is on.
+function(twinlex_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+  twinlex_warnings(${name})
+endfunction()
+
 # twinlex_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): a GoogleTest binary whose cases ctest runs one by one.
 # Tests run in build/tests with the offscreen Qt platform; TWINLEX_BIN_DIR (the program folder) and
 # TWINLEX_SOURCE_DIR are set in their environment unless the caller set them (cmake/test_env.cpp).

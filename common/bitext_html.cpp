@@ -1,5 +1,6 @@
 #include "common/bitext_html.h"
 
+#include "common/markup_escape.h"
 #include "common/textfile.h"
 
 namespace common {
@@ -8,12 +9,10 @@ std::u16string EscapeHtmlText(std::u16string_view text) {
   std::u16string out;
   out.reserve(text.size());
   for (char16_t c : text) {
-    switch (c) {
-      case u'&': out += u"&amp;"; break;
-      case u'<': out += u"&lt;"; break;
-      case u'>': out += u"&gt;"; break;
-      case u'\r': case u'\n': case u'\u2028': case u'\u2029': out += u' '; break;  // one cell, one line
-      default: out += c;
+    if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') {
+      out += u' ';  // one cell, one line
+    } else if (!AppendMarkupEntity(out, c, MarkupPlace::Text)) {
+      out += c;
     }
   }
   return out;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -105,6 +107,21 @@ std::string PrivateTempFolder() {
   const char* tmp = std::getenv("TMPDIR");
   std::string base = (tmp != nullptr && tmp[0] == '/') ? std::string(tmp) : std::string("/tmp");
   return PrivateTempFolder(base, ::getuid());
+}
+
+TRunFolder::TRunFolder(const std::string& parent, const std::string& prefix) {
+  std::string name = IncludeTrailingDelimiter(parent) + prefix + "XXXXXX";
+  if (::mkdtemp(name.data()) == nullptr) {
+    const int err = errno;
+    throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix + "XXXXXX: " +
+                             std::strerror(err));
+  }
+  path_ = name;
+}
+
+TRunFolder::~TRunFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
 }
 
 std::string ExcludeTrailingDelimiter(const std::string& path) {

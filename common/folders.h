@@ -28,6 +28,22 @@ std::string PrivateTempFolder();
 // The same rule under an explicit base folder and user id (for tests).
 std::string PrivateTempFolder(const std::string& base, uid_t uid);
 
+// A work folder of one run: "<parent><prefix>XXXXXX" made with mkdtemp (mode 0700, a name no other run can
+// hold), removed with everything in it when the object goes. Throws std::runtime_error "Cannot create
+// <parent><prefix>XXXXXX: <reason>" when it cannot be made.
+class TRunFolder {
+ public:
+  TRunFolder(const std::string& parent, const std::string& prefix);
+  ~TRunFolder();
+  TRunFolder(const TRunFolder&) = delete;
+  TRunFolder& operator=(const TRunFolder&) = delete;
+  // The folder, without a trailing '/'.
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Removes one trailing '/' or '\'.
 std::string ExcludeTrailingDelimiter(const std::string& path);
 // Adds a '/' unless the path already ends in '/' (or is empty).

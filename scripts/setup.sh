@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang clang-format pkg-config
   qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libxkbcommon-dev
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
   libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev libqpdf-dev

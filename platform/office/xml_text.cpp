@@ -1,5 +1,6 @@
 #include "platform/office/xml_text.h"
 
+#include "common/markup_escape.h"
 
 namespace office {
 
@@ -9,6 +10,9 @@ bool Forbidden(char16_t c) {
 }
 bool High(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool Low(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+common::MarkupPlace PlaceOf(XmlEscape escape) {
+  return escape == XmlEscape::Attribute ? common::MarkupPlace::Attribute : common::MarkupPlace::Text;
+}
 }  // namespace
 
 std::u16string XmlClean(std::u16string_view text, XmlEscape escape) {
@@ -24,12 +28,7 @@ std::u16string XmlClean(std::u16string_view text, XmlEscape escape) {
       continue;
     }
     if (Low(c) || Forbidden(c)) continue;
-    if (escape != XmlEscape::None) {
-      if (c == u'&') { out += u"&amp;"; continue; }
-      if (c == u'<') { out += u"&lt;"; continue; }
-      if (c == u'>') { out += u"&gt;"; continue; }
-      if (c == u'"' && escape == XmlEscape::Attribute) { out += u"&quot;"; continue; }
-    }
+    if (escape != XmlEscape::None && common::AppendMarkupEntity(out, c, PlaceOf(escape))) continue;
     out += c;
   }
   return out;
@@ -41,12 +40,8 @@ void AppendXmlText(std::string& out, std::u16string_view text, XmlEscape escape)
     const char16_t c = text[i];
     if (c < 0x80) {
       if (Forbidden(c)) continue;
-      if (escape != XmlEscape::None) {
-        if (c == u'&') { out += "&amp;"; continue; }
-        if (c == u'<') { out += "&lt;"; continue; }
-        if (c == u'>') { out += "&gt;"; continue; }
-        if (c == u'"' && escape == XmlEscape::Attribute) { out += "&quot;"; continue; }
-      }
+      if (escape != XmlEscape::None && common::AppendMarkupEntity(out, static_cast<char>(c), PlaceOf(escape)))
+        continue;
       out += static_cast<char>(c);
     } else if (c < 0x800) {
       out += static_cast<char>(0xC0 | (c >> 6));

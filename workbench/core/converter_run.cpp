@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 
+#include "common/folders.h"
 #include "common/process.h"
 #include "common/textfile.h"
 #include "workbench/core/storable_path.h"
@@ -52,33 +54,20 @@ std::string ConversionCommandFileBytes(const QString& inputPath, const QString& 
 QString ConversionCommandFilePath(const QString& monvornPath) { return monvornPath + QStringLiteral("/int/plainort.cmd"); }
 
 namespace {
-// The work folder of one conversion, removed with everything in it when the conversion ends.
-class TRunFolder {
- public:
-  explicit TRunFolder(const QString& monvornPath) {
-    std::string name = (monvornPath + QStringLiteral("/int/run-XXXXXX")).toStdString();
-    const bool made = ::mkdtemp(name.data()) != nullptr;
-    if (!made || ::mkdir((name + "/int").c_str(), 0700) != 0) {
-      const int err = errno;
-      if (made) path_ = name, Remove();
-      throw std::runtime_error("Cannot create file " + ConversionCommandFilePath(monvornPath).toStdString() + ": " +
-                               std::strerror(err));
-    }
-    path_ = name;
+// The work folder of one conversion, with an int/ of its own, removed with everything in it when the conversion
+// ends.
+std::unique_ptr<common::TRunFolder> MakeRunFolder(const QString& monvornPath) {
+  const std::string commandFile = ConversionCommandFilePath(monvornPath).toStdString();
+  std::unique_ptr<common::TRunFolder> run;
+  try {
+    run = std::make_unique<common::TRunFolder>((monvornPath + QStringLiteral("/int")).toStdString(), "run-");
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("Cannot create file " + commandFile + " (" + e.what() + ")");
   }
-  ~TRunFolder() { Remove(); }
-  TRunFolder(const TRunFolder&) = delete;
-  TRunFolder& operator=(const TRunFolder&) = delete;
-  QString Path() const { return QString::fromStdString(path_); }
-
- private:
-  void Remove() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-    path_.clear();
-  }
-  std::string path_;
-};
+  if (::mkdir((run->Path() + "/int").c_str(), 0700) != 0)
+    throw std::runtime_error("Cannot create file " + commandFile + ": " + std::strerror(errno));
+  return run;
+}
 
 // Puts the converted text at outputPath (a rename, or an atomic copy across file systems).
 void MoveOutput(const fs::path& produced, const QString& outputPath) {
@@ -95,10 +84,11 @@ void RunConverter(const QString& inputPath, const QString& outputPath, const TCo
   RequireStorablePath(inputPath);
   RequireStorablePath(outputPath);
   RequireStorablePath(setup.monvornPath);
-  const TRunFolder run(setup.monvornPath);
-  const QString produced = run.Path() + QStringLiteral("/converted.txt");
-  const QString commandFile = ConversionCommandFilePath(run.Path());
-  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, produced, run.Path()));
+  const std::unique_ptr<common::TRunFolder> run = MakeRunFolder(setup.monvornPath);
+  const QString runPath = QString::fromStdString(run->Path());
+  const QString produced = runPath + QStringLiteral("/converted.txt");
+  const QString commandFile = ConversionCommandFilePath(runPath);
+  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, produced, runPath));
   const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
   if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()});
   std::error_code ec;

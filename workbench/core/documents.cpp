@@ -166,7 +166,9 @@ void LoadDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
 void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
   ctx.ui.ShowDocumentsPage();
   TWaitScope wait(ctx.ui, ctx.localizer.LocalizedMessage(msgBitextWait));
-  const QString temp = TempFolderOf(ctx);
+  // Work files of this import only: another window's import or alignment uses a folder of its own.
+  const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "bitext-");
+  const QString temp = QString::fromStdString(run.Path()) + u'/';
   const TConverterSetup setup = SetupOf(ws, ctx);
   TBitextHalves halves;
   QString base;  // the name the halves take: the last bitext's name without its last four characters
@@ -213,11 +215,12 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   if (ws.FSourceTexts.isEmpty() || ws.FTargetTexts.isEmpty())
     throw std::runtime_error("There is no converted text to align.");
   ws.ClearAlignment();
-  const QString temp = TempFolderOf(ctx);
+  // The work files lie in a folder of this run, removed with them when it ends: another window's alignment has
+  // its own, and nothing an earlier run left can be taken for this run's output.
+  const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "align-");
+  const QString temp = QString::fromStdString(run.Path()) + u'/';
   const QString srce = temp + QStringLiteral("srce.txt"), trgt = temp + QStringLiteral("trgt.txt");
   const QString page = temp + QStringLiteral("bitext.htm"), text = temp + QStringLiteral("bitext.txt");
-  // Outputs of an earlier run are removed before anything starts, and every work file when this one ends.
-  TWorkFiles work({srce, trgt, page, text});
 
   for (const auto& [texts, joinedFile] : {std::pair{&ws.FSourceTexts, srce}, std::pair{&ws.FTargetTexts, trgt}}) {
     QString joined;

@@ -24,6 +24,7 @@ QStringList TIniFile::SplitText(const QString& text) {
 }
 
 void TIniFile::Load() const {
+  if (pending_) return;  // writes not yet in the file are newer than it
   std::error_code ec;
   const bool exists = std::filesystem::is_regular_file(path_, ec);
   std::filesystem::file_time_type stamp{};
@@ -119,6 +120,16 @@ bool TIniFile::ReadBool(const QString& section, const QString& key, bool default
 void TIniFile::WriteString(const QString& section, const QString& key, const QString& value) {
   Load();
   text_.Set(Utf8(section), Utf8(key), Utf8(value));
+  if (updateDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
+  Save();
+}
+
+void TIniFile::EndUpdate() {
+  if (updateDepth_ == 0 || --updateDepth_ > 0 || !pending_) return;
+  pending_ = false;
   Save();
 }
 
@@ -134,6 +145,10 @@ void TIniFile::EraseSection(const QString& section) {
   Load();
   if (!text_.HasSection(Utf8(section))) return;
   text_.EraseSection(Utf8(section));
+  if (updateDepth_ > 0) {
+    pending_ = true;
+    return;
+  }
   Save();
 }
 

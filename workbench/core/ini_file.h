@@ -36,6 +36,12 @@ class TIniFile {
   // the file. Throws like WriteString; a missing section writes nothing.
   void EraseSection(const QString& section);
 
+  // Groups writes: between BeginUpdate and EndUpdate the writes change the text in memory and EndUpdate writes
+  // the file once (a large file is not rewritten for every key). EndUpdate throws like WriteString; the calls
+  // nest, and only the outermost EndUpdate writes.
+  void BeginUpdate() { ++updateDepth_; }
+  void EndUpdate();
+
   // True only when the section holds at least one key (an empty "[Options]" header counts as missing).
   bool SectionExists(const QString& section) const;
   bool ValueExists(const QString& section, const QString& key) const;
@@ -57,6 +63,8 @@ class TIniFile {
   mutable std::filesystem::file_time_type stamp_{};
   mutable std::uintmax_t size_ = 0;
   mutable bool exists_ = false;
+  int updateDepth_ = 0;
+  bool pending_ = false;  // a write inside BeginUpdate/EndUpdate is not in the file yet
 };
 
 }  // namespace twinlex

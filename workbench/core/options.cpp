@@ -193,6 +193,8 @@ TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir, const Q
 }
 
 void WriteOptions(TIniFile& ini, TOptionControls& c, int uiLanguage, const TPathOptions& p) {
+  // One write of the file for all the keys below (a write fails only at EndUpdate, where nothing is left undone).
+  ini.BeginUpdate();
   auto ws = [&](const QString& section, const char* key, const QString& v) {
     ini.WriteString(section, QString::fromLatin1(key), v);
   };
@@ -248,6 +250,7 @@ void WriteOptions(TIniFile& ini, TOptionControls& c, int uiLanguage, const TPath
   ws(kPathOption, "LastOpenProPath", p.FLastOpenProPath);
   ws(kPathOption, "LastTextImportPath", p.FLastTextImportPath);
   ws(kPathOption, "LastTerminoImportPath", p.FLastTerminoImportPath);
+  ini.EndUpdate();
 }
 
 }  // namespace twinlex

@@ -5,6 +5,7 @@
 #include "common/text.h"
 #include "workbench/core/localize.h"
 #include "workbench/core/qt_text.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/core/workspace.h"
 
 namespace twinlex {
@@ -34,7 +35,7 @@ int TRecordCardModel::rowCount(const QModelIndex& parent) const {
 QVariant TRecordCardModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || index.row() >= rowCount()) return {};
   const TTermLine& line = rows_[static_cast<size_t>(index.row())];
-  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return line.Term;
+  if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return ShownText(line.Term);
   if (role == TermIdRole) return line.Id.Id;
   return {};
 }

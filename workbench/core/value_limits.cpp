@@ -2,6 +2,13 @@
 
 namespace twinlex {
 
+QString ShownText(const QString& value) {
+  if (value.size() <= kMaxShownLength) return value;
+  qsizetype cut = kMaxShownLength;
+  if (value.at(cut - 1).isHighSurrogate()) --cut;  // never half a character
+  return value.left(cut) + QChar(0x2026);
+}
+
 QString OverlongField(const TTermRecord& r) {
   struct Field {
     const char* name;

@@ -11,8 +11,16 @@ namespace twinlex {
 
 // A term: what the card's edit box holds at most.
 inline constexpr qsizetype kMaxTermLength = 32767;
-// Every other text of an entry (contexts, synonyms, attributes, document names) and of a candidate.
-inline constexpr qsizetype kMaxValueLength = qsizetype{1} << 20;
+// Every other text of an entry (contexts, synonyms, attributes, document names) and of a candidate: what the
+// card's one-line editors hold as well, and as much as its context editor lays out without holding the window up
+// (a context of one unbroken word is laid out in time that grows with the square of its length).
+inline constexpr qsizetype kMaxValueLength = 32767;
+
+// What a label or a list row shows of a value at most: laying out more would hold the window up for seconds, and
+// nobody reads that much in one row. Longer values show their start and "…"; the value itself stays whole (the
+// editors and the files get all of it).
+inline constexpr qsizetype kMaxShownLength = 2000;
+QString ShownText(const QString& value);
 
 // A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
 inline bool IsWithinPathLimit(const QString& path) {

@@ -3,6 +3,9 @@
 // converted page).
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QRegularExpression>
+
 #include "workbench/core/aligned_text.h"
 #include "workbench/core/documents.h"
 #include "workbench/core/translation_memory.h"
@@ -172,10 +175,14 @@ TEST_F(AlignDocumentsTest, TheAlignerGetsItsSevenArgumentsAndTheJoinedTexts) {
   Aligned({{"One.", "Un."}, {"Two.", "Deux."}});
   ASSERT_TRUE(AlignDocuments(ws, Context()));
   const QString temp = folder.Temp();
-  const std::string expected = "00000000000000000000\nENG-FRA\n" + folder.AppDir().chopped(1).toStdString() + "\n" +
-                               folder.Bin().toStdString() + "\n" + (temp + "srce.txt").toStdString() + "\n" +
-                               (temp + "trgt.txt").toStdString() + "\n" + (temp + "bitext.htm").toStdString() + "\n";
-  EXPECT_EQ(ReadBytes(folder.Bin() + "/vornUC7.argv"), expected);
+  // The work files lie in a folder of this run inside the temporary folder.
+  const QStringList argv = QString::fromStdString(ReadBytes(folder.Bin() + "/vornUC7.argv")).split(u'\n');
+  ASSERT_EQ(argv.size(), 8);
+  const QString run = FolderOf(argv[4]);
+  EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(temp) + "align-[^/]{6}/$").match(run).hasMatch())
+      << run.toStdString();
+  EXPECT_EQ(argv.mid(0, 4), (QStringList{"00000000000000000000", "ENG-FRA", folder.AppDir().chopped(1), folder.Bin()}));
+  EXPECT_EQ(argv.mid(4), (QStringList{run + "srce.txt", run + "trgt.txt", run + "bitext.htm", ""}));
   // Both source texts, file after file.
   EXPECT_EQ(ReadBytes(folder.Bin() + "/srce.seen"),
             Utf16File({"One.", "Two.", "Three.", "Four.", "Five.", "Six.", "Seven."}));
@@ -190,7 +197,7 @@ TEST_F(AlignDocumentsTest, TheAlignerGetsItsSevenArgumentsAndTheJoinedTexts) {
   EXPECT_EQ(ws.FUnitCount, 2);
   EXPECT_EQ(ws.FTargetSegments[1].StartPos, 6);
   EXPECT_EQ(ui.processed, 1);
-  EXPECT_TRUE(TWorkbenchFolder::Files(temp).isEmpty());
+  EXPECT_TRUE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST_F(AlignDocumentsTest, AMissingAlignerIsAFileErrorAndChangesNothing) {
@@ -209,6 +216,21 @@ TEST_F(AlignDocumentsTest, OutputsLeftByACrashedRunAreNeverTakenForNewOnes) {
   EXPECT_THROW(AlignDocuments(ws, Context()), std::runtime_error);
   EXPECT_EQ(Warehoused("s1.txt"), Utf16File({"One.", "Two.", "Three."}));
   EXPECT_EQ(ws.FUnitCount, 0);
+}
+
+// Another window aligning at the same moment has its work files in the same temporary folder: they are never
+// read, removed or overwritten by this run.
+TEST_F(AlignDocumentsTest, WorkFilesOfAnotherRunInTheTemporaryFolderAreLeftAlone) {
+  const QString temp = folder.Temp();
+  for (const char* name : {"srce.txt", "trgt.txt", "bitext.htm", "bitext.txt"})
+    WriteBytes(temp + name, std::string("another window's ") + name);
+  Aligned({{"One.", "Un."}, {"Two.", "Deux."}});
+  ASSERT_TRUE(AlignDocuments(ws, Context()));
+  EXPECT_EQ(ReadBytes(folder.Bin() + "/srce.seen"),
+            Utf16File({"One.", "Two.", "Three.", "Four.", "Five.", "Six.", "Seven."}));
+  EXPECT_EQ(ws.FUnitCount, 2);
+  for (const char* name : {"srce.txt", "trgt.txt", "bitext.htm", "bitext.txt"})
+    EXPECT_EQ(ReadBytes(temp + name), std::string("another window's ") + name);
 }
 
 TEST_F(AlignDocumentsTest, NoSurvivingPairLeavesTextsListsAndPanesAsTheyWere) {

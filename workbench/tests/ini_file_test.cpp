@@ -118,5 +118,31 @@ TEST_F(IniFileTest, AFailedWriteThrowsAndLeavesTheFile) {
   EXPECT_EQ(TIniFile(path).ReadInteger("S", "k", 0), 1);
 }
 
+TEST_F(IniFileTest, GroupedWritesReachTheFileOnceAtTheEnd) {
+  const QString path = Write("; keep me\n[A]\nx=1\n[B]\ny=2\n");
+  TIniFile ini(path);
+  ini.BeginUpdate();
+  ini.WriteString("A", "x", "10");
+  ini.BeginUpdate();  // nested: only the outermost end writes
+  ini.EraseSection("B");
+  ini.WriteInteger("C", "n", 3);
+  ini.EndUpdate();
+  EXPECT_EQ(Read(path), "; keep me\n[A]\nx=1\n[B]\ny=2\n");
+  EXPECT_EQ(ini.ReadInteger("A", "x", 0), 10);  // this file's reads see the pending writes
+  EXPECT_FALSE(ini.SectionExists("B"));
+  ini.EndUpdate();
+  EXPECT_EQ(Read(path), "; keep me\r\n[A]\r\nx=10\r\n\r\n[C]\r\nn=3\r\n");
+  // Writes after the group reach the file at once again.
+  ini.WriteString("A", "x", "11");
+  EXPECT_EQ(TIniFile(path).ReadInteger("A", "x", 0), 11);
+}
+
+TEST_F(IniFileTest, AGroupThatCannotBeWrittenThrowsAtItsEnd) {
+  TIniFile ini(dir_.path() + QStringLiteral("/no/such/folder/x.ini"));
+  ini.BeginUpdate();
+  EXPECT_NO_THROW(ini.WriteString("S", "k", "2"));
+  EXPECT_THROW(ini.EndUpdate(), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace twinlex

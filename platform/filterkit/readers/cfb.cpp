@@ -1,18 +1,10 @@
 #include "platform/filterkit/readers/cfb.h"
+#include "platform/filterkit/readers/le_bytes.h"
 
 namespace filterkit::readers {
 namespace {
 
 constexpr uint32_t kEnd = 0xFFFFFFFE;
-
-uint16_t U16(std::string_view b, size_t at) {
-  return at + 2 <= b.size()
-             ? static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8)
-             : 0;
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(U16(b, at)) | static_cast<uint32_t>(U16(b, at + 2)) << 16 : 0;
-}
 
 }  // namespace
 

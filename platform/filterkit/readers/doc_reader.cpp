@@ -10,19 +10,11 @@
 #include "common/text.h"
 #include "platform/filterkit/readers/cfb.h"
 #include "platform/filterkit/readers/emitter.h"
+#include "platform/filterkit/readers/le_bytes.h"
 #include "platform/filterkit/readers/readers.h"
 
 namespace filterkit::readers {
 namespace {
-
-uint16_t U16(std::string_view b, size_t at) {
-  return at + 2 <= b.size()
-             ? static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8)
-             : 0;
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(U16(b, at)) | static_cast<uint32_t>(U16(b, at + 2)) << 16 : 0;
-}
 
 constexpr uint64_t kStreamCap = 512ull << 20;
 // Characters of the main text read per batch.
@@ -172,9 +164,12 @@ class DocReader : public DocumentReader {
     return true;
   }
 
-  // Character formats of FC ranges, from the CHPX pages.
-  void CharacterRuns() {
-    std::string_view plc = TablePart(12);
+  // Calls f(fc_start, fc_end, page, offset) for each run of the formatted disk pages that the bin table
+  // TablePart(plc_index) lists; a run's entry in its page is entry_size bytes long (1 in CHPX pages, 13 in PAPX
+  // pages) and begins with the offset of its properties in the page, in words (0: none), handed on in bytes.
+  template <typename F>
+  void ForEachPageRun(size_t plc_index, unsigned entry_size, F f) const {
+    std::string_view plc = TablePart(plc_index);
     if (plc.size() < 8) return;
     size_t n = (plc.size() - 4) / 8;
     for (size_t k = 0; k < n && k < 100000; ++k) {
@@ -183,53 +178,47 @@ class DocReader : public DocumentReader {
       if (page + 512 > word_.size()) continue;
       std::string_view fkp = std::string_view(word_).substr(page, 512);
       unsigned crun = static_cast<unsigned char>(fkp[511]);
-      if (crun == 0 || 4 * (crun + 1) + crun > 511) continue;
+      if (crun == 0 || 4 * (crun + 1) + entry_size * crun > 511) continue;
       for (unsigned r = 0; r < crun; ++r) {
         uint32_t a = U32(fkp, 4 * r), b = U32(fkp, 4 * (r + 1));
-        unsigned off = static_cast<unsigned char>(fkp[4 * (crun + 1) + r]) * 2u;
-        uint32_t attrs = 0;
-        if (off != 0 && off < 511) {
-          unsigned cb = static_cast<unsigned char>(fkp[off]);
-          attrs = SprmAttrs(fkp.substr(off + 1, std::min<size_t>(cb, 511 - off - 1)));
-        }
-        if (b > a) runs_.push_back({a, b, attrs});
+        unsigned off = static_cast<unsigned char>(fkp[4 * (crun + 1) + entry_size * r]) * 2u;
+        f(a, b, fkp, off);
       }
     }
+  }
+
+  // Character formats of FC ranges, from the CHPX pages.
+  void CharacterRuns() {
+    ForEachPageRun(12, 1, [this](uint32_t a, uint32_t b, std::string_view fkp, unsigned off) {
+      uint32_t attrs = 0;
+      if (off != 0 && off < 511) {
+        unsigned cb = static_cast<unsigned char>(fkp[off]);
+        attrs = SprmAttrs(fkp.substr(off + 1, std::min<size_t>(cb, 511 - off - 1)));
+      }
+      if (b > a) runs_.push_back({a, b, attrs});
+    });
     std::sort(runs_.begin(), runs_.end(), [](const CharRun& x, const CharRun& y) { return x.fc_start < y.fc_start; });
   }
 
   // Table membership of paragraphs, from the PAPX pages: in a table (sprmPFInTable) and row end (sprmPFTtp).
   void ParagraphRuns() {
-    std::string_view plc = TablePart(13);
-    if (plc.size() < 8) return;
-    size_t n = (plc.size() - 4) / 8;
-    for (size_t k = 0; k < n && k < 100000; ++k) {
-      uint32_t pn = U32(plc, 4 * (n + 1) + 4 * k) & 0x3FFFFF;
-      size_t page = static_cast<size_t>(pn) * 512;
-      if (page + 512 > word_.size()) continue;
-      std::string_view fkp = std::string_view(word_).substr(page, 512);
-      unsigned crun = static_cast<unsigned char>(fkp[511]);
-      if (crun == 0 || 4 * (crun + 1) + 13 * crun > 511) continue;
-      for (unsigned r = 0; r < crun; ++r) {
-        uint32_t a = U32(fkp, 4 * r), b = U32(fkp, 4 * (r + 1));
-        unsigned off = static_cast<unsigned char>(fkp[4 * (crun + 1) + 13 * r]) * 2u;
-        bool in_table = false, row_end = false;
-        if (off != 0 && off < 510) {
-          unsigned cb = static_cast<unsigned char>(fkp[off]);
-          size_t start = off + 1, size = cb == 0 ? 2u * static_cast<unsigned char>(fkp[off + 1]) : 2u * cb - 1;
-          if (cb == 0) ++start;
-          if (start + size <= 511 && size >= 2) {
-            std::string_view g = fkp.substr(start + 2, size - 2);  // after the style index
-            ForEachSprm(g, [&](uint16_t sprm, std::string_view op) {
-              if (sprm == 0x2416) in_table = !op.empty() && op[0] != 0;
-              if (sprm == 0x2417) row_end = !op.empty() && op[0] != 0;
-              if (sprm == 0x6649) in_table = in_table || U32(op, 0) > 0;
-            });
-          }
+    ForEachPageRun(13, 13, [this](uint32_t a, uint32_t b, std::string_view fkp, unsigned off) {
+      bool in_table = false, row_end = false;
+      if (off != 0 && off < 510) {
+        unsigned cb = static_cast<unsigned char>(fkp[off]);
+        size_t start = off + 1, size = cb == 0 ? 2u * static_cast<unsigned char>(fkp[off + 1]) : 2u * cb - 1;
+        if (cb == 0) ++start;
+        if (start + size <= 511 && size >= 2) {
+          std::string_view g = fkp.substr(start + 2, size - 2);  // after the style index
+          ForEachSprm(g, [&](uint16_t sprm, std::string_view op) {
+            if (sprm == 0x2416) in_table = !op.empty() && op[0] != 0;
+            if (sprm == 0x2417) row_end = !op.empty() && op[0] != 0;
+            if (sprm == 0x6649) in_table = in_table || U32(op, 0) > 0;
+          });
         }
-        if (b > a) paras_.push_back({a, b, in_table, row_end});
       }
-    }
+      if (b > a) paras_.push_back({a, b, in_table, row_end});
+    });
     std::sort(paras_.begin(), paras_.end(), [](const ParaRun& x, const ParaRun& y) { return x.fc_start < y.fc_start; });
   }
 
@@ -256,6 +245,9 @@ class DocReader : public DocumentReader {
     table_open_ = row_open_ = cell_open_ = false;
   }
 
+  // Calls f(sprm, operand) for each property modifier of a grpprl, the operand sized by the modifier's spra:
+  // fixed sizes, else a size byte in front, but a 2-byte size (one more than the bytes after it) for the table
+  // definitions. Stops at a modifier that runs past the end.
   template <typename F>
   static void ForEachSprm(std::string_view g, F f) {
     size_t i = 0;
@@ -287,23 +279,8 @@ class DocReader : public DocumentReader {
 
   static uint32_t SprmAttrs(std::string_view g) {
     uint32_t attrs = 0;
-    size_t i = 0;
-    while (i + 2 <= g.size()) {
-      uint16_t sprm = U16(g, i);
-      i += 2;
-      size_t size;
-      switch (sprm >> 13) {
-        case 0:
-        case 1: size = 1; break;
-        case 2:
-        case 4:
-        case 5: size = 2; break;
-        case 3: size = 4; break;
-        case 7: size = 3; break;
-        default: size = i < g.size() ? 1 + static_cast<unsigned char>(g[i]) : 1; break;
-      }
-      if (i + size > g.size()) break;
-      unsigned v = static_cast<unsigned char>(g[i]);
+    ForEachSprm(g, [&attrs](uint16_t sprm, std::string_view op) {
+      unsigned v = static_cast<unsigned char>(op[0]);
       bool on = v == 1 || v == 0x81;
       auto apply = [&](uint32_t bit) { attrs = on ? (attrs | bit) : (attrs & ~bit); };
       switch (sprm) {
@@ -314,8 +291,7 @@ class DocReader : public DocumentReader {
         case 0x2A3E: attrs = v != 0 ? (attrs | kAttrUnderline) : (attrs & ~kAttrUnderline); break;
         default: break;
       }
-      i += size;
-    }
+    });
     return attrs;
   }
 

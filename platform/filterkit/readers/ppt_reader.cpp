@@ -7,19 +7,11 @@
 
 #include "platform/filterkit/readers/cfb.h"
 #include "platform/filterkit/readers/emitter.h"
+#include "platform/filterkit/readers/le_bytes.h"
 #include "platform/filterkit/readers/readers.h"
 
 namespace filterkit::readers {
 namespace {
-
-uint16_t U16(std::string_view b, size_t at) {
-  return at + 2 <= b.size()
-             ? static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8)
-             : 0;
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(U16(b, at)) | static_cast<uint32_t>(U16(b, at + 2)) << 16 : 0;
-}
 
 constexpr uint16_t kDocument = 0x03E8, kSlide = 0x03EE, kSlideAtom = 0x03EF, kNotes = 0x03F0,
                    kSlidePersistAtom = 0x03F3, kSlideList = 0x0FF0, kTextChars = 0x0FA0, kTextBytes = 0x0FA8,

@@ -7,20 +7,11 @@
 
 #include "platform/filterkit/reader.h"
 #include "platform/filterkit/readers/cfb.h"
+#include "platform/filterkit/readers/le_bytes.h"
 #include "platform/filterkit/readers/ooxml.h"
 
 namespace filterkit::readers {
 namespace {
-
-uint16_t U16At(std::string_view b, size_t at) {
-  return at + 2 <= b.size() ? static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                                                    static_cast<unsigned char>(b[at + 1]) << 8)
-                            : 0;
-}
-uint32_t U32At(std::string_view b, size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(U16At(b, at)) | static_cast<uint32_t>(U16At(b, at + 2)) << 16
-                            : 0;
-}
 
 bool StartsWith(std::string_view b, std::string_view head) { return b.substr(0, head.size()) == head; }
 
@@ -32,7 +23,7 @@ bool IsImage(std::string_view b) {
   if (b.size() >= 12 && StartsWith(b, "RIFF") && b.substr(8, 4) == "WEBP") return true;
   // BMP: "BM", then a DIB header of one of the known sizes at offset 14.
   if (b.size() >= 18 && StartsWith(b, "BM")) {
-    uint32_t dib = U32At(b, 14);
+    uint32_t dib = U32(b, 14);
     return dib == 12 || dib == 40 || dib == 52 || dib == 56 || dib == 64 || dib == 108 || dib == 124;
   }
   return false;
@@ -45,9 +36,9 @@ Format RecogniseCompoundFile(std::string_view b) {
   if (cf.Has(u"EncryptionInfo") && cf.Has(u"EncryptedPackage")) throw ReaderError(ReaderFailure::kPassword, "");
   if (cf.Has(u"WordDocument")) {
     std::string head = cf.Stream(u"WordDocument", 512ull << 20).value_or(std::string()).substr(0, 64);
-    uint16_t nfib = U16At(head, 2);
-    uint16_t flags = U16At(head, 0x0A);
-    if (head.size() < 64 || U16At(head, 0) != 0xA5EC) ThrowDamaged("WordDocument stream");
+    uint16_t nfib = U16(head, 2);
+    uint16_t flags = U16(head, 0x0A);
+    if (head.size() < 64 || U16(head, 0) != 0xA5EC) ThrowDamaged("WordDocument stream");
     if (nfib < 0x00C1) ThrowUnsupported("Word 6/95 document; save it as .docx");
     if (flags & 0x0100) throw ReaderError(ReaderFailure::kPassword, "");
     return Format::kDoc;

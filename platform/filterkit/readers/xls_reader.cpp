@@ -7,19 +7,11 @@
 
 #include "platform/filterkit/readers/cfb.h"
 #include "platform/filterkit/readers/emitter.h"
+#include "platform/filterkit/readers/le_bytes.h"
 #include "platform/filterkit/readers/readers.h"
 
 namespace filterkit::readers {
 namespace {
-
-uint16_t U16(std::string_view b, size_t at) {
-  return at + 2 <= b.size()
-             ? static_cast<uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8)
-             : 0;
-}
-uint32_t U32(std::string_view b, size_t at) {
-  return at + 4 <= b.size() ? static_cast<uint32_t>(U16(b, at)) | static_cast<uint32_t>(U16(b, at + 2)) << 16 : 0;
-}
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kBoundSheet = 0x0085, kSst = 0x00FC, kContinue = 0x003C,
                    kLabelSst = 0x00FD, kLabel = 0x0204, kRString = 0x00D6, kString = 0x0207, kFilePass = 0x002F;

@@ -1,5 +1,6 @@
 #include "workbench/core/exchange/export_format.h"
 
+#include "common/markup_escape.h"
 #include "platform/office/xml_text.h"
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/qt_text.h"
@@ -14,19 +15,6 @@ QString LineSafe(const QString& text, bool tabs = false) {
   for (QChar& c : out) {
     const char16_t u = c.unicode();
     if (u == u'\r' || u == u'\n' || u == 0x2028 || (tabs && u == u'\t')) c = u' ';
-  }
-  return out;
-}
-
-// "&", "<", ">" for HTML text.
-QString EscapeHtml(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    if (c == u'&') out += QStringLiteral("&amp;");
-    else if (c == u'<') out += QStringLiteral("&lt;");
-    else if (c == u'>') out += QStringLiteral("&gt;");
-    else out += c;
   }
   return out;
 }
@@ -54,6 +42,9 @@ namespace {
 std::u16string_view View(const QString& s) {
   return {reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())};
 }
+
+// "&", "<", ">" for HTML text.
+QString EscapeHtml(const QString& text) { return FromU16(common::EscapeHtml(View(text))); }
 }  // namespace
 
 QString EscapeXml(const QString& text) { return FromU16(office::XmlClean(View(text), office::XmlEscape::Text)); }

@@ -52,6 +52,7 @@ bool TVariantPopup::eventFilter(QObject* watched, QEvent* event) {
         PlaceBelowBox();
         break;
       case QEvent::Hide:
+      case QEvent::WindowBlocked:  // a message box or dialog opened over the window: it must not lie beneath
         hide();
         break;
       case QEvent::WindowStateChange:

@@ -2,7 +2,8 @@
 // The drop-down of the source selection box as the program opens it: a list of the box's items below the box
 // that never takes the keyboard focus, so that the source list keeps it (Up and Down still move in the list).
 // A click on an item picks it as the box's item and closes the list, as the box's own drop-down would. The list
-// stays below the box when the box or its window moves, and closes when the window is minimised or hidden.
+// stays below the box when the box or its window moves, and closes when the window is minimised or hidden or
+// a modal window opens over it.
 #include <QListWidget>
 
 class QComboBox;

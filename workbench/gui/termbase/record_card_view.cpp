@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QToolTip>
 
+#include "workbench/core/value_limits.h"
 #include "workbench/gui/termbase/page_termbase.h"
 
 namespace twinlex {
@@ -101,7 +102,7 @@ int TRecordCardView::FieldOf(const QObject* object, bool editors) const {
 void TRecordCardView::ShowDisplay(const TCardDisplay& display) {
   for (int i = 0; i < kCardFieldCount; ++i) {
     QLabel* label = rows_[static_cast<size_t>(i)].value;
-    const QString& text = display.Texts[static_cast<size_t>(i)];
+    const QString text = ShownText(display.Texts[static_cast<size_t>(i)]);
     if (label->text() != text) label->setText(text);
   }
 }

@@ -519,5 +519,22 @@ TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
   EXPECT_TRUE(form_->isVisible());
 }
 
+// A message box over the window (Close's save question, an error) must not lie under the dropped list.
+TEST_F(ExtractionPageTest, TheVariantsListClosesWhenAModalWindowOpens) {
+  StartShowingForms();
+  if (HasFatalFailure()) return;
+  TVariantPopup* variants = page_->txtSrceVariants;
+  ClickSourceRow(2);
+  ASSERT_TRUE(variants->DroppedDown());
+  QDialog question(form_.get());
+  question.setWindowModality(Qt::ApplicationModal);
+  question.show();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !variants->DroppedDown(); }));
+  question.hide();
+  ClickSourceRow(3);
+  ClickSourceRow(2);
+  EXPECT_TRUE(variants->DroppedDown());
+}
+
 }  // namespace
 }  // namespace twinlex

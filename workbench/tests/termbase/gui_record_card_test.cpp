@@ -17,6 +17,7 @@
 
 #include "workbench/core/localize.h"
 #include "workbench/core/record_card.h"
+#include "workbench/core/value_limits.h"
 #include "workbench/gui/termbase/record_card_view.h"
 #include "workbench/tests/project/gui_project_fixture.h"
 
@@ -405,6 +406,31 @@ TEST_F(RecordCardTest, ASourceTermEditMovesTheEntryAndSelectsItThere) {
   EXPECT_EQ(Current(*form, "zebra")->TrgtTerm, "banane");
   EXPECT_EQ(Current(*form, "banana"), nullptr);
   EXPECT_EQ(Shown(*form, F::His), " Ann 2009/05/01");
+}
+
+// Values too long to read in one row show their start; the editors and the term base keep them whole.
+TEST_F(RecordCardTest, LongValuesShowTheirStartAndAreEditedWhole) {
+  TTermRecord entry = Record(QString(2500, u's'), "cible");
+  entry.Note = QString(1999, u'n') + QStringLiteral("\U0001F600") + QString(1000, u'n');  // a pair across the cut
+  entry.TrgtCtx = QString(kMaxValueLength, u'c');
+  auto form = StartWith({entry});
+  ASSERT_EQ(Rows(*form).size(), 1);
+  EXPECT_EQ(Rows(*form)[0], QString(kMaxShownLength, u's') + QChar(0x2026));
+  EXPECT_EQ(Shown(*form, F::SrceTerm), QString(kMaxShownLength, u's') + QChar(0x2026));
+  EXPECT_EQ(Shown(*form, F::Note), QString(1999, u'n') + QChar(0x2026));
+  EXPECT_EQ(Shown(*form, F::TrgtCtx), QString(kMaxShownLength, u'c') + QChar(0x2026));
+
+  QTest::mouseClick(form->TermBase().CardView().ValueLabel(F::Note), Qt::LeftButton);
+  auto* noteEditor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::Note));
+  ASSERT_NE(noteEditor, nullptr);
+  EXPECT_EQ(noteEditor->text(), entry.Note);
+  noteEditor->end(false);
+  QTest::keyClicks(noteEditor, "!");
+  QTest::keyClick(noteEditor, Qt::Key_Return);
+  std::unique_ptr<TTermRecord> stored = Current(*form, entry.SrceTerm);
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->Note, entry.Note + u'!');
+  EXPECT_EQ(stored->TrgtCtx, entry.TrgtCtx);
 }
 
 }  // namespace

@@ -39,6 +39,22 @@ TEST(DocReaderTest, Word97Features) {
             "{\u00A71} Footnote text.\n{\u00A71} Endnote text.\n");
 }
 
+// A character run's properties that hold a table definition (whose operand has a 2-byte size, here 257) are read
+// to their end: the bytes inside that operand are not taken for further properties. In features.doc the first
+// run ("Plain text with ", 0x1CA8 in its page) gets the properties at 0x1DFE (byte offset 446 of the page, 223 in
+// words), which become, at the same length: 0xD608 with size 0x0101, then the bytes of "hidden on".
+TEST(DocReaderTest, TableDefinitionInCharacterRunIsSkippedWhole) {
+  std::string doc = Fixture("features.doc");
+  ASSERT_GT(doc.size(), 0x1E0Cu);
+  const std::string props("\x0D\x03\x6A\x00\x00\x00\x00\x55\x08\x01\x30\x4A\x11\x00", 14);
+  ASSERT_EQ(doc[0x1CA8], 0);  // no properties of its own
+  ASSERT_EQ(doc.substr(0x1DFE, props.size()), props);
+  std::string patched = doc;
+  patched[0x1CA8] = static_cast<char>(223);
+  patched.replace(0x1DFE, props.size(), std::string("\x0D\x08\xD6\x01\x01\x3C\x08\x01\x00\x00\x00\x00\x00\x00", 14));
+  EXPECT_EQ(Dump(ReadChunks(patched)), Dump(ReadChunks(doc)));
+}
+
 // toc.doc: a table-of-contents field of two entries before a heading, saved like features.doc.
 TEST(DocReaderTest, TableOfContentsFieldGivesEntries) {
   auto chunks = ReadChunks(Fixture("toc.doc"));

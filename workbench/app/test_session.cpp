@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "workbench/core/documents/documents.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/shell/frmTwinex.h"
 
 namespace twinlex {
 
@@ -46,15 +46,15 @@ void UseTestSessionServices(TStartupOptions& options, const QString& folder) {
 }
 
 int RunTestSession(TfrmTwinex& form, const QString& folder) {
-  TWorkspace& ws = form.ws;
+  TWorkspace& ws = form.Workspace();
   ws.documents.FSourceDocs = {folder + QStringLiteral("/source.txt")};
   ws.documents.FTargetDocs = {folder + QStringLiteral("/target.txt")};
-  LoadDocuments(ws, form.DocumentsContext());
-  form.btnTwinlexClick();
+  LoadDocuments(ws, form.Documents().DocumentsContext());
+  form.Extraction().btnTwinlexClick();
   std::fprintf(stderr, "Twinlex: %d aligned units, %d source candidates\n", ws.alignment.FUnitCount(),
                ws.candidates.FSourceCandidates.Count());
-  form.mnuSaveProjectClick();
-  form.mnuCreateBitextClick();
+  form.Project().mnuSaveProjectClick();
+  form.Documents().mnuCreateBitextClick();
   const bool closed = form.FormClose();
   const bool written = QFileInfo(folder + QStringLiteral("/session.pst")).isFile() &&
                        QFileInfo(folder + QStringLiteral("/session.htm")).isFile();

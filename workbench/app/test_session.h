@@ -5,7 +5,7 @@
 // boxes go to standard error and take their first button; file dialogs answer with names in that folder.
 #include <QString>
 
-#include "workbench/gui/services.h"
+#include "workbench/gui/base/services.h"
 
 namespace twinlex {
 

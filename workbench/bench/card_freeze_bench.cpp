@@ -21,8 +21,8 @@
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/core/workspace/value_limits.h"
-#include "workbench/gui/page_termbase.h"
-#include "workbench/gui/record_card_view.h"
+#include "workbench/gui/termbase/page_termbase.h"
+#include "workbench/gui/termbase/record_card_view.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/extraction/pairing.h"
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace {
@@ -122,23 +122,22 @@ int main(int argc, char** argv) {
   form.resize(1200, 900);
   form.move(20, 20);
   form.activateWindow();
-  TWorkspace& ws = form.ws;
+  TWorkspace& ws = form.Workspace();
   ws.documents.FSourceDocs = sources;
   ws.documents.FTargetDocs = targets;
   QElapsedTimer timer;
   timer.start();
-  LoadDocuments(ws, form.DocumentsContext());
-  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()),
-              WordCount(ws.documents.SourceText), WordCount(ws.documents.TargetText));
+  LoadDocuments(ws, form.Documents().DocumentsContext());
+  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()), WordCount(ws.documents.SourceText),
+              WordCount(ws.documents.TargetText));
   timer.restart();
-  form.ui.tsDocuments->btnTwinlex->click();
-  std::printf(
-      "Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
-      "candidates, %d source rows\n",
-      Ms(timer.nsecsElapsed()), ws.alignment.FUnitCount(), ws.candidates.FSourceCandidates.Count(),
-      ws.candidates.FTargetCandidates.Count(), form.ui.tsAligner->SourceRowCount());
+  form.Pages().tsDocuments->btnTwinlex->click();
+  std::printf("Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
+              "candidates, %d source rows\n",
+              Ms(timer.nsecsElapsed()), ws.alignment.FUnitCount(), ws.candidates.FSourceCandidates.Count(), ws.candidates.FTargetCandidates.Count(),
+              form.Pages().tsAligner->SourceRowCount());
   for (const auto& box : services.boxes->shown) std::printf("box: %s\n", box.text.toUtf8().constData());
-  TExtractionPage& page = *form.ui.tsAligner;
+  TExtractionPage& page = *form.Pages().tsAligner;
   Pump(0.5);
 
   // One step: the key press, the ranking, the target list, the pane, and painting all three.
@@ -163,7 +162,7 @@ int main(int argc, char** argv) {
     timer.restart();
     RankTargets(ws, i, {2, 5});
     rank.push_back(timer.nsecsElapsed());
-    form.lstSrceCullaClick();  // the lists as the step left them
+    form.Extraction().lstSrceCullaClick();  // the lists as the step left them
   }
   Report("Down: key press to painted lists and pane", walk);
   Report("  the same, CPU time of the GUI thread", walkCpu);
@@ -181,33 +180,33 @@ int main(int argc, char** argv) {
     for (int r = 0; r < page.SourceRowCount(); ++r)
       if (page.lstSrceCullaModel->Caption(r) == term) {
         list->setCurrentIndex(page.lstSrceCullaModel->index(r, 0));
-        form.lstSrceCullaClick();
+        form.Extraction().lstSrceCullaClick();
         return true;
       }
     std::printf("no row %s\n", term.toUtf8().constData());
     return false;
   };
-  form.ui.tsTools->chkDeleteAdd->setChecked(false);
-  form.ui.tsTools->chkGotoFirst->setChecked(false);
+  form.Pages().tsTools->chkDeleteAdd->setChecked(false);
+  form.Pages().tsTools->chkGotoFirst->setChecked(false);
   for (const QString& term : accepts)
-    if (show(term)) form.btnAccepterClick();
+    if (show(term)) form.Context().btnAccepterClick();
   if (!select.isEmpty()) show(select);
   if (flag) {
-    form.FContextPane.SetSelection(1);
-    form.ui.tsTools->chkAddContext->setChecked(false);
-    form.ShowPage(form.ui.tsDocuments);
+    form.Context().ContextPane().SetSelection(1);
+    form.Pages().tsTools->chkAddContext->setChecked(false);
+    form.ShowPage(form.Pages().tsDocuments);
     form.ShowPage(&page);
-    form.btnFlagContextClick();
+    form.Context().btnFlagContextClick();
     list->setFocus();
   }
   if (batch >= 0) {
-    form.ui.tsTools->chkDeleteAdd->setChecked(true);
-    form.ui.tsTools->txtSeuilBatch->setText(QString::number(batch));
-    form.ui.tsTools->txtMinOccBatch->setText("2");
+    form.Pages().tsTools->chkDeleteAdd->setChecked(true);
+    form.Pages().tsTools->txtSeuilBatch->setText(QString::number(batch));
+    form.Pages().tsTools->txtMinOccBatch->setText("2");
     const int rowsBefore = page.SourceRowCount();
     const qint64 cpu = ThreadCpuNs();
     timer.restart();
-    form.btnOkBatchClick();
+    form.Context().btnOkBatchClick();
     const double ms = Ms(timer.nsecsElapsed());
     const double cpuMs = Ms(ThreadCpuNs() - cpu);
     const int entries = ws.project.FTermBase ? ws.project.FTermBase->EntryCount() : 0;

@@ -33,7 +33,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "workbench/gui/frmTwinex.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace {
@@ -167,13 +167,13 @@ bool TGuideSession::Step(const char* what, const QStringList& pictures, const st
 }
 
 void TGuideSession::ToolsPage() {
-  form_->ShowPage(form_->ui.tsTools);
+  form_->ShowPage(form_->Pages().tsTools);
   Save(form_.get(), "tools.png");
 }
 
 void TGuideSession::ImportFiles() {
   services_.dialogs->answers = {{source_}, {target_}};
-  WithDialog([&] { form_->ui.mnuImportFiles->trigger(); },
+  WithDialog([&] { form_->Pages().mnuImportFiles->trigger(); },
              [&](QWidget* dialog) {
                Child<QPushButton>(dialog, "btnAddSrceDoc")->click();
                Child<QPushButton>(dialog, "btnAddTrgtDoc")->click();
@@ -181,25 +181,25 @@ void TGuideSession::ImportFiles() {
                Child<QPushButton>(dialog, "btnAccept")->click();
              });
   Settle();
-  auto* pane = Child<QPlainTextEdit>(form_->ui.tsDocuments, "strSrceText");
+  auto* pane = Child<QPlainTextEdit>(form_->Pages().tsDocuments, "strSrceText");
   if (pane->document()->isEmpty()) throw TStepFailed("the source document was not loaded");
 }
 
 void TGuideSession::Extract() {
-  auto* extract = Child<QPushButton>(form_->ui.tsDocuments, "btnTwinlex");
+  auto* extract = Child<QPushButton>(form_->Pages().tsDocuments, "btnTwinlex");
   if (!extract->isVisible()) throw TStepFailed("the Extract button is not shown");
   extract->click();
   Settle();
-  if (Rows(Child<QAbstractItemView>(form_->ui.tsAligner, "lstSrceCulla")) == 0)
+  if (Rows(Child<QAbstractItemView>(form_->Pages().tsAligner, "lstSrceCulla")) == 0)
     throw TStepFailed("the extraction gave no source candidate");
 }
 
 void TGuideSession::ChooseCandidate() {
   // A candidate of two words or more whose best translation scores well and shows contexts: what a reader of
   // the guide should see first.
-  auto* sources = Child<QAbstractItemView>(form_->ui.tsAligner, "lstSrceCulla");
-  auto* targets = Child<QAbstractItemView>(form_->ui.tsAligner, "lstTrgtCulla");
-  auto* context = Child<QTextEdit>(form_->ui.tsAligner, "stContext");
+  auto* sources = Child<QAbstractItemView>(form_->Pages().tsAligner, "lstSrceCulla");
+  auto* targets = Child<QAbstractItemView>(form_->Pages().tsAligner, "lstTrgtCulla");
+  auto* context = Child<QTextEdit>(form_->Pages().tsAligner, "stContext");
   int chosen = -1;
   const int rows = std::min(Rows(sources), 80);
   for (int row = 0; row < rows && chosen < 0; ++row) {
@@ -215,52 +215,52 @@ void TGuideSession::ChooseCandidate() {
   ClickRow(sources, chosen);
   if (Rows(targets) > 0) ClickRow(targets, 0);
   acceptedTerm_ = sources->model()->index(chosen, 0).data().toString();
-  form_->ShowPage(form_->ui.tsAligner);
+  form_->ShowPage(form_->Pages().tsAligner);
   Save(form_.get(), "extraction.png");
 }
 
 void TGuideSession::DocumentsPage() {
   // The two selections shown in the documents (the command behind the pilcrow button and Ctrl+R).
-  form_->ui.actFullText->trigger();
+  form_->Pages().actFullText->trigger();
   Settle();
-  form_->ShowPage(form_->ui.tsDocuments);
+  form_->ShowPage(form_->Pages().tsDocuments);
   Save(form_.get(), "documents.png");
-  form_->ShowPage(form_->ui.tsAligner);
+  form_->ShowPage(form_->Pages().tsAligner);
 }
 
 void TGuideSession::AcceptWithAttributes() {
-  Child<QCheckBox>(form_->ui.tsTools, "chkAskAttrib")->setChecked(true);
-  auto* accept = Child<QPushButton>(form_->ui.tsAligner, "btnAccepter");
+  Child<QCheckBox>(form_->Pages().tsTools, "chkAskAttrib")->setChecked(true);
+  auto* accept = Child<QPushButton>(form_->Pages().tsAligner, "btnAccepter");
   if (!accept->isEnabled()) throw TStepFailed("Accept is not enabled");
   WithDialog([&] { accept->click(); },
              [&](QWidget* dialog) {
                Save(dialog, "new-entry.png");
                Child<QPushButton>(dialog, "btnAccept")->click();
              });
-  Child<QCheckBox>(form_->ui.tsTools, "chkAskAttrib")->setChecked(false);
+  Child<QCheckBox>(form_->Pages().tsTools, "chkAskAttrib")->setChecked(false);
 }
 
 void TGuideSession::Batch() {
-  form_->ShowPage(form_->ui.tsTools);
-  auto* go = Child<QPushButton>(form_->ui.tsTools, "btnOkBatch");
+  form_->ShowPage(form_->Pages().tsTools);
+  auto* go = Child<QPushButton>(form_->Pages().tsTools, "btnOkBatch");
   if (!go->isEnabled()) throw TStepFailed("the batch button is not enabled");
   go->click();
   Settle();
 }
 
 void TGuideSession::TermBasePage() {
-  form_->ShowPage(form_->ui.tsScanFiche);
-  auto* list = Child<QAbstractItemView>(form_->ui.tsScanFiche, "lstAllFiche");
+  form_->ShowPage(form_->Pages().tsScanFiche);
+  auto* list = Child<QAbstractItemView>(form_->Pages().tsScanFiche, "lstAllFiche");
   if (Rows(list) == 0) throw TStepFailed("the term base list is empty");
   // The entry accepted with its attributes, found through the search box.
-  Child<QLineEdit>(form_->ui.tsScanFiche, "txtGoTo")->setText(acceptedTerm_);
+  Child<QLineEdit>(form_->Pages().tsScanFiche, "txtGoTo")->setText(acceptedTerm_);
   Settle();
   Save(form_.get(), "termbase.png");
 }
 
 void TGuideSession::ExportDefinition() {
   services_.dialogs->answers = {{appDir_ + QStringLiteral("TermBase1.csv")}};
-  WithDialog([&] { form_->ui.mnuTerminoExportAll->trigger(); },
+  WithDialog([&] { form_->Pages().mnuTerminoExportAll->trigger(); },
              [&](QWidget* dialog) {
                auto* format = Child<QComboBox>(dialog, "cboExportFormat");
                format->setCurrentIndex(3);  // Comma Delimited
@@ -281,7 +281,7 @@ void TGuideSession::ExportDefinition() {
 
 void TGuideSession::SaveProject() {
   services_.dialogs->answers = {{appDir_ + QStringLiteral("Manual.pst")}};
-  form_->ui.mnuSaveProject->trigger();
+  form_->Pages().mnuSaveProject->trigger();
   Settle();
   if (!QFileInfo::exists(appDir_ + QStringLiteral("Manual.pst"))) throw TStepFailed("the project was not saved");
 }

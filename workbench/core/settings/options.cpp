@@ -27,19 +27,7 @@ const std::array<TOptionBoxInfo, 8>& OptionBoxes() {
   return boxes;
 }
 
-QString& TOptionControls::Box(TOptionBox box) {
-  switch (box) {
-    case TOptionBox::txtSeuil: return txtSeuil;
-    case TOptionBox::txtMaxMatch: return txtMaxMatch;
-    case TOptionBox::txtMinWord: return txtMinWord;
-    case TOptionBox::txtMaxWord: return txtMaxWord;
-    case TOptionBox::txtMinOcc: return txtMinOcc;
-    case TOptionBox::txtSeuilBatch: return txtSeuilBatch;
-    case TOptionBox::txtMinOccBatch: return txtMinOccBatch;
-    case TOptionBox::txtMaxContext: break;
-  }
-  return txtMaxContext;
-}
+QString& TOptionControls::Box(TOptionBox box) { return OptionBoxMember(*this, box); }
 
 int BoxInt(const QString& text, int fallback) {
   if (text.isEmpty()) return fallback;

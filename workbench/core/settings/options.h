@@ -21,6 +21,23 @@ struct TOptionBoxInfo {
 };
 const std::array<TOptionBoxInfo, 8>& OptionBoxes();
 
+// The member named as the box of an object with one member per option box (the values in TOptionControls, the
+// Tools page's boxes).
+template <typename T>
+auto& OptionBoxMember(T& owner, TOptionBox box) {
+  switch (box) {
+    case TOptionBox::txtSeuil: return owner.txtSeuil;
+    case TOptionBox::txtMaxMatch: return owner.txtMaxMatch;
+    case TOptionBox::txtMinWord: return owner.txtMinWord;
+    case TOptionBox::txtMaxWord: return owner.txtMaxWord;
+    case TOptionBox::txtMinOcc: return owner.txtMinOcc;
+    case TOptionBox::txtSeuilBatch: return owner.txtSeuilBatch;
+    case TOptionBox::txtMinOccBatch: return owner.txtMinOccBatch;
+    case TOptionBox::txtMaxContext: break;
+  }
+  return owner.txtMaxContext;
+}
+
 // The number in a box: digits only, saturating at 2147483647; anything else (empty included) gives fallback.
 int BoxInt(const QString& text, int fallback);
 

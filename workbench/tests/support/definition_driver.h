@@ -12,7 +12,7 @@
 #include <QToolButton>
 #include <vector>
 
-#include "workbench/gui/frmExportProject.h"
+#include "workbench/gui/exchange/frmExportProject.h"
 
 namespace twinlex::testing {
 

@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "engine/server/iscanner.h"
-#include "workbench/gui/guard.h"
+#include "workbench/gui/base/guard.h"
 
 namespace twinlex::testing {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "workbench/gui/frmNewEntry.h"
-#include "workbench/gui/services.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
+#include "workbench/gui/base/services.h"
 
 namespace twinlex::testing {
 

@@ -1,0 +1,166 @@
+#include "workbench/gui/base/services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+#include <algorithm>
+
+namespace twinlex {
+
+QString VclFilterToQt(const QString& filter) {
+  const QStringList parts = filter.split(u'|');
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(u';', u' ');
+    out.append(parts[i] + QStringLiteral(" (") + patterns.trimmed() + u')');
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  // Messages carry CR LF line breaks; a plain-text label wants LF.
+  QString shown = text;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  box.setText(shown);
+  switch (kind) {
+    case TMsgKind::Plain: box.setWindowTitle(title_); break;
+    case TMsgKind::Warning: box.setWindowTitle(QStringLiteral("Warning")); box.setIcon(QMessageBox::Warning); break;
+    case TMsgKind::Confirmation:
+      box.setWindowTitle(QStringLiteral("Confirm"));
+      box.setIcon(QMessageBox::Question);
+      break;
+    case TMsgKind::Information:
+      box.setWindowTitle(QStringLiteral("Information"));
+      box.setIcon(QMessageBox::Information);
+      break;
+    case TMsgKind::Error: box.setWindowTitle(title_); box.setIcon(QMessageBox::Critical); break;
+  }
+  QMessageBox::StandardButtons std = QMessageBox::Ok;
+  if (kind != TMsgKind::Plain && kind != TMsgKind::Error) {
+    switch (buttons) {
+      case TMsgButtons::OK: std = QMessageBox::Ok; break;
+      case TMsgButtons::OKCancel: std = QMessageBox::Ok | QMessageBox::Cancel; break;
+      case TMsgButtons::YesNo: std = QMessageBox::Yes | QMessageBox::No; break;
+      case TMsgButtons::YesNoCancel: std = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    }
+  }
+  box.setStandardButtons(std);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return TModalResult::OK;
+    case QMessageBox::Yes: return TModalResult::Yes;
+    case QMessageBox::No: return TModalResult::No;
+    case QMessageBox::Cancel: return TModalResult::Cancel;
+    default: return TModalResult::Cancel;
+  }
+}
+
+void TQtScreen::SetCursor(TCursor cursor) {
+  // One value, not a stack: drop every override, then set the new one.
+  while (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::restoreOverrideCursor();
+  cursor_ = cursor;
+  if (cursor == TCursor::HourGlass) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  if (cursor == TCursor::AppStart) QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+}
+
+void TQtScreen::ProcessMessages() { QCoreApplication::processEvents(); }
+
+bool TQtScreen::PumpDue(int milliseconds) {
+  if (sincePump_.isValid() && sincePump_.elapsed() < milliseconds) return false;
+  sincePump_.start();
+  return true;
+}
+
+void TQtScreen::Pause(int milliseconds) {
+  if (milliseconds > 0) QThread::msleep(static_cast<unsigned long>(milliseconds));
+}
+
+QSize TQtScreen::ScreenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->geometry().size() : QSize();
+}
+
+namespace {
+void Prepare(QFileDialog& dialog, const TFileDialogRequest& r) {
+  dialog.setWindowTitle(r.title);
+  if (!r.filter.isEmpty()) dialog.setNameFilter(VclFilterToQt(r.filter));
+  if (!r.initialDir.isEmpty()) dialog.setDirectory(r.initialDir);
+  if (!r.defaultExt.isEmpty()) dialog.setDefaultSuffix(r.defaultExt);
+  if (!r.fileName.isEmpty()) dialog.selectFile(r.fileName);
+}
+}  // namespace
+
+QString TQtFileDialogs::OpenFile(const TFileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QStringList TQtFileDialogs::OpenFiles(const TFileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
+QString TQtFileDialogs::SaveFile(const TFileDialogRequest& request) {
+  QFileDialog dialog(QApplication::activeWindow());
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
+
+QStringList TQtFileDialogs::OpenFilesWithFilter(const TFileDialogRequest& request, int& filterIndex) {
+  QFileDialog dialog(QApplication::activeWindow());
+  Prepare(dialog, request);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  dialog.setOption(QFileDialog::ReadOnly);
+  filterIndex = 1;
+  if (dialog.exec() != QDialog::Accepted) return {};
+  filterIndex = std::max(1, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1);
+  return dialog.selectedFiles();
+}
+
+QString FolderPickerStart() {
+  const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+  return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+QString TQtFileDialogs::ChooseFolder(const QString& title) {
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, FolderPickerStart(),
+                                           QFileDialog::ShowDirsOnly);
+}
+
+void TQtShell::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments) {
+  TStartupOptions o;
+  o.folders = UserFolders(programFolder);
+  o.arguments = arguments;
+  o.boxes = std::make_shared<TQtMessageBoxes>(ApplicationTitle());
+  o.screen = std::make_shared<TQtScreen>();
+  o.dialogs = std::make_shared<TQtFileDialogs>();
+  o.shell = std::make_shared<TQtShell>();
+  o.scannerFactory = RegistryScannerFactory();
+  return o;
+}
+
+}  // namespace twinlex

@@ -1,0 +1,135 @@
+// The Documents area: the import-files dialog, document conversion and loading, alignment, bitexts and
+// translation memories.
+#include "workbench/gui/documents/documents_controller.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/base/storable_path.h"
+#include "workbench/gui/documents/frmImportFiles.h"
+#include "workbench/gui/documents/page_documents.h"
+namespace twinlex {
+
+namespace {
+// The window's part in the documents operations: the Documents page's panes and labels, the wait label, the
+// cursor and the message boxes.
+class TDocumentsUi : public IDocumentsUi {
+ public:
+  explicit TDocumentsUi(TRoom& room) : form_(room.window), ui_(room.ui), room_(room), options_(room.options) {}
+  void ShowDocumentsPage() override { room_.showPage(ui_.tsDocuments); }
+  void BeginWait(const QString& text) override {
+    options_.screen->SetCursor(TCursor::HourGlass);
+    if (!text.isEmpty()) {
+      ui_.tsDocuments->Label10->setText(text);
+      ui_.tsDocuments->Label10->show();
+    }
+    form_.repaint();
+  }
+  void EndWait() override {
+    ui_.tsDocuments->Label10->hide();
+    options_.screen->SetCursor(TCursor::Default);
+  }
+  void ShowPane(TSide side, const TPaneText& pane) override {
+    ui_.tsDocuments->ShowPane(side, pane.text, pane.boldRuns, pane.memoryColours);
+  }
+  void SetDocumentLabel(TSide side, const QString& caption) override {
+    QLabel* label = side == TSide::Source ? ui_.tsDocuments->lblSrceDoc : ui_.tsDocuments->lblTrgtDoc;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    // A long list of names is cut at the pane's edge; the hint shows all of it, as plain text.
+    label->setToolTip(QStringLiteral("<qt>") + caption.toHtmlEscaped() + QStringLiteral("</qt>"));
+  }
+  void ProcessMessages() override { options_.screen->ProcessMessages(); }
+  void ShowMessage(const QString& text) override { options_.boxes->Plain(text); }
+
+ private:
+  QMainWindow& form_;
+  TWindowUi& ui_;
+  TRoom& room_;
+  const TStartupOptions& options_;
+};
+}  // namespace
+
+TDocumentsController::TDocumentsController(TRoom& room) : TRoomController(room) {}
+TDocumentsController::~TDocumentsController() = default;
+
+void TDocumentsController::Connect() {
+  // A document label never widens its pane, whatever the length of the names it lists.
+  for (QLabel* label : {ui.tsDocuments->lblSrceDoc, ui.tsDocuments->lblTrgtDoc})
+    label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
+  connect(ui.mnuImportFiles, &QAction::triggered, this, Slot([this] { mnuImportFilesClick(); }));
+  connect(ui.mnuExportBitext, &QAction::triggered, this, Slot([this] { mnuCreateBitextClick(); }));
+  // Every change of a pane's text, the documents operations' included, decides the Extract button.
+  connect(ui.tsDocuments->strSrceText, &QPlainTextEdit::textChanged, this, Slot([this] { strSrceTextbkChange(); }));
+  connect(ui.tsDocuments->strTrgtText, &QPlainTextEdit::textChanged, this, Slot([this] { strTrgtTextChange(); }));
+}
+
+TDocumentsContext TDocumentsController::DocumentsContext() {
+  if (!documentsUi_) documentsUi_ = std::make_unique<TDocumentsUi>(room_);
+  return TDocumentsContext{*documentsUi_, *FLocalizer};
+}
+
+bool TDocumentsController::AlignDocuments() { return twinlex::AlignDocuments(ws, DocumentsContext()); }
+
+bool TDocumentsController::EditImportFiles() {
+  ShowPage(ui.tsDocuments);
+  if (frmImportFiles_ == nullptr) {
+    // A child of the window, so that it is centred on it and released with it.
+    frmImportFiles_ = new TfrmImportFiles(options_.folders, options_.boxes, options_.dialogs, &Window());
+  }
+  return twinlex::EditImportFiles(*frmImportFiles_, ws);
+}
+
+void TDocumentsController::mnuImportFilesClick() {
+  if (!EditImportFiles()) return;
+  ImportChosenFiles(ws, DocumentsContext());
+}
+
+namespace {
+bool PaneHoldsText(const QPlainTextEdit* pane) { return !pane->document()->isEmpty(); }
+}  // namespace
+
+void TDocumentsController::strSrceTextbkChange() {
+  if (ws.project.FLoading || ws.project.FProjectOpen) return;
+  ui.tsDocuments->btnTwinlex->setVisible(PaneHoldsText(ui.tsDocuments->strSrceText) &&
+                                         PaneHoldsText(ui.tsDocuments->strTrgtText));
+}
+
+void TDocumentsController::strTrgtTextChange() { strSrceTextbkChange(); }
+
+void TDocumentsController::mnuCreateBitextClick() {
+  sdExport.filter = QStringLiteral("HTML (*.htm)|*.htm");
+  sdExport.defaultExt = QStringLiteral("htm");
+  sdExport.title = FLocalizer->LocalizedMessage(msgExportBitextTitle);
+  sdExport.initialDir = ws.folders.StartDir(ws.folders.FLastBitextPath);
+  const QString path = options_.dialogs->SaveFile(sdExport);
+  if (path.isEmpty()) return;
+  // The shared dialog offers the name last used.
+  sdExport.fileName = FileNameOf(path);
+  // The folder goes into the options file, one value per line: a path that file cannot hold is refused here.
+  if (!ValidateStorablePath(path)) {
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
+    return;
+  }
+  TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
+  repaint();
+  options_.screen->ProcessMessages();
+  ws.folders.FLastBitextPath = FolderOf(path);
+  if (ws.alignment.FUnitCount() == 0) {
+    options_.screen->SetCursor(TCursor::Default);
+    options_.boxes->Info(FLocalizer->LocalizedMessage(msgNotAligned), TMsgButtons::OK);
+    return;
+  }
+  // The page replaces the file atomically; a page that cannot be written shows its error, and then neither
+  // message 70 nor the options' format is written.
+  ExportBitext(path, BitextTitle(*FLocalizer, ui.tsDocuments->lblSrceDoc->text()), ws, *FIniFile);
+  options_.screen->SetCursor(TCursor::Default);
+  options_.boxes->Info(FLocalizer->LocalizedMessage(msgBitextDone), TMsgButtons::OK);
+}
+
+}  // namespace twinlex

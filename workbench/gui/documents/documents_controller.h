@@ -1,0 +1,44 @@
+#pragma once
+// The Documents area's controller: the import-files dialog, conversion and loading of the documents, their
+// alignment, the bitext export, and the Extract button's visibility as the panes change.
+#include <memory>
+
+#include "workbench/core/documents/documents.h"
+#include "workbench/gui/base/room.h"
+
+namespace twinlex {
+
+class TfrmImportFiles;
+
+class TDocumentsController : public TRoomController {
+ public:
+  explicit TDocumentsController(TRoom& room);
+  ~TDocumentsController() override;
+
+  void Connect();
+  // What the documents operations need from the window: its UI part, the localiser and the program runner.
+  TDocumentsContext DocumentsContext();
+  // Aligns the converted documents (Extract's first step when they are not aligned yet); false when no pair
+  // survived.
+  bool AlignDocuments();
+  // Files > Import Files to Extract (Ctrl+I): the import-files dialog, then the documents, the bitexts and the
+  // memories it lists, in this order.
+  void mnuImportFilesClick();
+  // Shows the Documents page and the import-files dialog filled from the four file lists; true when it was
+  // confirmed (the lists then hold its rows).
+  bool EditImportFiles();
+  // The import-files dialog: created on first use, kept (hidden) for the rest of the run; null before.
+  TfrmImportFiles* ImportFilesDialog() const { return frmImportFiles_; }
+  // The panes' change handlers: unless a load runs or a project is open, the Extract button is visible exactly
+  // when both panes hold text.
+  void strSrceTextbkChange();
+  void strTrgtTextChange();
+  // Terminology > Export Bitext: the aligned units as a two-column page.
+  void mnuCreateBitextClick();
+
+ private:
+  TfrmImportFiles* frmImportFiles_ = nullptr;  // a child of the window
+  std::unique_ptr<IDocumentsUi> documentsUi_;
+};
+
+}  // namespace twinlex

@@ -1,0 +1,423 @@
+// The Extraction area: Extract, reading the engines' results, the candidate lists and the pairs.
+//
+// Invariants a maintainer must keep:
+// - The list views show the workspace through TSourceListModel / TTargetListModel, whose rows are indexes into
+//   FSourceCandidates and FPairs. Both views are emptied before either list is replaced (LoadEngineResults and
+//   RankTargets do it through ClearCandidateViews and SelectSourceCandidate), so no row names a released entry.
+// - SelectSourceCandidate runs once at a time (FSelecting, restored on every path); the batch creation calls it
+//   too, and the list commands (keys, clicks, sorting) do nothing while the batch runs, since the batch walks the
+//   rows by index.
+// - While Extract runs the progress handlers pump window messages: the menus Files, Project, Terminology and
+//   Edit are frozen meanwhile (Files stays disabled after a successful extraction) and the window refuses to
+#include "workbench/gui/extraction/extraction_controller.h"
+
+//   close (FLoading).
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTreeView>
+#include <optional>
+
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/extraction/extraction.h"
+#include "workbench/core/settings/main_layout.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/context/selection_boxes.h"
+#include "workbench/gui/base/variant_popup.h"
+#include "workbench/gui/base/vcl_widgets.h"
+#include "workbench/gui/documents/documents_controller.h"
+#include "workbench/gui/documents/page_documents.h"
+#include "workbench/gui/extraction/extraction_support.h"
+#include "workbench/gui/extraction/page_extraction.h"
+#include "workbench/gui/settings/page_tools.h"
+
+namespace twinlex {
+
+namespace {
+
+// The window's part in Extract.
+class TExtractionUi : public IExtractionUi {
+ public:
+  TExtractionUi(TRoom& room, TExtractionController& extraction, TDocumentsController& documents)
+      : room_(room), extraction_(extraction), documents_(documents), ui_(room.ui), options_(room.options) {}
+
+  void ExtractionStarting() override {
+    ui_.tsDocuments->btnTwinlex->hide();
+    freeze_.emplace(std::vector<QMenu*>{ui_.mnuFichiers, ui_.mnuProjets, ui_.mnuTerminology, ui_.mnuEdit});
+    options_.screen->SetCursor(TCursor::AppStart);
+  }
+  bool AlignDocuments() override { return documents_.AlignDocuments(); }
+  void ShowScanWait(TSide side, bool visible) override {
+    TDocumentsPage& page = *ui_.tsDocuments;
+    QLabel* label = side == TSide::Source ? page.Label10 : page.Label11;
+    QProgressBar* bar = side == TSide::Source ? page.prSrce : page.prTrgt;
+    if (visible && side == TSide::Source) {
+      label->setTextFormat(Qt::PlainText);
+      label->setText(room_.localizer->LocalizedMessage(msgSourceWait));
+    }
+    if (visible) SetClampedProgress(bar, 0, 0);
+    bar->setVisible(visible);
+    label->setVisible(visible);
+    label->repaint();
+    room_.window.repaint();
+  }
+  void ScanProgress(TSide side, int meter, int max) override {
+    if (side == TSide::Source)
+      extraction_.scSrceProgressEvent(meter, max);
+    else
+      extraction_.scTrgtProgressEvent(meter, max);
+  }
+  void AppendToDocLabel(TSide side, const QString& suffix) override {
+    QLabel* label = side == TSide::Source ? ui_.tsDocuments->lblSrceDoc : ui_.tsDocuments->lblTrgtDoc;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(label->text() + suffix);
+  }
+  void ClearCandidateViews() override {
+    ui_.tsAligner->lstSrceCullaModel->Clear();
+    ui_.tsAligner->lstTrgtCullaModel->Clear();
+  }
+  void ShowSourceRows(std::vector<int> rows) override { ui_.tsAligner->lstSrceCullaModel->SetRows(std::move(rows)); }
+  void ShowExtractionPage() override {
+    TExtractionPage& page = *ui_.tsAligner;
+    ui_.pcTwinexMain->setTabEnabled(ui_.pcTwinexMain->indexOf(&page), true);
+    room_.showPage(&page);
+    if (page.SourceRowCount() > 0) {
+      page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(0, 0));
+      extraction_.lstSrceCullaClick();
+    }
+    page.lstSrceCulla->setFocus();
+  }
+  void ExtractionFinished() override {
+    // The extraction options stay frozen while the project is open; the menu Files until it is closed.
+    ui_.tsTools->grpCullaOptions->setEnabled(false);
+    options_.screen->SetCursor(TCursor::Default);
+    TDocumentsPage& docs = *ui_.tsDocuments;
+    docs.btnNextContext->show();
+    docs.btnAddContext->show();
+    ui_.tsAligner->btnFindText->setEnabled(true);
+    ui_.tsAligner->btnMoveNext->setEnabled(true);
+    ui_.tsAligner->btnMovePrevious->setEnabled(true);
+    docs.btnSlopeSync->show();
+    docs.cmdAddContext->show();
+    docs.ToolBar1->show();
+    if (freeze_) {
+      freeze_->Keep(ui_.mnuFichiers);
+      freeze_.reset();
+    }
+  }
+  void ExtractionFailed() override {
+    options_.screen->SetCursor(TCursor::Default);
+    TDocumentsPage& docs = *ui_.tsDocuments;
+    for (QWidget* w : std::initializer_list<QWidget*>{docs.Label10, docs.Label11, docs.prSrce, docs.prTrgt})
+      w->hide();
+    freeze_.reset();
+    documents_.strSrceTextbkChange();
+  }
+
+ private:
+  TRoom& room_;
+  TExtractionController& extraction_;
+  TDocumentsController& documents_;
+  TWindowUi& ui_;
+  const TStartupOptions& options_;
+  std::optional<TMenuFreeze> freeze_;
+};
+
+// Label7's caption in its font; the label grows to show the whole caption (message 14 in bold is longer than
+// the designed label).
+void SetSelectionLabel(QLabel* label, const QString& caption, int points, bool bold) {
+  QFont font = label->font();
+  font.setPointSize(points);
+  font.setBold(bold);
+  label->setFont(font);
+  SetVclCaption(label, caption);
+  label->adjustSize();
+}
+
+// The items of txtSrce, the first one selected (none: no item and no text), set without change events.
+void SetSourceItems(QComboBox* box, const QStringList& items) {
+  const QSignalBlocker block(box);
+  if (box->count() == items.size()) {
+    for (int k = 0; k < items.size(); ++k) box->setItemText(k, items[k]);
+  } else {
+    box->clear();
+    box->addItems(items);
+  }
+  box->setCurrentIndex(items.isEmpty() ? -1 : 0);
+  box->setEditText(items.isEmpty() ? QString() : items.front());
+}
+
+}  // namespace
+
+TExtractionController::TExtractionController(TRoom& room, TDocumentsController& documents)
+    : TRoomController(room), documents_(documents) {}
+
+void TExtractionController::Connect() {
+  TExtractionPage& page = *ui.tsAligner;
+  page.UseCandidateModels(ws);
+  connect(ui.tsDocuments->btnTwinlex, &QPushButton::clicked, this, Slot([this] { btnTwinlexClick(); }));
+  connect(page.btnMoveNext, &QPushButton::clicked, this, Slot([this] { btnMoveNextClick(); }));
+  connect(page.btnMovePrevious, &QPushButton::clicked, this, Slot([this] { btnMovePreviousClick(); }));
+  connect(page.btnFindText, &QPushButton::clicked, this, Slot([this] { btnFindTextClick(); }));
+  connect(page.txtSrce, &QComboBox::activated, this, Slot([this](int item) { txtSrceClick(item); }));
+  ws.scSrce.OnProgressEvent = [this](int meter, int max) { scSrceProgressEvent(meter, max); };
+  ws.scTrgt.OnProgressEvent = [this](int meter, int max) { scTrgtProgressEvent(meter, max); };
+
+  connect(page.lstSrceCulla, &QTreeView::clicked, this, Slot([this] { lstSrceCullaClick(); }));
+  connect(page.lstTrgtCulla, &QTreeView::clicked, this, Slot([this] { lstTrgtCullaClick(); }));
+  connect(page.lstSrceCulla->header(), &QHeaderView::sectionClicked, this,
+          Slot([this](int column) { lstSrceCullaColumnClick(column); }));
+  connect(page.btnRemoveFound, &QPushButton::clicked, this, Slot([this] { btnRemoveFoundClick(); }));
+  connect(ui.mnuEdit, &QMenu::aboutToShow, this, Slot([this] { mnuEditClick(); }));
+  // A shortcut reaches Undo without the menu being opened: the command itself checks that there is something
+  // to undo, so the item is enabled again whenever the menu closes.
+  connect(ui.mnuEdit, &QMenu::aboutToHide, this, [this] { ui.mnuEditUndo->setEnabled(true); });
+  connect(ui.mnuEditUndo, &QAction::triggered, this, Slot([this] { mnuEditUndoClick(); }));
+  new TExitFilter(page.lstSrceCulla, [this] { Guarded([&] { lstSrceCullatExit(); }); });
+
+  // The list's keys are its commands; while the batch runs the user cannot move the list at all.
+  new TEventHook(page.lstSrceCulla, [this](QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    bool consumed = false;
+    Guarded([&] { consumed = lstSrceCullaBakKeyDown(key); });
+    return consumed || (ws.project.FBatchRunning && key != Qt::Key_Escape);
+  });
+  for (QTreeView* list : {page.lstSrceCulla, page.lstTrgtCulla}) {
+    new TEventHook(list->viewport(), [this](QEvent* event) {
+      // The type first: the hook also sees the events of the window's destruction, when ws is gone.
+      const QEvent::Type type = event->type();
+      return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+              type == QEvent::MouseButtonDblClick) &&
+             ws.project.FBatchRunning;
+    });
+  }
+  // Characters typed into the selection boxes are discarded while the batch runs.
+  for (QWidget* box : std::initializer_list<QWidget*>{page.txtSrce->lineEdit(), page.txtTrgt}) {
+    new TEventHook(box, [this](QEvent* event) {
+      return event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() &&
+             ws.project.FBatchRunning;
+    });
+  }
+}
+
+void TExtractionController::btnTwinlexClick() {
+  TExtractionUi extractionUi(room_, *this, documents_);
+  const TExtractSettings settings =
+      TExtractSettings::FromControls(ui.tsTools->GatherOptionControls(), LanguageNames(*FLocalizer));
+  twinlex::btnTwinlexClick(ws, settings, extractionUi);
+}
+
+void TExtractionController::scSrceProgressEvent(int meter, int max) {
+  SetClampedProgress(ui.tsDocuments->prSrce, meter, max);
+  options_.screen->ProcessMessages();
+}
+
+void TExtractionController::scTrgtProgressEvent(int meter, int max) {
+  SetClampedProgress(ui.tsDocuments->prTrgt, meter, max);
+  options_.screen->ProcessMessages();
+}
+
+void TExtractionController::SelectSourceCandidate() {
+  TExtractionPage& page = *ui.tsAligner;
+  context_->ClearPane();
+  const QString selectionCaption = FLocalizer->LocalizedMessage(msgSourceSelection);
+  SetSelectionLabel(page.Label7, selectionCaption, 9, false);
+  if (ws.project.FSelecting) {
+    context_->RenderPane();
+    return;
+  }
+  const TFlagGuard selecting(ws.project.FSelecting);
+  // txtSrce is emptied here and given its items below; nothing reads it in between, so its rows are replaced
+  // in place (the batch shows one item a row, thousands of times).
+  page.lstTrgtCullaModel->Clear();
+  const int row = page.SelectedSourceRow();
+  if (row < 0) {
+    SetSourceItems(page.txtSrce, {});
+    context_->RenderPane();
+    return;
+  }
+
+  // The term and its variants: longer terms that hold it, and terms of the same forms.
+  const QString term = page.lstSrceCullaModel->Caption(row);
+  const int i = ws.candidates.FSourceCandidates.IndexOf(term);
+  SetSourceItems(page.txtSrce, SourceVariants(ws.candidates.FSourceCandidates, term, ws.project.FBatchRunning));
+
+  if (i >= 0) {
+    if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettingsOf(*ui.tsTools)))
+      page.lstTrgtCullaModel->SetRows(std::move(*rows));
+  }
+  if (page.lstTrgtCullaModel->rowCount() > 0) {
+    page.lstTrgtCulla->setCurrentIndex(page.lstTrgtCullaModel->index(0, 0));
+    context_->ShowPairContexts();
+  }
+
+  // The selection takes the capitalisation of its first context.
+  if (!ui.tsTools->chkKeepLower->isChecked()) {
+    if (const std::optional<QString> form = CapitalisationFromContext(context_->PaneText(), page.txtSrce->currentText())) {
+      const QSignalBlocker block(page.txtSrce);
+      page.txtSrce->setItemText(0, *form);
+      page.txtSrce->setCurrentIndex(0);
+    }
+  }
+
+  const int n = page.txtSrce->count();
+  if (n >= 2) {
+    SetSelectionLabel(page.Label7, FLocalizer->LocalizedMessage(msgVariants, {QString::number(n)}), 10, true);
+    if (ui.tsTools->chkShowForms->isChecked() && ui.pcTwinexMain->currentWidget() == &page) {
+      page.txtSrce->setMaxVisibleItems(std::min(n, 5));
+      page.SetSrceDroppedDown(true);
+    }
+  } else {
+    SetSelectionLabel(page.Label7, selectionCaption, 9, false);
+    page.SetSrceDroppedDown(false);
+  }
+  context_->SourceBoxChanged();
+  // The searches leave the pane's selection on the last term found; the pane shows only the caret there, as a
+  // rich edit that hides its selection while it has no focus.
+  context_->CollapsePaneSelection();
+  context_->RenderPane();
+}
+
+void TExtractionController::lstSrceCullaClick() {
+  emit sourceRowClicked();
+  TExtractionPage& page = *ui.tsAligner;
+  if (ws.project.FBatchRunning || page.SelectedSourceRow() < 0) return;
+  page.btnRemoveFound->setEnabled(true);
+  page.btnMovePrevious->setEnabled(true);
+  page.btnMoveNext->setEnabled(true);
+  SelectSourceCandidate();
+  ShowSourcePosition();
+  const int row = page.SelectedSourceRow();
+  if (row >= 0) page.lstSrceCulla->scrollTo(page.lstSrceCullaModel->index(row, 0));
+}
+
+void TExtractionController::ShowSourcePosition() {
+  TExtractionPage& page = *ui.tsAligner;
+  page.lblSrceCulla->setTextFormat(Qt::PlainText);
+  page.lblSrceCulla->setText(FLocalizer->LocalizedMessage(
+      msgSourcePosition, {SourcePositionText(page.SelectedSourceRow(), page.SourceRowCount())}));
+}
+
+void TExtractionController::lstTrgtCullaClick() {
+  TExtractionPage& page = *ui.tsAligner;
+  if (ws.project.FBatchRunning || !page.lstTrgtCulla->currentIndex().isValid()) return;
+  context_->ClearPane();
+  context_->ShowPairContexts();
+}
+
+void TExtractionController::btnRemoveFoundClick() {
+  TExtractionPage& page = *ui.tsAligner;
+  const std::optional<int> next = page.lstSrceCullaModel->RemoveRow(page.SelectedSourceRow());
+  if (!next) return;
+  if (*next >= 0)
+    page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(*next, 0));
+  else
+    page.lstSrceCulla->setCurrentIndex(QModelIndex());
+  context_->SetSourceText(QString());
+  page.txtTrgt->clear();
+  lstSrceCullaClick();
+}
+
+void TExtractionController::mnuEditClick() { ui.mnuEditUndo->setEnabled(ui.tsAligner->lstSrceCullaModel->CanUndo()); }
+
+void TExtractionController::mnuEditUndoClick() {
+  TExtractionPage& page = *ui.tsAligner;
+  const std::optional<int> row = page.lstSrceCullaModel->Undo();
+  if (!row) return;
+  page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(*row, 0));
+  lstSrceCullaClick();
+}
+
+void TExtractionController::lstSrceCullatExit() {
+  ui.tsAligner->btnRemoveFound->setEnabled(ui.tsAligner->SelectedSourceRow() >= 0);
+}
+
+void TExtractionController::lstSrceCullaColumnClick(int column) {
+  if (ws.project.FBatchRunning) return;  // the batch walks the rows in their order
+  TExtractionPage& page = *ui.tsAligner;
+  page.lstSrceCullaModel->SortByColumn(column);
+  if (page.lstSrceCulla->currentIndex().isValid()) page.lstSrceCulla->scrollTo(page.lstSrceCulla->currentIndex());
+}
+
+bool TExtractionController::lstSrceCullaBakKeyDown(int key) {
+  if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Delete) return false;
+  if (ws.project.FBatchRunning) return true;
+  if (key == Qt::Key_Down)
+    btnMoveNextClick();
+  else if (key == Qt::Key_Up)
+    btnMovePreviousClick();
+  else
+    btnRemoveFoundClick();
+  return true;
+}
+
+void TExtractionController::ShowSourceCandidates(const std::vector<int>& rows) {
+  ui.tsAligner->lstSrceCullaModel->SetRows(rows);
+}
+
+void TExtractionController::ClearTargetCandidates() { ui.tsAligner->lstTrgtCullaModel->Clear(); }
+
+void TExtractionController::MoveSourceRow(int row) {
+  if (row < 0) return;
+  QTreeView* list = ui.tsAligner->lstSrceCulla;
+  const QModelIndex index = list->model()->index(row, 0);
+  list->setCurrentIndex(index);
+  lstSrceCullaClick();
+  list->scrollTo(index);
+  list->setFocus();
+}
+
+void TExtractionController::btnMoveNextClick() {
+  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
+}
+
+void TExtractionController::btnMovePreviousClick() {
+  MoveSourceRow(
+      PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
+}
+
+void TExtractionController::btnFindTextClick() {
+  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
+  TExtractionPage& page = *ui.tsAligner;
+  const int row = FindSourceRow(
+      page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); }, page.txtSrce->currentText());
+  if (row < 0) return;
+  const QModelIndex index = page.lstSrceCullaModel->index(row, 0);
+  page.lstSrceCulla->setCurrentIndex(index);
+  page.lstSrceCulla->scrollTo(index);
+  SelectSourceCandidate();
+  ShowSourcePosition();  // the label follows every selection of a row
+  page.lstSrceCulla->setFocus();
+}
+
+void TExtractionController::txtSrceClick(int item) {
+  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
+  TExtractionPage& page = *ui.tsAligner;
+  QStringList items;
+  for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));
+  const TSourceClick click = SourceBoxClicked(
+      ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items, item, ws.candidates.FSourceCandidates,
+      page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); });
+  if (click.DropDownCount >= 0) page.txtSrce->setMaxVisibleItems(click.DropDownCount);
+  if (click.Row < 0) return;
+  const QModelIndex index = page.lstSrceCullaModel->index(click.Row, 0);
+  page.lstSrceCulla->setCurrentIndex(index);
+  page.lstSrceCulla->scrollTo(index);
+  lstSrceCullaClick();
+}
+
+}  // namespace twinlex

@@ -1,0 +1,219 @@
+#include "workbench/gui/termbase/frmNewEntry.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "workbench/core/settings/main_layout.h"
+#include "workbench/gui/base/localize_window.h"
+#include "workbench/gui/base/vcl_widgets.h"
+
+namespace twinlex {
+
+namespace {
+QFont PixelFont(int pixels, bool bold) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  return font;
+}
+void SetTextColour(QWidget* w, const QColor& colour) {
+  QPalette p = w->palette();
+  p.setColor(QPalette::Text, colour);
+  p.setColor(QPalette::WindowText, colour);
+  w->setPalette(p);
+}
+template <typename W>
+W* Named(W* w, const char* name, int tag) {
+  w->setObjectName(QString::fromLatin1(name));
+  SetTag(w, tag);
+  return w;
+}
+}  // namespace
+
+TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::move(folders)) {
+  setObjectName(QStringLiteral("frmNewEntry"));
+  setWindowTitle(QStringLiteral("New Terminolgy Entry Attributes"));
+  resize(755, 394);
+  auto* top = new QVBoxLayout(this);
+
+  txtChSource = Named(new QLineEdit(this), "txtChSource", 32);
+  txtChSource->setFont(PixelFont(16, true));
+  SetTextColour(txtChSource, QColor(0x80, 0, 0));
+  top->addWidget(txtChSource);
+
+  fraFiche = Named(new QGroupBox(this), "fraFiche", 0);
+  fraFiche->setFont(PixelFont(16, true));
+  SetTextColour(fraFiche, QColor(0x80, 0, 0));
+  top->addWidget(fraFiche, 1);
+  auto* frame = new QVBoxLayout(fraFiche);
+  lblSource = Named(new QLabel(fraFiche), "lblSource", 1);
+  SetVclCaption(lblSource, QStringLiteral("Source Item"));
+  frame->addWidget(lblSource);
+
+  ScrollBox1 = Named(new QScrollArea(fraFiche), "ScrollBox1", 2);
+  ScrollBox1->setWidgetResizable(true);
+  frame->addWidget(ScrollBox1, 1);
+  auto* inner = new QWidget;
+  inner->setFont(PixelFont(15, false));
+  SetTextColour(inner, Qt::black);
+  auto* grid = new QGridLayout(inner);
+
+  txtChTarget = Named(new QComboBox(inner), "txtChTarget", 28);
+  txtChTarget->setEditable(true);
+  txtChTarget->setInsertPolicy(QComboBox::NoInsert);
+  txtChTarget->setFont(PixelFont(16, true));
+  SetTextColour(txtChTarget, QColor(0, 0, 0x80));
+  grid->addWidget(txtChTarget, 0, 0, 1, 4);
+
+  auto label = [&](const char* name, int tag, const char* caption) {
+    auto* l = Named(new QLabel(inner), name, tag);
+    SetVclCaption(l, QString::fromLatin1(caption));
+    return l;
+  };
+  auto edit = [&](const char* name, int tag) { return Named(new QLineEdit(inner), name, tag); };
+  lblSUB = label("lblSUB", 12, "Subject:");
+  txtChASubject = edit("txtChASubject", 23);
+  lblDOM = label("lblDOM", 10, "Domain:");
+  txtChADomain = edit("txtChADomain", 21);
+  lblDES = label("lblDES", 8, "Description:");
+  txtChADescription = edit("txtChADescription", 18);
+  lblSOU = label("lblSOU", 7, "Source:");
+  txtChASource = edit("txtChASource", 19);
+  lblTRA = label("lblTRA", 15, "Translator:");
+  txtChATranslator = edit("txtChATranslator", 29);
+  lblNOT = label("lblNOT", 6, "Note:");
+  txtChANote = edit("txtChANote", 20);
+  lblCLI = label("lblCLI", 11, "Client:");
+  txtChAClient = edit("txtChAClient", 22);
+  lblPOS = label("lblPOS", 9, "POS:");
+  cmbPOS = Named(new QComboBox(inner), "cmbPOS", 26);
+  cmbPOS->addItems(PosItems());
+  lblGEN = label("lblGEN", 5, "Gender:");
+  cmbGender = Named(new QComboBox(inner), "cmbGender", 27);
+  cmbGender->addItems(GenderItems());
+  lblPRO = label("lblPRO", 4, "Project:");
+  txtChAProject = edit("txtChAProject", 16);
+  lblDEP = label("lblDEP", 3, "Department:");
+  txtChADepartment = edit("txtChADepartment", 17);
+  lblSSY = label("lblSSY", 13, "Source Syn.:");
+  txtChASourceSynonym = edit("txtChASourceSynonym", 24);
+  lblTSY = label("lblTSY", 14, "Target Syn.:");
+  txtChATargetSynonym = edit("txtChATargetSynonym", 25);
+
+  // Two columns of attributes, then the synonyms over the full width.
+  const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject}, {lblDOM, txtChADomain},
+                                                     {lblDES, txtChADescription}, {lblSOU, txtChASource},
+                                                     {lblTRA, txtChATranslator}, {lblNOT, txtChANote}};
+  const std::pair<QLabel*, QWidget*> rightColumn[] = {{lblCLI, txtChAClient}, {lblPOS, cmbPOS},
+                                                      {lblGEN, cmbGender}, {lblPRO, txtChAProject},
+                                                      {lblDEP, txtChADepartment}};
+  int row = 1;
+  for (const auto& [l, w] : leftColumn) {
+    grid->addWidget(l, row, 0);
+    grid->addWidget(w, row++, 1);
+  }
+  row = 1;
+  for (const auto& [l, w] : rightColumn) {
+    grid->addWidget(l, row, 2);
+    grid->addWidget(w, row++, 3);
+  }
+  grid->addWidget(lblSSY, 7, 0);
+  grid->addWidget(txtChASourceSynonym, 7, 1, 1, 3);
+  grid->addWidget(lblTSY, 8, 0);
+  grid->addWidget(txtChATargetSynonym, 8, 1, 1, 3);
+  grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
+  ScrollBox1->setWidget(inner);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  btnCancel = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
+                    "btnCancel", 30);
+  SetHint(btnCancel, QStringLiteral("Do not add showed entry and close"));
+  btnAccept = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this),
+                    "btnAccept", 31);
+  SetHint(btnAccept, QStringLiteral("Add showed entry to TermBase and close"));
+  btnAccept->setDefault(true);
+  btnAccept->setAutoDefault(true);
+  btnCancel->setAutoDefault(false);
+  buttons->addWidget(btnCancel);
+  buttons->addWidget(btnAccept);
+  top->addLayout(buttons);
+  connect(btnAccept, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmNewEntry::~TfrmNewEntry() = default;
+
+void TfrmNewEntry::showEvent(QShowEvent* event) {
+  FormShow();
+  QDialog::showEvent(event);
+}
+
+void TfrmNewEntry::FormShow() {
+  iniFile_ = std::make_unique<TIniFile>(folders_.OptionsFile());
+  localizer_.reset();
+  localizer_ = LocalizeDialog(*iniFile_, folders_.program, this);
+}
+
+void TfrmNewEntry::Fill(const TNewEntryData& data) {
+  const TEntryAttributes& a = data.Attributes;
+  txtChSource->setText(data.SrceTerm);
+  txtChTarget->clear();
+  txtChTarget->addItems(data.TargetItems);
+  txtChTarget->setEditText(data.TrgtTerm);
+  txtChASubject->setText(a.Subject);
+  txtChADomain->setText(a.Domain);
+  txtChADescription->setText(a.Desc);
+  txtChASource->setText(a.Source);
+  txtChATranslator->setText(a.User);
+  txtChANote->setText(a.Note);
+  txtChAClient->setText(a.Client);
+  txtChAProject->setText(a.Project);
+  txtChADepartment->setText(a.Dpt);
+  txtChASourceSynonym->setText(a.SrceSyn);
+  txtChATargetSynonym->setText(a.TrgtSyn);
+  cmbPOS->setCurrentIndex(a.PosIndex);
+  cmbGender->setCurrentIndex(a.GenderIndex);
+}
+
+void TfrmNewEntry::ReadInto(TNewEntryData& data) const {
+  TEntryAttributes& a = data.Attributes;
+  data.SrceTerm = txtChSource->text();
+  data.TrgtTerm = txtChTarget->currentText();
+  a.Subject = txtChASubject->text();
+  a.Domain = txtChADomain->text();
+  a.Desc = txtChADescription->text();
+  a.Source = txtChASource->text();
+  a.User = txtChATranslator->text();
+  a.Note = txtChANote->text();
+  a.Client = txtChAClient->text();
+  a.Project = txtChAProject->text();
+  a.Dpt = txtChADepartment->text();
+  a.SrceSyn = txtChASourceSynonym->text();
+  a.TrgtSyn = txtChATargetSynonym->text();
+  a.PosIndex = cmbPOS->currentIndex();
+  a.GenderIndex = cmbGender->currentIndex();
+}
+
+void TNewEntryDialog::Create() {
+  if (!dialog_) dialog_ = std::make_unique<TfrmNewEntry>(folders_);
+}
+
+bool TNewEntryDialog::Exec(TNewEntryData& data) {
+  Create();
+  dialog_->Fill(data);
+  const bool accepted = dialog_->exec() == QDialog::Accepted;
+  dialog_->ReadInto(data);
+  return accepted;
+}
+
+}  // namespace twinlex

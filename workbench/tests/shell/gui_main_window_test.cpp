@@ -1,0 +1,576 @@
+// The main window through Qt (offscreen): the component inventory, the start-up with the real engine (and its
+// failures), the close, the proportional layout, the window-level keys, the splash and the new-entry dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <cstdlib>
+
+#include "common/textfile.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/base/localize_window.h"
+#include "workbench/gui/base/splash.h"
+#include "workbench/tests/support/fake_services.h"
+
+namespace twinlex {
+namespace {
+
+// The main window with the project commands recorded: the Close command answers as scripted.
+// The selections of a source row are counted.
+class TTestForm : public TfrmTwinex {
+ public:
+  explicit TTestForm(TStartupOptions options) : TfrmTwinex(std::move(options)) {
+    connect(&Extraction(), &TExtractionController::sourceRowClicked, this, [this] { ++rowClicks; });
+  }
+  void mnuFermerProjetClick() override {
+    ++closeCommands;
+    TWorkspace& ws = Workspace();
+    if (closeAnswer == TModalResult::Yes) ws.project.FProjectSaved = true, ws.project.FProjectOpen = false;  // saved, then closed
+    if (closeAnswer == TModalResult::No) ws.project.FProjectOpen = false;                         // closed unsaved
+  }
+  void OpenCommandLineProject(const QString& path) override { opened.append(path); }
+  TModalResult closeAnswer = TModalResult::Cancel;
+  int closeCommands = 0;
+  int rowClicks = 0;
+  QStringList opened;
+};
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::EnsureApplication();
+    folder_ = dir_.path() + u'/';
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+  }
+  std::unique_ptr<TTestForm> Start(bool expectStarted = true) {
+    auto form = std::make_unique<TTestForm>(services_.Options(folder_));
+    EXPECT_EQ(form->FormCreate(), expectStarted);
+    return form;
+  }
+  bool IniExists() const { return QFile::exists(folder_ + "Twinex.ini"); }
+  QTemporaryDir dir_;
+  QString folder_;
+  testing::TFakeServices services_;
+};
+
+QString NoAmp(QString s) { return s.remove(u'&'); }
+
+TEST_F(MainFormTest, EveryComponentHasItsNameTagAndDesignedText) {
+  TfrmTwinex form(services_.Options(folder_));  // not started: the designed texts
+  struct Item {
+    const char* name;
+    int tag;
+    const char* text;  // empty: a picture or no caption
+  };
+  const Item items[] = {
+      {"tsDocuments", 1, "&Documents"}, {"lblSrceDoc", 2, "Source Document"}, {"lblTrgtDoc", 3, "Target Document"},
+      {"Label10", 4, "Source Extraction, Please Wait..."}, {"Label11", 5, "Target Extraction, Please Wait..."},
+      {"btnTwinlex", 6, "E&xtract"}, {"prSrce", 9, ""}, {"prTrgt", 10, ""}, {"btnNextContext", 11, ">>"},
+      {"btnAddContext", 12, ""}, {"btnSlopeSync", 13, "!\u00A1"}, {"cmdAddContext", 14, "+"},
+      {"strSrceText", 15, ""}, {"strTrgtText", 16, ""}, {"tsAligner", 19, "Ext&raction"},
+      {"lblSrceCulla", 20, "Source Extraction"}, {"Label5", 21, "Target Extraction"},
+      {"Label7", 22, "&Source Selection"}, {"Label8", 23, "T&arget Selection"},
+      {"lblNumUnits", 24, "Translation Units"}, {"lblBatchProgress", 25, "Batch Function in Progress"},
+      {"btnAccepter", 26, ""}, {"btnRemoveFound", 27, ""}, {"btnFullText", 28, ""}, {"btnFlagContext", 29, "+"},
+      {"btnOnflagContext", 30, "-"}, {"prBatchFunction", 31, ""}, {"btnFindText", 32, ""}, {"txtSrce", 35, ""},
+      {"txtTrgt", 36, ""}, {"stContext", 37, ""}, {"btnChCase", 38, ""}, {"btnMovePrevious", 39, ""},
+      {"btnMoveNext", 40, ""}, {"tsScanFiche", 41, "Term&Base"}, {"lblb", 42, "Search:"},
+      {"lblEntries", 43, "Number of entries: 0"}, {"lstAllFiche", 44, ""}, {"txtGoTo", 45, ""},
+      {"fraFiche", 46, ""}, {"lblSource", 47, "Source Item"}, {"ScrollBox1", 48, ""}, {"lblTarget", 68, ""},
+      {"lblSSY", 83, "Source Syn.:"}, {"lblGEN", 59, "Gender:"}, {"lblTrgtContext", 49, "Target Context:"},
+      {"txtChAGender", 86, ""}, {"txtTC0", 101, ""}, {"btnPrev", 102, ""}, {"btnSuppriFiche", 105, ""},
+      {"txtChSource", 106, ""}, {"tsTools", 107, "T&ools && Config."}, {"grpCullaOptions", 108, "Extraction Options"},
+      {"txtMinWord", 114, "2"}, {"txtMaxWord", 115, "8"}, {"txtMinOcc", 116, "2"},
+      {"chkDeltaExtraction", 117, "Use Delta Extraction"}, {"chkGuessLang", 118, "Guess Languages"},
+      {"cmbSrceLang", 119, ""}, {"cmbTrgtLang", 120, ""}, {"GroupBox4", 121, "About Twinlex 2009"},
+      {"lbl1", 122, "Twinlex - Version 2009, Build 3"}, {"mmoAdresse", 126, ""}, {"GroupBox5", 129, "Batch Function"},
+      {"txtSeuilBatch", 133, "90"}, {"btnOkBatch", 134, "GO"}, {"txtMinOccBatch", 135, "2"},
+      {"grpFuncOptions", 136, "Terminology Creation Options"}, {"chkDeleteAdd", 137, "Delete After Add"},
+      {"chkAskAttrib", 142, "Ask for Attributes on Add"}, {"grpAttributes", 143, "Terminology Record Attributes"},
+      {"txtAttSubject", 155, ""}, {"txtAttDpt", 165, ""}, {"GroupBox1", 166, "Information Display Options"},
+      {"txtSeuil", 171, "25"}, {"txtMaxMatch", 172, "5"}, {"txtMaxContext", 173, "5"},
+      {"chkShowForms", 174, "Automatically Show Multiple Forms"}, {"mnuFichiers", 177, "&Files"},
+      {"mnuEdit", 184, "&Edit"}, {"mnuEditUndo", 185, "&Undo"}, {"mnuProjets", 186, "&Project"},
+      {"mnuOuvrirProjet", 187, "&Open"}, {"mnuSaveProject", 188, "&Save"}, {"mnuFermerProjet", 189, "&Close"},
+      {"mnuTerminology", 190, "&Terminology"}, {"mnuTerminoImport", 191, "Import &Twinlex"},
+      {"mnuTerminoExport", 192, "Export"}, {"mnuTerminoExportAll", 199, "&Export"},
+      {"mnuTerminoImportAll", 200, "&Import"}, {"mnuClearTermino", 201, "Empty &TermBase"},
+      {"mnuExportBitext", 202, "Export &Bitext"},
+      {"mnuLanguage", 213, "Language"}, {"mnuEnglish", 214, "English"}, {"mnuFrench", 215, "French"},
+      {"mnuGerman", 216, "German"}, {"mnuImportFiles", 217, "&Import Files to Extract..."}, {"Help1", 218, "&Help"},
+      {"lstSrceCulla", 219, ""}, {"lstTrgtCulla", 220, ""},
+  };
+  for (const Item& item : items) {
+    QObject* o = form.findChild<QObject*>(QString::fromLatin1(item.name));
+    ASSERT_NE(o, nullptr) << item.name;
+    EXPECT_EQ(o->property(kTagProperty).toInt(), item.tag) << item.name;
+    const QString designed = QString::fromUtf8(item.text);
+    if (designed.isEmpty()) continue;
+    QString text;
+    if (auto* l = qobject_cast<QLabel*>(o)) text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(o)) text = b->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(o)) text = e->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
+    else if (auto* m = qobject_cast<QMenu*>(o)) text = m->title();
+    else if (auto* a = qobject_cast<QAction*>(o)) text = a->text();
+    else if (auto* w = qobject_cast<QWidget*>(o)) text = form.Pages().pcTwinexMain->tabText(form.Pages().pcTwinexMain->indexOf(w));
+    EXPECT_EQ(NoAmp(text), NoAmp(designed)) << item.name;
+  }
+  // The actions' captions are never shown: they carry no localisation tag.
+  for (const char* name : {"actMoveNext", "actMovePrevious", "actFindText", "actChCase", "actFullText"})
+    EXPECT_NE(form.findChild<QAction*>(name), nullptr) << name;
+  // Kinds and states the other commands rely on.
+  EXPECT_FALSE(form.Pages().tsAligner->btnAccepter->isEnabled());
+  EXPECT_FALSE(form.Pages().pcTwinexMain->isTabEnabled(1));
+  EXPECT_TRUE(form.Pages().tsAligner->txtSrce->isEditable());
+  EXPECT_EQ(form.Pages().tsAligner->txtSrce->maxVisibleItems(), 5);
+  EXPECT_TRUE(form.Pages().tsAligner->stContext->isReadOnly());
+  EXPECT_FALSE(form.Pages().mnuTerminoExport->menuAction()->isVisible());
+  EXPECT_FALSE(form.Pages().mnuTerminoDefineExport->isVisible());
+  EXPECT_EQ(form.Pages().mnuFermerProjet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+  EXPECT_EQ(form.Pages().actChCase->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+  EXPECT_EQ(form.minimumSize(), QSize(1024, 730));
+  EXPECT_EQ(form.OpenDialogRequest().defaultExt, "txt");
+  EXPECT_FALSE(form.windowIcon().isNull());
+  EXPECT_EQ(form.Pages().pcTwinexMain->indexOf(form.Pages().tsScanFiche), 2);
+}
+
+TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
+  auto form = Start();
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_NE(w->objectName(), "frmSplash");  // gone
+  EXPECT_TRUE(form->Workspace().scSrce.Connected());
+  EXPECT_TRUE(form->Workspace().scTrgt.Connected());
+  EXPECT_TRUE(form->Workspace().FSourceEngine && form->Workspace().FTargetEngine);
+  EXPECT_NE(form->Workspace().FSourceEngine.Get(), form->Workspace().FTargetEngine.Get());
+  EXPECT_FALSE(form->Workspace().project.FProjectOpen);
+  EXPECT_TRUE(form->Workspace().project.FProjectSaved);
+  EXPECT_EQ(form->Workspace().alignment.FUnitCount(), 0);
+  EXPECT_EQ(form->Workspace().candidates.FUndoIndex, -1);
+  EXPECT_TRUE(form->Workspace().project.FTermListStale);
+  EXPECT_TRUE(form->Workspace().project.FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->opened.isEmpty());
+  EXPECT_EQ(services_.screen->cursors.front(), TCursor::HourGlass);
+  EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
+  EXPECT_TRUE(services_.boxes->shown.empty());
+  EXPECT_TRUE(form->close());
+  EXPECT_TRUE(IniExists());
+}
+
+TEST_F(MainFormTest, TheEngineReportsProgressThroughTheWrapper) {
+  auto form = Start();
+  int events = 0, lastMax = 0;
+  form->Workspace().scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
+  TScanner::Check(form->Workspace().FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
+  TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
+  EXPECT_GT(events, 0);
+  EXPECT_GT(lastMax, 0);
+  form->Workspace().scSrce.Disconnect();  // no sink left: a later scan reports to nobody
+  events = 0;
+  TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"Another text.\r\n"));
+  EXPECT_EQ(events, 0);
+}
+
+TEST_F(MainFormTest, ACommandLineProjectIsOpenedAfterTheWindowIsShown) {
+  services_.arguments = {folder_ + "a.pst"};
+  auto form = Start();
+  EXPECT_EQ(form->opened, QStringList{folder_ + "a.pst"});
+}
+
+TEST_F(MainFormTest, AnEmptyCommandLineArgumentStillReachesTheProjectOpening) {
+  services_.arguments = {QString()};
+  auto form = Start();
+  EXPECT_EQ(form->opened, QStringList{QString()});
+}
+
+TEST_F(MainFormTest, AnUnregisteredEngineEndsTheStartUpCleanly) {
+  const QByteArray saved = qgetenv("COMLITE_REGISTRY");
+  common::WriteFileBytes((folder_ + "empty.ini").toStdString(), "");
+  qputenv("COMLITE_REGISTRY", (folder_ + "empty.ini").toLocal8Bit());
+  auto form = Start(false);
+  qputenv("COMLITE_REGISTRY", saved);
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
+  EXPECT_TRUE(services_.boxes->shown[0].text.contains("not registered")) << services_.boxes->shown[0].text.toStdString();
+  EXPECT_FALSE(form->isVisible());
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+  EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
+  form.reset();
+  EXPECT_FALSE(IniExists());
+  EXPECT_FALSE(QFile::exists(folder_ + "Deleted.db"));
+}
+
+TEST_F(MainFormTest, AFactoryThatThrowsIsFatalToo) {
+  services_.scannerFactory = []() -> comlite::ComPtr<cullaro::IScanner> { throw std::runtime_error("no engine"); };
+  auto form = Start(false);
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].text, "no engine");
+}
+
+TEST_F(MainFormTest, ShutdownTable) {
+  struct Case {
+    const char* what;
+    bool batch, loading, open, saved;
+    TModalResult answer;
+    bool closes;
+    int closeCommands;
+  } cases[] = {
+      {"batch running", true, false, false, true, TModalResult::Cancel, false, 0},
+      {"loading", false, true, false, true, TModalResult::Cancel, false, 0},
+      {"unsaved, Cancel", false, false, true, false, TModalResult::Cancel, false, 1},
+      {"unsaved, No", false, false, true, false, TModalResult::No, true, 1},
+      {"unsaved, Yes", false, false, true, false, TModalResult::Yes, true, 1},
+      {"saved project", false, false, true, true, TModalResult::Cancel, true, 0},
+      {"no project", false, false, false, true, TModalResult::Cancel, true, 0},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(folder_ + "Twinex.ini");
+    auto form = Start();
+    form->Workspace().project.FBatchRunning = c.batch;
+    form->Workspace().project.FLoading = c.loading;
+    form->Workspace().project.FProjectOpen = c.open;
+    form->Workspace().project.FProjectSaved = c.saved;
+    form->closeAnswer = c.answer;
+    form->Workspace().project.EnsureTermBase();
+    EXPECT_EQ(form->close(), c.closes) << c.what;
+    EXPECT_EQ(form->isVisible(), !c.closes) << c.what;
+    EXPECT_EQ(form->closeCommands, c.closeCommands) << c.what;
+    EXPECT_EQ(IniExists(), c.closes) << c.what;
+    EXPECT_EQ(form->Workspace().project.FDeletedDb->IsOpen(), !c.closes) << c.what;
+    EXPECT_EQ(form->Workspace().project.FTermBase == nullptr, c.closes) << c.what;
+    form->Workspace().project.FBatchRunning = form->Workspace().project.FLoading = false;
+    form->Workspace().project.FProjectSaved = true;
+  }
+}
+
+TEST_F(MainFormTest, ClosingWithAStoreThatWasNeverOpened) {
+  common::WriteFileBytes((folder_ + "Deleted.db").toStdString(), std::string(2048, 'z'));
+  auto form = Start();
+  EXPECT_FALSE(form->Workspace().project.FDeletedDb->IsOpen());
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(MainFormTest, ResizingLaysTheExtractionPageOutInProportion) {
+  auto form = Start();
+  // The layout follows the outer size (with the frame).
+  const QSize frame = form->frameGeometry().size() - form->size();
+  form->resize(QSize(1280, 960) - frame);
+  QApplication::processEvents();
+  ASSERT_EQ(form->frameGeometry().size(), QSize(1280, 960));
+  EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(578, 314));
+  EXPECT_EQ(form->Pages().tsAligner->stContext->size(), QSize(1244, 352));
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->geometry(), QRect(639, 368, 612, form->Pages().tsAligner->txtTrgt->height()));
+  form->resize(QSize(1100, 800) - frame);
+  QApplication::processEvents();
+  EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
+}
+
+TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
+  auto form = Start();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Pages().tsDocuments->strSrceText->setFocus();
+  QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
+  EXPECT_TRUE(services_.boxes->shown.empty());
+  form->Workspace().project.FBatchRunning = true;
+  QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
+  EXPECT_FALSE(form->Workspace().project.FBatchRunning);
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
+  EXPECT_EQ(services_.boxes->shown[0].text, TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgBatchStopped));
+}
+
+// A source list of three rows on the Extraction page, with Next and Previous enabled.
+void FillSourceList(TfrmTwinex& form) {
+  for (const char* term : {"alpha", "beta", "gamma"}) {
+    SemeUnit unit;
+    unit.Occurrences = 2;
+    unit.Forms = {term};
+    form.Workspace().candidates.FSourceCandidates.Add(term, unit);
+  }
+  form.Pages().tsAligner->lstSrceCullaModel->SetRows({0, 1, 2});
+  form.Pages().pcTwinexMain->setTabEnabled(1, true);
+  form.Pages().tsAligner->btnMoveNext->setEnabled(true);
+  form.Pages().tsAligner->btnMovePrevious->setEnabled(true);
+}
+
+TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
+  auto form = Start();
+  FillSourceList(*form);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QTreeView* list = form->Pages().tsAligner->lstSrceCulla;
+  list->setCurrentIndex(list->model()->index(2, 0));
+  QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);  // last row: nothing
+  EXPECT_EQ(list->currentIndex().row(), 2);
+  EXPECT_EQ(form->rowClicks, 0);
+  QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  EXPECT_EQ(form->rowClicks, 1);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);  // the action shows the page
+  EXPECT_TRUE(list->hasFocus());
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(form.get(), Qt::Key_P, Qt::ControlModifier);  // first row: nothing
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  EXPECT_EQ(form->rowClicks, 1);
+  // A disabled button disables its action's command; so does the batch.
+  form->Pages().tsAligner->btnMoveNext->setEnabled(false);
+  QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  form->Pages().tsAligner->btnMoveNext->setEnabled(true);
+  form->Workspace().project.FBatchRunning = true;
+  form->Extraction().btnMoveNextClick();
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  form->Workspace().project.FBatchRunning = false;
+}
+
+TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
+  auto form = Start();
+  int undos = 0;
+  QObject::connect(form->Pages().mnuEditUndo, &QAction::triggered, [&] { ++undos; });
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Pages().tsAligner->txtTrgt->setFocus();
+  QTest::keyClicks(form->Pages().tsAligner->txtTrgt, "abc");
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(undos, 1);
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->text(), "abc");  // the box's own undo did not run
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->selectedText(), "abc");
+}
+
+TEST_F(MainFormTest, ActionsRunOnlyWhenTheirButtonIsEnabled) {
+  auto form = Start();
+  int clicks = 0;
+  QObject::connect(form->Pages().tsAligner->btnChCase, &QPushButton::clicked, [&] { ++clicks; });
+  form->Pages().actChCase->trigger();
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->Pages().tsAligner->btnChCase->setEnabled(true);
+  form->Pages().actChCase->trigger();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
+}
+
+TEST_F(MainFormTest, EnterClicksTheDefaultButtonOnTheExtractionPage) {
+  auto form = Start();
+  FillSourceList(*form);
+  int accepted = 0;
+  QObject::connect(form->Pages().tsAligner->btnAccepter, &QPushButton::clicked, [&] { ++accepted; });
+  form->ShowPage(form->Pages().tsAligner);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Pages().tsAligner->txtTrgt->setFocus();
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Return);
+  EXPECT_EQ(accepted, 0);  // disabled
+  form->Pages().tsAligner->btnAccepter->setEnabled(true);
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Return);
+  EXPECT_EQ(accepted, 1);
+  form->Pages().tsAligner->lstSrceCulla->setFocus();
+  QTest::keyClick(form->Pages().tsAligner->lstSrceCulla, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(accepted, 2);
+}
+
+TEST_F(MainFormTest, ThePageStaysOnExtractionDuringTheBatch) {
+  auto form = Start();
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
+  form->Workspace().project.FBatchRunning = true;
+  QTabBar* bar = form->Pages().pcTwinexMain->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
+  form->Workspace().project.FBatchRunning = false;
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
+  EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsScanFiche);
+}
+
+TEST_F(MainFormTest, GermanPickedTwiceWritesTheOptionsFileOnce) {
+  auto form = Start();
+  form->Pages().mnuGerman->trigger();
+  TIniFile ini(folder_ + "Twinex.ini");
+  EXPECT_EQ(ini.ReadInteger("Options", "Language", -1), 5);
+  EXPECT_TRUE(form->Pages().mnuGerman->isChecked());
+  EXPECT_FALSE(form->Pages().mnuEnglish->isChecked());
+  QFile::remove(folder_ + "Twinex.ini");
+  form->Pages().mnuGerman->trigger();
+  EXPECT_FALSE(IniExists());
+  EXPECT_TRUE(form->Pages().mnuGerman->isChecked());
+}
+
+TEST_F(MainFormTest, DeactivationClosesTheVariantsDropDown) {
+  auto form = Start();
+  form->Pages().pcTwinexMain->setTabEnabled(1, true);
+  form->ShowPage(form->Pages().tsAligner);
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms"});
+  form->Pages().tsAligner->txtSrce->showPopup();  // the user's own drop-down
+  ASSERT_TRUE(form->Pages().tsAligner->SrceDroppedDown());
+  form->FormDeactivate();
+  QApplication::processEvents();
+  EXPECT_FALSE(form->Pages().tsAligner->txtSrce->view()->isVisible());
+}
+
+TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
+  auto form = Start();
+  FillSourceList(*form);
+  form->ShowPage(form->Pages().tsAligner);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
+  QTreeView* list = form->Pages().tsAligner->lstSrceCulla;
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(form->Pages().tsAligner->SrceDroppedDown());
+  EXPECT_TRUE(list->hasFocus());
+  auto* variants = form->findChild<QListWidget*>("txtSrceVariants");
+  ASSERT_NE(variants, nullptr);
+  EXPECT_EQ(variants->count(), 7);
+  EXPECT_LE(variants->height(), 5 * variants->sizeHintForRow(0) + 2 * variants->frameWidth());  // five rows shown
+  QTest::keyClick(list, Qt::Key_Down);  // the keys still go to the list
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  // The row's selection gave the box that row's variants: the seven come back for the rest.
+  form->Pages().tsAligner->txtSrce->clear();
+  form->Pages().tsAligner->txtSrce->addItems({"term", "terms", "Term", "TERM", "termes", "terme", "termed"});
+  // Enter accepts while the list is open (the list closes first); a click picks the item as the user's choice.
+  form->Pages().tsAligner->btnAccepter->setEnabled(true);
+  int accepted = 0, picked = -1;
+  QObject::connect(form->Pages().tsAligner->btnAccepter, &QPushButton::clicked, [&] {
+    ++accepted;
+    EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
+  });
+  QObject::connect(form->Pages().tsAligner->txtSrce, &QComboBox::activated, [&](int i) { picked = i; });
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(accepted, 1);
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
+  QListWidgetItem* second = variants->item(1);
+  QTest::mouseClick(variants->viewport(), Qt::LeftButton, {}, variants->visualItemRect(second).center());
+  EXPECT_EQ(picked, 1);
+  EXPECT_EQ(form->Pages().tsAligner->txtSrce->currentText(), "terms");
+  EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
+  form->Pages().tsAligner->SetSrceDroppedDown(true);
+  form->FormDeactivate();
+  EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
+}
+
+TEST(Splash, MessageShowsAtOnceWhileTheMainWindowIsHidden) {
+  testing::EnsureApplication();
+  TfrmSplash splash;
+  splash.ShowCentred();
+  EXPECT_EQ(splash.size(), QSize(490, 474));
+  EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+  splash.SetMessage("Loading, please wait...");
+  EXPECT_EQ(splash.Message(), "Loading, please wait...");
+  EXPECT_EQ(splash.Label1->text(), "Twinlex 2009");
+  EXPECT_TRUE(splash.isVisible());
+}
+
+class NewEntryTest : public MainFormTest {
+ protected:
+  // Runs the dialog and sends key to the widget that has the focus once it is shown.
+  int ExecWithKey(TfrmNewEntry& dialog, QWidget* focus, Qt::Key key) {
+    QTimer::singleShot(0, [&dialog, focus, key] {
+      if (focus != nullptr) focus->setFocus();
+      QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &dialog;
+      QTest::keyClick(target, key);
+    });
+    return dialog.exec();
+  }
+};
+
+TEST_F(NewEntryTest, EscCancelsAndEnterAccepts) {
+  TfrmNewEntry dialog(folder_);
+  EXPECT_EQ(dialog.windowTitle(), "New Terminolgy Entry Attributes");
+  EXPECT_EQ(dialog.cmbPOS->count(), 5);
+  EXPECT_EQ(dialog.cmbGender->count(), 7);
+  EXPECT_EQ(ExecWithKey(dialog, nullptr, Qt::Key_Escape), QDialog::Rejected);
+  EXPECT_EQ(ExecWithKey(dialog, dialog.txtChASubject, Qt::Key_Return), QDialog::Accepted);
+  dialog.txtChTarget->addItems({"terme", "termes"});
+  EXPECT_EQ(ExecWithKey(dialog, dialog.txtChTarget, Qt::Key_Return), QDialog::Accepted);
+  EXPECT_EQ(dialog.txtChTarget->count(), 2);  // Enter inserts nothing into the list
+}
+
+TEST_F(NewEntryTest, EachShowingTakesTheLanguageOfTheOptionsFile) {
+  TfrmNewEntry dialog(folder_);
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  dialog.exec();
+  EXPECT_EQ(dialog.lblSUB->text(), "Subject:");
+  EXPECT_EQ(dialog.windowTitle(), "New Terminology Entry Attributes");
+  TIniFile(folder_ + "Twinex.ini").WriteInteger("Options", "Language", 5);
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  dialog.exec();
+  EXPECT_EQ(dialog.lblSUB->text(), "Sachgebiet:");
+  EXPECT_EQ(dialog.btnAccept->text(), "&Hinzufügen");
+  // A language without texts for the dialog keeps the captions shown before.
+  TIniFile(folder_ + "Twinex.ini").WriteInteger("Options", "Language", 3);
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  dialog.exec();
+  EXPECT_EQ(dialog.lblSUB->text(), "Sachgebiet:");
+}
+
+TEST_F(NewEntryTest, TheMainWindowMakesTheDialogAtStartUp) {
+  services_.newEntry.reset();  // the real dialog
+  auto form = Start();
+  int dialogs = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "frmNewEntry") {
+      ++dialogs;
+      EXPECT_FALSE(w->isVisible());
+    }
+  EXPECT_EQ(dialogs, 1);
+}
+
+TEST_F(NewEntryTest, TheDialogGivesBackWhatItsBoxesHoldWhateverTheAnswer) {
+  services_.newEntry->answers = {false};
+  services_.newEntry->edit = [](TfrmNewEntry& d) {
+    d.txtChASubject->setText("Law");
+    d.cmbGender->setCurrentIndex(1);
+    d.txtChTarget->setEditText("contrats");
+  };
+  auto form = Start();
+  TNewEntryData data;
+  data.SrceTerm = "contract";
+  data.TrgtTerm = "contrat";
+  data.TargetItems = {"contrat", "contrats"};
+  data.Attributes.Domain = "Civil";
+  EXPECT_FALSE(form->NewEntryDialog().Exec(data));  // cancelled, yet the boxes come back
+  EXPECT_EQ(data.Attributes.Subject, "Law");
+  EXPECT_EQ(data.Attributes.Domain, "Civil");
+  EXPECT_EQ(data.Attributes.GenderIndex, 1);
+  EXPECT_EQ(data.TrgtTerm, "contrats");
+  EXPECT_EQ(data.TargetItems, QStringList({"contrat", "contrats"}));
+  EXPECT_EQ(services_.newEntry->Dialog().txtChTarget->count(), 2);
+  EXPECT_TRUE(form->NewEntryDialog().Exec(data));
+  EXPECT_EQ(services_.newEntry->executed, 2);
+}
+
+}  // namespace
+}  // namespace twinlex

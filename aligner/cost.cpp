@@ -9,18 +9,28 @@ namespace {
 
 constexpr CoupleType kTable[kCoupleTypes + 1] = {
     {0, 0, 0, 0, 0},
-    {1, 1, 0.8908, 0.33, 0.18}, {2, 1, 0.0893, 0.33, 0.2},  {1, 2, 0.0893, 0.33, 0.2},
-    {2, 2, 0.0109, 0.33, 0.2},  {1, 3, 0.0109, 0.33, 0.21}, {3, 1, 0.0109, 0.33, 0.21},
-    {2, 3, 0.0062, 0.33, 0.21}, {3, 2, 0.0062, 0.33, 0.21}, {3, 3, 0.0022, 0.33, 0.22},
-    {1, 0, 0.0101, 0, 0},       {2, 0, 0.0101, 0, 0},       {3, 0, 0.0101, 0, 0},
-    {4, 0, 0.0101, 0, 0},       {5, 0, 0.0101, 0, 0},       {0, 1, 0.0101, 0, 0},
-    {0, 2, 0.0101, 0, 0},       {0, 3, 0.0101, 0, 0},       {0, 4, 0.0101, 0, 0},
+    {1, 1, 0.8908, 0.33, 0.18},
+    {2, 1, 0.0893, 0.33, 0.2},
+    {1, 2, 0.0893, 0.33, 0.2},
+    {2, 2, 0.0109, 0.33, 0.2},
+    {1, 3, 0.0109, 0.33, 0.21},
+    {3, 1, 0.0109, 0.33, 0.21},
+    {2, 3, 0.0062, 0.33, 0.21},
+    {3, 2, 0.0062, 0.33, 0.21},
+    {3, 3, 0.0022, 0.33, 0.22},
+    {1, 0, 0.0101, 0, 0},
+    {2, 0, 0.0101, 0, 0},
+    {3, 0, 0.0101, 0, 0},
+    {4, 0, 0.0101, 0, 0},
+    {5, 0, 0.0101, 0, 0},
+    {0, 1, 0.0101, 0, 0},
+    {0, 2, 0.0101, 0, 0},
+    {0, 3, 0.0101, 0, 0},
+    {0, 4, 0.0101, 0, 0},
     {0, 5, 0.0101, 0, 0},
 };
 
-const KeySet& Span(const SeqItem& item, int k) {
-  return k == 1 ? item.keys : k == 2 ? item.span2 : item.span3;
-}
+const KeySet& Span(const SeqItem& item, int k) { return k == 1 ? item.keys : k == 2 ? item.span2 : item.span3; }
 
 // The log of each prior, computed once.
 const double* LogPriors() {
@@ -51,9 +61,15 @@ int CountCommonKeys(const KeySet& a, const KeySet& b) {
   int common = 0;
   size_t x = 0, y = 0;
   while (x < a.size() && y < b.size()) {
-    if (a[x] < b[y]) ++x;
-    else if (b[y] < a[x]) ++y;
-    else { ++common; ++x; ++y; }
+    if (a[x] < b[y])
+      ++x;
+    else if (b[y] < a[x])
+      ++y;
+    else {
+      ++common;
+      ++x;
+      ++y;
+    }
   }
   return common;
 }
@@ -92,8 +108,8 @@ double CostModel::CognateScore(int type, int i, int j) const {
   int64_t n = (w1 + w2 + 1) / 2;
   int c = CountCognates(type, i, j);
   if (settings_.trace == 4)
-    std::fprintf(settings_.log, "[%d,%d]-[%d,%d]: w1 = %lld, w2 = %lld (n = %lld), c = %d\n", i, j, i + t.a,
-                 j + t.b, static_cast<long long>(w1), static_cast<long long>(w2), static_cast<long long>(n), c);
+    std::fprintf(settings_.log, "[%d,%d]-[%d,%d]: w1 = %lld, w2 = %lld (n = %lld), c = %d\n", i, j, i + t.a, j + t.b,
+                 static_cast<long long>(w1), static_cast<long long>(w2), static_cast<long long>(n), c);
   return 1.466337 * c - 0.262365 * static_cast<double>(n);
 }
 
@@ -129,8 +145,13 @@ double CostModel::FmCost(int type, int i, int j) {
   const double l1 = static_cast<double>(len1);
   const double l2 = static_cast<double>(len2);
   double e, g;
-  if (l1 < 1) { e = l1 - l2; g = l2; }
-  else { e = l2 - l1; g = l1; }
+  if (l1 < 1) {
+    e = l1 - l2;
+    g = l2;
+  } else {
+    e = l2 - l1;
+    g = l1;
+  }
   const double d = e / std::sqrt(6.8 * g);
   const double d2 = (e + 1) / std::sqrt(6.8 * g);
   double LT = 0;
@@ -145,10 +166,11 @@ double CostModel::FmCost(int type, int i, int j) {
                          "P(l|T)", "P(E,T)", "P(E,~T)", "P(E)", "P(T|E)");
     const char* id1 = i < seq1_->size() ? seq1_->items[static_cast<size_t>(i)].id.c_str() : "";
     const char* id2 = j < seq2_->size() ? seq2_->items[static_cast<size_t>(j)].id.c_str() : "";
-    trace_out_->Printf("%7s-%-7s %2d-%-2d %7.2f %7.2f %7.2f %2d/%-3lld %7.2f %7.2f %3lld-%-3lld %7.2f %7.2f %7.2f %7.2f "
-                       "%7.2f\n",
-                       id1, id2, t.a, t.b, A, B1, B2, c, static_cast<long long>(w), C1, C2,
-                       static_cast<long long>(len1), static_cast<long long>(len2), LT, PET, PEnT, PE, PET - PE);
+    trace_out_->Printf(
+        "%7s-%-7s %2d-%-2d %7.2f %7.2f %7.2f %2d/%-3lld %7.2f %7.2f %3lld-%-3lld %7.2f %7.2f %7.2f %7.2f "
+        "%7.2f\n",
+        id1, id2, t.a, t.b, A, B1, B2, c, static_cast<long long>(w), C1, C2, static_cast<long long>(len1),
+        static_cast<long long>(len2), LT, PET, PEnT, PE, PET - PE);
   }
   have_last_ = true;
   last_i_ = i;

@@ -10,9 +10,9 @@
 namespace tandal {
 
 struct CoupleType {
-  int a;             // items of seq1
-  int b;             // items of seq2
-  double prior;      // P
+  int a;                    // items of seq1
+  int b;                    // items of seq2
+  double prior;             // P
   double p_cognate_true;    // P(c|T)
   double p_cognate_chance;  // P(c)
 };

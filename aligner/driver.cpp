@@ -162,11 +162,16 @@ int RunTandal(int argc, char** argv) {
       }
       case 's': {
         const std::string s = optarg;
-        if (s == "gc") settings.strategy = kGaleChurch;
-        else if (s == "sfi") settings.strategy = kSfi;
-        else if (s == "felipe") settings.strategy = kFelipe;
-        else if (s == "fm") settings.strategy = kFullModel;
-        else BadValue(option, optarg, " (must be one of 'sfi', 'gc', 'felipe' or 'fm')");
+        if (s == "gc")
+          settings.strategy = kGaleChurch;
+        else if (s == "sfi")
+          settings.strategy = kSfi;
+        else if (s == "felipe")
+          settings.strategy = kFelipe;
+        else if (s == "fm")
+          settings.strategy = kFullModel;
+        else
+          BadValue(option, optarg, " (must be one of 'sfi', 'gc', 'felipe' or 'fm')");
         break;
       }
       case 'W': {
@@ -175,14 +180,12 @@ int RunTandal(int argc, char** argv) {
         settings.min_word = w;
         break;
       }
-      default:
-        break;  // the parser has reported an unknown option or a missing argument; it is ignored
+      default: break;  // the parser has reported an unknown option or a missing argument; it is ignored
     }
   }
   // The parser has moved the operands behind the options (with POSIXLY_CORRECT it stopped at the first one).
   for (int k = optind; k < argc; ++k) {
-    if (operands.size() == 3)
-      Fail(Format("Error (%s): too many arguments: %s...\n", "<Fonction inconnue>", argv[k]));
+    if (operands.size() == 3) Fail(Format("Error (%s): too many arguments: %s...\n", "<Fonction inconnue>", argv[k]));
     operands.push_back(argv[k]);
   }
 

@@ -15,8 +15,10 @@ constexpr size_t kHeapStart = 32;
 }  // namespace
 
 NBestQueue::NBestQueue(int capacity) : capacity_(std::max(capacity, 1)), heap_(capacity_ >= kHeapThreshold) {
-  if (heap_) entries_.reserve(kHeapStart);
-  else entries_.resize(static_cast<size_t>(capacity_));
+  if (heap_)
+    entries_.reserve(kHeapStart);
+  else
+    entries_.resize(static_cast<size_t>(capacity_));
 }
 
 void NBestQueue::Clear() {

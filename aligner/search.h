@@ -16,10 +16,10 @@
 namespace tandal {
 
 struct Link {
-  int first1;  // first item in seq1
-  int first2;  // first item in seq2
-  int type;    // couple type 1 to 19
-  double cost; // this couple's share of the total
+  int first1;   // first item in seq1
+  int first2;   // first item in seq2
+  int type;     // couple type 1 to 19
+  double cost;  // this couple's share of the total
 };
 
 struct Alignment {
@@ -41,7 +41,10 @@ class NBestQueue {
   bool HeapMode() const { return heap_; }
 
  private:
-  struct Entry { double cost; int column; };
+  struct Entry {
+    double cost;
+    int column;
+  };
   int capacity_;
   bool heap_;
   size_t size_ = 0;

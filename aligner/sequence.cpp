@@ -73,9 +73,7 @@ uint32_t CognateKey(std::string_view token) {
   return key;
 }
 
-void InsertKey(KeySet& set, uint32_t key) {
-  set.insert(std::upper_bound(set.begin(), set.end(), key), key);
-}
+void InsertKey(KeySet& set, uint32_t key) { set.insert(std::upper_bound(set.begin(), set.end(), key), key); }
 
 KeySet MergeKeySets(const KeySet& a, const KeySet& b) {
   KeySet out;

@@ -15,10 +15,10 @@ using KeySet = std::vector<uint32_t>;  // sorted multiset, equal keys kept
 struct SeqItem {
   std::string id;
   int32_t length = 0;
-  KeySet keys;   // span 1
-  KeySet span2;  // keys of this item and the next one
-  KeySet span3;  // keys of this item and the next two
-  int spans = 0; // how many spans exist from this item (1 to 3)
+  KeySet keys;    // span 1
+  KeySet span2;   // keys of this item and the next one
+  KeySet span3;   // keys of this item and the next two
+  int spans = 0;  // how many spans exist from this item (1 to 3)
 };
 
 struct Sequence {
@@ -28,7 +28,11 @@ struct Sequence {
   std::vector<int64_t> key_prefix;
 
   int size() const { return static_cast<int>(items.size()); }
-  void Clear() { items.clear(); length_prefix.clear(); key_prefix.clear(); }
+  void Clear() {
+    items.clear();
+    length_prefix.clear();
+    key_prefix.clear();
+  }
 };
 
 // Reads lines the way the sequence files are read: a line ends at LF (a CR before it is dropped), at a NUL byte

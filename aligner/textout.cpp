@@ -30,8 +30,10 @@ std::string Format(const char* format, ...) {
 
 void TextOut::Raw(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (buffer_) buffer_->append(bytes);
-  else if (file_) std::fwrite(bytes.data(), 1, bytes.size(), file_);
+  if (buffer_)
+    buffer_->append(bytes);
+  else if (file_)
+    std::fwrite(bytes.data(), 1, bytes.size(), file_);
 }
 
 void TextOut::Write(std::string_view text) {

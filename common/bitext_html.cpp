@@ -26,7 +26,13 @@ std::vector<std::u16string> BitextHtmlLines(std::u16string_view title, const std
       u"</HEAD>",
       u"<BODY>",
       u"<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=5 WIDTH=\"100%\">",
-      u"<TR><TD WIDTH=\"50%\">", u"Source", u"</TD>", u"<TD WIDTH=\"50%\">", u"Target", u" {~}", u"</TD></TR>",
+      u"<TR><TD WIDTH=\"50%\">",
+      u"Source",
+      u"</TD>",
+      u"<TD WIDTH=\"50%\">",
+      u"Target",
+      u" {~}",
+      u"</TD></TR>",
   };
   lines.reserve(lines.size() + rows.size() * 7 + 3);
   for (const BitextRow& row : rows) {

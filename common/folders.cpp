@@ -64,8 +64,8 @@ std::string HomeFolder() {
 
 std::string XdgFolder(const char* variable, const char* fallback) {
   const char* value = std::getenv(variable);
-  const std::string base = value != nullptr && value[0] == '/' ? std::string(value)
-                                                               : IncludeTrailingDelimiter(HomeFolder()) + fallback;
+  const std::string base =
+      value != nullptr && value[0] == '/' ? std::string(value) : IncludeTrailingDelimiter(HomeFolder()) + fallback;
   return IncludeTrailingDelimiter(base) + "twinlex/";
 }
 
@@ -113,8 +113,8 @@ TRunFolder::TRunFolder(const std::string& parent, const std::string& prefix) {
   std::string name = IncludeTrailingDelimiter(parent) + prefix + "XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) {
     const int err = errno;
-    throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix + "XXXXXX: " +
-                             std::strerror(err));
+    throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix +
+                             "XXXXXX: " + std::strerror(err));
   }
   path_ = name;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The program folder and the private temporary folder.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace common {
 

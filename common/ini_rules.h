@@ -80,7 +80,7 @@ class Text {
   void Reindex();
 
   struct TSectionIndex {
-    std::size_t header = npos;                              // the section's first header
+    std::size_t header = npos;                             // the section's first header
     std::unordered_map<std::u16string, std::size_t> keys;  // folded key name -> its first line in that section
   };
   std::vector<Line> lines_;

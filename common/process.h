@@ -67,8 +67,7 @@ class Program {
 
 // Starts the program and waits for its end (Program::Start, then Program::Wait with tick). Returns its exit
 // code, or -1 when it cannot be started.
-int RunProgram(const std::string& path, const std::vector<std::string>& args,
-               const std::function<void()>& tick = {});
+int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick = {});
 
 // Lets the process keep the memory of large buffers it frees and use it again, instead of handing it back to the
 // system at once and taking fresh pages (each faulted in) for the next one: reading and showing a large text

@@ -6,9 +6,9 @@
 //
 // Every value goes into the statement text: as a quoted literal ('5'), whose INT columns store it as an integer
 // through their affinity, or, when the engine writes many rows at once, inside one JSON literal that the statement
-// takes apart into the same values (integers for the INT columns). Ids are 0, 1, 2 ... in the order the scan first met the candidates; positions are 1-based
-// indexes, in UTF-16 code units, of an occurrence's first character in the scanned text, one row per occurrence
-// in scan order.
+// takes apart into the same values (integers for the INT columns). Ids are 0, 1, 2 ... in the order the scan first met
+// the candidates; positions are 1-based indexes, in UTF-16 code units, of an occurrence's first character in the
+// scanned text, one row per occurrence in scan order.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,10 +17,10 @@
 namespace common::resultdb {
 
 // Tables and their columns.
-inline constexpr std::u16string_view kTerms = u"terms";             // id, term, frequency, iLen
-inline constexpr std::u16string_view kNested = u"deletedterms";     // id
-inline constexpr std::u16string_view kPositions = u"positions";     // id, pos
-inline constexpr std::u16string_view kForms = u"lstforms";          // id, form
+inline constexpr std::u16string_view kTerms = u"terms";          // id, term, frequency, iLen
+inline constexpr std::u16string_view kNested = u"deletedterms";  // id
+inline constexpr std::u16string_view kPositions = u"positions";  // id, pos
+inline constexpr std::u16string_view kForms = u"lstforms";       // id, form
 inline constexpr std::u16string_view kId = u"id";
 inline constexpr std::u16string_view kTerm = u"term";
 inline constexpr std::u16string_view kFrequency = u"frequency";

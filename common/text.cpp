@@ -39,13 +39,26 @@ void AppendUtf16(std::u16string& out, char32_t c) {
 size_t DecodeUtf8(std::string_view s, size_t i, char32_t& c) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   unsigned char b0 = b(i);
-  if (b0 < 0x80) { c = b0; return 1; }
+  if (b0 < 0x80) {
+    c = b0;
+    return 1;
+  }
   size_t len;
   char32_t min;
-  if (b0 >= 0xC2 && b0 <= 0xDF) { len = 2; c = b0 & 0x1F; min = 0x80; }
-  else if (b0 >= 0xE0 && b0 <= 0xEF) { len = 3; c = b0 & 0x0F; min = 0x800; }
-  else if (b0 >= 0xF0 && b0 <= 0xF4) { len = 4; c = b0 & 0x07; min = 0x10000; }
-  else return 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+    c = b0 & 0x1F;
+    min = 0x80;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    c = b0 & 0x0F;
+    min = 0x800;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    c = b0 & 0x07;
+    min = 0x10000;
+  } else
+    return 0;
   if (i + len > s.size()) return 0;
   for (size_t k = 1; k < len; ++k) {
     unsigned char bk = b(i + k);
@@ -56,10 +69,10 @@ size_t DecodeUtf8(std::string_view s, size_t i, char32_t& c) {
   return len;
 }
 
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 template <typename Map>
 std::u16string MapSimple(std::u16string_view s, Map map) {
@@ -182,9 +195,7 @@ std::u16string Cp1252ToUtf16(std::string_view s) {
   return out;
 }
 
-std::u16string Decode8Bit(std::string_view s) {
-  return IsValidUtf8(s) ? Utf8ToUtf16(s) : Cp1252ToUtf16(s);
-}
+std::u16string Decode8Bit(std::string_view s) { return IsValidUtf8(s) ? Utf8ToUtf16(s) : Cp1252ToUtf16(s); }
 
 std::u16string TrimLeft(std::u16string_view s) {
   size_t b = 0;

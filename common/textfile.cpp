@@ -77,10 +77,9 @@ const char* GuessUnmarkedUtf16(std::string_view bytes) {
 }
 
 std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes) {
-  const bool marked = bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                                             static_cast<unsigned char>(bytes[1]) == 0xFE) ||
-                                            (static_cast<unsigned char>(bytes[0]) == 0xFE &&
-                                             static_cast<unsigned char>(bytes[1]) == 0xFF));
+  const bool marked = bytes.size() >= 2 &&
+                      ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
+                       (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF));
   if (!marked && !(bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")) {
     if (const char* utf16 = GuessUnmarkedUtf16(bytes)) return DecodeUtf16(bytes, std::string_view(utf16) == "UTF-16BE");
   }

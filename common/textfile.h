@@ -100,7 +100,7 @@ class TFileWriter {
 
   std::filesystem::path path_;    // as the caller named it (for messages)
   std::filesystem::path target_;  // the file written: path_, or the file its links lead to
-  std::string temp_;  // the temporary file of an atomic write
+  std::string temp_;              // the temporary file of an atomic write
   TMode mode_;
   int fd_ = -1;
   std::string buffer_;

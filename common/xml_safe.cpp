@@ -65,9 +65,7 @@ struct Stream::State {
   int subtree_depth = 0;      // > 0 inside a subtree being built
   std::size_t live = 0;
 
-  static State* Of(void* ctx) {
-    return static_cast<State*>(static_cast<xmlParserCtxtPtr>(ctx)->_private);
-  }
+  static State* Of(void* ctx) { return static_cast<State*>(static_cast<xmlParserCtxtPtr>(ctx)->_private); }
   bool Failed() const { return error.status != Status::kOk || thrown != nullptr; }
 
   void Fail(Status status, std::string message) {

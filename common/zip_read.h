@@ -55,8 +55,7 @@ class Archive {
   // readable zip archive.
   static std::unique_ptr<Archive> Open(std::shared_ptr<const std::string> bytes, std::string& message,
                                        const Limits& limits = {});
-  static std::unique_ptr<Archive> OpenFile(const std::string& path, std::string& message,
-                                           const Limits& limits = {});
+  static std::unique_ptr<Archive> OpenFile(const std::string& path, std::string& message, const Limits& limits = {});
   ~Archive();
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;

@@ -52,8 +52,7 @@ void cString::Reserve(std::size_t capacity) {
   char* p = static_cast<char*>(capacity_ == 0 ? std::malloc(capacity) : std::realloc(buffer_, capacity));
   if (p == nullptr) FatalAllocationFailure();
   if (capacity_ == 0) p[0] = 0;
-  std::memset(p + capacity_ + (capacity_ == 0 ? 1 : 0), ' ',
-              capacity - capacity_ - (capacity_ == 0 ? 1 : 0));
+  std::memset(p + capacity_ + (capacity_ == 0 ? 1 : 0), ' ', capacity - capacity_ - (capacity_ == 0 ? 1 : 0));
   buffer_ = p;
   capacity_ = capacity;
   buffer_[length_] = 0;

@@ -364,14 +364,12 @@ void cConverter::FinishOutput() {
       std::string_view value = p == std::string_view::npos ? std::string_view() : text.substr(p + eq.size());
       const std::size_t unit = wide ? 2 : 1;
       if (value.empty()) continue;
-      if (value.size() == unit && static_cast<unsigned char>(value[0]) <= 0x20 && (!wide || value[1] == 0))
-        continue;
+      if (value.size() == unit && static_cast<unsigned char>(value[0]) <= 0x20 && (!wide || value[1] == 0)) continue;
       writeEntry(e);
     }
     Write(close.data(), close.size());
   }
-  for (std::size_t i = 0; i < noteBlocks_.list.Count(); ++i)
-    writeEntry(*static_cast<cString*>(noteBlocks_.list.At(i)));
+  for (std::size_t i = 0; i < noteBlocks_.list.Count(); ++i) writeEntry(*static_cast<cString*>(noteBlocks_.list.At(i)));
   for (std::size_t i = 0; i < frameBlocks_.list.Count(); ++i)
     writeEntry(*static_cast<cString*>(frameBlocks_.list.At(i)));
 }

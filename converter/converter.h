@@ -38,16 +38,16 @@ class Reporter {
 
 // The option copies of one conversion.
 struct ConverterSettings {
-  int ShowSlides = 1;      // "ppdiapo="
-  int ShowTocEntries = 0;  // "TOCENTRY="
-  int SlideMarkers = 0;    // "nodediapo="
-  int Hyperlinks = 0;      // "hyperlien="
-  int FrameMode = 0;       // "frame="
-  int LineWidth = 0;       // "coupure="
-  int DumpMode = 0;        // "code="
-  int ShowHidden = 0;      // "hidden="
-  int Properties = 0;      // "prop="
-  int Formats = 0;         // "formats="
+  int ShowSlides = 1;         // "ppdiapo="
+  int ShowTocEntries = 0;     // "TOCENTRY="
+  int SlideMarkers = 0;       // "nodediapo="
+  int Hyperlinks = 0;         // "hyperlien="
+  int FrameMode = 0;          // "frame="
+  int LineWidth = 0;          // "coupure="
+  int DumpMode = 0;           // "code="
+  int ShowHidden = 0;         // "hidden="
+  int Properties = 0;         // "prop="
+  int Formats = 0;            // "formats="
   double TimeoutMinutes = 0;  // 0 = no deadline (the callers put 5 for "timeout=" 0)
   std::int64_t MaxBytes = 0;  // 0 = no byte limit
   Encoder encoder;
@@ -65,8 +65,7 @@ int LiveWorkers();
 class cConverter : public std::enable_shared_from_this<cConverter> {
  public:
   // output and reporter must outlive Convert; a given-up worker never touches them again.
-  static std::shared_ptr<cConverter> Create(const ConverterSettings& settings, OutputSink* output,
-                                            Reporter* reporter);
+  static std::shared_ptr<cConverter> Create(const ConverterSettings& settings, OutputSink* output, Reporter* reporter);
   ~cConverter();
 
   // Converts one document into the output. False only when the kit cannot be initialised.

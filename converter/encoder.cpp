@@ -7,9 +7,14 @@ namespace converter {
 
 namespace {
 // Folding of U+0100..U+0233 (blanks where the table holds none).
-constexpr char kFold0100[] = "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOo  RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzfbBbbbbCCcDB    eEFfGVhiIKkl     OoOoPprSSel    UuUVYZzEEEee     ||+!DDdLLlN  AaIiOoUuUuUuUuUu   AaAaGgGgKkQ     jDDdGgHhNnAa  OoAaAaEeEeIiI     RrRrUuUuSsT     n BbZzAaEeO     OoYy";
+constexpr char kFold0100[] =
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlLlLlNnNnNnnNnOoOoOo  "
+    "RrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzfbBbbbbCCcDB    eEFfGVhiIKkl     OoOoPprSSel    UuUVYZzEEEee     "
+    "||+!DDdLLlN  AaIiOoUuUuUuUuUu   AaAaGgGgKkQ     jDDdGgHhNnAa  OoAaAaEeEeIiI     RrRrUuUuSsT     n BbZzAaEeO     "
+    "OoYy";
 // Folding of U+1EA0..U+1EF9.
-constexpr char kFold1EA0[] = "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEeEeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy";
+constexpr char kFold1EA0[] =
+    "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEeEeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy";
 constexpr char kFold1E80[] = "WwWwWw";
 
 int Put(char* out, const char* s) {
@@ -148,8 +153,7 @@ int Encoder::Encode(const char16_t* p, std::size_t avail, int& used, char* out) 
         return 4;
       }
       return 2;
-    case OutputEncoding::SingleByte:
-      return EncodeAnsi(u, out);
+    case OutputEncoding::SingleByte: return EncodeAnsi(u, out);
   }
   return 0;
 }

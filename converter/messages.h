@@ -9,8 +9,8 @@ const char* Message(Language lang, int number);
 
 // Key numbers of the table keys, in the order they are tried.
 inline constexpr int kKeyBase = 5, kKeyOutput = 6, kKeyInput = 7, kKeyDate = 8, kKeyLang = 9, kKeyErr = 10,
-                     kKeyRetry = 11, kKeyCut = 12, kKeyMonvorn = 13, kKeyClean = 14, kKeyFrame = 15,
-                     kKeySlides = 16, kKeyHyperlink = 17, kKeySlideMarks = 23;
+                     kKeyRetry = 11, kKeyCut = 12, kKeyMonvorn = 13, kKeyClean = 14, kKeyFrame = 15, kKeySlides = 16,
+                     kKeyHyperlink = 17, kKeySlideMarks = 23;
 
 // Result-line messages.
 inline constexpr int kMsgOutputNotOpened = 1, kMsgRetrySummary = 2, kMsgOkSummary = 3, kMsgCommandFile = 4,

@@ -11,11 +11,11 @@ namespace converter {
 
 // Settings a test may change; the program uses the defaults.
 struct RunEnvironment {
-  WatchSettings watch;                                  // the progress watch of every conversion
-  std::chrono::milliseconds companionPoll{1000};        // pause between two looks at the completion file
-  int companionTries = 300;                             // looks at the completion file
-  std::vector<std::string> programFolders;              // where a companion named without '/' is looked for
-                                                        // first (default: the folder of this program)
+  WatchSettings watch;                            // the progress watch of every conversion
+  std::chrono::milliseconds companionPoll{1000};  // pause between two looks at the completion file
+  int companionTries = 300;                       // looks at the completion file
+  std::vector<std::string> programFolders;        // where a companion named without '/' is looked for
+                                                  // first (default: the folder of this program)
 };
 
 // What a command text sets, parsed as a run parses its command file but without running anything: nested

@@ -189,8 +189,8 @@ class Run : public Reporter {
   bool ConvertFile(const std::string& path);
   ConverterSettings SettingsFor() const;
   bool ConvertInto(OutputSink* out, const std::string& path, std::int64_t maxBytes);
-  bool RunCompanion(const std::vector<std::string>& args, const std::string& commandLine,
-                    const std::string& completion, const std::string& companionOutput);
+  bool RunCompanion(const std::vector<std::string>& args, const std::string& commandLine, const std::string& completion,
+                    const std::string& companionOutput);
   bool WaitForResultFile(const std::string& path, int tries);
   bool AppendFile(const std::string& path);
 

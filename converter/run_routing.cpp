@@ -117,10 +117,9 @@ bool Run::ConvertFile(const std::string& path) {
     }
     if (!ConvertInto(&work, path, 0)) return false;
     work.Close();
-    std::string line = tapdf + " 9 X TMP 0 \"" + *opt_.mactmp + "\" \"" + *opt_.outtmp + "\" \"" +
-                       *opt_.tmpfin + "\"";
-    return RunCompanion({tapdf, "9", "X", "TMP", "0", *opt_.mactmp, *opt_.outtmp, *opt_.tmpfin}, line,
-                        *opt_.tmpfin, *opt_.outtmp);
+    std::string line = tapdf + " 9 X TMP 0 \"" + *opt_.mactmp + "\" \"" + *opt_.outtmp + "\" \"" + *opt_.tmpfin + "\"";
+    return RunCompanion({tapdf, "9", "X", "TMP", "0", *opt_.mactmp, *opt_.outtmp, *opt_.tmpfin}, line, *opt_.tmpfin,
+                        *opt_.outtmp);
   }
   FileOutput work;
   if (!work.Create(pdfWorkPath_)) {

@@ -52,8 +52,8 @@ InputSpec SplitInputSpec(std::string spec) {
   // A name without wildcards is a name; so is one that names an existing file exactly, even if it holds '*'
   // or '?' (legal in a name here).
   struct stat st {};
-  in.literal = in.pattern.find_first_of("*?") == std::string::npos ||
-               (::stat(spec.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+  in.literal =
+      in.pattern.find_first_of("*?") == std::string::npos || (::stat(spec.c_str(), &st) == 0 && S_ISREG(st.st_mode));
   return in;
 }
 

@@ -17,18 +17,18 @@ namespace {
 
 // The 61 separators of the scan (U+0092 and the digit 0 are listed twice).
 constexpr char16_t kSeparators[] = {
-    u' ',    u'.',    u',',    u'/',    u'?',    u';',    u':',    u'[',    u']',    u'{',    u'}',
-    u'\\',   u'|',    u'=',    u'_',    u'!',    u'@',    u'#',    u'$',    u'%',    u'^',    u'&',
-    u'*',    u'(',    u')',    u'`',    u'\x92', u'~',    u'\'',   u'\x92', u'"',    u'-',    u'<',
-    u'>',    u'\xBB', u'\xAB', u'\x95', u'\x93', u'\x94', u'+',    u'\x2019', u'\t', u'\x2013', u'\x2014',
-    u'\x2018', u'\x201C', u'\x201D', u'\r', u'\n', u'\f',  u'0',    u'1',    u'2',    u'3',    u'4',
-    u'5',    u'6',    u'7',    u'8',    u'9',    u'0',
+    u' ',      u'.',      u',',      u'/',    u'?',    u';',    u':',  u'[',      u']',  u'{',      u'}',
+    u'\\',     u'|',      u'=',      u'_',    u'!',    u'@',    u'#',  u'$',      u'%',  u'^',      u'&',
+    u'*',      u'(',      u')',      u'`',    u'\x92', u'~',    u'\'', u'\x92',   u'"',  u'-',      u'<',
+    u'>',      u'\xBB',   u'\xAB',   u'\x95', u'\x93', u'\x94', u'+',  u'\x2019', u'\t', u'\x2013', u'\x2014',
+    u'\x2018', u'\x201C', u'\x201D', u'\r',   u'\n',   u'\f',   u'0',  u'1',      u'2',  u'3',      u'4',
+    u'5',      u'6',      u'7',      u'8',    u'9',    u'0',
 };
 static_assert(std::size(kSeparators) == 61);
 
 // The 22 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart).
-constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f', u'\r', u'!', u'"',    u'(',    u')', u',', u'.', u':',
-                                   u';',  u'<',  u'>',  u'?',  u'[', u']',    u'{',    u'|', u'}', u'\x93', u'\x94'};
+constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f', u'\r', u'!', u'"', u'(', u')', u',', u'.',    u':',
+                                   u';',  u'<',  u'>',  u'?',  u'[', u']', u'{', u'|', u'}', u'\x93', u'\x94'};
 static_assert(std::size(kRunBreaks) == 22);
 
 struct CharTable {
@@ -296,9 +296,10 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
       const int32_t e = separator ? j - 1 : j;
       if (e >= i) {
         TScannerWord word{i, e, false, false};
-        const int found = ctx.stopList != nullptr
-                              ? ctx.stopList->Lookup(text.substr(static_cast<size_t>(i - 1), static_cast<size_t>(e - i + 1)))
-                              : kStopAbsent;
+        const int found =
+            ctx.stopList != nullptr
+                ? ctx.stopList->Lookup(text.substr(static_cast<size_t>(i - 1), static_cast<size_t>(e - i + 1)))
+                : kStopAbsent;
         word.StopStart = found == kStopStartOnly || found == kStopBoth;
         word.StopEnd = found == kStopEnd || found == kStopBoth;
         words.push_back(word);
@@ -320,8 +321,8 @@ void ScanDocument(const TScanContext& ctx, TScanResult& result) {
               ++nextId;
             } else {
               bool added = false;
-              const int32_t id = index.FindOrAdd(static_cast<uint32_t>(pos - 1), static_cast<uint32_t>(e - pos + 1),
-                                                 nextId, added);
+              const int32_t id =
+                  index.FindOrAdd(static_cast<uint32_t>(pos - 1), static_cast<uint32_t>(e - pos + 1), nextId, added);
               writer->AddPosition({id, pos});
               if (!added) {
                 ++rows.terms[static_cast<size_t>(id)].frequency;

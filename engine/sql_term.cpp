@@ -10,8 +10,8 @@
 #include <numeric>
 #include <variant>
 
-#include "common/text.h"
 #include "common/result_db.h"
+#include "common/text.h"
 #include "engine/messages.h"
 
 namespace cullaro {
@@ -180,7 +180,8 @@ int TSQLTerm::CreateIndexes() {
   return result;
 }
 
-int TSQLTerm::AddTerm(std::u16string_view term, int32_t id, int32_t position, const std::vector<std::u16string>& forms) {
+int TSQLTerm::AddTerm(std::u16string_view term, int32_t id, int32_t position,
+                      const std::vector<std::u16string>& forms) {
   int rc = db_.ExecStatement(TermInsert(id, term, 1));
   if (rc != kSqliteOk) return rc;
   rc = db_.ExecStatement(PositionInsert(id, position));
@@ -195,8 +196,7 @@ int TSQLTerm::AddTerm(std::u16string_view term, int32_t id, int32_t position, co
 bool TSQLTerm::AddOccurrence(std::u16string_view term, int32_t position) {
   const std::u16string quoted = common::SqlQuote(term);
   sqlite3_stmt* stmt = nullptr;
-  if (db_.Prepare(u"SELECT terms.frequency, terms.id FROM terms WHERE term = '" + quoted + u"';", &stmt) !=
-      kSqliteOk) {
+  if (db_.Prepare(u"SELECT terms.frequency, terms.id FROM terms WHERE term = '" + quoted + u"';", &stmt) != kSqliteOk) {
     if (stmt != nullptr) db_.Finalize(stmt);
     return false;
   }
@@ -210,9 +210,9 @@ bool TSQLTerm::AddOccurrence(std::u16string_view term, int32_t position) {
   db_.Finalize(stmt);
 
   stmt = nullptr;
-  if (db_.Prepare(u"UPDATE terms SET frequency = '" + Dec(int64_t{frequency} + 1) + u"' WHERE term = '" + quoted +
-                      u"';",
-                  &stmt) != kSqliteOk ||
+  if (db_.Prepare(
+          u"UPDATE terms SET frequency = '" + Dec(int64_t{frequency} + 1) + u"' WHERE term = '" + quoted + u"';",
+          &stmt) != kSqliteOk ||
       stmt == nullptr) {
     if (stmt != nullptr) db_.Finalize(stmt);
     return false;
@@ -310,13 +310,14 @@ std::vector<int32_t> TSQLTerm::StoreCandidates(const TCandidateRows& rows) {
 std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, size_t count) {
   std::vector<int32_t> failed;
   for (size_t k : InsertBulk(
-           [&](size_t first, std::u16string& out) {
+           [&](size_t first, std::u16string&out) {
              out += u"INSERT INTO terms (id, term, frequency, iLen) SELECT key + ";
              AppendDec(out, terms[first].id);
-             out += u", substr(value, instr(value, ' ') + 1), CAST(value AS INT) >> 32, "
-                    u"CAST(value AS INT) & 4294967295 FROM ";
+             out +=
+                 u", substr(value, instr(value, ' ') + 1), CAST(value AS INT) >> 32, "
+                 u"CAST(value AS INT) & 4294967295 FROM ";
            },
-           [&](size_t first, size_t k, std::u16string& out) {
+           [&](size_t first, size_t k, std::u16string&out) {
              const TCandidateRows::Term& t = terms[k];
              if (int64_t{t.id} != int64_t{terms[first].id} + static_cast<int64_t>(k - first) || t.frequency < 0 ||
                  t.term.size() > static_cast<size_t>(INT32_MAX))
@@ -325,8 +326,9 @@ std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, siz
              return true;
            },
            u"INSERT INTO terms (id, term, frequency, iLen) VALUES ", count,
-           [&](size_t k, std::u16string& out) {
-             AppendTuple(out, {terms[k].id, terms[k].term, terms[k].frequency, static_cast<int64_t>(terms[k].term.size())});
+           [&](size_t k, std::u16string&out) {
+             AppendTuple(out,
+                         {terms[k].id, terms[k].term, terms[k].frequency, static_cast<int64_t>(terms[k].term.size())});
            }))
     failed.push_back(terms[k].id);
   return failed;
@@ -335,16 +337,18 @@ std::vector<int32_t> TSQLTerm::StoreTerms(const TCandidateRows::Term* terms, siz
 std::vector<int32_t> TSQLTerm::StorePositions(const TCandidateRows::Position* positions, size_t count) {
   std::vector<int32_t> failed;
   for (size_t k : InsertBulk(
-           [](size_t, std::u16string& out) {
+           [](size_t, std::u16string&out) {
              out += u"INSERT INTO positions (id, pos) SELECT value >> 32, value & 4294967295 FROM ";
            },
-           [&](size_t, size_t k, std::u16string& out) {
+           [&](size_t, size_t k, std::u16string&out) {
              if (positions[k].id < 0 || positions[k].pos < 0) return false;
              AppendDec(out, (int64_t{positions[k].id} << 32) | positions[k].pos);
              return true;
            },
            u"INSERT INTO positions (id, pos) VALUES ", count,
-           [&](size_t k, std::u16string& out) { AppendTuple(out, {positions[k].id, positions[k].pos}); }))
+           [&](size_t k, std::u16string&out) {
+             AppendTuple(out, {positions[k].id, positions[k].pos});
+           }))
     failed.push_back(positions[k].id);
   return failed;
 }
@@ -352,16 +356,19 @@ std::vector<int32_t> TSQLTerm::StorePositions(const TCandidateRows::Position* po
 std::vector<int32_t> TSQLTerm::StoreForms(const TCandidateRows::Form* forms, size_t count) {
   std::vector<int32_t> failed;
   for (size_t k : InsertBulk(
-           [](size_t, std::u16string& out) {
-             out += u"INSERT INTO lstforms (id, form) SELECT CAST(value AS INT), substr(value, instr(value, ' ') + 1) "
-                    u"FROM ";
+           [](size_t, std::u16string&out) {
+             out +=
+                 u"INSERT INTO lstforms (id, form) SELECT CAST(value AS INT), substr(value, instr(value, ' ') + 1) "
+                 u"FROM ";
            },
-           [&](size_t, size_t k, std::u16string& out) {
+           [&](size_t, size_t k, std::u16string&out) {
              AppendNumberedText(out, forms[k].id, forms[k].form);
              return true;
            },
            u"INSERT INTO lstforms (id, form) VALUES ", count,
-           [&](size_t k, std::u16string& out) { AppendTuple(out, {forms[k].id, forms[k].form}); }))
+           [&](size_t k, std::u16string&out) {
+             AppendTuple(out, {forms[k].id, forms[k].form});
+           }))
     failed.push_back(forms[k].id);
   return failed;
 }
@@ -370,8 +377,7 @@ bool TSQLTerm::RemoveNestedTerms(int32_t idCount, const std::vector<int32_t>* fi
   std::vector<TNestRow> rows;
   rows.reserve(static_cast<size_t>(std::max(idCount, 0)));
   sqlite3_stmt* stmt = nullptr;
-  if (db_.Prepare(std::u16string(common::resultdb::kSelectTermsForNesting), &stmt) != kSqliteOk ||
-      stmt == nullptr) {
+  if (db_.Prepare(std::u16string(common::resultdb::kSelectTermsForNesting), &stmt) != kSqliteOk || stmt == nullptr) {
     if (stmt != nullptr) db_.Finalize(stmt);
     return false;
   }

@@ -30,7 +30,7 @@ constexpr const char* kFrenchWords =
     "se sept ses si six son sont sous sur surtout tous tout toute toutes trois un une voir votre vos vous";
 
 // French lines written with a blank instead of the TAB after the word.
-constexpr const char* kFrenchBlankWords[] = {"me",   "mes",  "mon",  "neuf", "parce",   "quand", "quant",
+constexpr const char* kFrenchBlankWords[] = {"me",     "mes",  "mon", "neuf", "parce",   "quand", "quant",
                                              "quatre", "sept", "six", "sous", "surtout", "trois"};
 
 std::vector<std::u16string> Words(const char* text) {
@@ -153,7 +153,9 @@ bool TStopList::LoadDefault(int32_t language) {
   return true;
 }
 
-void TStopList::ExportDefault(const std::u16string& path) { common::WriteUtf16LeLines(ToPath(path), DefaultStopListLines()); }
+void TStopList::ExportDefault(const std::u16string& path) {
+  common::WriteUtf16LeLines(ToPath(path), DefaultStopListLines());
+}
 
 bool TStopList::CompareStopWords(const TStopListStorage& a, const TStopListStorage& b) {
   // std::u16string compares by code unit, a prefix first.
@@ -163,8 +165,9 @@ bool TStopList::CompareStopWords(const TStopListStorage& a, const TStopListStora
 void TStopList::Sort() { std::stable_sort(entries_.begin(), entries_.end(), &TStopList::CompareStopWords); }
 
 int TStopList::Lookup(std::u16string_view word) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), word,
-                             [](const TStopListStorage& e, std::u16string_view w) { return std::u16string_view(e.word) < w; });
+  auto it = std::lower_bound(
+      entries_.begin(), entries_.end(), word,
+      [](const TStopListStorage& e, std::u16string_view w) { return std::u16string_view(e.word) < w; });
   if (it == entries_.end() || it->word != word) return kStopAbsent;
   if (it->StopStart && it->StopEnd) return kStopBoth;
   if (it->StopStart) return kStopStartOnly;

@@ -10,7 +10,9 @@ using tandal_test::WriteFile;
 
 namespace {
 
-const char kSeq1[] = "s1\t100\tMontr\xE9" "al Canada\ns2\t115\t\ns3\t120\tParlement\n";
+const char kSeq1[] =
+    "s1\t100\tMontr\xE9"
+    "al Canada\ns2\t115\t\ns3\t120\tParlement\n";
 const char kSeq2[] = "t1\t105\tMontreal canadien\nt2\t60\t\nt3\t55\t\nt4\t118\tparlementaire\n";
 const char kGcTable[] = "    27.88\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n    17.33\t1-1\t s3\t t4\r\n";
 const char kSfiTable[] = "   -74.96\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n   -33.13\t1-1\t s3\t t4\r\n";
@@ -71,7 +73,10 @@ TEST_F(TandalCli, BeamLimitedCesOutput) {
 }
 
 TEST_F(TandalCli, ErrorsAndTheirStatus) {
-  struct Case { std::vector<std::string> args; std::string err; } cases[] = {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
       {{}, "Missing input file(s)\n\n"},
       {{"a.seq"}, "Missing input file(s)\n\n"},
       {{"-s", "GC", "a.seq", "b.seq"},
@@ -126,8 +131,9 @@ TEST_F(TandalCli, VerboseHeaderAndLastVerbosityWins) {
             "  beam width >= 40 + (2 x 20)\n"
             "Opening input sequence files a.seq and b.seq\n"
             "alignment goes to standard output...\n");
-  EXPECT_NE(r.err.find("=== Segment no. 1 === (3, 4)\nAligning:\n0 \n -- final score = 286.79, average window = 6.67\n"),
-            std::string::npos);
+  EXPECT_NE(
+      r.err.find("=== Segment no. 1 === (3, 4)\nAligning:\n0 \n -- final score = 286.79, average window = 6.67\n"),
+      std::string::npos);
   EXPECT_EQ(r.err.substr(r.err.size() - 6), "Done.\n");
   EXPECT_EQ(Run({"-v", "-V", "a.seq", "b.seq"}).err.find(" row    3 n-best") != std::string::npos, true);
   EXPECT_EQ(Run({"-V", "-v", "a.seq", "b.seq"}).err.find(" row    3 n-best"), std::string::npos);

@@ -60,8 +60,7 @@ TEST(CostModel, Table) {
       {"sfi f=0 equals gc", kSfi, 0.0, {{"s", 100, two_shared}}, {{"t", 120, two_shared_fr}}, 1, 1, "88.22"},
       {"sfi 1-1 c=2 w=3/3", kSfi, 0.4, {{"s", 100, two_shared}}, {{"t", 100, two_shared_fr}}, 1, 1, "-74.26"},
       {"sfi 1-1 c=10 w=10/10", kSfi, 0.4, {{"s", 100, ten1}}, {{"t", 100, ten2}}, 1, 1, "-470.03"},
-      {"felipe 1-1 100/120 c=2", kFelipe, 0.4, {{"s", 100, two_shared}}, {{"t", 120, two_shared_fr}}, 1, 1,
-       "-126.34"},
+      {"felipe 1-1 100/120 c=2", kFelipe, 0.4, {{"s", 100, two_shared}}, {{"t", 120, two_shared_fr}}, 1, 1, "-126.34"},
       {"fm 1-1 100/100", kFullModel, 0.4, {{"s", 100, {}}}, {{"t", 100, {}}}, 1, 1, "6.17"},
       {"unknown strategy", 7, 0.4, {{"s", 100, {}}}, {{"t", 120, {}}}, 1, 1, "0.00"},
   };
@@ -141,6 +140,9 @@ TEST(CostModel, TraceLevelThreeWritesTheFullModelTable) {
   model.Cost(TypeOf(1, 0), 0, 0);  // same cell: no second header
   EXPECT_EQ(out.find("\r\n  id[i]-id[j]   b1-b2  P(b|T)"), 0u) << out;
   EXPECT_EQ(out.find("id[i]", 10), std::string::npos);
-  EXPECT_NE(out.find("     s1-t1       1-1    -0.12   -0.69   -0.69  0/0     -0.00   -0.00 100-100   -7.44   -7.56   -1.39   -1.38   -6.17\r\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("     s1-t1       1-1    -0.12   -0.69   -0.69  0/0     -0.00   -0.00 100-100   -7.44   -7.56   "
+                     "-1.39   -1.38   -6.17\r\n"),
+            std::string::npos)
+      << out;
   EXPECT_NE(out.find("     s1-t1       1-0 "), std::string::npos) << out;
 }

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (in.rdbuf()->sgetc() == std::char_traits<char>::eof()) break;
       continue;
     }
-    if (!have_first) { have_first = true; continue; }
+    if (!have_first) {
+      have_first = true;
+      continue;
+    }
     if (first.size() <= 200 && seq.size() <= 200) {
       settings.strategy = k % 4;
       tandal::AlignSegment(first, seq, settings, model, alignment, nullptr);

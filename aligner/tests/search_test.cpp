@@ -14,11 +14,17 @@ namespace {
 
 // The fixture of the program's documentation: three source items against four target items.
 Sequence Seq1() {
-  return MakeSequence({{"s1", 100, {"Montr\xE9" "al", "Canada"}}, {"s2", 115, {}}, {"s3", 120, {"Parlement"}}});
+  return MakeSequence({{"s1",
+                        100,
+                        {"Montr\xE9"
+                         "al",
+                         "Canada"}},
+                       {"s2", 115, {}},
+                       {"s3", 120, {"Parlement"}}});
 }
 Sequence Seq2() {
-  return MakeSequence({{"t1", 105, {"Montreal", "canadien"}}, {"t2", 60, {}}, {"t3", 55, {}},
-                       {"t4", 118, {"parlementaire"}}});
+  return MakeSequence(
+      {{"t1", 105, {"Montreal", "canadien"}}, {"t2", 60, {}}, {"t3", 55, {}}, {"t4", 118, {"parlementaire"}}});
 }
 
 std::string Table(const Settings& settings, const Sequence& s1, const Sequence& s2, double* final_score = nullptr) {
@@ -35,13 +41,18 @@ std::string Table(const Settings& settings, const Sequence& s1, const Sequence& 
 }  // namespace
 
 TEST(AlignSegment, FixtureUnderEachStrategy) {
-  struct Case { int strategy; int nbest, margin; std::string table; const char* final_score; } cases[] = {
-      {kGaleChurch, 40, 20,
-       "    27.88\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n    17.33\t1-1\t s3\t t4\r\n", "286.79"},
+  struct Case {
+    int strategy;
+    int nbest, margin;
+    std::string table;
+    const char* final_score;
+  } cases[] = {
+      {kGaleChurch, 40, 20, "    27.88\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n    17.33\t1-1\t s3\t t4\r\n",
+       "286.79"},
       {kSfi, 40, 20, "   -74.96\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n   -33.13\t1-1\t s3\t t4\r\n",
        "133.48"},
-      {kFelipe, 40, 20,
-       "  -212.91\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n  -103.07\t1-1\t s3\t t4\r\n", "-74.40"},
+      {kFelipe, 40, 20, "  -212.91\t1-1\t s1\t t1\r\n   241.58\t1-2\t s2\t t2 t3\r\n  -103.07\t1-1\t s3\t t4\r\n",
+       "-74.40"},
       {kFullModel, 40, 20, "    10.04\t3-0\t s1 s2 s3\t\r\n    14.50\t0-4\t\t t1 t2 t3 t4\r\n", "24.54"},
       // N = 1: the bands close around single cells and the chain has to take a 2-3 couple.
       {kGaleChurch, 1, 1, "   519.25\t2-3\t s1 s2\t t1 t2 t3\r\n    17.33\t1-1\t s3\t t4\r\n", "536.59"},
@@ -140,7 +151,7 @@ TEST(NBestQueue, HeapPopsTheSameCheapestEntriesAsTheSortedArray) {
 
 TEST(NBestQueue, SortedModeKeepsTheCheapestAndEqualCostsInInsertionOrder) {
   NBestQueue queue(3);
-  for (auto [cost, column] : std::vector<std::pair<double, int>>{{5, 9}, {1, 8}, {5, 7}, {9, 6}, {0, 5}, {1, 4}}) 
+  for (auto [cost, column] : std::vector<std::pair<double, int>>{{5, 9}, {1, 8}, {5, 7}, {9, 6}, {0, 5}, {1, 4}})
     queue.Insert(cost, column);
   std::vector<std::pair<double, int>> popped;
   while (!queue.Empty()) {

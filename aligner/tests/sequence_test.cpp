@@ -24,14 +24,25 @@ std::vector<std::string> Lines(const std::string& bytes) {
 }  // namespace
 
 TEST(CognateKey, Table) {
-  struct Case { std::string token; uint32_t key; } cases[] = {
+  struct Case {
+    std::string token;
+    uint32_t key;
+  } cases[] = {
       {"mont", 0x746E6F6Du},
-      {"Montr\xE9" "al", 0x746E6F6Du},
-      {"Qu\xE9" "bec", 0x62657571u},  // é folds to e
-      {"QU\xC9" "BEC", 0x62657571u},  // É lower-cases to é, then folds
+      {"Montr\xE9"
+       "al",
+       0x746E6F6Du},
+      {"Qu\xE9"
+       "bec",
+       0x62657571u},  // é folds to e
+      {"QU\xC9"
+       "BEC",
+       0x62657571u},  // É lower-cases to é, then folds
       {"abc", 0x00636261u},
       {"\xC0\xC7\xD1\xDD", 0x796E6361u},  // À Ç Ñ Ý
-      {"\xD7\xDF\xFF" "x", 0x78FFDFD7u},  // × ß ÿ stay as they are
+      {"\xD7\xDF\xFF"
+       "x",
+       0x78FFDFD7u},  // × ß ÿ stay as they are
   };
   for (const Case& c : cases) EXPECT_EQ(CognateKey(c.token), c.key) << c.token;
   EXPECT_EQ(CognateKey("Canada"), CognateKey("canadien"));
@@ -47,24 +58,34 @@ TEST(KeySet, InsertAndMergeKeepDuplicatesInOrder) {
 
 TEST(ItemLine, ParsesTheExampleLine) {
   SeqItem item;
-  ASSERT_TRUE(ParseItemLine("s1\t42\tMontr\xE9" "al Qu\xE9" "bec le", 4, item));
+  ASSERT_TRUE(
+      ParseItemLine("s1\t42\tMontr\xE9"
+                    "al Qu\xE9"
+                    "bec le",
+                    4, item));
   EXPECT_EQ(item.id, "s1");
   EXPECT_EQ(item.length, 42);
   EXPECT_EQ(item.keys, (KeySet{0x62657571u, 0x746E6F6Du}));  // "le" is too short
 }
 
 TEST(ItemLine, Table) {
-  struct Case { std::string line; bool ok; std::string id; int length; size_t keys; } cases[] = {
+  struct Case {
+    std::string line;
+    bool ok;
+    std::string id;
+    int length;
+    size_t keys;
+  } cases[] = {
       {"  s1 \t -7 \t", true, "s1", -7, 0},
-      {"s1 +3 aaaa aaaa bbbbb", true, "s1", 3, 3},     // duplicates give the key twice
+      {"s1 +3 aaaa aaaa bbbbb", true, "s1", 3, 3},  // duplicates give the key twice
       {"s1 2147483647", true, "s1", 2147483647, 0},
       {"s1 -2147483648", true, "s1", -2147483648LL, 0},
-      {"s1 2147483648", false, "", 0, 0},              // out of 32 bits
+      {"s1 2147483648", false, "", 0, 0},  // out of 32 bits
       {"s1 99999999999999999999999", false, "", 0, 0},
       {"abc", false, "", 0, 0},
       {"abc def", false, "", 0, 0},
       {"s1 -", false, "", 0, 0},
-      {"s1 12abcd efgh", true, "s1", 12, 2},           // the number ends where its digits end
+      {"s1 12abcd efgh", true, "s1", 12, 2},  // the number ends where its digits end
       {"s\xFF 1 \xFF\xFF\xFF\xFF", true, "s\xFF", 1, 1},
   };
   for (const Case& c : cases) {
@@ -89,7 +110,7 @@ TEST(ItemLine, KeepsLongIdentifiersWhole) {
 
 TEST(LineReader, LineEnds) {
   EXPECT_EQ(Lines("a\r\nb\nc"), (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(Lines("a\rb\r\r\n"), (std::vector<std::string>{"a\rb\r"}));   // a lone CR is a byte
+  EXPECT_EQ(Lines("a\rb\r\r\n"), (std::vector<std::string>{"a\rb\r"}));  // a lone CR is a byte
   // A NUL byte ends a line and the next one starts after it.
   EXPECT_EQ(Lines(std::string("ab\0cd\n\0", 7)), (std::vector<std::string>{"ab", "cd", ""}));
   EXPECT_EQ(Lines(""), (std::vector<std::string>{}));
@@ -99,8 +120,8 @@ TEST(LineReader, LineEnds) {
 TEST(ReadSegment, SegmentsEndAtShortLinesAndBizarreLinesAreReported) {
   std::istringstream in(
       "a 10 Canada\r\nabc\r\n \t \r\nb 20 canadien\r\n\r\n"  // segment 1: a, b
-      "c 30\nx\nd 40\n"                                            // segment 2: c; "x" ends it
-      "e 50");                                                       // segment 3 without final line end
+      "c 30\nx\nd 40\n"                                      // segment 2: c; "x" ends it
+      "e 50");                                               // segment 3 without final line end
   CapturedLog log;
   Settings settings;
   settings.log = log.file();
@@ -122,7 +143,9 @@ TEST(ReadSegment, SegmentsEndAtShortLinesAndBizarreLinesAreReported) {
 }
 
 TEST(ReadSegment, CrLfFileReadsLikeLfFile) {
-  const std::string lf = "s1\t100\tMontr\xE9" "al Canada\ns2\t115\t\n\ns3\t7\tx\n";
+  const std::string lf =
+      "s1\t100\tMontr\xE9"
+      "al Canada\ns2\t115\t\n\ns3\t7\tx\n";
   std::string crlf;
   for (char c : lf) {
     if (c == '\n') crlf += '\r';

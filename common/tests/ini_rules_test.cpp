@@ -40,25 +40,28 @@ TEST(IniRules, LinesAreReadByTheWindowsRules) {
 
 TEST(IniRules, NamesMatchWithoutCaseFirstOneWins) {
   const Text text = Text::Parse(
-      "orphan=1\n[Caf\xC3\xA9]\nStra\xC3\x9F" "e=1\n\xC3\x89t\xC3\xA9=2\n\xC3\xA9T\xC3\x89=3\n[caf\xC3\x89]\nLater=4\n"
+      "orphan=1\n[Caf\xC3\xA9]\nStra\xC3\x9F"
+      "e=1\n\xC3\x89t\xC3\xA9=2\n\xC3\xA9T\xC3\x89=3\n[caf\xC3\x89]\nLater=4\n"
       "[\xFF]\nraw=5\n");
   EXPECT_EQ(text.Get("CAF\xC3\x89", "\xC3\xA9t\xC3\xA9"), "2");  // é and É, first key of the name
-  EXPECT_EQ(text.Get("caf\xC3\xA9", "STRASSE"), std::nullopt);  // one character never becomes two
-  EXPECT_EQ(text.Get("caf\xC3\xA9", "stra\xC3\x9f" "E"), "1");
-  EXPECT_EQ(text.Get("Caf\xC3\xA9", "Later"), std::nullopt);     // the second section of the name is never read
+  EXPECT_EQ(text.Get("caf\xC3\xA9", "STRASSE"), std::nullopt);   // one character never becomes two
+  EXPECT_EQ(text.Get("caf\xC3\xA9",
+                     "stra\xC3\x9f"
+                     "E"),
+            "1");
+  EXPECT_EQ(text.Get("Caf\xC3\xA9", "Later"), std::nullopt);  // the second section of the name is never read
   EXPECT_EQ(text.Get("", "orphan"), std::nullopt);
   // Bytes that are not UTF-8 match only themselves.
   EXPECT_EQ(text.Get("\xFF", "raw"), "5");
   EXPECT_EQ(text.Get("\xFE", "raw"), std::nullopt);
-  EXPECT_EQ(text.SectionNames(),
-            (std::vector<std::string>{"Caf\xC3\xA9", "caf\xC3\x89", "\xFF"}));
+  EXPECT_EQ(text.SectionNames(), (std::vector<std::string>{"Caf\xC3\xA9", "caf\xC3\x89", "\xFF"}));
   EXPECT_EQ(text.Keys("CAF\xC3\x89").size(), 3u);
 }
 
 TEST(IniRules, EditsKeepOtherLinesAndOrder) {
   Text text = Text::Parse("; top\r\n[A]\r\n  x = 1 \r\nnot a key\r\n\r\n; about B\r\n[B]\r\ny=2\r\n[a]\r\nz=9\r\n");
-  text.Set("a", "X", "10");               // over the line, in the first section of the name
-  text.Set(" A ", "w", "3");              // after the last key line of A
+  text.Set("a", "X", "10");                   // over the line, in the first section of the name
+  text.Set(" A ", "w", "3");                  // after the last key line of A
   text.Set("C", "n\r\nm", "two\r\nlines=x");  // line ends become blanks
   EXPECT_TRUE(text.EraseKey("B", "Y"));
   EXPECT_FALSE(text.EraseKey("B", "y"));
@@ -93,8 +96,8 @@ TEST(IniRules, LookupsStayRightAcrossEditsAndRepeatedNames) {
   ASSERT_EQ(text.Lines()[repeated].text, "[a]");
   EXPECT_EQ(text.FindKey(repeated, "LATE"), repeated + 2);  // a later header is still searched when asked for
 
-  text.Set("B", "y", "2");      // inserted: every later line moves down
-  text.Set("A", "new", "v");    // inserted before the moved lines
+  text.Set("B", "y", "2");    // inserted: every later line moves down
+  text.Set("A", "new", "v");  // inserted before the moved lines
   EXPECT_EQ(text.Get("b", "Y"), "2");
   EXPECT_EQ(text.Get("A", "NEW"), "v");
   EXPECT_EQ(text.Get("a", "k"), "1");

@@ -62,8 +62,7 @@ TEST_F(ProcessTest, ExitCodesWithAndWithoutTick) {
   for (const auto& c : cases) {
     std::string prog = Script("code", c.body);
     int ticks = 0;
-    int code = c.tick ? common::RunProgram(prog, {"code"}, [&ticks] { ++ticks; })
-                      : common::RunProgram(prog, {"code"});
+    int code = c.tick ? common::RunProgram(prog, {"code"}, [&ticks] { ++ticks; }) : common::RunProgram(prog, {"code"});
     EXPECT_EQ(code, c.code) << c.body;
     if (c.tick) {
       EXPECT_GE(ticks, 1) << c.body;
@@ -80,9 +79,9 @@ TEST_F(ProcessTest, TickRunsOnTheWaitingThreadWhileTheProgramRuns) {
   int ticks = 0;
   bool otherThread = false;
   EXPECT_EQ(p.Wait([&] {
-              ++ticks;
-              otherThread = otherThread || std::this_thread::get_id() != self;
-            }),
+    ++ticks;
+    otherThread = otherThread || std::this_thread::get_id() != self;
+  }),
             0);
   EXPECT_TRUE(Exists(marker));
   EXPECT_GE(ticks, 4);  // half a second at one tick per 50 ms, with room for a slow machine

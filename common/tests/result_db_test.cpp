@@ -55,10 +55,12 @@ class ResultDbTest : public ::testing::Test {
 // order: rows of several ids interleaved as a scan writes them, ids written as text or real values that a per-id
 // query never matches, and an id whose rows are not in rising position order.
 TEST_F(ResultDbTest, WholeTableReadsGroupedByIdEqualThePerIdQueries) {
-  Exec(u"INSERT INTO positions (id, pos) VALUES ('0', '1'), ('1', '5'), ('0', '9'), ('2', '12'), ('1', '3'), "
-       u"('abc', '77'), (1.5, '78'), ('0', '40'), ('2', '2');");
-  Exec(u"INSERT INTO lstforms (id, form) VALUES ('1', 'panel'), ('0', 'solar'), ('1', 'array'), ('x', 'stray'), "
-       u"('0', 'panel');");
+  Exec(
+      u"INSERT INTO positions (id, pos) VALUES ('0', '1'), ('1', '5'), ('0', '9'), ('2', '12'), ('1', '3'), "
+      u"('abc', '77'), (1.5, '78'), ('0', '40'), ('2', '2');");
+  Exec(
+      u"INSERT INTO lstforms (id, form) VALUES ('1', 'panel'), ('0', 'solar'), ('1', 'array'), ('x', 'stray'), "
+      u"('0', 'panel');");
   Exec(u"INSERT INTO deletedterms (id) VALUES ('2'), ('zz');");
 
   std::map<int, std::vector<int>> positions;
@@ -97,8 +99,9 @@ TEST_F(ResultDbTest, WholeTableReadsGroupedByIdEqualThePerIdQueries) {
 }
 
 TEST_F(ResultDbTest, PerIdQueriesFindTheirCandidate) {
-  Exec(u"INSERT INTO terms (id, term, frequency, iLen) VALUES ('0', 'solar panel', '2', '11'), "
-       u"('1', 'l''array', '3', '7');");
+  Exec(
+      u"INSERT INTO terms (id, term, frequency, iLen) VALUES ('0', 'solar panel', '2', '11'), "
+      u"('1', 'l''array', '3', '7');");
   std::u16string term;
   int frequency = -1;
   db_.Query(rdb::SelectTermOf(1), [&](sqlite3_stmt* s) { return (term = db_.ColumnText(s, 0)).empty(); });

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "common/text.h"
 
@@ -127,7 +127,8 @@ TEST(SQLiteBinding, QuotedValuesAndUtf16TextRoundTrip) {
 TEST(SQLiteBinding, InMemoryDatabaseLeavesAFileOfThatNameAlone) {
   // A file called ":memory:" in the current folder is a user's file; the in-memory database never touches it.
   const std::filesystem::path previous = std::filesystem::current_path();
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("sqlite_memory_" + std::to_string(getpid()));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sqlite_memory_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   std::filesystem::current_path(folder);
   { std::ofstream(":memory:") << "x\n"; }

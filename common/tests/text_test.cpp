@@ -14,7 +14,9 @@ TEST(Text, Utf8Utf16RoundTripAndReplacement) {
   std::u16string s = u"a\u00e9\u4e2d\U0001F600";
   EXPECT_EQ(Utf8ToUtf16(Utf16ToUtf8(s)), s);
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
-  EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
+  EXPECT_EQ(Utf8ToUtf16("a\xFF"
+                        "b"),
+            u"a\uFFFDb");
   EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
 }
 
@@ -23,10 +25,8 @@ TEST(Text, EightBitTextIsUtf8WhenValidElseWindows1252) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {"caf\xC3\xA9", u"caf\u00e9"},
-      {"caf\xE9", u"caf\u00e9"},
-      {"\x80\x9F\xA0", u"\u20AC\u0178\u00A0"},
-      {"\x81\x8D", u"\u0081\u008D"},
+      {"caf\xC3\xA9", u"caf\u00e9"},           {"caf\xE9", u"caf\u00e9"},
+      {"\x80\x9F\xA0", u"\u20AC\u0178\u00A0"}, {"\x81\x8D", u"\u0081\u008D"},
       {"\xED\xA0\x80", u"\u00ED\u00A0\u20AC"},  // an encoded surrogate is not valid UTF-8
   };
   for (const auto& c : cases) EXPECT_EQ(Decode8Bit(c.bytes), c.text) << c.bytes;
@@ -41,8 +41,8 @@ TEST(Text, TrimRemovesCodeUnitsUpToBlank) {
 }
 
 TEST(Text, SimpleCaseMappingKeepsLengths) {
-  EXPECT_EQ(ToLowerSimple(u"\u0130STANBUL"), u"istanbul");  // full mapping would add a combining dot
-  EXPECT_EQ(ToLowerSimple(u"\U00010400X"), u"\U00010428x");   // Deseret pair maps to a pair
+  EXPECT_EQ(ToLowerSimple(u"\u0130STANBUL"), u"istanbul");   // full mapping would add a combining dot
+  EXPECT_EQ(ToLowerSimple(u"\U00010400X"), u"\U00010428x");  // Deseret pair maps to a pair
   EXPECT_EQ(ToLowerSimple(std::u16string(1, u'\xDC00')), std::u16string(1, u'\xDC00'));
   EXPECT_EQ(ToUpperSimple(u"stra\u00dfe"), u"STRA\u00dfE");  // no expansion to SS
   EXPECT_EQ(CompareNoCase(u"\u00c9t\u00e9", u"\u00e9T\u00c9"), 0);
@@ -54,9 +54,14 @@ TEST(TextFile, DecodesByteOrderMarks) {
     std::string bytes;
     std::u16string text;
   } cases[] = {
-      {std::string("\xFF\xFE" "a\0\xE9\0", 6), u"a\u00e9"},
+      {std::string("\xFF\xFE"
+                   "a\0\xE9\0",
+                   6),
+       u"a\u00e9"},
       {std::string("\xFE\xFF\0a\0\xE9", 6), u"a\u00e9"},
-      {"\xEF\xBB\xBF" "a\xC3\xA9", u"a\u00e9"},
+      {"\xEF\xBB\xBF"
+       "a\xC3\xA9",
+       u"a\u00e9"},
       {"a\xE9", u"a\u00e9"},
       {"", u""},
   };
@@ -84,10 +89,13 @@ TEST(TextFile, RecognisesUtf16WithoutMark) {
       {le(latin), latin},
       {be(latin), latin},
       {le(greek), greek},
-      {"\xFF\xFE" + le(latin), latin},           // the mark still decides
-      {std::string("\xEF\xBB\xBF" "a\0b\0", 7), std::u16string(u"a\0b\0", 4)},  // UTF-8 with a mark stays UTF-8
+      {"\xFF\xFE" + le(latin), latin},  // the mark still decides
+      {std::string("\xEF\xBB\xBF"
+                   "a\0b\0",
+                   7),
+       std::u16string(u"a\0b\0", 4)},  // UTF-8 with a mark stays UTF-8
       {"plain text", u"plain text"},
-      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},       // too short to judge
+      {std::string("a\0b", 3), std::u16string(u"a\0b", 3)},  // too short to judge
       {"caf\xE9 au lait", u"caf\u00E9 au lait"},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeTextBytesOrUnmarkedUtf16(c.bytes), c.text) << c.bytes;
@@ -111,7 +119,11 @@ TEST(TextFile, WritesUtf16LeWithMarkAndCrLfAfterEveryLine) {
   WriteUtf16LeLines(file, lines);
   std::string bytes;
   ASSERT_TRUE(ReadFileBytes(file, bytes));
-  EXPECT_EQ(bytes, std::string("\xFF\xFE" "a\0b\0\r\0\n\0" "\r\0\n\0" "\xE9\0\x3D\xD8\x00\xDE\r\0\n\0", 24));
+  EXPECT_EQ(bytes, std::string("\xFF\xFE"
+                               "a\0b\0\r\0\n\0"
+                               "\r\0\n\0"
+                               "\xE9\0\x3D\xD8\x00\xDE\r\0\n\0",
+                               24));
   std::vector<std::u16string> back;
   ASSERT_TRUE(ReadTextLines(file, back));
   EXPECT_EQ(back, lines);
@@ -283,8 +295,8 @@ TEST_F(FileWriterTargets, ALinkAtANameTheProgramChoseIsRefused) {
         ADD_FAILURE() << "written through a link";
       } catch (const TLinkInTheWay& e) {
         EXPECT_EQ(e.Path(), dir / "a" / name);
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + (dir / "a" / name).string() +
-                                             ": a symbolic link stands there");
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot create file " + (dir / "a" / name).string() + ": a symbolic link stands there");
       }
       ExpectLinksIntact();
       EXPECT_EQ(Get(dir / "b" / "file.txt"), "old");

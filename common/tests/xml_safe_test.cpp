@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Empty", "", Status::kMalformed, ""},
         ParseCase{"NoRoot", "<?xml version=\"1.0\"?><!-- nothing -->", Status::kMalformed, ""},
         // An external entity is never read; an internal one stays a reference (its text is not in the tree).
-        ParseCase{"ExternalEntityNotLoaded",
-                  "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>a&x;b</r>", Status::kOk, "ab"},
+        ParseCase{"ExternalEntityNotLoaded", "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><r>a&x;b</r>",
+                  Status::kOk, "ab"},
         ParseCase{"NoNetworkDtd", "<!DOCTYPE r SYSTEM \"http://192.0.2.1/r.dtd\"><r>t</r>", Status::kOk, "t"},
         // Entity amplification in an attribute value is stopped by libxml2's own check.
         ParseCase{"EntityAmplificationRefused",

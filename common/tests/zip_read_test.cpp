@@ -26,8 +26,7 @@ std::string MakeZip(const Entries& entries, const char* password = nullptr) {
     zip_source_t* s = zip_source_buffer(z, data.data(), data.size(), 0);
     zip_int64_t i = zip_file_add(z, name.c_str(), s, 0);
     ok = i >= 0;
-    if (ok && password)
-      ok = zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, password) == 0;
+    if (ok && password) ok = zip_file_set_encryption(z, static_cast<zip_uint64_t>(i), ZIP_EM_AES_256, password) == 0;
   }
   if (ok) {
     ok = zip_close(z) == 0;

@@ -15,8 +15,8 @@ TEST(ClassLib, ColptrGrowsBy16DoublingTo1024ThenBy1024) {
     cap = list.Capacity();
   }
   const std::vector<std::pair<std::size_t, std::size_t>> expected = {
-      {1, 16}, {17, 32}, {33, 64}, {65, 128}, {129, 256}, {257, 512}, {513, 1024}, {1025, 2048}, {2049, 3072},
-      {3073, 4096}};
+      {1, 16},    {17, 32},    {33, 64},     {65, 128},    {129, 256},
+      {257, 512}, {513, 1024}, {1025, 2048}, {2049, 3072}, {3073, 4096}};
   EXPECT_EQ(grows, expected);
   EXPECT_EQ(list.Count(), 3100u);
   EXPECT_STREQ(list.ClassName(), "cColptr");

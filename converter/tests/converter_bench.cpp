@@ -31,8 +31,9 @@ class NullReporter : public Reporter {
 // and bold runs, replayed until 100 MB of UTF-8 have been written.
 void BM_RoutingUtf8(benchmark::State& state) {
   std::vector<std::u16string> texts;
-  std::u16string base = u"The d\u00E9veloppement of the r\u00E9seau continued through the year, na\u00EFve but "
-                        u"steady; the \u201Cfigures\u201D show \u00FCber growth \u2013 ";
+  std::u16string base =
+      u"The d\u00E9veloppement of the r\u00E9seau continued through the year, na\u00EFve but "
+      u"steady; the \u201Cfigures\u201D show \u00FCber growth \u2013 ";
   for (int i = 0; i < 8; ++i) {
     std::u16string t;
     while (t.size() < 660) t += base;
@@ -97,8 +98,9 @@ void BM_PlainoruLatency1KB(benchmark::State& state) {
   std::string text;
   while (text.size() < 1024) text += "A line of plain text for the latency test.\r\n";
   std::ofstream(dir / "in.txt", std::ios::binary) << text.substr(0, 1024);
-  std::ofstream(dir / "run.cmd") << "entree=" << (dir / "in.txt").string() << "\r\nsortie="
-                                 << (dir / "out.txt").string() << "\r\nerr=" << (dir / "r.err").string() << "\r\n";
+  std::ofstream(dir / "run.cmd") << "entree=" << (dir / "in.txt").string()
+                                 << "\r\nsortie=" << (dir / "out.txt").string()
+                                 << "\r\nerr=" << (dir / "r.err").string() << "\r\n";
   std::string program = common::ProgramFolder() + "plainoru";
   for (auto _ : state) {
     double s = RunSeconds(program, {"plainoru", (dir / "run.cmd").string()});
@@ -113,22 +115,25 @@ BENCHMARK(BM_PlainoruLatency1KB)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_PlainTextVsIconv(benchmark::State& state) {
   fs::path dir = BenchDir();
   {
-    std::string line = "Caf\xE9 cr\xE8me, na\xEFve fa\xE7" "ade \x96 \x93quoted\x94 text of the test file \x80 "
-                       "42.\r\n";
+    std::string line =
+        "Caf\xE9 cr\xE8me, na\xEFve fa\xE7"
+        "ade \x96 \x93quoted\x94 text of the test file \x80 "
+        "42.\r\n";
     std::ofstream out(dir / "in.txt", std::ios::binary);
     std::string block;
     while (block.size() < (1u << 20)) block += line;
     for (int i = 0; i < 100; ++i) out << block;
   }
-  std::ofstream(dir / "run.cmd") << "entree=" << (dir / "in.txt").string() << "\r\nsortie="
-                                 << (dir / "out.txt").string() << "\r\nerr=" << (dir / "r.err").string() << "\r\n";
+  std::ofstream(dir / "run.cmd") << "entree=" << (dir / "in.txt").string()
+                                 << "\r\nsortie=" << (dir / "out.txt").string()
+                                 << "\r\nerr=" << (dir / "r.err").string() << "\r\n";
   std::string program = common::ProgramFolder() + "plainoru";
   std::string iconv = common::FindProgram("iconv");
   double p = 0, i = 0;
   for (auto _ : state) {
     p = RunSeconds(program, {"plainoru", (dir / "run.cmd").string()});
-    i = RunSeconds(iconv, {"iconv", "-f", "CP1252", "-t", "UTF-8", "-o", (dir / "iconv.txt").string(),
-                           (dir / "in.txt").string()});
+    i = RunSeconds(
+        iconv, {"iconv", "-f", "CP1252", "-t", "UTF-8", "-o", (dir / "iconv.txt").string(), (dir / "in.txt").string()});
     if (p < 0 || i < 0) state.SkipWithError("a program failed");
     state.SetIterationTime(p);
   }

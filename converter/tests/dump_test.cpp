@@ -14,7 +14,9 @@ TEST(Dump, LinesForTextTagsAndUnknownTypes) {
   rec.data1 = 4;
   rec.dataSize = 8;
   rec.data = units.data();
-  EXPECT_EQ(DumpLine(12, rec), "12-Type=SCCCA_TEXT,sz=8,dw1=4,Sub=20001,atr=Document,Bold,nb=4,don=Ab\xAF" "E9!2019\r\n");
+  EXPECT_EQ(DumpLine(12, rec),
+            "12-Type=SCCCA_TEXT,sz=8,dw1=4,Sub=20001,atr=Document,Bold,nb=4,don=Ab\xAF"
+            "E9!2019\r\n");
 
   filterkit::ChunkRecord tag;
   tag.type = 2;
@@ -40,8 +42,9 @@ TEST(Dump, NamesOfPropertiesAndAttributes) {
   EXPECT_EQ(PropertyName(71), "COUNTCHARSWITHSPACES");
   EXPECT_EQ(PropertyName(77), "PROPERTY77");
   EXPECT_EQ(PropertyName(0), "PROPERTY0");
-  EXPECT_EQ(TextAttrNames(0x3FF0002), "Special,Revdel,Bold,Italic,Underline,DUnderline,Outline,Hidden,StrikeOut,"
-                                      "SmallCaps,AllCaps");
+  EXPECT_EQ(TextAttrNames(0x3FF0002),
+            "Special,Revdel,Bold,Italic,Underline,DUnderline,Outline,Hidden,StrikeOut,"
+            "SmallCaps,AllCaps");
   EXPECT_EQ(TextAttrNames(0x400000), "undef,Hidden");
   EXPECT_STREQ(ChunkTypeName(7), "SCCCA_STYLECHANGE");
 }

@@ -42,7 +42,14 @@ TEST(Encoder, TableOfUnitsInTheThreeEncodings) {
       {u"\u0259\u0301\u0085", "\xC9\x99\xCC\x81\xC2\x85", std::string("\x59\x02\x01\x03\x85\x00", 6), "e\xB4\x85"},
       {u"\u4E00", "\xE4\xB8\x80", std::string("\x00\x4E", 2), " "},
       {u"\U0001F600", "\xF0\x9F\x98\x80", std::string("\x3D\xD8\x00\xDE", 4), "  "},
-      {u"\xD83D" u"a", "\xEF\xBF\xBD" "a", std::string("\x3D\xD8" "a\0", 4), " a"},
+      {u"\xD83D"
+       u"a",
+       "\xEF\xBF\xBD"
+       "a",
+       std::string("\x3D\xD8"
+                   "a\0",
+                   4),
+       " a"},
       {u"\xDE00", "\xEF\xBF\xBD", std::string("\x00\xDE", 2), " "},
   };
   for (const auto& c : cases) {

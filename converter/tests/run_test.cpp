@@ -157,8 +157,7 @@ TEST(Plainoru, SummaryLinesInBothLanguages) {
   dir.Write("fail.cmd", "entree=pic.png\r\nentree=a.txt\r\nsortie=o.txt\r\n");
   RunProgram(dir.Path(), {"fail.cmd"});
   EXPECT_EQ(ReadFile(dir.Path("plainort.err")), "err=Unsupported format: image (no text)\r\n\r\n");
-  EXPECT_EQ(ReadFile(dir.Path("o.txt")),
-            "***Err:Unsupported format: image (no text)\r\nErr:-i=pic.png\r\nalpha\r\n");
+  EXPECT_EQ(ReadFile(dir.Path("o.txt")), "***Err:Unsupported format: image (no text)\r\nErr:-i=pic.png\r\nalpha\r\n");
 }
 
 TEST(Plainoru, ByteOrderMarksAndEncodings) {
@@ -204,8 +203,8 @@ TEST(Plainoru, CommandLineFormsOnLinux) {
   RunProgram(dir.Path(), {"/entree=" + dir.Path("two"), "words.txt", "/sortie=" + out});
   EXPECT_EQ(ReadFile(out), "beta\r\n");
   // An absolute command-file path is read as a command file.
-  std::string cmd = dir.Write("sub/plainort.cmd", "entree=" + a + "\r\nsortie=" + out + "\r\nerr=" +
-                                                       dir.Path("r.err") + "\r\n");
+  std::string cmd =
+      dir.Write("sub/plainort.cmd", "entree=" + a + "\r\nsortie=" + out + "\r\nerr=" + dir.Path("r.err") + "\r\n");
   r = RunProgram("/", {cmd});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(ReadFile(dir.Path("r.err")), "ok\r\n1 fichier(s), 7 octet(s)\r\n");
@@ -246,8 +245,8 @@ TEST(Plainoru, AFileThatAnInputNamesIsNeverWritten) {
   dir.Write("b.txt", "other\r\n");
   struct Case {
     std::string commands;
-    std::string refused;        // the path in the message
-    std::string resultFile;     // where the message is written ("" : standard output only)
+    std::string refused;     // the path in the message
+    std::string resultFile;  // where the message is written ("" : standard output only)
   } cases[] = {
       {"entree=p.txt\r\nsortie=p.txt\r\n", "p.txt", "plainort.err"},
       {"entree=./sub/../p.txt\r\nsortie=" + dir.Path("p.txt") + "\r\n", dir.Path("p.txt"), "plainort.err"},
@@ -357,9 +356,9 @@ TEST(Plainoru, NamedFilesAreSearchedLikePatterns) {
   } cases[] = {
       // A named file with "/s" is looked for in every sub-folder, linked ones included, "~" ones too.
       {"d/a.txt /s", "top\r\nlinked\r\nsub\r\ntilde folder\r\n"},
-      {"d/a.txt", "top\r\n"},                // a name is one spelling: A.TXT is another file
-      {"d/*.txt", "upper\r\ntop\r\n"},       // a pattern ignores letter case
-      {"d/~lock.txt", ""},                     // "~" files are never converted, not even named exactly
+      {"d/a.txt", "top\r\n"},           // a name is one spelling: A.TXT is another file
+      {"d/*.txt", "upper\r\ntop\r\n"},  // a pattern ignores letter case
+      {"d/~lock.txt", ""},              // "~" files are never converted, not even named exactly
       {"d/~lock.txt /s", ""},
       {"d/~tmpdir/a.txt", "tilde folder\r\n"},  // the rule is about file names, not folders
       {"d/lnk/*.txt", "linked\r\n"},
@@ -453,8 +452,8 @@ class PlainoruPdf : public ::testing::Test {
   void TearDown() override { convtest::WaitForWorkers(); }
   // A fake companion: records its arguments, then runs the given shell lines.
   void Companion(const std::string& body) {
-    std::string p = dir_->Write("bin/vornUC3", "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + dir_->Path("args.txt") +
-                                                  "\"\n" + body + "\n");
+    std::string p = dir_->Write("bin/vornUC3",
+                                "#!/bin/sh\nprintf '%s|' \"$@\" > \"" + dir_->Path("args.txt") + "\"\n" + body + "\n");
     fs::permissions(p, fs::perms::owner_all);
   }
   int Run(const std::string& commands) {
@@ -474,9 +473,8 @@ TEST_F(PlainoruPdf, RouteBWritesTheCommandFileAndAppendsTheCompanionsOutput) {
                                                             "SORTIE=" + dir_->Path("mv") + "/int/pdfout99.tmp\r\n");
   EXPECT_EQ(ReadFile(dir_->Path("mv/int/plainorc.tmp")), "page one\r\n\f\r\npage two\r\n");
   EXPECT_EQ(ReadFile(dir_->Path("o.txt")), "reworked\r\n");
-  EXPECT_EQ(ReadFile(dir_->Path("plainort.err")), "ok\r\n1 fichier(s), " +
-                                                      std::to_string(fs::file_size(dir_->Path("doc.PDF"))) +
-                                                      " octet(s)\r\n");
+  EXPECT_EQ(ReadFile(dir_->Path("plainort.err")),
+            "ok\r\n1 fichier(s), " + std::to_string(fs::file_size(dir_->Path("doc.PDF"))) + " octet(s)\r\n");
 }
 
 TEST_F(PlainoruPdf, RouteAAndTheDirectRoutes) {
@@ -501,7 +499,8 @@ TEST_F(PlainoruPdf, RouteAAndTheDirectRoutes) {
 
 TEST_F(PlainoruPdf, ACompanionThatHandsItsWorkOnAndEndsAtOnceIsWaitedFor) {
   // The companion starts a background job that completes three seconds later, and ends at once.
-  Companion("echo $$ > \"" + dir_->Path("pid") + "\"\n"
+  Companion("echo $$ > \"" + dir_->Path("pid") +
+            "\"\n"
             "( sleep 3; printf 'reworked\\r\\n' > \"$3/int/pdfout99.tmp\";\n"
             "  printf '0\\r\\n' > \"$3/int/vorn999.txt\" ) &\n"
             "exit 0");
@@ -552,10 +551,11 @@ TEST_F(PlainoruPdf, MissingCompanionAbandonsTheRestOfTheLevel) {
 
 TEST_F(PlainoruPdf, TheRealCompanionRebuildsParagraphs) {
   env_.programFolders = {BinDir()};
-  dir_->Write("real.pdf", convtest::Script({"T 0 Report\\r", "T 0 The text of the first page is long enough to be a li-\\r",
-                                             "T 0 ne of text and it goes on here.\\r", "R 0 \\r\\f\\r",
-                                             "T 0 Report\\r", "T 0 Second page text, also long enough to be a line.\\r",
-                                             "R 0 \\r\\f\\r", "T 0 Report\\r", "T 0 Last.\\r"}));
+  dir_->Write("real.pdf",
+              convtest::Script({"T 0 Report\\r", "T 0 The text of the first page is long enough to be a li-\\r",
+                                "T 0 ne of text and it goes on here.\\r", "R 0 \\r\\f\\r", "T 0 Report\\r",
+                                "T 0 Second page text, also long enough to be a line.\\r", "R 0 \\r\\f\\r",
+                                "T 0 Report\\r", "T 0 Last.\\r"}));
   Run("entree=real.pdf\r\nsortie=o.txt\r\nmonvorn=" + dir_->Path("mv") + "\r\n");
   EXPECT_EQ(ReadFile(dir_->Path("o.txt")),
             "The text of the first page is long enough to be a line of text and it goes on here.\r\n"
@@ -623,7 +623,8 @@ namespace converter {
 namespace {
 
 TEST(PlainoruCommands, ParseCommandTextMatchesKeysWithoutRunning) {
-  auto s = ParseCommandText("ENTREE=a.doc\r\nSortie= o.txt\r\n\r\n  \r\nlang=e\r\nin=b.doc\r\nsortie=x\r\ncmd=n.cmd\r\n");
+  auto s =
+      ParseCommandText("ENTREE=a.doc\r\nSortie= o.txt\r\n\r\n  \r\nlang=e\r\nin=b.doc\r\nsortie=x\r\ncmd=n.cmd\r\n");
   EXPECT_EQ(s.inputs, (std::vector<std::string>{"a.doc", "b.doc"}));
   EXPECT_EQ(s.output, " o.txt");  // the value keeps the blanks after "="
   EXPECT_TRUE(s.english);

@@ -33,7 +33,9 @@ std::string TempDir::Write(const std::string& name, const std::string& bytes) co
   return p.string();
 }
 
-std::string TempDir::Path(const std::string& name) const { return name.empty() ? path_.string() : (path_ / name).string(); }
+std::string TempDir::Path(const std::string& name) const {
+  return name.empty() ? path_.string() : (path_ / name).string();
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

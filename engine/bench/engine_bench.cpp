@@ -57,8 +57,9 @@ std::vector<cullaro::TNestRow> SyntheticCandidates(size_t count) {
         const int s = w - len + 1;
         const int r = static_cast<int>(rng() % 100);
         const int32_t frequency = r < 88 ? 1 : r < 96 ? 2 : 3 + static_cast<int32_t>(rng() % 20);
-        rows.push_back({static_cast<int32_t>(rows.size()), ends[static_cast<size_t>(w)] - starts[static_cast<size_t>(s)] + 1,
-                        frequency, starts[static_cast<size_t>(s)]});
+        rows.push_back({static_cast<int32_t>(rows.size()),
+                        ends[static_cast<size_t>(w)] - starts[static_cast<size_t>(s)] + 1, frequency,
+                        starts[static_cast<size_t>(s)]});
       }
   }
   std::stable_sort(rows.begin(), rows.end(), [](const cullaro::TNestRow& a, const cullaro::TNestRow& b) {
@@ -124,17 +125,19 @@ BENCHMARK(BM_RemoveNestedTerms)->Arg(200000)->Unit(benchmark::kMillisecond)->Ite
 std::u16string SyntheticEnglish(size_t wordCount) {
   std::mt19937 rng(1);
   const std::vector<std::string> function = {
-      "the", "of", "and", "to", "a", "in", "is", "that", "for", "it", "as", "with", "was", "on", "be", "by", "this",
-      "are", "or", "from", "at", "which", "an", "have", "not", "can", "has", "its", "their", "these", "may", "all",
-      "into", "when", "each", "other", "more", "between", "such", "than", "two", "also", "should", "will", "one"};
+      "the",  "of",      "and",  "to",   "a",     "in",    "is",     "that", "for",  "it",    "as",   "with",
+      "was",  "on",      "be",   "by",   "this",  "are",   "or",     "from", "at",   "which", "an",   "have",
+      "not",  "can",     "has",  "its",  "their", "these", "may",    "all",  "into", "when",  "each", "other",
+      "more", "between", "such", "than", "two",   "also",  "should", "will", "one"};
   // Function words by a Zipf law of their own, about 45 % of the tokens.
   std::vector<double> fw;
   for (size_t k = 0; k < function.size(); ++k) fw.push_back(1.0 / static_cast<double>(k + 1));
   std::discrete_distribution<size_t> pickFunction(fw.begin(), fw.end());
   // 30,000 content words made of syllables; Zipf with exponent 1.
-  const char* syllables[] = {"pro", "cess", "ver", "tion", "al", "sys", "tem", "con", "trol", "da", "ta", "mod",
-                             "ule", "pan", "el", "net", "work", "ray", "so", "lar", "en", "er", "gy", "stor",
-                             "age", "val", "ue", "struc", "ture", "in", "ter", "face", "ma", "chine", "sig", "nal"};
+  const char* syllables[] = {"pro",   "cess", "ver", "tion", "al",   "sys",  "tem",   "con",  "trol",
+                             "da",    "ta",   "mod", "ule",  "pan",  "el",   "net",   "work", "ray",
+                             "so",    "lar",  "en",  "er",   "gy",   "stor", "age",   "val",  "ue",
+                             "struc", "ture", "in",  "ter",  "face", "ma",   "chine", "sig",  "nal"};
   std::vector<std::string> content;
   std::vector<double> cw;
   std::uniform_int_distribution<int> syl(0, static_cast<int>(std::size(syllables)) - 1);
@@ -186,8 +189,8 @@ void BM_ScanDocument(benchmark::State& state) {
     result.database.reset();
     state.ResumeTiming();
   }
-  state.counters["words/s"] = benchmark::Counter(static_cast<double>(wordCount) * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
+  state.counters["words/s"] = benchmark::Counter(
+      static_cast<double>(wordCount) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_MiB"] = PeakMemoryMiB();
   state.counters["words"] = static_cast<double>(result.words.size());
 }

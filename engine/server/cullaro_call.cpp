@@ -82,17 +82,25 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--progid" && i + 1 < argc) progId = argv[++i];
-    else if (a == "--host" && i + 1 < argc) host = argv[++i];
-    else if (a == "--events") events = true;
-    else if (a == "--typelib") typelib = true;
-    else if (a == "-v") verbose = true;
-    else if (a == "--help" || a == "-h") return Usage();
+    if (a == "--progid" && i + 1 < argc)
+      progId = argv[++i];
+    else if (a == "--host" && i + 1 < argc)
+      host = argv[++i];
+    else if (a == "--events")
+      events = true;
+    else if (a == "--typelib")
+      typelib = true;
+    else if (a == "-v")
+      verbose = true;
+    else if (a == "--help" || a == "-h")
+      return Usage();
     else if (a == "--") {
       ++i;
       break;
-    } else if (a.rfind("--", 0) == 0) return Usage(("unknown option " + a).c_str());
-    else break;
+    } else if (a.rfind("--", 0) == 0)
+      return Usage(("unknown option " + a).c_str());
+    else
+      break;
   }
   if (i >= argc && !typelib) return Usage("no call given");
 
@@ -167,8 +175,10 @@ int main(int argc, char** argv) {
         Variant result = comlite::InvokeByName(object.Get(), common::Utf8ToUtf16(name), kind, std::move(args));
         if (func->result != comlite::VarType::Empty) {
           std::string value = comlite::ToUtf8(comlite::VariantText(result));
-          if (verbose) std::printf("%s: %s\n", std::string(func->name).c_str(), value.c_str());
-          else std::printf("%s\n", value.c_str());
+          if (verbose)
+            std::printf("%s: %s\n", std::string(func->name).c_str(), value.c_str());
+          else
+            std::printf("%s\n", value.c_str());
           std::fflush(stdout);
         }
       } catch (const comlite::ComError& e) {

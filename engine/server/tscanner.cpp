@@ -21,7 +21,6 @@ using comlite::Variant;
 
 namespace {
 
-
 std::mutex g_hostMutex;
 std::string g_hostFolder;  // UTF-8; empty: the program folder
 
@@ -139,25 +138,46 @@ HResult TScanner::Invoke(comlite::DispId dispid, comlite::InvokeKind kind, std::
       case 3: hr = get_ScanMaxSize(&iv); break;
       case 4: return put_ScanMaxSize(I(0));
       case 5: hr = get_WordCount(&iv); break;
-      case 6: hr = get_Words(I(0), &sv); isInt = false; break;
+      case 6:
+        hr = get_Words(I(0), &sv);
+        isInt = false;
+        break;
       case 7: hr = get_SegmentCount(&iv); break;
-      case 8: hr = get_Segments(I(0), &sv); isInt = false; break;
+      case 8:
+        hr = get_Segments(I(0), &sv);
+        isInt = false;
+        break;
       case 9: hr = get_SentenceCount(&iv); break;
-      case 10: hr = get_Sentences(I(0), std::get<bool>(a[1]), &sv); isInt = false; break;
+      case 10:
+        hr = get_Sentences(I(0), std::get<bool>(a[1]), &sv);
+        isInt = false;
+        break;
       case 11: hr = get_ASWCount(&iv); break;
-      case 12: hr = get_ASW(I(0), &sv); isInt = false; break;
+      case 12:
+        hr = get_ASW(I(0), &sv);
+        isInt = false;
+        break;
       case 13: hr = get_ASWFrequency(I(0), &iv); break;
       case 14: hr = get_AMWCount(&iv); break;
-      case 15: hr = get_AMW(I(0), &sv); isInt = false; break;
+      case 15:
+        hr = get_AMW(I(0), &sv);
+        isInt = false;
+        break;
       case 16: hr = get_AMWFrequency(I(0), &iv); break;
       case 17: hr = get_PNGCount(&iv); break;
-      case 18: hr = get_PNG(I(0), &sv); isInt = false; break;
+      case 18:
+        hr = get_PNG(I(0), &sv);
+        isInt = false;
+        break;
       case 19: hr = get_PNGFrequency(I(0), &iv); break;
       case 20: return LoadStopList(I(0));
       case 21: return ScanText(S(0));
       case 22: hr = get_ScanFlags(&iv); break;
       case 23: return put_ScanFlags(I(0));
-      case 24: hr = get_StopListPath(&sv); isInt = false; break;
+      case 24:
+        hr = get_StopListPath(&sv);
+        isInt = false;
+        break;
       case 25: return put_StopListPath(S(0));
       case 26: return ExportDefaultStopList(S(0));
       case 27: hr = get_ASWSlop(I(0), &iv); break;
@@ -165,15 +185,26 @@ HResult TScanner::Invoke(comlite::DispId dispid, comlite::InvokeKind kind, std::
       case 29: hr = get_PNGPosition(I(0), I(1), &iv); break;
       case 30: hr = get_SentencePosition(I(0), &iv); break;
       case 31: hr = DetectLanguage(S(0), &iv); break;
-      case 32: hr = FormatContext(S(0), S(1), &sv); isInt = false; break;
-      case 33: hr = get_PNGForms(I(0), &sv); isInt = false; break;
+      case 32:
+        hr = FormatContext(S(0), S(1), &sv);
+        isInt = false;
+        break;
+      case 33:
+        hr = get_PNGForms(I(0), &sv);
+        isInt = false;
+        break;
       case 34: hr = get_PNGFormsCount(I(0), &iv); break;
       case 35: return Clear();
-      case 36: hr = get_GetDBName(&sv); isInt = false; break;
+      case 36:
+        hr = get_GetDBName(&sv);
+        isInt = false;
+        break;
       default: return comlite::kMemberNotFound;
     }
-    if (isInt) *r = iv;
-    else *r = std::move(sv);
+    if (isInt)
+      *r = iv;
+    else
+      *r = std::move(sv);
     return hr;
   };
   return comlite::DispatchInvoke(IScannerDesc(), dispid, kind, args, result, excep, argErr, call);
@@ -208,8 +239,10 @@ HResult TScanner::get_ScanFlags(std::int32_t* value) noexcept {
 HResult TScanner::put_ScanFlags(std::int32_t value) noexcept {
   // The flags are stored and reported; the scan does not read them.
   return Member(Busy::Refused, [&] {
-    if ((value & BUILD_ALL_LISTS) != 0) scanFlags_ = value;
-    else if (value == 0) scanFlags_ = BUILD_ALL_LISTS;
+    if ((value & BUILD_ALL_LISTS) != 0)
+      scanFlags_ = value;
+    else if (value == 0)
+      scanFlags_ = BUILD_ALL_LISTS;
   });
 }
 

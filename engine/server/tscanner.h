@@ -128,8 +128,8 @@ class TScanner final : public comlite::ObjectRoot,
   static constexpr std::u16string_view kErrorSource = u"Cullaro.Scanner";
 
   void FreeLists();
-  void RunScan();    // ScanDocument over text_
-  void BuildASW();   // the single-word list from the word list
+  void RunScan();   // ScanDocument over text_
+  void BuildASW();  // the single-word list from the word list
   std::u16string WordText(std::size_t k) const;
   TSQLTerm& Database();  // fails with "No result database." when none is open
 

@@ -21,9 +21,9 @@ TEST(DataFiles, StopListStartsWithTheDefaultList) {
 
 TEST(DataFiles, StopListSectionsPerLanguage) {
   const char* expectedWords[][4] = {
-      {"the", "which", "z", "&"},  {"le", "lorsqu", "ù", "&"},      {"el", "del", "según", "diez"},
-      {"il", "dell", "perché", "dieci"}, {"o", "às", "três", "dez"}, {"der", "über", "zum", "zehn"},
-      {"och", "på", "två", "tio"}, {"и", "в", "который", "десять"},
+      {"the", "which", "z", "&"},        {"le", "lorsqu", "ù", "&"},      {"el", "del", "según", "diez"},
+      {"il", "dell", "perché", "dieci"}, {"o", "às", "três", "dez"},      {"der", "über", "zum", "zehn"},
+      {"och", "på", "två", "tio"},       {"и", "в", "который", "десять"},
   };
   for (int language = 0; language <= 7; ++language) {
     SCOPED_TRACE(language);

@@ -74,12 +74,11 @@ struct ScanRun {
 // in rowid order, as text.
 inline std::vector<std::string> DumpTables(common::TSQLiteBinding& db) {
   std::vector<std::string> out;
-  for (const char16_t* sql :
-       {u"SELECT 'S', type, name, tbl_name, sql FROM sqlite_master ORDER BY name;",
-        u"SELECT 'T', id, term, frequency, iLen FROM terms ORDER BY rowid;",
-        u"SELECT 'P', id, pos, '', '' FROM positions ORDER BY rowid;",
-        u"SELECT 'F', id, form, '', '' FROM lstforms ORDER BY rowid;",
-        u"SELECT 'D', id, '', '', '' FROM deletedterms ORDER BY id;"}) {
+  for (const char16_t* sql : {u"SELECT 'S', type, name, tbl_name, sql FROM sqlite_master ORDER BY name;",
+                              u"SELECT 'T', id, term, frequency, iLen FROM terms ORDER BY rowid;",
+                              u"SELECT 'P', id, pos, '', '' FROM positions ORDER BY rowid;",
+                              u"SELECT 'F', id, form, '', '' FROM lstforms ORDER BY rowid;",
+                              u"SELECT 'D', id, '', '', '' FROM deletedterms ORDER BY id;"}) {
     db.Query(sql, [&](sqlite3_stmt* s) {
       std::string row;
       for (int c = 0; c < 5; ++c) row += N(db.ColumnText(s, c)) + "|";

@@ -31,12 +31,15 @@ TEST(Scan, TableOfCases) {
         "1 solar cell\u00B7array panel @1 [solar|cell\u00B7array|panel]",
         "2 cell\u00B7array panel @7 [cell\u00B7array|panel] nested"}},
       {"Panels", {"panels"}, {}},
-      {"solar panels (solar panel)", {"solar", "panels", "solar", "panel"},
+      {"solar panels (solar panel)",
+       {"solar", "panels", "solar", "panel"},
        {"0 solar panels @1 [solar|panel]", "1 solar panel @15 [solar|panel]"}},
-      {"Rock'n roll. rock’n roll", {"rock", "n", "roll", "rock", "n", "roll"},
+      {"Rock'n roll. rock’n roll",
+       {"rock", "n", "roll", "rock", "n", "roll"},
        {"0 rock'n roll @1 [rock|roll]", "1 rock’n roll @14 [rock|roll]"}},
       {"rock'n roll. rock'n roll", {"rock", "n", "roll", "rock", "n", "roll"}, {"0 rock'n roll @1,14 [rock|roll]"}},
-      {"\u201Csolar\u201D panel \u0093wind\u0094 farm", {"solar", "panel", "wind", "farm"},
+      {"\u201Csolar\u201D panel \u0093wind\u0094 farm",
+       {"solar", "panel", "wind", "farm"},
        {"0 solar\u201D panel @2 [solar|panel]"}},
   };
   for (const Case& c : cases) {
@@ -162,12 +165,11 @@ TEST(Scan, LoneSurrogatesAreReadAsReplacementCharacters) {
   EXPECT_EQ(run.Words(), (std::vector<std::string>{"words", "\uFFFD", "lone", "back\uFFFD\uFFFD", "side", "pair",
                                                    "\U0001F600", "kept"}));
   EXPECT_EQ(run.Candidates(),
-            (std::vector<std::string>{"0 words \uFFFD @1 [word|\uFFFD] nested", "1 words \uFFFD lone @1 [word|\uFFFD|lon]",
-                                      "2 \uFFFD lone @7 [\uFFFD|lon] nested",
-                                      "3 back\uFFFD\uFFFD side @15 [back\uFFFD\uFFFD|sid]",
-                                      "4 pair \U0001F600 @28 [pair|\U0001F600] nested",
-                                      "5 pair \U0001F600 kept @28 [pair|\U0001F600|kept]",
-                                      "6 \U0001F600 kept @33 [\U0001F600|kept] nested"}));
+            (std::vector<std::string>{
+                "0 words \uFFFD @1 [word|\uFFFD] nested", "1 words \uFFFD lone @1 [word|\uFFFD|lon]",
+                "2 \uFFFD lone @7 [\uFFFD|lon] nested", "3 back\uFFFD\uFFFD side @15 [back\uFFFD\uFFFD|sid]",
+                "4 pair \U0001F600 @28 [pair|\U0001F600] nested", "5 pair \U0001F600 kept @28 [pair|\U0001F600|kept]",
+                "6 \U0001F600 kept @33 [\U0001F600|kept] nested"}));
   EXPECT_TRUE(messages.texts.empty());
   // The file holds the same: every term is the text at its position, its length in UTF-16 code units.
   common::TSQLiteBinding& db = run.result.database->Binding();
@@ -219,9 +221,9 @@ TEST(Scan, ResultFilesAndStemmerFailures) {
 
 // The statement-per-occurrence form and the gathered form write the same rows in the same order.
 TEST(Scan, GatheredRowsEqualStatementPerOccurrence) {
-  const char* vocabulary[] = {"solar", "panel", "array", "the",    "of",   "power",  "cell", "module", "grid",
-                              "a",     "and",   "wind",  "farm's", "2000", "state", "-",    "in",     "energy",
-                              "to",    "panels", "cells", "is",    "which", "storage"};
+  const char* vocabulary[] = {"solar", "panel",  "array", "the",    "of",     "power", "cell",  "module",
+                              "grid",  "a",      "and",   "wind",   "farm's", "2000",  "state", "-",
+                              "in",    "energy", "to",    "panels", "cells",  "is",    "which", "storage"};
   const char* punctuation[] = {" ", " ", " ", " ", " ", " ", ", ", ". ", "; ", "\r\n", " (", ") "};
   std::mt19937 rng(7);
   std::string text;
@@ -237,9 +239,11 @@ TEST(Scan, GatheredRowsEqualStatementPerOccurrence) {
   auto b = DumpTables(direct.result.database->Binding());
   EXPECT_GT(a.size(), 3000u);
   EXPECT_GT(std::count_if(a.begin(), a.end(), [](const std::string& r) { return r.rfind("D|", 0) == 0; }), 100);
-  EXPECT_GT(std::count_if(a.begin(), a.end(), [](const std::string& r) {  // candidates met more than once
-              return r.rfind("T|", 0) == 0 && r.find("|1|", r.find('|', r.find('|', 2) + 1)) == std::string::npos;
-            }),
+  EXPECT_GT(std::count_if(a.begin(), a.end(),
+                          [](const std::string& r) {  // candidates met more than once
+                            return r.rfind("T|", 0) == 0 &&
+                                   r.find("|1|", r.find('|', r.find('|', 2) + 1)) == std::string::npos;
+                          }),
             50);
   EXPECT_EQ(a, b);
   EXPECT_EQ(gathered.result.database->TermCount(), direct.result.database->TermCount());
@@ -306,9 +310,9 @@ TEST_F(ScanFaults, PositionsOrFormsThatCannotBeStored) {
       run_.ctx.statementPerOccurrence = direct;
       failOn_(table, 13, 0);
       EXPECT_EQ(ScanError(u"solar panel array"), "no error");
-      EXPECT_EQ(messages_.texts, (std::vector<std::u16string>{u"Error adding solar panel",
-                                                              u"Error adding solar panel array",
-                                                              u"Error adding panel array"}));
+      EXPECT_EQ(messages_.texts,
+                (std::vector<std::u16string>{u"Error adding solar panel", u"Error adding solar panel array",
+                                             u"Error adding panel array"}));
       EXPECT_EQ(run_.result.database->GetTerm(1), u"solar panel array");
     }
   }

@@ -133,9 +133,23 @@ TEST(SqlTerm, StoreCandidatesStoresWhatSingleStatementsStore) {
   ASSERT_NE(fake, nullptr);
   const auto failOn = reinterpret_cast<void (*)(const char*, int, int)>(::dlsym(fake, "fake_sqlite_fail_on"));
   ASSERT_NE(failOn, nullptr);
-  const std::u16string shapes[] = {u"plain", u"'", u"\"", u"\\", u"\\u0041", u"a\tb", u"\x01", u"\x1f\x7f",
-                                   std::u16string(u"a\0b", 3), u"\U0001F600", u"\uFFFD\uFFFF", u"\u2028", u"",
-                                   u" lead", u"x y", u"[1,{\"a\":2}]", u"caf\u00e9's"};
+  const std::u16string shapes[] = {u"plain",
+                                   u"'",
+                                   u"\"",
+                                   u"\\",
+                                   u"\\u0041",
+                                   u"a\tb",
+                                   u"\x01",
+                                   u"\x1f\x7f",
+                                   std::u16string(u"a\0b", 3),
+                                   u"\U0001F600",
+                                   u"\uFFFD\uFFFF",
+                                   u"\u2028",
+                                   u"",
+                                   u" lead",
+                                   u"x y",
+                                   u"[1,{\"a\":2}]",
+                                   u"caf\u00e9's"};
   const size_t count = TSQLTerm::kRowsPerBulkStatement + 40;
   std::vector<std::u16string> texts;
   for (size_t k = 0; k < count; ++k) texts.push_back(shapes[k % std::size(shapes)] + U(std::to_string(k)));
@@ -198,8 +212,8 @@ TEST(SqlTerm, NestingOnlyWithinOneFrequency) {
     int freqOuter, freqInner;
     bool innerMarked;
   };
-  for (const Case& c : {Case{"same frequency", 2, 2, true}, Case{"3 and 2", 2, 3, false},
-                        Case{"2 and 3", 3, 2, false}}) {
+  for (const Case& c :
+       {Case{"same frequency", 2, 2, true}, Case{"3 and 2", 2, 3, false}, Case{"2 and 3", 3, 2, false}}) {
     SCOPED_TRACE(c.name);
     OpenDb o;
     // "solar panel array" at 1 and 24, "solar panel" inside it each time.

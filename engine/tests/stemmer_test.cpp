@@ -71,10 +71,10 @@ TEST(Stemmer, EdgeCases) {
   EXPECT_EQ(intact.Stem(u"cats"), u"cat");
   // A rule whose stem would be too short is skipped, and the next matching rule is tried.
   TStemmer shortStem = WithRules({u"sei3>", u"s1."});
-  EXPECT_EQ(shortStem.Stem(u"dies"), u"die");    // "d" rejected, then "die"
-  EXPECT_EQ(shortStem.Stem(u"aries"), u"ar");    // vowel first, two letters: accepted
-  EXPECT_EQ(WithRules({u"s1."}).Stem(u"is"), u"is");   // "i": vowel but one letter
-  EXPECT_EQ(WithRules({u"s1."}).Stem(u"bys"), u"bys");  // "by": consonant, two letters
+  EXPECT_EQ(shortStem.Stem(u"dies"), u"die");             // "d" rejected, then "die"
+  EXPECT_EQ(shortStem.Stem(u"aries"), u"ar");             // vowel first, two letters: accepted
+  EXPECT_EQ(WithRules({u"s1."}).Stem(u"is"), u"is");      // "i": vowel but one letter
+  EXPECT_EQ(WithRules({u"s1."}).Stem(u"bys"), u"bys");    // "by": consonant, two letters
   EXPECT_EQ(WithRules({u"s1."}).Stem(u"bcds"), u"bcds");  // no vowel
   // A capital or a letter of neither class as first letter never gives an acceptable stem.
   EXPECT_EQ(WithRules({u"s1."}).Stem(u"Panels"), u"Panels");
@@ -120,20 +120,48 @@ TEST(Stemmer, ShippedRuleFiles) {
     const char* stem;
   };
   const Case cases[] = {
-      {0, "panels", "panel"},      {0, "panel", "panel"},         {0, "companies", "company"},
-      {0, "glasses", "glass"},     {0, "processes", "process"},   {0, "processing", "process"},
-      {0, "processed", "process"}, {0, "process", "process"},     {0, "settings", "set"},
-      {0, "setting", "set"},       {0, "running", "run"},         {0, "planned", "plan"},
-      {0, "boxes", "box"},         {0, "applied", "apply"},       {0, "applies", "apply"},
-      {0, "bases", "bas"},         {0, "based", "bas"},           {0, "base", "bas"},
-      {0, "status", "status"},     {0, "analysis", "analysis"},   {0, "need", "need"},
-      {0, "needs", "need"},        {0, "string", "string"},       {0, "thing", "thing"},
-      {0, "data", "data"},         {0, "cells", "cell"},          {0, "arrays", "array"},
-      {1, "journaux", "journal"},  {1, "bureaux", "bureau"},      {1, "données", "donné"},
-      {1, "donnée", "donné"},      {1, "grandes", "grand"},       {1, "naturelles", "naturel"},
-      {1, "européennes", "européen"}, {1, "actives", "actif"},    {1, "premières", "premier"},
-      {1, "chercheuses", "chercheur"}, {1, "panneaux", "panneau"}, {1, "réseaux", "réseau"},
-      {1, "solaires", "solair"},   {1, "solaire", "solair"},      {1, "cailloux", "caillou"},
+      {0, "panels", "panel"},
+      {0, "panel", "panel"},
+      {0, "companies", "company"},
+      {0, "glasses", "glass"},
+      {0, "processes", "process"},
+      {0, "processing", "process"},
+      {0, "processed", "process"},
+      {0, "process", "process"},
+      {0, "settings", "set"},
+      {0, "setting", "set"},
+      {0, "running", "run"},
+      {0, "planned", "plan"},
+      {0, "boxes", "box"},
+      {0, "applied", "apply"},
+      {0, "applies", "apply"},
+      {0, "bases", "bas"},
+      {0, "based", "bas"},
+      {0, "base", "bas"},
+      {0, "status", "status"},
+      {0, "analysis", "analysis"},
+      {0, "need", "need"},
+      {0, "needs", "need"},
+      {0, "string", "string"},
+      {0, "thing", "thing"},
+      {0, "data", "data"},
+      {0, "cells", "cell"},
+      {0, "arrays", "array"},
+      {1, "journaux", "journal"},
+      {1, "bureaux", "bureau"},
+      {1, "données", "donné"},
+      {1, "donnée", "donné"},
+      {1, "grandes", "grand"},
+      {1, "naturelles", "naturel"},
+      {1, "européennes", "européen"},
+      {1, "actives", "actif"},
+      {1, "premières", "premier"},
+      {1, "chercheuses", "chercheur"},
+      {1, "panneaux", "panneau"},
+      {1, "réseaux", "réseau"},
+      {1, "solaires", "solair"},
+      {1, "solaire", "solair"},
+      {1, "cailloux", "caillou"},
   };
   TStemmer en(0, folder), fr(1, folder);
   for (const Case& c : cases) {

@@ -13,9 +13,7 @@ using namespace enginetest;
 
 namespace {
 
-void WriteUtf8(const fs::path& p, const std::string& text) {
-  std::ofstream(p, std::ios::binary) << text;
-}
+void WriteUtf8(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 // Entries of a loaded list as "word:start:end".
 std::vector<std::string> Dump(const TStopList& list) {
@@ -34,9 +32,10 @@ TEST(StopList, LineGrammar) {
     int lookup;  // of "word"; 3 when the line gives no entry of language 0
   };
   const Case cases[] = {
-      {"word | 1 | 0 | 0", 0},  {"word | 0 | 1 | 0", 1},  {"word | 0 | 0 | 0", 1},   {"word | 1 | 1 | 0", 2},
-      {"word|1|1|", 3},         {"word|1|1| 0", 2},       {"word | yes | | 0", 2},   {"word | 1 | 1 | x", 3},
-      {"   #word|1|1|0", 3},    {"word | 1 | 1 | 1", 3},  {"word|0|1", 3},           {"\tword\t|0|1|+0", 1},
+      {"word | 1 | 0 | 0", 0},     {"word | 0 | 1 | 0", 1}, {"word | 0 | 0 | 0", 1},
+      {"word | 1 | 1 | 0", 2},     {"word|1|1|", 3},        {"word|1|1| 0", 2},
+      {"word | yes | | 0", 2},     {"word | 1 | 1 | x", 3}, {"   #word|1|1|0", 3},
+      {"word | 1 | 1 | 1", 3},     {"word|0|1", 3},         {"\tword\t|0|1|+0", 1},
       {"word | 0 | 1 | 0 | 9", 3},  // the fourth field is "0 | 9", not an integer
   };
   TempDir dir;

@@ -29,8 +29,8 @@ std::u16string DecodeText(std::string_view b, TextEncoding e) {
     case TextEncoding::Utf16Le:
       out.reserve(b.size() / 2);
       for (std::size_t i = 0; i + 1 < b.size(); i += 2)
-        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(b[i]) |
-                                            (static_cast<unsigned char>(b[i + 1]) << 8)));
+        out.push_back(
+            static_cast<char16_t>(static_cast<unsigned char>(b[i]) | (static_cast<unsigned char>(b[i + 1]) << 8)));
       return out;
     case TextEncoding::SingleByte:
       out.reserve(b.size());
@@ -158,8 +158,7 @@ bool StartsWithListMark(std::u16string_view s) {
   if (s[0] == 0x2022 || s[0] == 0x2013 || s[0] == u'-' || s[0] == 0x25E6 || s[0] == 0x25AA) return true;
   std::size_t i = 0;
   while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') ++i;
-  if (i > 0 && i < s.size() && (s[i] == u'.' || s[i] == u')') && (i + 1 == s.size() || IsBlank(s[i + 1])))
-    return true;
+  if (i > 0 && i < s.size() && (s[i] == u'.' || s[i] == u')') && (i + 1 == s.size() || IsBlank(s[i + 1]))) return true;
   if (s.size() >= 2 && IsLetter(s[0]) && s[1] == u')' && (s.size() == 2 || IsBlank(s[2]))) return true;
   return false;
 }
@@ -234,8 +233,7 @@ void DropPageFurniture(std::vector<std::vector<std::u16string>>& pages) {
   for (auto& page : pages) {
     std::vector<bool> drop(page.size(), false);
     for (std::size_t k : edgeIndexes(page)) {
-      if (IsPageNumberLine(page[k]) || static_cast<double>(counts[FurnitureKey(page[k])]) >= threshold)
-        drop[k] = true;
+      if (IsPageNumberLine(page[k]) || static_cast<double>(counts[FurnitureKey(page[k])]) >= threshold) drop[k] = true;
     }
     std::vector<std::u16string> kept;
     for (std::size_t k = 0; k < page.size(); ++k)

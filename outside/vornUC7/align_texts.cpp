@@ -7,8 +7,8 @@
 #include "aligner/cost.h"
 #include "aligner/search.h"
 #include "aligner/sequence.h"
-#include "outside/vornUC7/couple_cost.h"
 #include "common/text.h"
+#include "outside/vornUC7/couple_cost.h"
 #include "outside/vornUC7/sentences.h"
 
 namespace vornuc7 {
@@ -64,7 +64,10 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
     std::string bytes;
     bool latin1 = true;
     for (size_t c = 0; c < word.size() && bytes.size() < 4; ++c) {
-      if (word[c] > 0xFF) { latin1 = false; break; }
+      if (word[c] > 0xFF) {
+        latin1 = false;
+        break;
+      }
       bytes += static_cast<char>(word[c]);
     }
     if (latin1) keys.push_back(tandal::CognateKey(bytes));
@@ -74,19 +77,34 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word) {
     const char16_t ch = sentence[c];
     char16_t mark = 0;
     switch (ch) {
-      case u'?': case u'!': case u':': case u'(': case u'=': case u'/': case u'#': case u'@': case u'+':
-      case u'[': case u'<': case u'|': case u'*': case u'&':
-        mark = ch;
-        break;
-      case u'"': case u'\u00AB': case u'\u00BB': case u'\u201C': case u'\u201D': case u'`': case u'\u2018':
-        mark = u'"';
-        break;
-      case u'\'': case u'\u2019':
+      case u'?':
+      case u'!':
+      case u':':
+      case u'(':
+      case u'=':
+      case u'/':
+      case u'#':
+      case u'@':
+      case u'+':
+      case u'[':
+      case u'<':
+      case u'|':
+      case u'*':
+      case u'&': mark = ch; break;
+      case u'"':
+      case u'\u00AB':
+      case u'\u00BB':
+      case u'\u201C':
+      case u'\u201D':
+      case u'`':
+      case u'\u2018': mark = u'"'; break;
+      case u'\'':
+      case u'\u2019':
         // An apostrophe inside a word is no quote.
-        if (!(c > 0 && c + 1 < sentence.size() && u_isalpha(sentence[c - 1]) && u_isalpha(sentence[c + 1]))) mark = u'"';
+        if (!(c > 0 && c + 1 < sentence.size() && u_isalpha(sentence[c - 1]) && u_isalpha(sentence[c + 1])))
+          mark = u'"';
         break;
-      default:
-        break;
+      default: break;
     }
     if (mark) keys.push_back(kMarkKey | mark);
   }
@@ -212,7 +230,8 @@ std::vector<BitextRow> AlignTexts(const std::vector<std::u16string>& source_line
   // translated) joins the block of its neighbour: the sentence alignment decides which of its sentences stay
   // without partner.
   std::vector<SentenceCouple> blocks;
-  for (const SentenceCouple& p : AlignUnits(source.paragraph_units, target.paragraph_units, paragraph_settings, ratio)) {
+  for (const SentenceCouple& p :
+       AlignUnits(source.paragraph_units, target.paragraph_units, paragraph_settings, ratio)) {
     const bool one_sided = p.source_count == 0 || p.target_count == 0;
     if (!blocks.empty() && (one_sided || blocks.back().source_count == 0 || blocks.back().target_count == 0)) {
       SentenceCouple& b = blocks.back();

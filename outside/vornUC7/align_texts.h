@@ -36,8 +36,7 @@ std::vector<uint32_t> SentenceKeys(std::u16string_view sentence, int min_word);
 // ratio of the two lists); a sentence may stay without partner. One side may be empty (every sentence of the
 // other side then stands alone).
 std::vector<SentenceCouple> AlignSentences(const std::vector<std::u16string>& source,
-                                           const std::vector<std::u16string>& target,
-                                           const tandal::Settings& settings);
+                                           const std::vector<std::u16string>& target, const tandal::Settings& settings);
 
 // One row per couple: the sentences of a side joined by a blank; each sentence of a couple without partner has a
 // row of its own facing GapText, so that every row pairs what it holds and nothing else.

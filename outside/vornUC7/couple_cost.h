@@ -36,9 +36,9 @@ class CoupleCostModel {
  private:
   struct Item {
     int64_t length;
-    int words;                    // its cognate keys
-    const tandal::KeySet* keys;   // its own
-    tandal::KeySet pair_keys;     // its own and the next unit's
+    int words;                   // its cognate keys
+    const tandal::KeySet* keys;  // its own
+    tandal::KeySet pair_keys;    // its own and the next unit's
   };
   static std::vector<Item> Items(const std::vector<Unit>& units);
   double LengthCost(int64_t l1, int64_t l2) const;

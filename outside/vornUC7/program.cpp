@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "aligner/settings.h"
+#include "common/bitext_html.h"
 #include "common/text.h"
 #include "common/textfile.h"
 #include "outside/vornUC7/align_texts.h"
-#include "common/bitext_html.h"
 
 namespace vornuc7 {
 

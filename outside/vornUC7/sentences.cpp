@@ -27,11 +27,11 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 // Abbreviations (lower case, without their full stop) after which a full stop does not end a sentence.
 constexpr std::array<std::u16string_view, 55> kAbbreviations = {
-    u"mr",   u"mrs",  u"ms",   u"dr",    u"prof", u"sr",   u"jr",   u"st",   u"mt",    u"vs",   u"no",   u"nr",
-    u"fig",  u"figs", u"vol",  u"vols",  u"art",  u"ch",   u"chap", u"sec",  u"p",     u"pp",   u"cf",   u"approx",
-    u"dept", u"gen",  u"col",  u"lt",   u"sgt",   u"capt", u"rev",  u"hon",
-    u"gov",  u"sen",  u"rep",  u"ca",    u"ed",   u"eds",  u"m",    u"mm",   u"mme",   u"mmes", u"mlle", u"mlles",
-    u"me",   u"pr",   u"ste",  u"ex",    u"env",  u"n\u00BA", u"av", u"bd",   u"resp",  u"tel",   u"sect",
+    u"mr",  u"mrs",    u"ms",   u"dr",  u"prof", u"sr",      u"jr",  u"st",   u"mt",   u"vs",   u"no",
+    u"nr",  u"fig",    u"figs", u"vol", u"vols", u"art",     u"ch",  u"chap", u"sec",  u"p",    u"pp",
+    u"cf",  u"approx", u"dept", u"gen", u"col",  u"lt",      u"sgt", u"capt", u"rev",  u"hon",  u"gov",
+    u"sen", u"rep",    u"ca",   u"ed",  u"eds",  u"m",       u"mm",  u"mme",  u"mmes", u"mlle", u"mlles",
+    u"me",  u"pr",     u"ste",  u"ex",  u"env",  u"n\u00BA", u"av",  u"bd",   u"resp", u"tel",  u"sect",
 };
 
 bool IsAbbreviation(std::u16string_view word) {
@@ -67,8 +67,8 @@ bool FullStopEnds(std::u16string_view text, size_t dot, size_t sentence_start) {
   std::u16string_view word = text.substr(start, dot - start);
   while (!word.empty() && IsOpening(word.front())) word.remove_prefix(1);
   if (word.empty()) return true;
-  if (IsDottedAbbreviation(word)) return false;                     // e.g., i.e., U.S.
-  if (word.size() == 1 && u_isalpha(word[0])) return false;      // an initial
+  if (IsDottedAbbreviation(word)) return false;              // e.g., i.e., U.S.
+  if (word.size() == 1 && u_isalpha(word[0])) return false;  // an initial
   if (IsAbbreviation(word)) return false;
   if (AllDigits(word)) {
     size_t before = start;
@@ -97,7 +97,8 @@ std::vector<std::u16string> SplitSentences(std::u16string_view text) {
     }
     size_t end = k + 1;
     bool ellipsis = c == u'\u2026';
-    while (end < text.size() && (text[end] == u'.' || text[end] == u'!' || text[end] == u'?' || text[end] == u'\u2026')) {
+    while (end < text.size() &&
+           (text[end] == u'.' || text[end] == u'!' || text[end] == u'?' || text[end] == u'\u2026')) {
       ellipsis = true;
       ++end;
     }

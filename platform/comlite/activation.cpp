@@ -66,8 +66,8 @@ HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void
   try {
     std::optional<std::string> p = RegistryValue(ClsidSection(clsid), "InprocServer32");
     if (!p || p->empty())
-      return Fail(kClassNotRegistered, "Class not registered: " + clsid.ToString() + " (class registry " +
-                                           RegistryPath().string() + ")");
+      return Fail(kClassNotRegistered,
+                  "Class not registered: " + clsid.ToString() + " (class registry " + RegistryPath().string() + ")");
     path = *p;
   } catch (const ComError& e) {
     return Fail(e.Code(), e.what());

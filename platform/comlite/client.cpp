@@ -64,8 +64,8 @@ HResult DispatchSink::GetIDsOfNames(std::span<const std::u16string>, std::span<D
   return kUnknownName;
 }
 
-HResult DispatchSink::Invoke(DispId dispid, InvokeKind kind, std::span<const Variant> args, Variant* result,
-                             ExcepInfo*, std::uint32_t*) noexcept {
+HResult DispatchSink::Invoke(DispId dispid, InvokeKind kind, std::span<const Variant> args, Variant* result, ExcepInfo*,
+                             std::uint32_t*) noexcept {
   if (result) *result = Variant{};
   if (!(kind & InvokeKind::Method)) return kMemberNotFound;
   return OnEvent(dispid, args);

@@ -36,32 +36,32 @@ using HResult = std::int32_t;
 
 inline constexpr HResult kOk = 0;
 inline constexpr HResult kFalse = 1;
-inline constexpr HResult kUnexpected = HResult(0x8000FFFFu);         // E_UNEXPECTED
-inline constexpr HResult kNotImplemented = HResult(0x80004001u);     // E_NOTIMPL
-inline constexpr HResult kNoInterface = HResult(0x80004002u);        // E_NOINTERFACE
-inline constexpr HResult kPointer = HResult(0x80004003u);            // E_POINTER
-inline constexpr HResult kFail = HResult(0x80004005u);               // E_FAIL
-inline constexpr HResult kOutOfMemory = HResult(0x8007000Eu);        // E_OUTOFMEMORY
-inline constexpr HResult kInvalidArg = HResult(0x80070057u);         // E_INVALIDARG
-inline constexpr HResult kModuleNotFound = HResult(0x8007007Eu);     // HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)
-inline constexpr HResult kNoAggregation = HResult(0x80040110u);      // CLASS_E_NOAGGREGATION
-inline constexpr HResult kClassNotAvailable = HResult(0x80040111u);  // CLASS_E_CLASSNOTAVAILABLE
-inline constexpr HResult kClassNotRegistered = HResult(0x80040154u); // REGDB_E_CLASSNOTREG
-inline constexpr HResult kRegistryWrite = HResult(0x80040151u);      // SELFREG_E_CLASS-like: registry not written
-inline constexpr HResult kInvalidProgId = HResult(0x800401F3u);      // CO_E_CLASSSTRING
-inline constexpr HResult kErrorInDll = HResult(0x800401F9u);         // CO_E_ERRORINDLL
-inline constexpr HResult kNoConnection = HResult(0x80040200u);       // CONNECT_E_NOCONNECTION
-inline constexpr HResult kAdviseLimit = HResult(0x80040201u);        // CONNECT_E_ADVISELIMIT
-inline constexpr HResult kCannotConnect = HResult(0x80040202u);      // CONNECT_E_CANNOTCONNECT
-inline constexpr HResult kUnknownInterface = HResult(0x80020001u);   // DISP_E_UNKNOWNINTERFACE
-inline constexpr HResult kMemberNotFound = HResult(0x80020003u);     // DISP_E_MEMBERNOTFOUND
-inline constexpr HResult kParamNotFound = HResult(0x80020004u);      // DISP_E_PARAMNOTFOUND
-inline constexpr HResult kTypeMismatch = HResult(0x80020005u);       // DISP_E_TYPEMISMATCH
-inline constexpr HResult kUnknownName = HResult(0x80020006u);        // DISP_E_UNKNOWNNAME
-inline constexpr HResult kException = HResult(0x80020009u);          // DISP_E_EXCEPTION
-inline constexpr HResult kOverflow = HResult(0x8002000Au);           // DISP_E_OVERFLOW
-inline constexpr HResult kBadParamCount = HResult(0x8002000Eu);      // DISP_E_BADPARAMCOUNT
-inline constexpr HResult kWrongThread = HResult(0x8001010Eu);        // RPC_E_WRONG_THREAD
+inline constexpr HResult kUnexpected = HResult(0x8000FFFFu);          // E_UNEXPECTED
+inline constexpr HResult kNotImplemented = HResult(0x80004001u);      // E_NOTIMPL
+inline constexpr HResult kNoInterface = HResult(0x80004002u);         // E_NOINTERFACE
+inline constexpr HResult kPointer = HResult(0x80004003u);             // E_POINTER
+inline constexpr HResult kFail = HResult(0x80004005u);                // E_FAIL
+inline constexpr HResult kOutOfMemory = HResult(0x8007000Eu);         // E_OUTOFMEMORY
+inline constexpr HResult kInvalidArg = HResult(0x80070057u);          // E_INVALIDARG
+inline constexpr HResult kModuleNotFound = HResult(0x8007007Eu);      // HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)
+inline constexpr HResult kNoAggregation = HResult(0x80040110u);       // CLASS_E_NOAGGREGATION
+inline constexpr HResult kClassNotAvailable = HResult(0x80040111u);   // CLASS_E_CLASSNOTAVAILABLE
+inline constexpr HResult kClassNotRegistered = HResult(0x80040154u);  // REGDB_E_CLASSNOTREG
+inline constexpr HResult kRegistryWrite = HResult(0x80040151u);       // SELFREG_E_CLASS-like: registry not written
+inline constexpr HResult kInvalidProgId = HResult(0x800401F3u);       // CO_E_CLASSSTRING
+inline constexpr HResult kErrorInDll = HResult(0x800401F9u);          // CO_E_ERRORINDLL
+inline constexpr HResult kNoConnection = HResult(0x80040200u);        // CONNECT_E_NOCONNECTION
+inline constexpr HResult kAdviseLimit = HResult(0x80040201u);         // CONNECT_E_ADVISELIMIT
+inline constexpr HResult kCannotConnect = HResult(0x80040202u);       // CONNECT_E_CANNOTCONNECT
+inline constexpr HResult kUnknownInterface = HResult(0x80020001u);    // DISP_E_UNKNOWNINTERFACE
+inline constexpr HResult kMemberNotFound = HResult(0x80020003u);      // DISP_E_MEMBERNOTFOUND
+inline constexpr HResult kParamNotFound = HResult(0x80020004u);       // DISP_E_PARAMNOTFOUND
+inline constexpr HResult kTypeMismatch = HResult(0x80020005u);        // DISP_E_TYPEMISMATCH
+inline constexpr HResult kUnknownName = HResult(0x80020006u);         // DISP_E_UNKNOWNNAME
+inline constexpr HResult kException = HResult(0x80020009u);           // DISP_E_EXCEPTION
+inline constexpr HResult kOverflow = HResult(0x8002000Au);            // DISP_E_OVERFLOW
+inline constexpr HResult kBadParamCount = HResult(0x8002000Eu);       // DISP_E_BADPARAMCOUNT
+inline constexpr HResult kWrongThread = HResult(0x8001010Eu);         // RPC_E_WRONG_THREAD
 
 constexpr bool Failed(HResult hr) { return hr < 0; }
 constexpr bool Succeeded(HResult hr) { return hr >= 0; }
@@ -89,12 +89,12 @@ struct Guid {
 inline constexpr Guid IID_IUnknown{0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 inline constexpr Guid IID_IClassFactory{0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
-inline constexpr Guid IID_IConnectionPointContainer{0xB196B284, 0xBAB4, 0x101A,
-                                                    {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-inline constexpr Guid IID_IConnectionPoint{0xB196B286, 0xBAB4, 0x101A,
-                                           {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
-inline constexpr Guid IID_ISupportErrorInfo{0xDF0B3D60, 0x548F, 0x101B,
-                                            {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
+inline constexpr Guid IID_IConnectionPointContainer{
+    0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+inline constexpr Guid IID_IConnectionPoint{
+    0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+inline constexpr Guid IID_ISupportErrorInfo{
+    0xDF0B3D60, 0x548F, 0x101B, {0x8E, 0x65, 0x08, 0x00, 0x2B, 0x2B, 0xD1, 0x19}};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Values passed through IDispatch
@@ -181,15 +181,32 @@ struct ISupportErrorInfo : IUnknown {
   ~ISupportErrorInfo() = default;
 };
 
-template <class I> struct InterfaceId;  // InterfaceId<I>::value: the IID of I
-template <> struct InterfaceId<IUnknown> { static constexpr const Guid& value = IID_IUnknown; };
-template <> struct InterfaceId<IDispatch> { static constexpr const Guid& value = IID_IDispatch; };
-template <> struct InterfaceId<IClassFactory> { static constexpr const Guid& value = IID_IClassFactory; };
-template <> struct InterfaceId<IConnectionPoint> { static constexpr const Guid& value = IID_IConnectionPoint; };
-template <> struct InterfaceId<IConnectionPointContainer> {
+template <class I>
+struct InterfaceId;  // InterfaceId<I>::value: the IID of I
+template <>
+struct InterfaceId<IUnknown> {
+  static constexpr const Guid& value = IID_IUnknown;
+};
+template <>
+struct InterfaceId<IDispatch> {
+  static constexpr const Guid& value = IID_IDispatch;
+};
+template <>
+struct InterfaceId<IClassFactory> {
+  static constexpr const Guid& value = IID_IClassFactory;
+};
+template <>
+struct InterfaceId<IConnectionPoint> {
+  static constexpr const Guid& value = IID_IConnectionPoint;
+};
+template <>
+struct InterfaceId<IConnectionPointContainer> {
   static constexpr const Guid& value = IID_IConnectionPointContainer;
 };
-template <> struct InterfaceId<ISupportErrorInfo> { static constexpr const Guid& value = IID_ISupportErrorInfo; };
+template <>
+struct InterfaceId<ISupportErrorInfo> {
+  static constexpr const Guid& value = IID_ISupportErrorInfo;
+};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Per-thread error information
@@ -275,7 +292,7 @@ std::u16string FromUtf8(std::string_view s);
 // The tag a server library exports as ComliteAbiTag(): the loader refuses a library whose tag differs from its
 // own (kErrorInDll), since interfaces pass C++ objects (std::u16string) between the two.
 const char* AbiTag();
-#define COMLITE_ABI_TAG_TEXT                                                                                  \
+#define COMLITE_ABI_TAG_TEXT \
   "comlite-1/gcc-" COMLITE_STR_(__GNUC__) "/cxx11abi-" COMLITE_STR_(_GLIBCXX_USE_CXX11_ABI) COMLITE_ASAN_TAG_
 #define COMLITE_STR2_(x) #x
 #define COMLITE_STR_(x) COMLITE_STR2_(x)

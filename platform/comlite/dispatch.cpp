@@ -57,8 +57,7 @@ HResult ChangeType(const Variant& v, VarType to, Variant* out) {
     return kOk;
   }
   switch (to) {
-    case VarType::Empty:
-      return kTypeMismatch;
+    case VarType::Empty: return kTypeMismatch;
     case VarType::Int32: {
       std::int32_t i = 0;
       switch (from) {
@@ -91,10 +90,14 @@ HResult ChangeType(const Variant& v, VarType to, Variant* out) {
           for (char& c : t)
             if (c >= 'A' && c <= 'Z') c = char(c + 32);
           double d = 0;
-          if (!nonAscii && t == "true") b = true;
-          else if (!nonAscii && t == "false") b = false;
-          else if (ParseNumber(s, &d)) b = d != 0;
-          else return kTypeMismatch;
+          if (!nonAscii && t == "true")
+            b = true;
+          else if (!nonAscii && t == "false")
+            b = false;
+          else if (ParseNumber(s, &d))
+            b = d != 0;
+          else
+            return kTypeMismatch;
           break;
         }
         default: return kTypeMismatch;

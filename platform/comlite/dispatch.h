@@ -16,8 +16,7 @@ namespace comlite {
 HResult ChangeType(const Variant& v, VarType to, Variant* out);
 
 // Resolves names[0] among the members of iface (case ignored) and names[1..] among that member's parameters.
-HResult DispatchGetIDsOfNames(const InterfaceDesc& iface, std::span<const std::u16string> names,
-                              std::span<DispId> ids);
+HResult DispatchGetIDsOfNames(const InterfaceDesc& iface, std::span<const std::u16string> names, std::span<DispId> ids);
 
 // Calls a member after its arguments have been coerced to its parameter types. It returns the member's result and
 // leaves the value in *result (already of the member's result type).

@@ -29,8 +29,8 @@ std::string_view Trim(std::string_view s) {
 void CheckNoControl(std::string_view s, const char* what) {
   for (char c : s)
     if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
-      throw ComError(kRegistryWrite, std::string("A control character cannot be stored in the class registry (") +
-                                         what + ")");
+      throw ComError(kRegistryWrite,
+                     std::string("A control character cannot be stored in the class registry (") + what + ")");
 }
 
 // An fd-based lock that is released when the object goes.
@@ -125,8 +125,7 @@ IniFile ReadRegistry(const fs::path& path) { return ReadRegistry(path, ::getuid(
 fs::path InstalledRegistryPath() { return fs::path(common::ProgramFolder()) / "classes.ini"; }
 
 std::optional<std::string> RegistryValue(std::string_view section, std::string_view key) {
-  if (std::optional<std::string> own = ReadRegistry(RegistryPath()).Get(section, key); own && !own->empty())
-    return own;
+  if (std::optional<std::string> own = ReadRegistry(RegistryPath()).Get(section, key); own && !own->empty()) return own;
   return ReadRegistry(InstalledRegistryPath(), ::getuid(), true).Get(section, key);
 }
 

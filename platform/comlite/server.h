@@ -157,8 +157,10 @@ class ClassFactory final : public IClassFactory {
     return hr;
   }
   HResult LockServer(bool lock) noexcept override {
-    if (lock) ++module_->locks;
-    else --module_->locks;
+    if (lock)
+      ++module_->locks;
+    else
+      --module_->locks;
     return kOk;
   }
 

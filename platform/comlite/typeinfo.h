@@ -17,13 +17,13 @@ struct ParamDesc {
 };
 
 struct FuncDesc {
-  int slot;              // 1-based slot after the 7 of IDispatch (0 for members of a dispatch-only interface)
+  int slot;  // 1-based slot after the 7 of IDispatch (0 for members of a dispatch-only interface)
   DispId dispid;
-  InvokeKind kind;       // exactly one of Method, PropertyGet, PropertyPut
+  InvokeKind kind;  // exactly one of Method, PropertyGet, PropertyPut
   std::string_view name;
-  std::vector<ParamDesc> params;  // the in-parameters (for a property put: its value last)
-  VarType result;                 // the retval type; Empty when there is none
-  std::string_view help;          // empty: no help string
+  std::vector<ParamDesc> params;          // the in-parameters (for a property put: its value last)
+  VarType result;                         // the retval type; Empty when there is none
+  std::string_view help;                  // empty: no help string
   std::string_view resultName = "Value";  // the retval parameter's name
 };
 

@@ -20,8 +20,7 @@ void U_CALLCONV StrayBytesAs1252(const void*, UConverterToUnicodeArgs* args, con
   if (reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR && reason != UCNV_UNASSIGNED) return;
   std::u16string chars = common::Cp1252ToUtf16(std::string_view(units, static_cast<std::size_t>(length)));
   *err = U_ZERO_ERROR;
-  ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(chars.data()), static_cast<int32_t>(chars.size()), 0,
-                        err);
+  ucnv_cbToUWriteUChars(args, reinterpret_cast<const UChar*>(chars.data()), static_cast<int32_t>(chars.size()), 0, err);
 }
 
 }  // namespace
@@ -144,9 +143,8 @@ std::string DetectSingleByte(std::string_view b) {
   if (upper.rfind("WINDOWS-125", 0) == 0) return upper;
   if (upper.rfind("ISO-8859-", 0) == 0 && upper != "ISO-8859-1") return upper;
   // Cyrillic KOI8 and the East Asian multi-byte encodings: the detector does not give these for Western text.
-  static const char* const kOthers[] = {"KOI8-R",      "KOI8-U",      "SHIFT_JIS",   "EUC-JP",     "ISO-2022-JP",
-                                        "GB18030",     "BIG5",        "EUC-KR",      "EUC-TW",     "ISO-2022-KR",
-                                        "ISO-2022-CN", "HZ-GB-2312"};
+  static const char* const kOthers[] = {"KOI8-R", "KOI8-U", "SHIFT_JIS", "EUC-JP",      "ISO-2022-JP", "GB18030",
+                                        "BIG5",   "EUC-KR", "EUC-TW",    "ISO-2022-KR", "ISO-2022-CN", "HZ-GB-2312"};
   for (const char* other : kOthers)
     if (upper == other) return upper;
   if (upper == "UHC") return "windows-949";

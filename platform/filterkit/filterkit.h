@@ -18,19 +18,19 @@ namespace filterkit {
 
 // ---- Result codes -------------------------------------------------------------------------------------------
 inline constexpr int kOk = 0;
-inline constexpr int kNotInitialised = 1;      // "Filter kit not initialised"
-inline constexpr int kFileNotFound = 2;        // "File not found"
-inline constexpr int kFileUnreadable = 3;      // "File cannot be read: <reason>"
-inline constexpr int kUnsupportedFormat = 4;   // "Unsupported format: <kind>"
-inline constexpr int kPasswordProtected = 5;   // "Document is password-protected"
-inline constexpr int kDamaged = 6;             // "Document is damaged or truncated: <detail>"
-inline constexpr int kTooLarge = 7;            // "Document too large"
-inline constexpr int kOutOfMemory = 8;         // "Out of memory"
-inline constexpr int kInvalidHandle = 9;       // "Invalid handle"
-inline constexpr int kInvalidOption = 10;      // "Invalid option"
-inline constexpr int kCancelled = 11;          // "Reading cancelled"
-inline constexpr int kInvalidRecord = 12;      // "Invalid chunk record"
-inline constexpr int kEndOfContent = 31;       // no more chunks (not a failure)
+inline constexpr int kNotInitialised = 1;     // "Filter kit not initialised"
+inline constexpr int kFileNotFound = 2;       // "File not found"
+inline constexpr int kFileUnreadable = 3;     // "File cannot be read: <reason>"
+inline constexpr int kUnsupportedFormat = 4;  // "Unsupported format: <kind>"
+inline constexpr int kPasswordProtected = 5;  // "Document is password-protected"
+inline constexpr int kDamaged = 6;            // "Document is damaged or truncated: <detail>"
+inline constexpr int kTooLarge = 7;           // "Document too large"
+inline constexpr int kOutOfMemory = 8;        // "Out of memory"
+inline constexpr int kInvalidHandle = 9;      // "Invalid handle"
+inline constexpr int kInvalidOption = 10;     // "Invalid option"
+inline constexpr int kCancelled = 11;         // "Reading cancelled"
+inline constexpr int kInvalidRecord = 12;     // "Invalid chunk record"
+inline constexpr int kEndOfContent = 31;      // no more chunks (not a failure)
 
 // ---- Chunk record -------------------------------------------------------------------------------------------
 // Filled by CAReadFirst/CAReadNext. The caller sets size (sizeof(ChunkRecord); the kit accepts any value of at
@@ -72,8 +72,8 @@ inline constexpr std::uint32_t kTextSmallCaps = 0x1000000;
 inline constexpr std::uint32_t kTextAllCaps = 0x2000000;
 
 // Element kinds (subtype of begin and end tags).
-inline constexpr std::uint32_t kElemProperty = 0x010000;      // data1 = property number
-inline constexpr std::uint32_t kElemBody = 0x020000;          // main text flow
+inline constexpr std::uint32_t kElemProperty = 0x010000;  // data1 = property number
+inline constexpr std::uint32_t kElemBody = 0x020000;      // main text flow
 inline constexpr std::uint32_t kElemHyperlink = 0x030000;
 inline constexpr std::uint32_t kElemFootnote = 0x050000;      // marked run: note reference or note mark
 inline constexpr std::uint32_t kElemEndnote = 0x070000;       // marked run
@@ -83,20 +83,38 @@ inline constexpr std::uint32_t kElemHeaderFooter = 0x0B0000;  // dropped content
 inline constexpr std::uint32_t kElemComment = 0x0C0000;       // dropped content
 inline constexpr std::uint32_t kElemTocEntry = 0x160000;
 inline constexpr std::uint32_t kElemTable = 0x170000;
-inline constexpr std::uint32_t kElemPropertySep = 0x1C0000;   // between two values of one property
+inline constexpr std::uint32_t kElemPropertySep = 0x1C0000;  // between two values of one property
 inline constexpr std::uint32_t kElemTableRow = 0x1D0000;
 inline constexpr std::uint32_t kElemTableCell = 0x200000;
-inline constexpr std::uint32_t kElemFrame = 0x240000;         // text box, shape
+inline constexpr std::uint32_t kElemFrame = 0x240000;  // text box, shape
 inline constexpr std::uint32_t kElemFrameLine = 0x260000;
 inline constexpr std::uint32_t kElemSlide = 0x270000;
 
 // Property numbers (data1 of kElemProperty); the chunk dump names 1 to 76.
 enum PropertyNumber : std::uint32_t {
-  kPropDocComment = 1, kPropKeyword = 2, kPropLastSavedBy = 3, kPropPrimaryAuthor = 4, kPropSubject = 5,
-  kPropTitle = 6, kPropCategory = 16, kPropCountChars = 20, kPropCountPages = 21, kPropCountWords = 22,
-  kPropCreationDate = 23, kPropLanguage = 32, kPropRevisionNumber = 48, kPropManager = 60, kPropCompany = 61,
-  kPropLastSaveDate = 62, kPropPresentationFormat = 63, kPropCountLines = 65, kPropCountParas = 66,
-  kPropCountSlides = 67, kPropCountSlidesHidden = 68, kPropCountNotes = 69, kPropCountMMClips = 70,
+  kPropDocComment = 1,
+  kPropKeyword = 2,
+  kPropLastSavedBy = 3,
+  kPropPrimaryAuthor = 4,
+  kPropSubject = 5,
+  kPropTitle = 6,
+  kPropCategory = 16,
+  kPropCountChars = 20,
+  kPropCountPages = 21,
+  kPropCountWords = 22,
+  kPropCreationDate = 23,
+  kPropLanguage = 32,
+  kPropRevisionNumber = 48,
+  kPropManager = 60,
+  kPropCompany = 61,
+  kPropLastSaveDate = 62,
+  kPropPresentationFormat = 63,
+  kPropCountLines = 65,
+  kPropCountParas = 66,
+  kPropCountSlides = 67,
+  kPropCountSlidesHidden = 68,
+  kPropCountNotes = 69,
+  kPropCountMMClips = 70,
   kPropCountCharsWithSpaces = 71,
 };
 

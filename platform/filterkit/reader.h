@@ -13,9 +13,10 @@
 //
 // When that target exists, the kit links it as a whole archive (every object file of it is linked) and calls
 // RegisterDocumentReaders() once, at the first DAInit, before any document is recognised. (The kit declares the
-// function weak, so a readers library that does not define it yet still links; its readers are then unused.) Readers are tried in registration order; the kit's own recognition
-// (refusals of images, archives and binary data, and the plain-text reader as the fallback) comes after them.
-// Readers link `filterkit_base` (this header, ChunkBuilder, charset and file helpers), never the kit itself.
+// function weak, so a readers library that does not define it yet still links; its readers are then unused.) Readers
+// are tried in registration order; the kit's own recognition (refusals of images, archives and binary data, and the
+// plain-text reader as the fallback) comes after them. Readers link `filterkit_base` (this header, ChunkBuilder,
+// charset and file helpers), never the kit itself.
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -105,8 +106,8 @@ class Reader {
 
 // What a reader may look at to recognise a document.
 struct DocumentProbe {
-  std::string path;         // as given to DAOpenDocument (UTF-8 bytes)
-  std::string_view head;    // the first bytes of the file (up to kProbeBytes)
+  std::string path;       // as given to DAOpenDocument (UTF-8 bytes)
+  std::string_view head;  // the first bytes of the file (up to kProbeBytes)
   std::uint64_t fileSize = 0;
 };
 inline constexpr std::size_t kProbeBytes = 8192;

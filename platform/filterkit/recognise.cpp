@@ -79,9 +79,8 @@ int RecogniseDocument(const DocumentProbe& probe, std::shared_ptr<const ReaderFa
     factory = TextReaderFactory();
     return kOk;
   }
-  if (StartsWith(h, "\x89PNG") || StartsWith(h, "\xFF\xD8\xFF") || StartsWith(h, "GIF87a") ||
-      StartsWith(h, "GIF89a") || StartsWith(h, std::string_view("II*\0", 4)) ||
-      StartsWith(h, std::string_view("MM\0*", 4)) ||
+  if (StartsWith(h, "\x89PNG") || StartsWith(h, "\xFF\xD8\xFF") || StartsWith(h, "GIF87a") || StartsWith(h, "GIF89a") ||
+      StartsWith(h, std::string_view("II*\0", 4)) || StartsWith(h, std::string_view("MM\0*", 4)) ||
       (StartsWith(h, "BM") && h.size() >= 26 && h.find('\0') != std::string_view::npos))
     return Refuse("image (no text)");
   if (LooksLikePdf(h)) return Refuse("PDF document");

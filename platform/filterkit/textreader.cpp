@@ -83,7 +83,8 @@ class TextReader : public Reader {
       SetErrorDetail(kDamaged, "text cannot be decoded");
       return kDamaged;
     }
-    out.Text(std::u16string_view(buffer_.data(), static_cast<std::size_t>(target - reinterpret_cast<UChar*>(buffer_.data()))));
+    out.Text(std::u16string_view(buffer_.data(),
+                                 static_cast<std::size_t>(target - reinterpret_cast<UChar*>(buffer_.data()))));
     pos_ += static_cast<std::size_t>(src - (data_.data() + pos_));
     return last ? kEndOfContent : kOk;
   }

@@ -111,8 +111,8 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
   const std::vector<double> widths = ColumnWidths(tabLines);
   for (size_t col = 0; col < widths.size() && col <= LXW_COL_MAX - 1 && failure == LXW_NO_ERROR; ++col) {
     if (widths[col] > LXW_DEF_COL_WIDTH)
-      failure = worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col],
-                                     nullptr);
+      failure =
+          worksheet_set_column(sheet, static_cast<lxw_col_t>(col), static_cast<lxw_col_t>(col), widths[col], nullptr);
   }
   std::string cell;
   for (size_t row = 0; row < tabLines.size() && failure == LXW_NO_ERROR; ++row) {
@@ -127,8 +127,8 @@ void WriteWorkbook(const std::filesystem::path& target, const std::vector<std::u
       const std::u16string_view field = line.substr(start, tab == std::u16string_view::npos ? line.npos : tab - start);
       if (!field.empty()) {
         CellText(field, cell);
-        failure = worksheet_write_string(sheet, static_cast<lxw_row_t>(row), col, cell.c_str(),
-                                         row == 0 ? bold : nullptr);
+        failure =
+            worksheet_write_string(sheet, static_cast<lxw_row_t>(row), col, cell.c_str(), row == 0 ? bold : nullptr);
         if (failure != LXW_NO_ERROR) break;
       }
       if (tab == std::u16string_view::npos) break;

@@ -5,9 +5,7 @@
 namespace office {
 
 namespace {
-bool Forbidden(char16_t c) {
-  return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF;
-}
+bool Forbidden(char16_t c) { return (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D) || c == 0xFFFE || c == 0xFFFF; }
 bool High(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool Low(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 common::MarkupPlace PlaceOf(XmlEscape escape) {
@@ -40,8 +38,7 @@ void AppendXmlText(std::string& out, std::u16string_view text, XmlEscape escape)
     const char16_t c = text[i];
     if (c < 0x80) {
       if (Forbidden(c)) continue;
-      if (escape != XmlEscape::None && common::AppendMarkupEntity(out, static_cast<char>(c), PlaceOf(escape)))
-        continue;
+      if (escape != XmlEscape::None && common::AppendMarkupEntity(out, static_cast<char>(c), PlaceOf(escape))) continue;
       out += static_cast<char>(c);
     } else if (c < 0x800) {
       out += static_cast<char>(0xC0 | (c >> 6));

@@ -4,8 +4,8 @@
 #include "common/folders.h"
 #include "common/process.h"
 #include "workbench/app/test_session.h"
-#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/base/guard.h"
+#include "workbench/gui/shell/frmTwinex.h"
 
 int main(int argc, char** argv) {
   common::ReuseFreedMemory();

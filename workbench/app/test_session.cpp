@@ -15,8 +15,7 @@ class TSessionBoxes : public IMessageBoxes {
   TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) override {
     (void)kind;
     std::fprintf(stderr, "Twinlex: %s\n", text.toUtf8().constData());
-    return buttons == TMsgButtons::YesNo || buttons == TMsgButtons::YesNoCancel ? TModalResult::Yes
-                                                                                 : TModalResult::OK;
+    return buttons == TMsgButtons::YesNo || buttons == TMsgButtons::YesNoCancel ? TModalResult::Yes : TModalResult::OK;
   }
 };
 

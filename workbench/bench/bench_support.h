@@ -1,8 +1,8 @@
 #pragma once
 // What the hand-run benchmarks measure besides wall time: processor time and the peak memory of the process.
+#include <sys/resource.h>
 #include <chrono>
 #include <ctime>
-#include <sys/resource.h>
 
 namespace twinlex::bench {
 

@@ -19,8 +19,8 @@
 #include "workbench/core/termbase/card_edit.h"
 #include "workbench/core/termbase/card_fields.h"
 #include "workbench/core/termbase/record_card.h"
-#include "workbench/core/workspace/workspace.h"
 #include "workbench/core/workspace/value_limits.h"
+#include "workbench/core/workspace/workspace.h"
 #include "workbench/gui/termbase/page_termbase.h"
 #include "workbench/gui/termbase/record_card_view.h"
 
@@ -32,7 +32,8 @@ using namespace twinlex::bench;
 QString Text(qsizetype length, bool words) {
   QString text;
   text.reserve(length);
-  for (qsizetype i = 0; i < length; ++i) text += (words && i % 6 == 5) ? QChar(u' ') : QChar(static_cast<char16_t>(u'a' + i % 26));
+  for (qsizetype i = 0; i < length; ++i)
+    text += (words && i % 6 == 5) ? QChar(u' ') : QChar(static_cast<char16_t>(u'a' + i % 26));
   return text;
 }
 
@@ -63,10 +64,10 @@ void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLengt
   TTermRecord record(0, 1);
   const QString term = Text(termLength, words), value = Text(valueLength, words);
   record.SrceTerm = record.TrgtTerm = term;
-  for (QString TTermRecord::*member : {&TTermRecord::SrceCtx, &TTermRecord::TrgtCtx, &TTermRecord::SrceSyn,
-                                       &TTermRecord::TrgtSyn, &TTermRecord::Subject, &TTermRecord::Domain,
-                                       &TTermRecord::Desc, &TTermRecord::Note, &TTermRecord::SrcePath,
-                                       &TTermRecord::TrgtPath, &TTermRecord::His})
+  for (QString TTermRecord::*member :
+       {&TTermRecord::SrceCtx, &TTermRecord::TrgtCtx, &TTermRecord::SrceSyn, &TTermRecord::TrgtSyn,
+        &TTermRecord::Subject, &TTermRecord::Domain, &TTermRecord::Desc, &TTermRecord::Note, &TTermRecord::SrcePath,
+        &TTermRecord::TrgtPath, &TTermRecord::His})
     record.*member = value;
 
   TWorkspace ws;
@@ -76,26 +77,42 @@ void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLengt
     ws.project.EnsureTermBase().InsertTerm(entry);
   }
   TRecordCardModel list(ws, [](int, const QStringList&) { return QString(); });
-  Step("nothing (lay out and paint the page)", [] {}, window);
-  Step("fill the entry list", [&] {
-    list.Rebuild();
-    page->lstAllFiche->setModel(&list);
-  }, window);
-  Step("show the first entry on the card", [&] {
-    list.Select(0);
-    view.ShowDisplay(list.Display());
-  }, window);
-  Step("light the source context's row", [&] { view.Light(TCardField::SrceCtx); }, window);
-  Step("light the target term's row", [&] { view.Light(TCardField::TrgtTerm); }, window);
-  Step("open the source context's editor", [&] {
-    const TCardField field = TCardField::SrceCtx;
-    view.OpenEditor(field, OpenEditor(field, list.Display().Text(field), record.SrceTerm, record.TrgtTerm));
-  }, window);
-  Step("close it", [&] { view.CloseEditor(TCardField::SrceCtx); }, window);
-  Step("open the target term's editor", [&] {
-    const TCardField field = TCardField::TrgtTerm;
-    view.OpenEditor(field, OpenEditor(field, list.Display().Text(field), record.SrceTerm, record.TrgtTerm));
-  }, window);
+  Step(
+      "nothing (lay out and paint the page)", [] {}, window);
+  Step(
+      "fill the entry list",
+      [&] {
+        list.Rebuild();
+        page->lstAllFiche->setModel(&list);
+      },
+      window);
+  Step(
+      "show the first entry on the card",
+      [&] {
+        list.Select(0);
+        view.ShowDisplay(list.Display());
+      },
+      window);
+  Step(
+      "light the source context's row", [&] { view.Light(TCardField::SrceCtx); }, window);
+  Step(
+      "light the target term's row", [&] { view.Light(TCardField::TrgtTerm); }, window);
+  Step(
+      "open the source context's editor",
+      [&] {
+        const TCardField field = TCardField::SrceCtx;
+        view.OpenEditor(field, OpenEditor(field, list.Display().Text(field), record.SrceTerm, record.TrgtTerm));
+      },
+      window);
+  Step(
+      "close it", [&] { view.CloseEditor(TCardField::SrceCtx); }, window);
+  Step(
+      "open the target term's editor",
+      [&] {
+        const TCardField field = TCardField::TrgtTerm;
+        view.OpenEditor(field, OpenEditor(field, list.Display().Text(field), record.SrceTerm, record.TrgtTerm));
+      },
+      window);
 }
 
 }  // namespace

@@ -2,30 +2,31 @@
 //   documents_bench tmx [UNITS]           imports a generated TMX memory of UNITS units (default 100000): parse,
 //                                         halves written, warehouse copies, pane texts, units; then reads the
 //                                         same file with `xmllint --stream` (the floor) when it is installed
-//   documents_bench pair SOURCE TARGET    adds both documents (or lists of documents, separated by ',') and aligns them with the real plainoru and vornUC7
+//   documents_bench pair SOURCE TARGET    adds both documents (or lists of documents, separated by ',') and aligns them
+//   with the real plainoru and vornUC7
 //                                         of this program's folder, and splits the time into the programs' share
 //                                         and the workbench's own (command files, reading outputs, joining,
 //                                         splitting, units, pane texts), in wall time and in processor time (the
 //                                         latter holds on a busy machine)
 // The panes are filled into plain-text views as the window's document panes are (view text, lines grouped into
 // blocks).
+#include <sys/resource.h>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 
 #include "common/folders.h"
 #include "common/process.h"
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
-#include "workbench/core/documents/documents.h"
 #include "workbench/core/base/text_positions.h"
+#include "workbench/core/documents/documents.h"
 #include "workbench/core/documents/translation_memory.h"
 
 namespace {
@@ -85,27 +86,28 @@ struct TBench {
     ws.folders.FVornexPath = QString::fromStdString(common::ExcludeTrailingDelimiter(common::ProgramFolder()));
   }
   twinlex::TDocumentsContext Context() {
-    return twinlex::TDocumentsContext{
-        ui, localizer,
-        [this](const std::string& path, const std::vector<std::string>& args) {
-          const auto start = Clock::now();
-          const int code = twinlex::RunProgramAndWait(path, args);
-          childMs += Ms(Clock::now() - start);
-          return code;
-        },
-        dir.path() + "/temp/"};
+    return twinlex::TDocumentsContext{ui, localizer,
+                                      [this](const std::string& path, const std::vector<std::string>& args) {
+                                        const auto start = Clock::now();
+                                        const int code = twinlex::RunProgramAndWait(path, args);
+                                        childMs += Ms(Clock::now() - start);
+                                        return code;
+                                      },
+                                      dir.path() + "/temp/"};
   }
 };
 
 int Tmx(int units) {
   TBench bench;
-  std::string tmx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"
-                    "<tmx version=\"1.4\"><header srclang=\"en\" datatype=\"plaintext\"/><body>\n";
+  std::string tmx =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE tmx SYSTEM \"tmx14.dtd\">\n"
+      "<tmx version=\"1.4\"><header srclang=\"en\" datatype=\"plaintext\"/><body>\n";
   for (int i = 0; i < units; ++i) {
     const std::string n = std::to_string(i);
     tmx += "<tu tuid=\"" + n + "\"><tuv xml:lang=\"en\"><seg>The file transfer number " + n +
            " has been started &amp; will end soon.</seg></tuv><tuv xml:lang=\"fr\"><seg>Le transfert de fichier "
-           "numéro " + n + " a commencé et se terminera bientôt.</seg></tuv></tu>\n";
+           "numéro " +
+           n + " a commencé et se terminera bientôt.</seg></tuv></tu>\n";
   }
   tmx += "</body></tmx>\n";
   const QString path = bench.dir.path() + "/memory.tmx";
@@ -115,18 +117,21 @@ int Tmx(int units) {
   const double cpu = CpuMs();
   twinlex::ImportTranslationMemory(bench.ws, bench.Context(), 0);
   const double total = CpuMs() - cpu;
-  std::printf("TMX of %d units (%.1f MB): %.0f ms processor time (%.0f ms wall), of which %.0f ms filling the panes; "
-              "%d units\n",
-              units, static_cast<double>(tmx.size()) / 1e6, total, Ms(Clock::now() - start), bench.ui.paneMs,
-              bench.ws.alignment.FUnitCount());
+  std::printf(
+      "TMX of %d units (%.1f MB): %.0f ms processor time (%.0f ms wall), of which %.0f ms filling the panes; "
+      "%d units\n",
+      units, static_cast<double>(tmx.size()) / 1e6, total, Ms(Clock::now() - start), bench.ui.paneMs,
+      bench.ws.alignment.FUnitCount());
   // The yardstick: the XML library's own streaming reader over the same file, in its processor time.
   const std::string xmllint = common::FindProgram("xmllint");
   if (xmllint.empty()) return 0;
   const double before = RusageMs(RUSAGE_CHILDREN);
   if (common::RunProgram(xmllint, {"xmllint", "--stream", "--noout", path.toStdString()}) != 0) return 1;
   const double floor = RusageMs(RUSAGE_CHILDREN) - before;
-  std::printf("xmllint --stream of the same file: %.0f ms processor time; the import is %.1fx that, without the "
-              "panes %.1fx\n", floor, total / floor, (total - bench.ui.paneMs) / floor);
+  std::printf(
+      "xmllint --stream of the same file: %.0f ms processor time; the import is %.1fx that, without the "
+      "panes %.1fx\n",
+      floor, total / floor, (total - bench.ui.paneMs) / floor);
   return 0;
 }
 
@@ -151,10 +156,10 @@ int Pair(const QString& source, const QString& target) {
   std::printf("workbench's own share: %.0f ms of %.0f ms = %.1f %% (panes %.0f ms)\n", total - bench.childMs, total,
               100.0 * (total - bench.childMs) / total, bench.ui.paneMs);
   auto share = [](const TProcessorTimes& t) { return 100.0 * t.self / (t.self + t.children); };
-  std::printf("processor time: add %.0f ms own + %.0f ms programs (%.1f %% own); align %.0f ms own + %.0f ms "
-              "programs (%.1f %% own); both %.1f %% own\n",
-              cpuLoad.self, cpuLoad.children, share(cpuLoad), cpuAlign.self, cpuAlign.children, share(cpuAlign),
-              share(cpuAll));
+  std::printf(
+      "processor time: add %.0f ms own + %.0f ms programs (%.1f %% own); align %.0f ms own + %.0f ms "
+      "programs (%.1f %% own); both %.1f %% own\n",
+      cpuLoad.self, cpuLoad.children, share(cpuLoad), cpuAlign.self, cpuAlign.children, share(cpuAlign), share(cpuAll));
   return aligned ? 0 : 1;
 }
 

@@ -19,10 +19,10 @@
 #include <random>
 
 #include "common/textfile.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/extraction/extraction.h"
 #include "workbench/core/extraction/pairing.h"
-#include "workbench/core/base/qt_text.h"
 #include "workbench/tests/support/extract_fixtures.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/real_engine.h"
@@ -30,7 +30,6 @@
 
 namespace twinlex {
 namespace {
-
 
 // One prepared case: a workspace whose engine objects report the two result files.
 struct TCase {
@@ -50,7 +49,8 @@ void WriteSynthetic(const QString& path, unsigned seed) {
   std::vector<QString> vocabulary(30000);
   for (size_t w = 0; w < vocabulary.size(); ++w) {
     QString word;
-    for (int c = 0, n = 4 + static_cast<int>(rng() % 7); c < n; ++c) word += QChar(u'a' + static_cast<char16_t>(rng() % 26));
+    for (int c = 0, n = 4 + static_cast<int>(rng() % 7); c < n; ++c)
+      word += QChar(u'a' + static_cast<char16_t>(rng() % 26));
     vocabulary[w] = word;
   }
   testing::TResultDbBuilder db(path);
@@ -62,7 +62,8 @@ void WriteSynthetic(const QString& path, unsigned seed) {
     if (id > 10 && rng() % 20 == 0) {
       forms = formsOf[rng() % formsOf.size()];  // a variant of an earlier candidate: same forms
     } else {
-      for (int w = 0, n = 1 + static_cast<int>(rng() % 4); w < n; ++w) forms.append(vocabulary[rng() % vocabulary.size()]);
+      for (int w = 0, n = 1 + static_cast<int>(rng() % 4); w < n; ++w)
+        forms.append(vocabulary[rng() % vocabulary.size()]);
     }
     formsOf.push_back(forms);
     const QString term = forms.join(u' ') + (id % 3 == 0 ? QStringLiteral("s") : QString()) + QString::number(id);
@@ -176,7 +177,8 @@ TCase& Case(const std::string& name) {
       const QStringList names = QDir("/usr/share/common-licenses").entryList(QDir::Files, QDir::Name);
       for (const QString& f : names) all += ReadText("/usr/share/common-licenses/" + f);
       QString reversed;
-      for (auto it = names.rbegin(); it != names.rend(); ++it) reversed += ReadText("/usr/share/common-licenses/" + *it);
+      for (auto it = names.rbegin(); it != names.rend(); ++it)
+        reversed += ReadText("/usr/share/common-licenses/" + *it);
       c = RealCase(all, reversed, 0);
     }
   }
@@ -199,10 +201,7 @@ void BM_LoadEngineResults(benchmark::State& state) {
   Counters(state, *c.ws);
   state.SetLabel(std::string(kCases[state.range(0)]) + (state.range(1) == 0 ? " per term" : " whole tables"));
 }
-BENCHMARK(BM_LoadEngineResults)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_LoadEngineResults)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The first ranking after a load also finds the units of every target occurrence.
 void BM_RankTargetsFirst(benchmark::State& state) {
@@ -277,7 +276,7 @@ void BM_SourceListSort(benchmark::State& state) {
   const int column = static_cast<int>(state.range(1));
   for (auto _ : state) {
     state.PauseTiming();
-    model.SetRows(c.ui.rows);  // a fresh fill: no keys yet
+    model.SetRows(c.ui.rows);                        // a fresh fill: no keys yet
     if (state.range(2)) model.SortByColumn(column);  // keys made already
     state.ResumeTiming();
     model.SortByColumn(column == 0 ? 0 : 1);
@@ -286,10 +285,7 @@ void BM_SourceListSort(benchmark::State& state) {
   state.SetLabel(std::string(kCases[state.range(0)]) + (column == 0 ? " by name" : " by occurrences") +
                  (state.range(2) ? " again" : " first"));
 }
-BENCHMARK(BM_SourceListSort)
-    ->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_SourceListSort)->ArgsProduct({{0, 1, 2}, {0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace twinlex

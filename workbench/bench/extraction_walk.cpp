@@ -3,13 +3,15 @@
 // vornUC7 and scanned by the engine through the Extract button; then Down is pressed on the source list step by
 // step, each step timed from the key press to the painted lists and context pane.
 //
-//   extraction_walk [--steps N] [--batch P] [--accept TERM]... [--select TERM] [--flag] [--hold SECONDS] SOURCE... -- TARGET...
+//   extraction_walk [--steps N] [--batch P] [--accept TERM]... [--select TERM] [--flag] [--hold SECONDS] SOURCE... --
+//   TARGET...
 //
 // --batch P runs the batch creation from 100 % down to P % over the rows and reports entries per second.
 // --accept takes TERM with its best target into the term base (the row stays, drawn as present); --select walks
 // to the row of TERM after the timing; --flag flags the top context block (as a click on its
 // "[~]" line and "+" do); --hold keeps the window shown for a screenshot (QT_QPA_PLATFORM=xcb under Xvfb).
 // TWINLEX_BIN_DIR names the program folder of the build (the converter, the aligner, the data files).
+#include <time.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +26,6 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTreeView>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,8 +33,8 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/documents/documents.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/extraction/pairing.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
@@ -90,14 +91,22 @@ int main(int argc, char** argv) {
   bool target = false;
   for (int i = 1; i < argc; ++i) {
     const QString a = QString::fromLocal8Bit(argv[i]);
-    if (a == "--steps" && i + 1 < argc) steps = std::atoi(argv[++i]);
-    else if (a == "--hold" && i + 1 < argc) hold = std::atof(argv[++i]);
-    else if (a == "--select" && i + 1 < argc) select = QString::fromLocal8Bit(argv[++i]);
-    else if (a == "--accept" && i + 1 < argc) accepts.append(QString::fromLocal8Bit(argv[++i]));
-    else if (a == "--flag") flag = true;
-    else if (a == "--batch" && i + 1 < argc) batch = std::atoi(argv[++i]);
-    else if (a == "--") target = true;
-    else (target ? targets : sources).append(QFileInfo(a).absoluteFilePath());
+    if (a == "--steps" && i + 1 < argc)
+      steps = std::atoi(argv[++i]);
+    else if (a == "--hold" && i + 1 < argc)
+      hold = std::atof(argv[++i]);
+    else if (a == "--select" && i + 1 < argc)
+      select = QString::fromLocal8Bit(argv[++i]);
+    else if (a == "--accept" && i + 1 < argc)
+      accepts.append(QString::fromLocal8Bit(argv[++i]));
+    else if (a == "--flag")
+      flag = true;
+    else if (a == "--batch" && i + 1 < argc)
+      batch = std::atoi(argv[++i]);
+    else if (a == "--")
+      target = true;
+    else
+      (target ? targets : sources).append(QFileInfo(a).absoluteFilePath());
   }
   const char* bin = std::getenv("TWINLEX_BIN_DIR");
   if (sources.isEmpty() || targets.isEmpty() || bin == nullptr) {
@@ -128,14 +137,15 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   LoadDocuments(ws, form.Documents().DocumentsContext());
-  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()), WordCount(ws.documents.SourceText),
-              WordCount(ws.documents.TargetText));
+  std::printf("documents converted: %.0f ms; %d and %d words\n", Ms(timer.nsecsElapsed()),
+              WordCount(ws.documents.SourceText), WordCount(ws.documents.TargetText));
   timer.restart();
   form.Pages().tsDocuments->btnTwinlex->click();
-  std::printf("Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
-              "candidates, %d source rows\n",
-              Ms(timer.nsecsElapsed()), ws.alignment.FUnitCount(), ws.candidates.FSourceCandidates.Count(), ws.candidates.FTargetCandidates.Count(),
-              form.Pages().tsAligner->SourceRowCount());
+  std::printf(
+      "Extract (alignment, both scans, reading): %.0f ms; %d aligned units, %d source and %d target "
+      "candidates, %d source rows\n",
+      Ms(timer.nsecsElapsed()), ws.alignment.FUnitCount(), ws.candidates.FSourceCandidates.Count(),
+      ws.candidates.FTargetCandidates.Count(), form.Pages().tsAligner->SourceRowCount());
   for (const auto& box : services.boxes->shown) std::printf("box: %s\n", box.text.toUtf8().constData());
   TExtractionPage& page = *form.Pages().tsAligner;
   Pump(0.5);

@@ -12,9 +12,9 @@
 
 #include "common/textfile.h"
 #include "workbench/bench/bench_support.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/import_readers.h"
 #include "workbench/core/project/project_file.h"
-#include "workbench/core/base/qt_text.h"
 #include "workbench/core/workspace/workspace.h"
 
 namespace {
@@ -93,9 +93,9 @@ void Make(const std::string& kind, size_t megabytes, const std::string& path) {
     common::TFileWriter f(path, common::TFileWriter::TMode::Plain);
     for (size_t i = 0, written = 0; written < bytes; ++i) {
       const std::string n = std::to_string(i);
-      const std::string record = kind == "csv" ? "\"source term " + n + "\";\"target term " + n + "\";\"a note\"\r\n"
-                                               : "**\r\n<English>source term " + n + "\r\n<French>target term " + n +
-                                                     "\r\n<Note>a note\r\n";
+      const std::string record =
+          kind == "csv" ? "\"source term " + n + "\";\"target term " + n + "\";\"a note\"\r\n"
+                        : "**\r\n<English>source term " + n + "\r\n<French>target term " + n + "\r\n<Note>a note\r\n";
       f.Append(record);
       written += record.size();
     }

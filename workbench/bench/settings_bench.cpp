@@ -29,7 +29,8 @@ std::string SettingsText(size_t megabytes) {
   size_t key = 0;
   for (int s = 0; text.size() < target; s = (s + 1) % 5) {
     if (s > 0 || key > 0) text += std::string("[") + sections[s] + "]\r\n";
-    if (s == 3 || s == 4) text += "Format=3\r\nCount=2\r\nItem0=Source Entry==English\r\nItem1=Target Entry==French\r\n";
+    if (s == 3 || s == 4)
+      text += "Format=3\r\nCount=2\r\nItem0=Source Entry==English\r\nItem1=Target Entry==French\r\n";
     for (size_t i = 0; i < 20000 && text.size() < target; ++i, ++key) {
       const std::string name = "Unknown Key " + std::to_string(key);
       text += name + "=some value " + std::to_string(key) + "\r\n";
@@ -67,10 +68,11 @@ int main(int argc, char** argv) {
   const Clock::duration write = Clock::now() - closing;
   const double writeCpu = CpuMs() - closingCpu;
 
-  std::printf("settings file %zu MB (%lld bytes): start-up reads %.0f ms (processor %.0f ms), close writes %.0f ms "
-              "(processor %.0f ms), peak memory %ld MB "
-              "(%ld MB before reading); language %d, %zu + %zu definition items\n",
-              megabytes, static_cast<long long>(QFile(file).size()), Ms(read), readCpu, Ms(write), writeCpu, PeakKb() / 1024,
-              before / 1024, language, exportDef.Items.size(), importDef.Items.size());
+  std::printf(
+      "settings file %zu MB (%lld bytes): start-up reads %.0f ms (processor %.0f ms), close writes %.0f ms "
+      "(processor %.0f ms), peak memory %ld MB "
+      "(%ld MB before reading); language %d, %zu + %zu definition items\n",
+      megabytes, static_cast<long long>(QFile(file).size()), Ms(read), readCpu, Ms(write), writeCpu, PeakKb() / 1024,
+      before / 1024, language, exportDef.Items.size(), importDef.Items.size());
   return 0;
 }

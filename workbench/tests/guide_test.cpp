@@ -87,12 +87,13 @@ std::string Squeezed(const std::string& text) {
   }
   while (!out.empty() && out.back() == ' ') out.pop_back();
   // The printer's fonts join "fi", "fl" and "ff" into ligatures, which the reader gives back as one character.
-  static const std::pair<const char*, const char*> kLigatures[] = {
-      {"\xEF\xAC\x80", "ff"}, {"\xEF\xAC\x81", "fi"}, {"\xEF\xAC\x82", "fl"},
-      {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"}};
+  static const std::pair<const char*, const char*> kLigatures[] = {{"\xEF\xAC\x80", "ff"},
+                                                                   {"\xEF\xAC\x81", "fi"},
+                                                                   {"\xEF\xAC\x82", "fl"},
+                                                                   {"\xEF\xAC\x83", "ffi"},
+                                                                   {"\xEF\xAC\x84", "ffl"}};
   for (const auto& [joined, letters] : kLigatures)
-    for (size_t at = out.find(joined); at != std::string::npos; at = out.find(joined, at))
-      out.replace(at, 3, letters);
+    for (size_t at = out.find(joined); at != std::string::npos; at = out.find(joined, at)) out.replace(at, 3, letters);
   return out;
 }
 
@@ -183,7 +184,8 @@ TEST(UserGuide, ItsContentsAndBookmarksLeadToEveryHeading) {
   EXPECT_NE(bytes.find("/PageMode /UseOutlines"), std::string::npos);
   const std::string tool = common::FindProgram("pdftotext");
   const std::string contents = work.path().toStdString() + "/contents.txt";
-  ASSERT_EQ(common::RunProgram(tool, {"pdftotext", "-layout", "-f", "1", "-l", "2", "-enc", "UTF-8", pdf, contents}), 0);
+  ASSERT_EQ(common::RunProgram(tool, {"pdftotext", "-layout", "-f", "1", "-l", "2", "-enc", "UTF-8", pdf, contents}),
+            0);
   std::string text;
   ASSERT_TRUE(common::ReadFileBytes(contents, text));
   const std::string read = Squeezed(text);

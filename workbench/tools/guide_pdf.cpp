@@ -43,8 +43,8 @@
 
 namespace {
 
-constexpr int kResolution = 300;     // of the PDF's pages, in dots per inch
-constexpr qreal kPictureDpi = 150;   // screenshots print at this resolution when they fit the text width
+constexpr int kResolution = 300;      // of the PDF's pages, in dots per inch
+constexpr qreal kPictureDpi = 150;    // screenshots print at this resolution when they fit the text width
 constexpr qreal kFooterInches = 0.3;  // the strip at the foot of each page that holds its number
 
 int Fail(const QString& text) {
@@ -73,7 +73,10 @@ void StyleBlocks(QTextDocument& doc, const TUnits& u) {
     bool changed = false;
     switch (format.headingLevel()) {
       case 0: break;
-      case 1: format.setBottomMargin(6 * u.devicePerPoint); changed = true; break;
+      case 1:
+        format.setBottomMargin(6 * u.devicePerPoint);
+        changed = true;
+        break;
       case 2:
         format.setTopMargin(16 * u.devicePerPoint);
         format.setBottomMargin(4 * u.devicePerPoint);
@@ -127,8 +130,8 @@ qreal BlockWidth(const QTextDocument& doc, const QTextBlock& block, qreal textWi
   const QTextBlockFormat format = block.blockFormat();
   int steps = format.indent();
   if (const QTextList* list = block.textList()) steps += list->format().indent();
-  const qreal indent = format.leftMargin() + format.rightMargin() +
-                       steps * doc.indentWidth() * u.devicePerPoint / u.screenPerPoint;
+  const qreal indent =
+      format.leftMargin() + format.rightMargin() + steps * doc.indentWidth() * u.devicePerPoint / u.screenPerPoint;
   return std::max<qreal>(textWidth - indent, textWidth / 4);
 }
 
@@ -181,13 +184,12 @@ bool PrintPages(QTextDocument& doc, QPdfWriter& writer, qreal footer) {
   return painter.end();
 }
 
-
 // ---- headings, contents and links ----
 
 struct THeading {
   int level = 0;
   QString title;
-  QString anchor;   // GitHub's anchor of the heading: "how-pairs-are-scored"
+  QString anchor;    // GitHub's anchor of the heading: "how-pairs-are-scored"
   int position = 0;  // of its block in the document
   int page = 0;      // 0-based, once laid out
   qreal y = 0;       // top of its first line on its page, in device pixels
@@ -197,8 +199,10 @@ struct THeading {
 QString Anchor(const QString& title) {
   QString out;
   for (const QChar c : title.toLower()) {
-    if (c.isLetterOrNumber() || c == u'-' || c == u'_') out += c;
-    else if (c == u' ') out += u'-';
+    if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+      out += c;
+    else if (c == u' ')
+      out += u'-';
   }
   return out;
 }
@@ -290,8 +294,8 @@ std::vector<std::pair<int, int>> InsertContents(QTextDocument& doc, const std::v
 
 // Lays the document out until the page numbers in the contents are those of the headings (a number that grows
 // a digit may move the text after it).
-bool FillPageNumbers(QTextDocument& doc, std::vector<THeading>& headings,
-                     std::vector<std::pair<int, int>>& numbers, qreal pageHeight) {
+bool FillPageNumbers(QTextDocument& doc, std::vector<THeading>& headings, std::vector<std::pair<int, int>>& numbers,
+                     qreal pageHeight) {
   for (int round = 0; round < 4; ++round) {
     // The whole document laid out again: edits alone lay it out piecemeal, which loses blocks at page ends.
     doc.markContentsDirty(0, doc.characterCount());
@@ -435,8 +439,9 @@ void AddOutlineAndLinks(const QString& from, const QString& to, const std::vecto
   for (const TLink& link : links) {
     if (link.page < 0 || static_cast<size_t>(link.page) >= pages.size()) continue;
     const QPointF a = map.At(link.area.left(), link.area.bottom()), b = map.At(link.area.right(), link.area.top());
-    QPDFObjectHandle annotation = pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link "
-                                                                                 "/Border [0 0 0] >>"));
+    QPDFObjectHandle annotation =
+        pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link "
+                                                       "/Border [0 0 0] >>"));
     annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(std::vector<QPDFObjectHandle>{
                                        QPDFObjectHandle::newReal(a.x(), 2), QPDFObjectHandle::newReal(a.y(), 2),
                                        QPDFObjectHandle::newReal(b.x(), 2), QPDFObjectHandle::newReal(b.y(), 2)}));

@@ -267,10 +267,11 @@ void TGuideSession::ExportDefinition() {
                emit format->activated(3);
                auto* available = Child<QListWidget>(dialog, "lstAvailableFields");
                auto* add = Child<QAbstractButton>(dialog, "btnAdd");
-               for (const char* field : {"Source Entry", "Target Entry", "Subject", "Source Context",
-                                         "Target Context", "History"}) {
+               for (const char* field :
+                    {"Source Entry", "Target Entry", "Subject", "Source Context", "Target Context", "History"}) {
                  const QList<QListWidgetItem*> found = available->findItems(QLatin1String(field), Qt::MatchExactly);
-                 if (found.isEmpty()) throw TStepFailed(QStringLiteral("no field %1").arg(QLatin1String(field)).toStdString());
+                 if (found.isEmpty())
+                   throw TStepFailed(QStringLiteral("no field %1").arg(QLatin1String(field)).toStdString());
                  available->setCurrentItem(found.front());
                  add->click();
                }
@@ -302,8 +303,8 @@ int TGuideSession::Run() {
 
   Step("Tools & Settings", {"tools.png"}, [&] { ToolsPage(); });
   const bool loaded = Step("Import Files to Extract", {"import-files.png"}, [&] { ImportFiles(); });
-  const bool extracted =
-      loaded && Step("Extract", {"extraction.png", "documents.png", "new-entry.png", "termbase.png"}, [&] { Extract(); });
+  const bool extracted = loaded && Step("Extract", {"extraction.png", "documents.png", "new-entry.png", "termbase.png"},
+                                        [&] { Extract(); });
   if (extracted) {
     Step("Extraction page", {"extraction.png"}, [&] { ChooseCandidate(); });
     Step("Documents page", {"documents.png"}, [&] { DocumentsPage(); });

@@ -33,9 +33,7 @@ class LanguageTest : public ServerTest {
     }
     return r;
   }
-  bool AnyResultFile() const {
-    return fs::exists(PrivateTemp()) && !fs::is_empty(PrivateTemp());
-  }
+  bool AnyResultFile() const { return fs::exists(PrivateTemp()) && !fs::is_empty(PrivateTemp()); }
 };
 
 }  // namespace
@@ -197,23 +195,30 @@ TEST_F(LanguageTest, ShippedListTellsTheEightLanguagesApart) {
     std::u16string text;
   } cases[] = {
       {0, u"The committee has decided that the report will be published at the end of the year."},
-      {1, u"Le comit\u00e9 a d\u00e9cid\u00e9 que le rapport sera publi\u00e9 \u00e0 la fin de l'ann\u00e9e, et ses "
-          u"conclusions sont tr\u00e8s claires pour nous."},
-      {2, u"El comit\u00e9 ha decidido que el informe se publicar\u00e1 al final del a\u00f1o, y sus conclusiones "
-          u"fueron muy claras."},
-      {3, u"Il comitato ha deciso che la relazione sar\u00e0 pubblicata alla fine dell'anno, e le sue conclusioni "
-          u"sono state molto chiare."},
-      {4, u"O comit\u00ea decidiu que o relat\u00f3rio ser\u00e1 publicado no final do ano, e suas conclus\u00f5es "
-          u"foram muito claras para eles."},
-      {5, u"Der Ausschuss hat beschlossen, dass der Bericht am Ende des Jahres ver\u00f6ffentlicht wird, und die "
-          u"Ergebnisse sind klar."},
-      {6, u"Kommitt\u00e9n har beslutat att rapporten ska publiceras i slutet av \u00e5ret, och dess slutsatser "
-          u"var mycket tydliga."},
-      {7, u"\u041a\u043e\u043c\u0438\u0442\u0435\u0442 \u0440\u0435\u0448\u0438\u043b, \u0447\u0442\u043e "
-          u"\u0434\u043e\u043a\u043b\u0430\u0434 \u0431\u0443\u0434\u0435\u0442 \u043e\u043f\u0443\u0431\u043b"
-          u"\u0438\u043a\u043e\u0432\u0430\u043d \u0432 \u043a\u043e\u043d\u0446\u0435 \u0433\u043e\u0434\u0430, "
-          u"\u0438 \u0435\u0433\u043e \u0432\u044b\u0432\u043e\u0434\u044b \u0431\u044b\u043b\u0438 \u044f\u0441"
-          u"\u043d\u044b\u043c\u0438."},
+      {1,
+       u"Le comit\u00e9 a d\u00e9cid\u00e9 que le rapport sera publi\u00e9 \u00e0 la fin de l'ann\u00e9e, et ses "
+       u"conclusions sont tr\u00e8s claires pour nous."},
+      {2,
+       u"El comit\u00e9 ha decidido que el informe se publicar\u00e1 al final del a\u00f1o, y sus conclusiones "
+       u"fueron muy claras."},
+      {3,
+       u"Il comitato ha deciso che la relazione sar\u00e0 pubblicata alla fine dell'anno, e le sue conclusioni "
+       u"sono state molto chiare."},
+      {4,
+       u"O comit\u00ea decidiu que o relat\u00f3rio ser\u00e1 publicado no final do ano, e suas conclus\u00f5es "
+       u"foram muito claras para eles."},
+      {5,
+       u"Der Ausschuss hat beschlossen, dass der Bericht am Ende des Jahres ver\u00f6ffentlicht wird, und die "
+       u"Ergebnisse sind klar."},
+      {6,
+       u"Kommitt\u00e9n har beslutat att rapporten ska publiceras i slutet av \u00e5ret, och dess slutsatser "
+       u"var mycket tydliga."},
+      {7,
+       u"\u041a\u043e\u043c\u0438\u0442\u0435\u0442 \u0440\u0435\u0448\u0438\u043b, \u0447\u0442\u043e "
+       u"\u0434\u043e\u043a\u043b\u0430\u0434 \u0431\u0443\u0434\u0435\u0442 \u043e\u043f\u0443\u0431\u043b"
+       u"\u0438\u043a\u043e\u0432\u0430\u043d \u0432 \u043a\u043e\u043d\u0446\u0435 \u0433\u043e\u0434\u0430, "
+       u"\u0438 \u0435\u0433\u043e \u0432\u044b\u0432\u043e\u0434\u044b \u0431\u044b\u043b\u0438 \u044f\u0441"
+       u"\u043d\u044b\u043c\u0438."},
   };
   ASSERT_TRUE(fs::exists(Host() / "LangDetectList.txt"));
   ComPtr<IScanner> s = Create();

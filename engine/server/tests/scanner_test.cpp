@@ -267,8 +267,7 @@ TEST_F(ServerTest, WorkbenchOrderOfCalls) {
   comlite::EventConnection sourceEvents(source.Get(), cullaro::DIID_IScannerEvents, sourceSink.Get());
   comlite::EventConnection targetEvents(target.Get(), cullaro::DIID_IScannerEvents, targetSink.Get());
 
-  const std::u16string sourceText =
-      u"The solar panel is installed.\r\nEach solar panel array holds a solar panel.\r\n";
+  const std::u16string sourceText = u"The solar panel is installed.\r\nEach solar panel array holds a solar panel.\r\n";
   const std::u16string targetText = u"Le panneau solaire est install\u00e9.\r\n";
   Check(source->put_ScanMinSize(2));
   Check(target->put_ScanMinSize(2));
@@ -309,8 +308,7 @@ TEST_F(ServerTest, WorkbenchOrderOfCalls) {
     EXPECT_EQ(it->frequency, 3);
     EXPECT_EQ(it->iLen, 11);
     const std::u16string id = common::Utf8ToUtf16(std::to_string(it->id));
-    const std::vector<std::int32_t> positions =
-        file.Ints(u"SELECT pos FROM positions WHERE id = '" + id + u"';");
+    const std::vector<std::int32_t> positions = file.Ints(u"SELECT pos FROM positions WHERE id = '" + id + u"';");
     ASSERT_EQ(positions.size(), 3u);
     EXPECT_EQ(std::int32_t(sourceText.find(u"solar panel")) + 1, positions[0]);
     EXPECT_LT(positions[0], positions[1]);
@@ -342,7 +340,7 @@ TEST_F(ServerTest, TheObjectRefusesCallsWhileItScans) {
     asked = true;
     std::int32_t v = 0;
     std::u16string t;
-    results.push_back(s->get_ScanMinSize(&v));          // a plain field getter answers
+    results.push_back(s->get_ScanMinSize(&v));  // a plain field getter answers
     results.push_back(s->get_GetDBName(&t));
     results.push_back(s->put_ScanMinSize(3));
     texts.push_back(ErrorText());
@@ -430,9 +428,8 @@ TEST_F(ServerTest, CommandLineClientScansAFile) {
   WriteText(root_ / "doc.txt", "The solar panel works. A solar panel array.\nThe solar panel array is new.\n");
   const fs::path out = root_ / "out.txt";
   const std::string host = Host().string();
-  ASSERT_EQ(RunCommand(std::string("\"") + CULLARO_CALL + "\" --host \"" + host +
-                       "\" LoadStopList 0 ScanText @\"" + (root_ / "doc.txt").string() +
-                       "\" PNGCount GetDBName PNG 0 > \"" + out.string() + "\""),
+  ASSERT_EQ(RunCommand(std::string("\"") + CULLARO_CALL + "\" --host \"" + host + "\" LoadStopList 0 ScanText @\"" +
+                       (root_ / "doc.txt").string() + "\" PNGCount GetDBName PNG 0 > \"" + out.string() + "\""),
             0);
   std::ifstream in(out);
   std::string count, name, first;
@@ -466,8 +463,8 @@ TEST_F(ServerTest, CommandLineClientRefusesARegistryOthersMayChange) {
 
 TEST_F(ServerTest, ScansStartedTogetherInSeveralProcessesGetFilesOfTheirOwn) {
   // Ten command-line clients started at once in a fresh temporary folder, each scanning a text of its own word.
-  const char* const words[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel", "india",
-                               "juliet"};
+  const char* const words[] = {"alpha",   "bravo", "charlie", "delta", "echo",
+                               "foxtrot", "golf",  "hotel",   "india", "juliet"};
   std::vector<std::unique_ptr<common::Program>> started;
   for (const char* word : words) {
     WriteText(root_ / (std::string(word) + ".txt"), std::string("The ") + word + " turbine blade.\n");

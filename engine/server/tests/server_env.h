@@ -48,16 +48,16 @@ class ServerTest : public ::testing::Test {
     fs::create_directories(root_ / "tmp");
     const fs::path bin = std::getenv("TWINLEX_BIN_DIR") ? fs::path(std::getenv("TWINLEX_BIN_DIR"))
                                                         : fs::path(CULLARO_LIBRARY).parent_path();
-    for (const char* name : {"StopList.txt", "EmptyStopList.txt", "LangDetectList.txt", "en_stemrules.txt",
-                             "fr_stemrules.txt"})
+    for (const char* name :
+         {"StopList.txt", "EmptyStopList.txt", "LangDetectList.txt", "en_stemrules.txt", "fr_stemrules.txt"})
       if (fs::exists(bin / name)) fs::copy_file(bin / name, root_ / "host" / name);
     ::setenv("COMLITE_REGISTRY", (root_ / "classes.ini").c_str(), 1);
     ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
     ASSERT_EQ(RunCommand(std::string("\"") + COMLITE_REGSVR + "\" \"" + CULLARO_LIBRARY + "\" >/dev/null"), 0);
     ASSERT_TRUE(cullaro::SetEngineHostFolder(Host().string()));
     Messages().clear();
-    ASSERT_TRUE(cullaro::SetEngineMessageHandler(
-        [](const char16_t* text, void*) { Messages().push_back(text); }, nullptr));
+    ASSERT_TRUE(
+        cullaro::SetEngineMessageHandler([](const char16_t* text, void*) { Messages().push_back(text); }, nullptr));
   }
   void TearDown() override {
     cullaro::SetEngineMessageHandler(nullptr, nullptr);
@@ -99,8 +99,10 @@ struct RecordingSink : cullaro::ScannerEventsSink {
     std::vector<Event> r;
     bool in = false;
     for (const Event& e : events) {
-      if (!e.phase.empty()) in = e.phase == afterPhase;
-      else if (in) r.push_back(e);
+      if (!e.phase.empty())
+        in = e.phase == afterPhase;
+      else if (in)
+        r.push_back(e);
     }
     return r;
   }

@@ -154,8 +154,7 @@ TEST_F(ServerTest, TypeLibraryMatchesThePublishedInterface) {
   EXPECT_EQ(languages.guid.ToString(), "{6321F0F0-1E07-11D5-B5E4-00902710D457}");
   EXPECT_EQ(languages.help, "A few language constants");
   std::vector<std::tuple<std::string, int, std::string>> languageValues;
-  for (const auto& v : languages.values)
-    languageValues.emplace_back(std::string(v.name), v.value, std::string(v.help));
+  for (const auto& v : languages.values) languageValues.emplace_back(std::string(v.name), v.value, std::string(v.help));
   EXPECT_EQ(languageValues, (std::vector<std::tuple<std::string, int, std::string>>{{"EN", 0, "English"},
                                                                                     {"FR", 1, "French"},
                                                                                     {"ES", 2, "Spanish"},
@@ -166,8 +165,7 @@ TEST_F(ServerTest, TypeLibraryMatchesThePublishedInterface) {
                                                                                     {"RU", 7, "Russian"}}));
 
   const std::string dump = comlite::DumpTypeLibrary(lib);
-  EXPECT_NE(dump.find("[slot(36), id(201), propget] HRESULT GetDBName([out, retval] BSTR* Value);"),
-            std::string::npos);
+  EXPECT_NE(dump.find("[slot(36), id(201), propget] HRESULT GetDBName([out, retval] BSTR* Value);"), std::string::npos);
   EXPECT_NE(dump.find("[slot(28), id(25), propget] HRESULT ASWPosition([in] long ASWIndex, [in] long ASWOcc, "
                       "[out, retval] long* ASWPos);"),
             std::string::npos);
@@ -205,12 +203,12 @@ TEST_F(ServerTest, RegistrationWritesAndRemovesItsEntries) {
   comlite::IniFile ini = comlite::ReadRegistry(root_ / "classes.ini");
   const std::string cls = "CLSID {988E1A66-1D4B-11D5-B5E0-00902710D457}";
   const std::string lib = fs::canonical(CULLARO_LIBRARY).string();
-  EXPECT_EQ(ini.Keys(cls), (std::vector<std::pair<std::string, std::string>>{
-                               {"Description", "Cullaro engine scanner."},
-                               {"InprocServer32", lib},
-                               {"ThreadingModel", "Apartment"},
-                               {"ProgID", "Cullaro.Scanner"},
-                               {"TypeLib", "{988E1A61-1D4B-11D5-B5E0-00902710D457}"}}));
+  EXPECT_EQ(ini.Keys(cls),
+            (std::vector<std::pair<std::string, std::string>>{{"Description", "Cullaro engine scanner."},
+                                                              {"InprocServer32", lib},
+                                                              {"ThreadingModel", "Apartment"},
+                                                              {"ProgID", "Cullaro.Scanner"},
+                                                              {"TypeLib", "{988E1A61-1D4B-11D5-B5E0-00902710D457}"}}));
   EXPECT_EQ(ini.Get("ProgID Cullaro.Scanner", "CLSID"), "{988E1A66-1D4B-11D5-B5E0-00902710D457}");
   const std::string tl = "TypeLib {988E1A61-1D4B-11D5-B5E0-00902710D457} 1.0";
   EXPECT_EQ(ini.Get(tl, "HelpString"), "Cullaro Library");

@@ -53,8 +53,8 @@ TEST(Rework, RebuildsParagraphsFromLayoutLines) {
 }
 
 TEST(Rework, PageNumberLines) {
-  for (const char16_t* yes : {u"12", u"- 12 -", u"Page 3 of 9", u"iv", u"XII", u"3 / 9", u"3/9", u"\u2013 7 \u2013",
-                              u"page 4"})
+  for (const char16_t* yes :
+       {u"12", u"- 12 -", u"Page 3 of 9", u"iv", u"XII", u"3 / 9", u"3/9", u"\u2013 7 \u2013", u"page 4"})
     EXPECT_TRUE(IsPageNumberLine(yes)) << common::Utf16ToUtf8(yes);
   for (const char16_t* no : {u"12 apples", u"Page", u"vivid", u"Chapter 3", u"2006 results"})
     EXPECT_FALSE(IsPageNumberLine(no)) << common::Utf16ToUtf8(no);
@@ -126,15 +126,15 @@ TEST_F(CompanionRun, ExplicitFormAndFailures) {
 
 TEST_F(CompanionRun, TheProgramIsInstalledBesideTheConverter) {
   const char* bin = std::getenv("TWINLEX_BIN_DIR");
-  std::string program = (bin != nullptr ? fs::path(bin)
-                                        : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin") /
-                        "vornUC3";
+  std::string program =
+      (bin != nullptr ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin") /
+      "vornUC3";
   ASSERT_TRUE(fs::exists(program));
   Write("in.txt", "one line\r\n");
   pid_t pid = fork();
   if (pid == 0) {
-    execl(program.c_str(), "vornUC3", "9", "X", "TMP", "0", P("in.txt").c_str(), P("o.txt").c_str(),
-          P("f.txt").c_str(), static_cast<char*>(nullptr));
+    execl(program.c_str(), "vornUC3", "9", "X", "TMP", "0", P("in.txt").c_str(), P("o.txt").c_str(), P("f.txt").c_str(),
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;

@@ -56,17 +56,14 @@ bool OneSentence(std::u16string_view text) {
 
 // A message as a sentence of running text: a capital first, a full stop last when it has no closing mark.
 std::u16string AsRunningSentence(std::u16string text) {
-  if (!text.empty() && !(text[0] >= 0xD800 && text[0] <= 0xDFFF))
-    text[0] = static_cast<char16_t>(u_toupper(text[0]));
+  if (!text.empty() && !(text[0] >= 0xD800 && text[0] <= 0xDFFF)) text[0] = static_cast<char16_t>(u_toupper(text[0]));
   const char16_t last = text.back();
   if (last != u'.' && last != u'!' && last != u'?' && last != u'\u2026') text += u'.';
   return text;
 }
 
 // Whether a line of the random stream is left out: drop is a probability.
-bool Dropped(std::mt19937& random, double drop) {
-  return static_cast<double>(random() >> 8) / 16777216.0 < drop;
-}
+bool Dropped(std::mt19937& random, double drop) { return static_cast<double>(random() >> 8) / 16777216.0 < drop; }
 
 // The numbers of the side's sentences that a cell holds, from *next on.
 std::vector<int> ReadCell(std::u16string_view cell, const std::vector<std::u16string>& sentences, size_t& next,

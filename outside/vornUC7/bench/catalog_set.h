@@ -38,9 +38,9 @@ struct EvalSet {
 // probability drop, and the target line too (independently); gold = the pairs that keep both lines.
 EvalSet LineSet(const std::vector<MessagePair>& pairs, double drop, uint32_t seed);
 
-// Running text: the same sentences (those that begin with a letter on both sides), each made to begin with a capital and to end with a full stop where it had
-// no closing punctuation, two to five of them a paragraph (a paragraph of either side holds the sentences that
-// side kept of the same pairs); the same leaving out as LineSet.
+// Running text: the same sentences (those that begin with a letter on both sides), each made to begin with a capital
+// and to end with a full stop where it had no closing punctuation, two to five of them a paragraph (a paragraph of
+// either side holds the sentences that side kept of the same pairs); the same leaving out as LineSet.
 EvalSet RunningTextSet(const std::vector<MessagePair>& pairs, double drop, uint32_t seed);
 
 struct Score {

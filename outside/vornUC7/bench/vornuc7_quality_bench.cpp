@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "outside/vornUC7/align_texts.h"
 #include "common/text.h"
+#include "outside/vornUC7/align_texts.h"
 #include "outside/vornUC7/bench/catalog_set.h"
 
 namespace {
@@ -49,24 +49,34 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int k = 1; k < argc; ++k) {
     const std::string a = argv[k];
     const bool has_value = k + 1 < argc;
-    if (a == "--catalogs" && has_value) o.catalogs = argv[++k];
-    else if (a == "--pairs" && has_value) o.pairs = std::strtoul(argv[++k], nullptr, 10);
-    else if (a == "--drop" && has_value) o.drop = std::strtod(argv[++k], nullptr);
-    else if (a == "--seed" && has_value) o.seed = static_cast<uint32_t>(std::strtoul(argv[++k], nullptr, 10));
-    else if (a == "--runs" && has_value) o.runs = std::max(1, std::atoi(argv[++k]));
-    else if (a == "--show" && has_value) o.show = std::strtoul(argv[++k], nullptr, 10);
-    else if (a == "--running") o.running = true;
-    else if (a.rfind("--", 0) == 0) return false;
-    else o.operands.push_back(a);
+    if (a == "--catalogs" && has_value)
+      o.catalogs = argv[++k];
+    else if (a == "--pairs" && has_value)
+      o.pairs = std::strtoul(argv[++k], nullptr, 10);
+    else if (a == "--drop" && has_value)
+      o.drop = std::strtod(argv[++k], nullptr);
+    else if (a == "--seed" && has_value)
+      o.seed = static_cast<uint32_t>(std::strtoul(argv[++k], nullptr, 10));
+    else if (a == "--runs" && has_value)
+      o.runs = std::max(1, std::atoi(argv[++k]));
+    else if (a == "--show" && has_value)
+      o.show = std::strtoul(argv[++k], nullptr, 10);
+    else if (a == "--running")
+      o.running = true;
+    else if (a.rfind("--", 0) == 0)
+      return false;
+    else
+      o.operands.push_back(a);
   }
   return true;
 }
 
 void Print(const char* name, const EvalSet& set, const vornuc7_bench::Score& s, size_t rows, double seconds) {
-  std::printf("%-13s %6zu/%-6zu sentences, %6zu gold: %6zu rows, %6zu links, %5zu unpaired, recall %.4f, "
-              "precision %.4f, %.3f s",
-              name, set.source_sentences.size(), set.target_sentences.size(), s.gold, rows, s.links, s.unpaired,
-              s.Recall(), s.Precision(), seconds);
+  std::printf(
+      "%-13s %6zu/%-6zu sentences, %6zu gold: %6zu rows, %6zu links, %5zu unpaired, recall %.4f, "
+      "precision %.4f, %.3f s",
+      name, set.source_sentences.size(), set.target_sentences.size(), s.gold, rows, s.links, s.unpaired, s.Recall(),
+      s.Precision(), seconds);
   if (s.unread || s.missing) std::printf("  (%zu cells unread, %zu sentences missing)", s.unread, s.missing);
   std::printf("\n");
 }
@@ -98,8 +108,9 @@ void Measure(const char* name, const EvalSet& set, int runs, size_t show) {
 int main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, o)) {
-    std::fprintf(stderr, "usage: vornuc7_quality_bench [write DIR | score DIR BITEXT.htm] [--catalogs FOLDER] "
-                         "[--pairs N] [--drop P] [--seed N] [--runs N] [--running]\n");
+    std::fprintf(stderr,
+                 "usage: vornuc7_quality_bench [write DIR | score DIR BITEXT.htm] [--catalogs FOLDER] "
+                 "[--pairs N] [--drop P] [--seed N] [--runs N] [--running]\n");
     return 2;
   }
   if (o.operands.size() == 3 && o.operands[0] == "score") {

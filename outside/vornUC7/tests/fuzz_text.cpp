@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/bitext_html.h"
 #include "common/textfile.h"
 #include "outside/vornUC7/align_texts.h"
-#include "common/bitext_html.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

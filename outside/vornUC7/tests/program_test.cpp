@@ -68,7 +68,10 @@ TEST_F(VornUC7Program, EmptyTextsGiveTheHeadingRowOnly) {
 TEST_F(VornUC7Program, WrongArgumentsAreRefusedAndNothingIsWritten) {
   WriteFile(dir_ / "keep.htm", "previous");
   const std::string d = dir_.string();
-  struct Case { std::vector<std::string> args; std::string message; } cases[] = {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
       {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt"}, "expected 7 arguments, got 6"},
       {{kOptions, "ENG-FRA", d, d, "srce.txt", "trgt.txt", "x.htm", "y"}, "expected 7 arguments, got 8"},
       {{"0000000000000000000", "ENG-FRA", d, d, "srce.txt", "trgt.txt", "keep.htm"}, "option string"},
@@ -125,7 +128,8 @@ TEST_F(VornUC7Program, ReadsUtf16WithoutByteOrderMark) {
   };
   for (bool big_endian : {false, true}) {
     WriteFile(dir_ / "srce.txt", encode(big_endian));
-    WriteFile(dir_ / "trgt.txt", "Premi\xC3\xA8re phrase du texte. Deuxi\xC3\xA8me phrase, avec \xC3\xA9l\xC3\xA8ve.\n");
+    WriteFile(dir_ / "trgt.txt",
+              "Premi\xC3\xA8re phrase du texte. Deuxi\xC3\xA8me phrase, avec \xC3\xA9l\xC3\xA8ve.\n");
     RunResult r = Run(Args());
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::u16string> html;
@@ -140,7 +144,8 @@ namespace {
 
 std::string Unescape(std::string s) {
   for (auto [from, to] : {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
-    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size())) s.replace(p, from.size(), to);
+    for (size_t p = s.find(from); p != std::string::npos; p = s.find(from, p + to.size()))
+      s.replace(p, from.size(), to);
   }
   return s;
 }
@@ -152,8 +157,8 @@ std::string Unescape(std::string s) {
 TEST_F(VornUC7Program, RecoversTheKnownPairsOfRealTranslations) {
   const fs::path gold_dir = fs::path(VORNUC7_TEST_DATA) / ".." / "gold" / "fixture";
   const std::string d = dir_.string();
-  RunResult r = Run({kOptions, "ENG-FRA", d, d, (gold_dir / "srce.txt").string(), (gold_dir / "trgt.txt").string(),
-                     "gold.htm"});
+  RunResult r =
+      Run({kOptions, "ENG-FRA", d, d, (gold_dir / "srce.txt").string(), (gold_dir / "trgt.txt").string(), "gold.htm"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::set<std::pair<std::string, std::string>> gold;
   std::istringstream lines(ReadFile(gold_dir / "gold.tsv"));

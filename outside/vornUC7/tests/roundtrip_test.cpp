@@ -60,8 +60,8 @@ TEST(BitextRoundTrip, ConverterAndSplitGiveBackTheWrittenRows) {
 
   // The converter as the workbench starts it: a command file of four keys.
   tandal_test::WriteFile(dir / "int" / "plainort.cmd", "ENTREE=" + d + "/bitext.htm\r\nSORTIE=" + d +
-                                                           "/bitext.txt\r\nERR=" + d + "/int/plainort.err\r\nMONVORN=" +
-                                                           d + "\r\n");
+                                                           "/bitext.txt\r\nERR=" + d +
+                                                           "/int/plainort.err\r\nMONVORN=" + d + "\r\n");
   tandal_test::RunResult converter =
       tandal_test::RunProgram(tandal_test::ProgramFolder() / "plainoru", {d + "/int/plainort.cmd"}, dir);
   std::string text;

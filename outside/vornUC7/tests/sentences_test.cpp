@@ -22,13 +22,16 @@ std::vector<std::string> Split(const std::string& paragraph) {
 }  // namespace
 
 TEST(SplitSentences, Table) {
-  struct Case { std::string paragraph; std::vector<std::string> sentences; } cases[] = {
+  struct Case {
+    std::string paragraph;
+    std::vector<std::string> sentences;
+  } cases[] = {
       {"One. Two! Three? Four", {"One.", "Two!", "Three?", "Four"}},
       {"No sentence end here", {"No sentence end here"}},
       {"  Trimmed.   ", {"Trimmed."}},
       {"", {}},
       {"   ", {}},
-      {"It ends. then goes on.", {"It ends. then goes on."}},            // no capital after the stop
+      {"It ends. then goes on.", {"It ends. then goes on."}},  // no capital after the stop
       {"Mr. Smith and Dr. Jones met. They left.", {"Mr. Smith and Dr. Jones met.", "They left."}},
       {"J. R. Smith wrote it. Then he left.", {"J. R. Smith wrote it.", "Then he left."}},  // initials
       {"Use e.g. Latin. Or U.S. English.", {"Use e.g. Latin.", "Or U.S. English."}},
@@ -42,7 +45,7 @@ TEST(SplitSentences, Table) {
       {"Wait... What happened? (Nothing.) Fine.", {"Wait...", "What happened?", "(Nothing.)", "Fine."}},
       {"Il a dit « Non. » Puis il est parti.", {"Il a dit « Non. »", "Puis il est parti."}},
       {"M. Dupont est venu. Mme Durand aussi.", {"M. Dupont est venu.", "Mme Durand aussi."}},
-      {"Élan. Être ou ne pas être.", {"Élan.", "Être ou ne pas être."}},       // accented capitals
+      {"Élan. Être ou ne pas être.", {"Élan.", "Être ou ne pas être."}},  // accented capitals
       {"See p. 5. Next page.", {"See p. 5.", "Next page."}},
       {"It costs 5 euros. 3 people paid.", {"It costs 5 euros.", "3 people paid."}},
       {"Dans la Sect. 2 et la fig. 3 on voit.", {"Dans la Sect. 2 et la fig. 3 on voit."}},
@@ -146,12 +149,14 @@ TEST(AlignTexts, DifferentParagraphStructuresStillPairEverySentence) {
   // One paragraph per sentence on one side, all sentences in one paragraph on the other.
   const std::vector<std::string> english = {
       "The committee met in Brussels on 3 March 2009.", "It adopted the report on energy prices.",
-      "The vote was 42 in favour and 7 against.", "Mrs Lindqvist thanked the rapporteur.",
-      "The next meeting is planned for April.", "The session closed at 18:30."};
-  const std::vector<std::string> french = {
-      "La commission s'est réunie à Bruxelles le 3 mars 2009.", "Elle a adopté le rapport sur les prix de l'énergie.",
-      "Le vote a donné 42 voix pour et 7 contre.", "Mme Lindqvist a remercié le rapporteur.",
-      "La prochaine réunion est prévue en avril.", "La séance a été levée à 18h30."};
+      "The vote was 42 in favour and 7 against.",       "Mrs Lindqvist thanked the rapporteur.",
+      "The next meeting is planned for April.",         "The session closed at 18:30."};
+  const std::vector<std::string> french = {"La commission s'est réunie à Bruxelles le 3 mars 2009.",
+                                           "Elle a adopté le rapport sur les prix de l'énergie.",
+                                           "Le vote a donné 42 voix pour et 7 contre.",
+                                           "Mme Lindqvist a remercié le rapporteur.",
+                                           "La prochaine réunion est prévue en avril.",
+                                           "La séance a été levée à 18h30."};
   std::vector<std::u16string> source, target(1);
   for (const std::string& s : english) source.push_back(U16(s));
   for (const std::string& s : french) target[0] += (target[0].empty() ? u"" : u" ") + U16(s);

@@ -38,9 +38,8 @@ int RunRegsvr(const std::string& args) {
 class ComliteActivation : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("comlite-act-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("comlite-act-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     ::setenv("COMLITE_REGISTRY", (dir_ / "classes.ini").c_str(), 1);
@@ -89,9 +88,8 @@ TEST_F(ComliteActivation, UnregisteredClassAndMissingLibraryFail) {
   ASSERT_TRUE(info);
   EXPECT_NE(info->description.find(u"Class not registered"), std::u16string::npos);
 
-  UpdateRegistry(dir_ / "classes.ini", [](IniFile& i) {
-    i.Set(ClsidSection(CLSID_Counter), "InprocServer32", "/nonexistent/libgone.so");
-  });
+  UpdateRegistry(dir_ / "classes.ini",
+                 [](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", "/nonexistent/libgone.so"); });
   EXPECT_EQ(CreateInstance(CLSID_Counter, InprocServer, &c), kModuleNotFound);
   info = GetErrorInfo();
   ASSERT_TRUE(info);
@@ -135,7 +133,8 @@ TEST_F(ComliteActivation, ARegistryOthersMayChangeIsNotUsed) {
     ADD_FAILURE() << "read";
   } catch (const ComError& e) {
     EXPECT_EQ(e.Code(), kClassNotRegistered);
-    EXPECT_EQ(std::string(e.what()), "The class registry " + registry.string() + " is not used: it belongs to another user");
+    EXPECT_EQ(std::string(e.what()),
+              "The class registry " + registry.string() + " is not used: it belongs to another user");
   }
   if (::getuid() == 0) {
     ASSERT_EQ(::chown(registry.c_str(), 12345, 12345), 0);
@@ -289,7 +288,11 @@ TEST_F(ComliteActivation, OneSinkReceivesEventsUntilUnadvised) {
   struct NoEvents final : IUnknown {
     std::atomic<std::uint32_t> n{1};
     HResult QueryInterface(const Guid& iid, void** out) noexcept override {
-      if (iid == IID_IUnknown) { *out = this; AddRef(); return kOk; }
+      if (iid == IID_IUnknown) {
+        *out = this;
+        AddRef();
+        return kOk;
+      }
       *out = nullptr;
       return kNoInterface;
     }

@@ -11,12 +11,9 @@ TEST(ComliteGuid, ParsesAndFormats) {
     const char* text;
     bool ok;
   } cases[] = {
-      {"{988E1A66-1D4B-11D5-B5E0-00902710D457}", true},
-      {"988e1a66-1d4b-11d5-b5e0-00902710d457", true},
-      {"{988E1A66-1D4B-11D5-B5E0-00902710D457", false},
-      {"{988E1A66-1D4B-11D5-B5E0-00902710D45G}", false},
-      {"{988E1A66-1D4B11D5--B5E0-00902710D457}", false},
-      {"", false},
+      {"{988E1A66-1D4B-11D5-B5E0-00902710D457}", true},   {"988e1a66-1d4b-11d5-b5e0-00902710d457", true},
+      {"{988E1A66-1D4B-11D5-B5E0-00902710D457", false},   {"{988E1A66-1D4B-11D5-B5E0-00902710D45G}", false},
+      {"{988E1A66-1D4B11D5--B5E0-00902710D457}", false},  {"", false},
       {"{988E1A66-1D4B-11D5-B5E0-00902710D4570}", false},
   };
   for (const Case& c : cases) {

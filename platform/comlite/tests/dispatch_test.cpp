@@ -48,11 +48,20 @@ TEST(ComliteChangeType, CoercesLikeAutomation) {
 namespace {
 
 const InterfaceDesc& Iface() {
-  static const InterfaceDesc d{"ITest", IID_IDispatch, InterfaceKind::Dual, "",
-                               {{1, 10, InvokeKind::PropertyGet, "Size", {}, VarType::Int32, ""},
-                                {2, 10, InvokeKind::PropertyPut, "Size", {{"Value", VarType::Int32}}, VarType::Empty, ""},
-                                {3, 11, InvokeKind::Method, "Join",
-                                 {{"Left", VarType::String}, {"Count", VarType::Int32}}, VarType::String, ""}}};
+  static const InterfaceDesc d{
+      "ITest",
+      IID_IDispatch,
+      InterfaceKind::Dual,
+      "",
+      {{1, 10, InvokeKind::PropertyGet, "Size", {}, VarType::Int32, ""},
+       {2, 10, InvokeKind::PropertyPut, "Size", {{"Value", VarType::Int32}}, VarType::Empty, ""},
+       {3,
+        11,
+        InvokeKind::Method,
+        "Join",
+        {{"Left", VarType::String}, {"Count", VarType::Int32}},
+        VarType::String,
+        ""}}};
   return d;
 }
 
@@ -75,8 +84,10 @@ TEST(ComliteDispatch, NamesIgnoreCaseAndResolveParameters) {
 TEST(ComliteDispatch, InvokeChecksKindCountAndTypesThenCallsTheMember) {
   std::int32_t size = 3;
   MemberCall call = [&](const FuncDesc& f, std::span<const Variant> a, Variant* r) -> HResult {
-    if (f.kind == InvokeKind::PropertyGet) *r = size;
-    else if (f.kind == InvokeKind::PropertyPut) size = std::get<std::int32_t>(a[0]);
+    if (f.kind == InvokeKind::PropertyGet)
+      *r = size;
+    else if (f.kind == InvokeKind::PropertyPut)
+      size = std::get<std::int32_t>(a[0]);
     else {
       if (std::get<std::int32_t>(a[1]) < 0) {
         SetErrorInfo(ErrorInfo{IID_IDispatch, u"Test.Object", u"negative count", {}, 0});
@@ -92,12 +103,11 @@ TEST(ComliteDispatch, InvokeChecksKindCountAndTypesThenCallsTheMember) {
   const Variant put[] = {std::u16string(u"12")};
   EXPECT_EQ(DispatchInvoke(Iface(), 10, InvokeKind::PropertyPut, put, nullptr, nullptr, nullptr, call), kOk);
   EXPECT_EQ(size, 12);
-  EXPECT_EQ(DispatchInvoke(Iface(), 10, InvokeKind::Method | InvokeKind::PropertyGet, {}, &result, nullptr, nullptr,
-                           call),
-            kOk);
+  EXPECT_EQ(
+      DispatchInvoke(Iface(), 10, InvokeKind::Method | InvokeKind::PropertyGet, {}, &result, nullptr, nullptr, call),
+      kOk);
   EXPECT_EQ(result, Variant(std::int32_t(12)));
-  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::PropertyGet, {}, &result, nullptr, nullptr, call),
-            kMemberNotFound);
+  EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::PropertyGet, {}, &result, nullptr, nullptr, call), kMemberNotFound);
   EXPECT_EQ(DispatchInvoke(Iface(), 99, InvokeKind::Method, {}, &result, nullptr, nullptr, call), kMemberNotFound);
   const Variant tooFew[] = {std::u16string(u"a")};
   EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, tooFew, &result, nullptr, nullptr, call), kBadParamCount);

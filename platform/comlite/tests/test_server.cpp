@@ -17,34 +17,57 @@ ServerModule g_module;
 
 const TypeLibrary& Library() {
   static const TypeLibrary lib{
-      "CounterLib", LIBID_CounterLib, 1, 0, 0x409, "Counter Library",
+      "CounterLib",
+      LIBID_CounterLib,
+      1,
+      0,
+      0x409,
+      "Counter Library",
       {},
-      {InterfaceDesc{"ICounter", IID_ICounter, InterfaceKind::Dual, "Counter",
-                     {{1, 1, InvokeKind::PropertyGet, "Value", {}, VarType::Int32, "The value"},
-                      {2, 1, InvokeKind::PropertyPut, "Value", {{"Value", VarType::Int32}}, VarType::Empty, "The value"},
-                      {3, 2, InvokeKind::Method, "Add", {{"Delta", VarType::Int32}}, VarType::Empty, ""},
-                      {4, 3, InvokeKind::Method, "Fail", {{"Message", VarType::String}}, VarType::Empty, ""},
-                      {5, 4, InvokeKind::PropertyGet, "Label", {}, VarType::String, ""},
-                      {6, 4, InvokeKind::PropertyPut, "Label", {{"Value", VarType::String}}, VarType::Empty, ""},
-                      {7, 5, InvokeKind::Method, "Scale", {{"Factor", VarType::Double}, {"Flag", VarType::Bool}},
-                       VarType::String, ""}}},
-       InterfaceDesc{"ICounterEvents", DIID_ICounterEvents, InterfaceKind::DispatchOnly, "",
+      {InterfaceDesc{
+           "ICounter",
+           IID_ICounter,
+           InterfaceKind::Dual,
+           "Counter",
+           {{1, 1, InvokeKind::PropertyGet, "Value", {}, VarType::Int32, "The value"},
+            {2, 1, InvokeKind::PropertyPut, "Value", {{"Value", VarType::Int32}}, VarType::Empty, "The value"},
+            {3, 2, InvokeKind::Method, "Add", {{"Delta", VarType::Int32}}, VarType::Empty, ""},
+            {4, 3, InvokeKind::Method, "Fail", {{"Message", VarType::String}}, VarType::Empty, ""},
+            {5, 4, InvokeKind::PropertyGet, "Label", {}, VarType::String, ""},
+            {6, 4, InvokeKind::PropertyPut, "Label", {{"Value", VarType::String}}, VarType::Empty, ""},
+            {7,
+             5,
+             InvokeKind::Method,
+             "Scale",
+             {{"Factor", VarType::Double}, {"Flag", VarType::Bool}},
+             VarType::String,
+             ""}}},
+       InterfaceDesc{"ICounterEvents",
+                     DIID_ICounterEvents,
+                     InterfaceKind::DispatchOnly,
+                     "",
                      {{0, 1, InvokeKind::Method, "Changed", {{"Value", VarType::Int32}}, VarType::Empty, ""}}}},
-      {CoclassDesc{"Counter", CLSID_Counter, "Counter test class.",
+      {CoclassDesc{"Counter",
+                   CLSID_Counter,
+                   "Counter test class.",
                    {{"ICounter", true, false}, {"ICounterEvents", true, true}}}}};
   return lib;
 }
 
 class Counter final : public ObjectRoot, public ICounter, public IConnectionPointContainer, public ISupportErrorInfo {
  public:
-  explicit Counter(ServerModule* m) : ObjectRoot(m), point_(static_cast<ICounter*>(this), &apartment_, DIID_ICounterEvents) {}
+  explicit Counter(ServerModule* m)
+      : ObjectRoot(m), point_(static_cast<ICounter*>(this), &apartment_, DIID_ICounterEvents) {}
 
   HResult QueryInterface(const Guid& iid, void** out) noexcept override {
     if (!out) return kPointer;
     if (!apartment_.IsOwnerThread()) return kWrongThread;
-    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_ICounter) *out = static_cast<ICounter*>(this);
-    else if (iid == IID_IConnectionPointContainer) *out = static_cast<IConnectionPointContainer*>(this);
-    else if (iid == IID_ISupportErrorInfo) *out = static_cast<ISupportErrorInfo*>(this);
+    if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_ICounter)
+      *out = static_cast<ICounter*>(this);
+    else if (iid == IID_IConnectionPointContainer)
+      *out = static_cast<IConnectionPointContainer*>(this);
+    else if (iid == IID_ISupportErrorInfo)
+      *out = static_cast<ISupportErrorInfo*>(this);
     else {
       *out = nullptr;
       return kNoInterface;
@@ -71,11 +94,21 @@ class Counter final : public ObjectRoot, public ICounter, public IConnectionPoin
     return DispatchInvoke(Library().interfaces[0], dispid, kind, args, result, excep, argErr,
                           [this](const FuncDesc& f, std::span<const Variant> a, Variant* r) -> HResult {
                             switch (f.slot) {
-                              case 1: { std::int32_t v = 0; HResult hr = get_Value(&v); *r = v; return hr; }
+                              case 1: {
+                                std::int32_t v = 0;
+                                HResult hr = get_Value(&v);
+                                *r = v;
+                                return hr;
+                              }
                               case 2: return put_Value(std::get<std::int32_t>(a[0]));
                               case 3: return Add(std::get<std::int32_t>(a[0]));
                               case 4: return Fail(std::get<std::u16string>(a[0]));
-                              case 5: { std::u16string v; HResult hr = get_Label(&v); *r = v; return hr; }
+                              case 5: {
+                                std::u16string v;
+                                HResult hr = get_Label(&v);
+                                *r = v;
+                                return hr;
+                              }
                               case 6: return put_Label(std::get<std::u16string>(a[0]));
                               case 7: {
                                 std::u16string v;

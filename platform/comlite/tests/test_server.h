@@ -29,6 +29,7 @@ struct ICounter : comlite::IDispatch {
 
 }  // namespace comlite_test
 
-template <> struct comlite::InterfaceId<comlite_test::ICounter> {
+template <>
+struct comlite::InterfaceId<comlite_test::ICounter> {
   static constexpr const Guid& value = comlite_test::IID_ICounter;
 };

@@ -23,9 +23,12 @@ int main(int argc, char** argv) {
   bool unregister = false;
   const char* library = nullptr;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-u") == 0) unregister = true;
-    else if (!library && argv[i][0] != '-') library = argv[i];
-    else return Usage();
+    if (std::strcmp(argv[i], "-u") == 0)
+      unregister = true;
+    else if (!library && argv[i][0] != '-')
+      library = argv[i];
+    else
+      return Usage();
   }
   if (!library) return Usage();
 
@@ -47,8 +50,7 @@ int main(int argc, char** argv) {
   if (comlite::Failed(hr)) {
     std::optional<comlite::ErrorInfo> info = comlite::GetErrorInfo();
     std::string text = comlite::ToUtf8(info && !info->description.empty() ? info->description : comlite::MessageOf(hr));
-    std::fprintf(stderr, "comlite-regsvr: %s failed (%s): %s\n", entryName, comlite::HexOf(hr).c_str(),
-                 text.c_str());
+    std::fprintf(stderr, "comlite-regsvr: %s failed (%s): %s\n", entryName, comlite::HexOf(hr).c_str(), text.c_str());
     return 1;
   }
   std::printf("%s %s in %s\n", unregister ? "Unregistered" : "Registered", path.c_str(),

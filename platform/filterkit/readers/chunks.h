@@ -49,11 +49,30 @@ inline constexpr size_t kBatchChunks = 4096;
 
 // Document property numbers.
 enum Property : uint32_t {
-  kPropComment = 1, kPropKeywords = 2, kPropLastSavedBy = 3, kPropAuthor = 4, kPropSubject = 5, kPropTitle = 6,
-  kPropCategory = 16, kPropCountChars = 20, kPropCountPages = 21, kPropCountWords = 22, kPropCreationDate = 23,
-  kPropLanguage = 32, kPropRevisionNumber = 48, kPropManager = 60, kPropCompany = 61, kPropLastSaveDate = 62,
-  kPropPresentationFormat = 63, kPropCountLines = 65, kPropCountParas = 66, kPropCountSlides = 67,
-  kPropCountSlidesHidden = 68, kPropCountNotes = 69, kPropCountMmClips = 70, kPropCountCharsWithSpaces = 71,
+  kPropComment = 1,
+  kPropKeywords = 2,
+  kPropLastSavedBy = 3,
+  kPropAuthor = 4,
+  kPropSubject = 5,
+  kPropTitle = 6,
+  kPropCategory = 16,
+  kPropCountChars = 20,
+  kPropCountPages = 21,
+  kPropCountWords = 22,
+  kPropCreationDate = 23,
+  kPropLanguage = 32,
+  kPropRevisionNumber = 48,
+  kPropManager = 60,
+  kPropCompany = 61,
+  kPropLastSaveDate = 62,
+  kPropPresentationFormat = 63,
+  kPropCountLines = 65,
+  kPropCountParas = 66,
+  kPropCountSlides = 67,
+  kPropCountSlidesHidden = 68,
+  kPropCountNotes = 69,
+  kPropCountMmClips = 70,
+  kPropCountCharsWithSpaces = 71,
 };
 
 struct Chunk {
@@ -65,17 +84,16 @@ struct Chunk {
 
 // Result codes of the kit that a reader can cause.
 enum class ReaderFailure : int {
-  kUnsupported = 4,   // "Unsupported format: <detail>"
-  kPassword = 5,      // "Document is password-protected"
-  kDamaged = 6,       // "Document is damaged or truncated: <detail>"
-  kTooLarge = 7,      // "Document too large"
-  kOutOfMemory = 8,   // "Out of memory"
+  kUnsupported = 4,  // "Unsupported format: <detail>"
+  kPassword = 5,     // "Document is password-protected"
+  kDamaged = 6,      // "Document is damaged or truncated: <detail>"
+  kTooLarge = 7,     // "Document too large"
+  kOutOfMemory = 8,  // "Out of memory"
 };
 
 class ReaderError : public std::runtime_error {
  public:
-  ReaderError(ReaderFailure failure, const std::string& detail)
-      : std::runtime_error(detail), failure_(failure) {}
+  ReaderError(ReaderFailure failure, const std::string& detail) : std::runtime_error(detail), failure_(failure) {}
   ReaderFailure failure() const { return failure_; }
   int code() const { return static_cast<int>(failure_); }
   const char* detail() const { return what(); }
@@ -84,9 +102,7 @@ class ReaderError : public std::runtime_error {
   ReaderFailure failure_;
 };
 
-[[noreturn]] inline void ThrowDamaged(const std::string& detail) {
-  throw ReaderError(ReaderFailure::kDamaged, detail);
-}
+[[noreturn]] inline void ThrowDamaged(const std::string& detail) { throw ReaderError(ReaderFailure::kDamaged, detail); }
 [[noreturn]] inline void ThrowUnsupported(const std::string& kind) {
   throw ReaderError(ReaderFailure::kUnsupported, kind);
 }

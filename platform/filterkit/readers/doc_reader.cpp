@@ -22,10 +22,9 @@ constexpr uint32_t kSliceChars = 64 * 1024;
 
 // Bytes 0x80-0x9F of compressed pieces: the Windows-1252 characters.
 char16_t Cp1252(unsigned char c) {
-  static const char16_t k[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                 0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  static const char16_t k[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
   return c >= 0x80 && c < 0xA0 ? k[c - 0x80] : static_cast<char16_t>(c);
 }
 
@@ -146,8 +145,8 @@ class DocReader : public DocumentReader {
 
   // FC of a character and the character itself.
   bool CharAt(uint32_t cp, char16_t& c, uint32_t& fc) const {
-    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), cp,
-                               [](uint32_t v, const Piece& p) { return v < p.cp_end; });
+    auto it =
+        std::upper_bound(pieces_.begin(), pieces_.end(), cp, [](uint32_t v, const Piece& p) { return v < p.cp_end; });
     if (it == pieces_.end() || cp < it->cp_start) return false;
     uint32_t off = cp - it->cp_start;
     if (it->compressed) {
@@ -223,8 +222,8 @@ class DocReader : public DocumentReader {
   }
 
   const ParaRun* ParaAt(uint32_t fc) const {
-    auto it = std::upper_bound(paras_.begin(), paras_.end(), fc,
-                               [](uint32_t v, const ParaRun& r) { return v < r.fc_start; });
+    auto it =
+        std::upper_bound(paras_.begin(), paras_.end(), fc, [](uint32_t v, const ParaRun& r) { return v < r.fc_start; });
     if (it == paras_.begin()) return nullptr;
     --it;
     return fc < it->fc_end ? &*it : nullptr;
@@ -296,8 +295,8 @@ class DocReader : public DocumentReader {
   }
 
   uint32_t AttrsAt(uint32_t fc) const {
-    auto it = std::upper_bound(runs_.begin(), runs_.end(), fc,
-                               [](uint32_t v, const CharRun& r) { return v < r.fc_start; });
+    auto it =
+        std::upper_bound(runs_.begin(), runs_.end(), fc, [](uint32_t v, const CharRun& r) { return v < r.fc_start; });
     if (it == runs_.begin()) return 0;
     --it;
     return fc < it->fc_end ? it->attrs : 0;
@@ -451,8 +450,10 @@ class DocReader : public DocumentReader {
   bool Note(uint32_t cp, NoteRanges& notes, uint32_t base, uint32_t kind, int number) {
     auto it = notes.by_ref.find(cp);
     if (it == notes.by_ref.end()) {
-      if (kind == kKindFootnote) --footnote_number_;
-      else --endnote_number_;
+      if (kind == kKindFootnote)
+        --footnote_number_;
+      else
+        --endnote_number_;
       return false;
     }
     std::u16string mark = common::Utf8ToUtf16(std::to_string(number));
@@ -475,10 +476,10 @@ class DocReader : public DocumentReader {
     uint32_t section = U32(b, 44);
     if (section + 8 > b.size()) return;
     uint32_t count = U32(b, section + 4);
-    static const std::map<uint32_t, uint32_t> kIds = {{2, kPropTitle},  {3, kPropSubject},      {4, kPropAuthor},
-                                                      {5, kPropKeywords}, {6, kPropComment},   {8, kPropLastSavedBy},
-                                                      {9, kPropRevisionNumber}, {14, kPropCountPages},
-                                                      {15, kPropCountWords}, {16, kPropCountChars}};
+    static const std::map<uint32_t, uint32_t> kIds = {
+        {2, kPropTitle},       {3, kPropSubject},     {4, kPropAuthor},         {5, kPropKeywords},
+        {6, kPropComment},     {8, kPropLastSavedBy}, {9, kPropRevisionNumber}, {14, kPropCountPages},
+        {15, kPropCountWords}, {16, kPropCountChars}};
     std::map<uint32_t, std::u16string> values;
     for (uint32_t k = 0; k < count && k < 256; ++k) {
       uint32_t id = U32(b, section + 8 + 8 * k), off = U32(b, section + 12 + 8 * k);
@@ -495,7 +496,8 @@ class DocReader : public DocumentReader {
       } else if (type == 0x1F) {  // UTF-16 string
         uint32_t len = U32(b, at + 4);
         std::u16string v;
-        for (uint32_t i = 0; i < len && at + 8 + 2 * i + 2 <= b.size(); ++i) v += static_cast<char16_t>(U16(b, at + 8 + 2 * i));
+        for (uint32_t i = 0; i < len && at + 8 + 2 * i + 2 <= b.size(); ++i)
+          v += static_cast<char16_t>(U16(b, at + 8 + 2 * i));
         while (!v.empty() && v.back() == 0) v.pop_back();
         values[it->second] = v;
       } else if (type == 0x03) {  // 32-bit integer
@@ -533,6 +535,8 @@ class DocReader : public DocumentReader {
 
 }  // namespace
 
-std::unique_ptr<DocumentReader> MakeDocReader(DocumentBytes bytes) { return std::make_unique<DocReader>(std::move(bytes)); }
+std::unique_ptr<DocumentReader> MakeDocReader(DocumentBytes bytes) {
+  return std::make_unique<DocReader>(std::move(bytes));
+}
 
 }  // namespace filterkit::readers

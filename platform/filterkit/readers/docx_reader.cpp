@@ -32,7 +32,6 @@ std::string FieldName(const std::string& instr) {
   return Upper(instr.substr(b, e == std::string::npos ? std::string::npos : e - b));
 }
 
-
 // The main part is streamed: the body, tables, rows, cells and the wrappers around them (content controls,
 // custom XML, revisions, alternate content) are walked into one element at a time, and every paragraph is taken
 // whole and read from its tree. So a document of any length holds one paragraph at a time, and wrappers nest as
@@ -95,8 +94,7 @@ class DocxReader : public DocumentReader, private common::xml::Stream::Handler {
         if (Is(n, "sdt")) return Walk(Holds::kContentControl, Holds::kCells);
         if (Is(n, "customXml")) return Walk(Holds::kCells);
         return Take::kSkip;
-      case Holds::kContentControl:
-        return Is(n, "sdtContent") ? Walk(parent.inner, parent.inner) : Take::kSkip;
+      case Holds::kContentControl: return Is(n, "sdtContent") ? Walk(parent.inner, parent.inner) : Take::kSkip;
       case Holds::kAlternatives:
         // Only the first choice: the fallback repeats the same content in an older form.
         if (!Is(n, "Choice") || parent.choice_taken) return Take::kSkip;

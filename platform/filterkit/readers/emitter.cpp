@@ -122,9 +122,7 @@ void Emitter::Property(uint32_t number, std::u16string_view value) {
   Property(number, std::vector<std::u16string>{std::u16string(value)});
 }
 
-void Emitter::PropertyUtf8(uint32_t number, std::string_view value) {
-  Property(number, common::Utf8ToUtf16(value));
-}
+void Emitter::PropertyUtf8(uint32_t number, std::string_view value) { Property(number, common::Utf8ToUtf16(value)); }
 
 void Emitter::Begin(uint32_t kind, uint32_t data1) {
   if (InArea()) return;

@@ -60,14 +60,14 @@ class Emitter {
 
  private:
   struct Context {
-    uint32_t kind = 0;             // area kind, 0 for the document itself
-    bool note = false;             // a note body (closes with the note area)
-    std::vector<Chunk> out;        // finished chunks (the document's go straight to the output)
-    std::vector<Chunk> para;       // chunks of the open paragraph
+    uint32_t kind = 0;        // area kind, 0 for the document itself
+    bool note = false;        // a note body (closes with the note area)
+    std::vector<Chunk> out;   // finished chunks (the document's go straight to the output)
+    std::vector<Chunk> para;  // chunks of the open paragraph
     bool para_open = false;
-    std::vector<Chunk> deferred;   // areas that follow the open paragraph or this area
-    std::vector<uint32_t> open;    // elements begun and not ended (document only)
-    uint32_t dropped_depth = 0;    // elements left out because the nesting is too deep
+    std::vector<Chunk> deferred;  // areas that follow the open paragraph or this area
+    std::vector<uint32_t> open;   // elements begun and not ended (document only)
+    uint32_t dropped_depth = 0;   // elements left out because the nesting is too deep
   };
 
   Context& Top() { return contexts_.back(); }

@@ -27,12 +27,13 @@ bool NameIn(const xmlNode* n, std::initializer_list<const char*> names) {
 }
 
 bool IsBlock(const xmlNode* n) {
-  return NameIn(n, {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "ul", "ol", "dl", "dt", "dd",
-                    "blockquote", "pre", "address", "article", "aside", "section", "header", "footer", "nav",
-                    "main", "figure", "figcaption", "form", "fieldset", "legend", "hr", "center", "details",
-                    "summary", "option", "dir", "menu", "body", "html", "caption", "tr", "td", "th", "listing",
-                    "plaintext", "xmp", "textarea", "noframes", "frameset", "hgroup", "table", "thead", "tbody",
-                    "tfoot"});
+  return NameIn(
+      n, {"p",        "div",      "h1",       "h2",     "h3",      "h4",         "h5",      "h6",         "li",
+          "ul",       "ol",       "dl",       "dt",     "dd",      "blockquote", "pre",     "address",    "article",
+          "aside",    "section",  "header",   "footer", "nav",     "main",       "figure",  "figcaption", "form",
+          "fieldset", "legend",   "hr",       "center", "details", "summary",    "option",  "dir",        "menu",
+          "body",     "html",     "caption",  "tr",     "td",      "th",         "listing", "plaintext",  "xmp",
+          "textarea", "noframes", "frameset", "hgroup", "table",   "thead",      "tbody",   "tfoot"});
 }
 
 bool IsSkipped(const xmlNode* n) {
@@ -127,7 +128,8 @@ std::string MarkTabReferences(std::string_view b) {
     if (hex) ++j;
     size_t digits = j;
     unsigned long v = 0;
-    while (j < b.size() && (hex ? isxdigit(static_cast<unsigned char>(b[j])) : isdigit(static_cast<unsigned char>(b[j])))) {
+    while (j < b.size() &&
+           (hex ? isxdigit(static_cast<unsigned char>(b[j])) : isdigit(static_cast<unsigned char>(b[j])))) {
       char c = b[j];
       unsigned d = c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>((c | 0x20) - 'a' + 10);
       if (v < 0x110000) v = v * (hex ? 16 : 10) + d;

@@ -23,7 +23,6 @@ struct StyleInfo {
   bool hidden_slide = false;        // presentation:visibility="hidden"
 };
 
-
 // content.xml is streamed: the body and its sections, lists, tables, rows and cells are walked into one element
 // at a time; paragraphs, shapes, indexes, sheet rows and slides are taken whole and read from their trees.
 class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
@@ -98,8 +97,7 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
         if (Is(n, "table-row")) return Take::kSubtree;
         if (IsRowGroup(n)) return Walk(Holds::kSheetRows, attrs);
         return Take::kSkip;
-      case Holds::kPages:
-        return Is(n, "page") ? Take::kSubtree : Take::kSkip;
+      case Holds::kPages: return Is(n, "page") ? Take::kSubtree : Take::kSkip;
     }
     return Take::kSkip;
   }
@@ -147,8 +145,8 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
     if (!m) return;
     std::map<uint32_t, std::vector<std::u16string>> values;
     static const std::map<std::string, uint32_t> kNames = {
-        {"description", kPropComment}, {"keyword", kPropKeywords}, {"creator", kPropLastSavedBy},
-        {"initial-creator", kPropAuthor}, {"subject", kPropSubject}, {"title", kPropTitle},
+        {"description", kPropComment},        {"keyword", kPropKeywords},  {"creator", kPropLastSavedBy},
+        {"initial-creator", kPropAuthor},     {"subject", kPropSubject},   {"title", kPropTitle},
         {"creation-date", kPropCreationDate}, {"language", kPropLanguage}, {"editing-cycles", kPropRevisionNumber},
         {"date", kPropLastSaveDate}};
     for (xmlNode* n = m->children; n; n = n->next) {
@@ -314,10 +312,9 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
         Shape(n);
       } else if (Is(n, "ruby")) {
         if (xmlNode* base = Child(n, "ruby-base")) Inline(base, attrs);
-      } else if (Is(n, "annotation-end") || Is(n, "bookmark") || Is(n, "bookmark-start") ||
-                 Is(n, "bookmark-end") || Is(n, "change") || Is(n, "change-start") || Is(n, "change-end") ||
-                 Is(n, "soft-page-break") || Is(n, "reference-mark") || Is(n, "toc-mark") ||
-                 Is(n, "alphabetical-index-mark")) {
+      } else if (Is(n, "annotation-end") || Is(n, "bookmark") || Is(n, "bookmark-start") || Is(n, "bookmark-end") ||
+                 Is(n, "change") || Is(n, "change-start") || Is(n, "change-end") || Is(n, "soft-page-break") ||
+                 Is(n, "reference-mark") || Is(n, "toc-mark") || Is(n, "alphabetical-index-mark")) {
         continue;
       } else {
         Inline(n, attrs);  // fields and other wrappers: their text
@@ -414,10 +411,10 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
 
   void Page(const xmlNode* page) {
     int number = ++page_number_;
-    uint32_t attrs = StyleFlag(page, "style-name", &StyleInfo::hidden_slide) ||
-                             Attr(page, "visibility").value_or("") == "hidden"
-                         ? kAttrHidden
-                         : 0;
+    uint32_t attrs =
+        StyleFlag(page, "style-name", &StyleInfo::hidden_slide) || Attr(page, "visibility").value_or("") == "hidden"
+            ? kAttrHidden
+            : 0;
     emit_.Begin(kKindSlideEnd);
     emit_.BeginArea(kKindSlide);
     for (xmlNode* n = page->children; n; n = n->next)

@@ -1,7 +1,7 @@
 #include "platform/filterkit/readers/ooxml.h"
 
-#include <map>
 #include <strings.h>
+#include <map>
 
 namespace filterkit::readers {
 namespace {
@@ -13,7 +13,7 @@ bool EndsWith(std::string_view s, std::string_view tail) {
 }  // namespace
 
 std::string OoxmlMainPart(ZipPackage& zip) {
-  for (const auto& r : ReadRelationships(zip, "")) // the package's own relationships
+  for (const auto& r : ReadRelationships(zip, ""))  // the package's own relationships
     if (!r.external && EndsWith(r.type, "/officeDocument")) return r.target;
   return {};
 }
@@ -53,16 +53,23 @@ void EmitOoxmlProperties(ZipPackage& zip, Emitter& emit) {
     if (EndsWith(r.type, "/extended-properties")) app = r.target;
   }
   static const std::map<std::string, uint32_t> kCore = {
-      {"description", kPropComment}, {"keywords", kPropKeywords}, {"lastModifiedBy", kPropLastSavedBy},
-      {"creator", kPropAuthor}, {"subject", kPropSubject}, {"title", kPropTitle}, {"category", kPropCategory},
-      {"created", kPropCreationDate}, {"language", kPropLanguage}, {"revision", kPropRevisionNumber},
-      {"modified", kPropLastSaveDate}};
-  static const std::map<std::string, uint32_t> kApp = {
-      {"Characters", kPropCountChars}, {"Pages", kPropCountPages}, {"Words", kPropCountWords},
-      {"Manager", kPropManager}, {"Company", kPropCompany}, {"PresentationFormat", kPropPresentationFormat},
-      {"Lines", kPropCountLines}, {"Paragraphs", kPropCountParas}, {"Slides", kPropCountSlides},
-      {"HiddenSlides", kPropCountSlidesHidden}, {"Notes", kPropCountNotes}, {"MMClips", kPropCountMmClips},
-      {"CharactersWithSpaces", kPropCountCharsWithSpaces}};
+      {"description", kPropComment},     {"keywords", kPropKeywords},    {"lastModifiedBy", kPropLastSavedBy},
+      {"creator", kPropAuthor},          {"subject", kPropSubject},      {"title", kPropTitle},
+      {"category", kPropCategory},       {"created", kPropCreationDate}, {"language", kPropLanguage},
+      {"revision", kPropRevisionNumber}, {"modified", kPropLastSaveDate}};
+  static const std::map<std::string, uint32_t> kApp = {{"Characters", kPropCountChars},
+                                                       {"Pages", kPropCountPages},
+                                                       {"Words", kPropCountWords},
+                                                       {"Manager", kPropManager},
+                                                       {"Company", kPropCompany},
+                                                       {"PresentationFormat", kPropPresentationFormat},
+                                                       {"Lines", kPropCountLines},
+                                                       {"Paragraphs", kPropCountParas},
+                                                       {"Slides", kPropCountSlides},
+                                                       {"HiddenSlides", kPropCountSlidesHidden},
+                                                       {"Notes", kPropCountNotes},
+                                                       {"MMClips", kPropCountMmClips},
+                                                       {"CharactersWithSpaces", kPropCountCharsWithSpaces}};
   std::map<uint32_t, std::string> values;  // in property-number order
   auto collect = [&](const std::string& part, const std::map<std::string, uint32_t>& names) {
     XmlDoc doc = ReadXml(zip, part);

@@ -215,6 +215,8 @@ class PptReader : public DocumentReader {
 
 }  // namespace
 
-std::unique_ptr<DocumentReader> MakePptReader(DocumentBytes bytes) { return std::make_unique<PptReader>(std::move(bytes)); }
+std::unique_ptr<DocumentReader> MakePptReader(DocumentBytes bytes) {
+  return std::make_unique<PptReader>(std::move(bytes));
+}
 
 }  // namespace filterkit::readers

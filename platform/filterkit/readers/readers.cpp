@@ -73,8 +73,8 @@ ZipFormat RecogniseZip(const DocumentBytes& bytes, const ReadLimits& limits) {
       else if (Contains(type, "spreadsheetml.sheet.main") || Contains(type, "spreadsheetml.template.main") ||
                Contains(type, "ms-excel.sheet.macroEnabled") || Contains(type, "ms-excel.template.macroEnabled"))
         z.format = Format::kXlsx;
-      else if (Contains(type, "presentationml.presentation.main") ||
-               Contains(type, "presentationml.slideshow.main") || Contains(type, "presentationml.template.main") ||
+      else if (Contains(type, "presentationml.presentation.main") || Contains(type, "presentationml.slideshow.main") ||
+               Contains(type, "presentationml.template.main") ||
                Contains(type, "ms-powerpoint.presentation.macroEnabled") ||
                Contains(type, "ms-powerpoint.slideshow.macroEnabled") ||
                Contains(type, "ms-powerpoint.template.macroEnabled"))

@@ -20,13 +20,13 @@ namespace {
 constexpr size_t kMaxGroupDepth = 1000;  // deeper groups are read as if they were not groups
 
 enum class Dest {
-  kText,      // document text
-  kSkip,      // ignored destination
+  kText,  // document text
+  kSkip,  // ignored destination
   kFontTable,
   kFieldInstruction,
   kInfoValue,  // a property value of the info group
   kInfo,
-  kUpr,        // \upr: the ANSI half is ignored, its \ud half read
+  kUpr,  // \upr: the ANSI half is ignored, its \ud half read
 };
 
 // Area opened by a group, closed with the group.
@@ -125,7 +125,9 @@ class RtfReader : public DocumentReader {
     auto it = converters_.find(cp);
     if (it != converters_.end()) return it->second.get();
     UConverter* c = nullptr;
-    std::string names[] = {cp == 932 ? "Shift_JIS" : cp == 10000 ? "macintosh" : "windows-" + std::to_string(cp),
+    std::string names[] = {cp == 932     ? "Shift_JIS"
+                           : cp == 10000 ? "macintosh"
+                                         : "windows-" + std::to_string(cp),
                            "cp" + std::to_string(cp), "ibm-" + std::to_string(cp), "windows-1252"};
     for (const auto& n : names) {
       UErrorCode err = U_ZERO_ERROR;
@@ -179,9 +181,7 @@ class RtfReader : public DocumentReader {
       case Dest::kFieldInstruction:
         if (s.field >= 0) fields_[static_cast<size_t>(s.field)].instruction += std::string(text.begin(), text.end());
         break;
-      case Dest::kInfoValue:
-        properties_[s.property] += std::u16string(text);
-        break;
+      case Dest::kInfoValue: properties_[s.property] += std::u16string(text); break;
       default: break;
     }
   }
@@ -303,9 +303,9 @@ class RtfReader : public DocumentReader {
   void Destination(const std::string& word, bool starred, int param, bool has_param) {
     State& s = Cur();
     static const std::map<std::string, uint32_t> kInfoProps = {
-        {"title", kPropTitle}, {"subject", kPropSubject}, {"author", kPropAuthor}, {"keywords", kPropKeywords},
-        {"doccomm", kPropComment}, {"operator", kPropLastSavedBy}, {"company", kPropCompany},
-        {"manager", kPropManager}, {"category", kPropCategory}};
+        {"title", kPropTitle},       {"subject", kPropSubject}, {"author", kPropAuthor},
+        {"keywords", kPropKeywords}, {"doccomm", kPropComment}, {"operator", kPropLastSavedBy},
+        {"company", kPropCompany},   {"manager", kPropManager}, {"category", kPropCategory}};
     if (s.dest == Dest::kInfo) {
       auto it = kInfoProps.find(word);
       if (it != kInfoProps.end()) {
@@ -319,8 +319,10 @@ class RtfReader : public DocumentReader {
       } else if (word == "nofpages" || word == "nofwords" || word == "nofchars" || word == "nofcharsws" ||
                  word == "version") {
         if (has_param) {
-          uint32_t p = word == "nofpages" ? kPropCountPages : word == "nofwords" ? kPropCountWords
-                       : word == "nofchars" ? kPropCountChars : word == "version" ? kPropRevisionNumber
+          uint32_t p = word == "nofpages"   ? kPropCountPages
+                       : word == "nofwords" ? kPropCountWords
+                       : word == "nofchars" ? kPropCountChars
+                       : word == "version"  ? kPropRevisionNumber
                                             : kPropCountCharsWithSpaces;
           std::string v = std::to_string(param);
           properties_[p] = std::u16string(v.begin(), v.end());
@@ -335,16 +337,16 @@ class RtfReader : public DocumentReader {
     } else if (word == "info") {
       s.dest = Dest::kInfo;
     } else if (word == "colortbl" || word == "stylesheet" || word == "listtable" || word == "listoverridetable" ||
-               word == "revtbl" || word == "rsidtbl" || word == "generator" || word == "pict" ||
-               word == "object" || word == "objdata" || word == "themedata" || word == "colorschememapping" ||
-               word == "latentstyles" || word == "datastore" || word == "xmlnstbl" || word == "pntext" ||
-               word == "listtext" || word == "shprslt" || word == "nonshppict" || word == "sp" ||
-               word == "atnid" || word == "atnauthor" || word == "atndate" || word == "atnref" ||
-               word == "bkmkstart" || word == "bkmkend" || word == "datafield" || word == "ffdata" ||
-               word == "fldtype" || word == "template" || word == "filetbl" || word == "pgdsctbl" ||
-               word == "mmathPr" || word == "wgrffmtfilter" || word == "passwordhash" || word == "pnseclvl" ||
-               word == "ftnsep" || word == "ftnsepc" || word == "aftnsep" || word == "aftnsepc" ||
-               word == "docvar" || word == "xe" || word == "tc" || word == "tcn" || word == "userprops") {
+               word == "revtbl" || word == "rsidtbl" || word == "generator" || word == "pict" || word == "object" ||
+               word == "objdata" || word == "themedata" || word == "colorschememapping" || word == "latentstyles" ||
+               word == "datastore" || word == "xmlnstbl" || word == "pntext" || word == "listtext" ||
+               word == "shprslt" || word == "nonshppict" || word == "sp" || word == "atnid" || word == "atnauthor" ||
+               word == "atndate" || word == "atnref" || word == "bkmkstart" || word == "bkmkend" ||
+               word == "datafield" || word == "ffdata" || word == "fldtype" || word == "template" ||
+               word == "filetbl" || word == "pgdsctbl" || word == "mmathPr" || word == "wgrffmtfilter" ||
+               word == "passwordhash" || word == "pnseclvl" || word == "ftnsep" || word == "ftnsepc" ||
+               word == "aftnsep" || word == "aftnsepc" || word == "docvar" || word == "xe" || word == "tc" ||
+               word == "tcn" || word == "userprops") {
       s.dest = Dest::kSkip;
     } else if (word == "fldinst") {
       if (s.field >= 0) s.dest = Dest::kFieldInstruction;
@@ -391,17 +393,48 @@ class RtfReader : public DocumentReader {
   }
 
   bool IsDestinationWord(const std::string& w) {
-    static const char* const kWords[] = {
-        "fonttbl", "info", "colortbl", "stylesheet", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-        "generator", "pict", "object", "objdata", "themedata", "colorschememapping", "latentstyles", "datastore",
-        "xmlnstbl", "pntext", "listtext", "shprslt", "nonshppict", "sp", "atnid", "atnauthor", "atndate",
-        "atnref", "bkmkstart", "bkmkend", "datafield", "ffdata", "fldtype", "template", "filetbl", "pgdsctbl",
-        "mmathPr", "wgrffmtfilter", "passwordhash", "pnseclvl", "ftnsep", "ftnsepc", "aftnsep", "aftnsepc",
-        "docvar", "xe", "tc", "tcn", "userprops", "fldinst", "fldrslt", "field", "footnote", "shptxt",
-        "dptxbxtext", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf",
-        "annotation", "upr", "ud", "shpinst", "shp", "do", "title", "subject", "author", "keywords", "doccomm",
-        "operator", "company", "manager", "category", "creatim", "revtim", "nofpages", "nofwords", "nofchars",
-        "nofcharsws", "version"};
+    static const char* const kWords[] = {"fonttbl",      "info",
+                                         "colortbl",     "stylesheet",
+                                         "listtable",    "listoverridetable",
+                                         "revtbl",       "rsidtbl",
+                                         "generator",    "pict",
+                                         "object",       "objdata",
+                                         "themedata",    "colorschememapping",
+                                         "latentstyles", "datastore",
+                                         "xmlnstbl",     "pntext",
+                                         "listtext",     "shprslt",
+                                         "nonshppict",   "sp",
+                                         "atnid",        "atnauthor",
+                                         "atndate",      "atnref",
+                                         "bkmkstart",    "bkmkend",
+                                         "datafield",    "ffdata",
+                                         "fldtype",      "template",
+                                         "filetbl",      "pgdsctbl",
+                                         "mmathPr",      "wgrffmtfilter",
+                                         "passwordhash", "pnseclvl",
+                                         "ftnsep",       "ftnsepc",
+                                         "aftnsep",      "aftnsepc",
+                                         "docvar",       "xe",
+                                         "tc",           "tcn",
+                                         "userprops",    "fldinst",
+                                         "fldrslt",      "field",
+                                         "footnote",     "shptxt",
+                                         "dptxbxtext",   "header",
+                                         "headerl",      "headerr",
+                                         "headerf",      "footer",
+                                         "footerl",      "footerr",
+                                         "footerf",      "annotation",
+                                         "upr",          "ud",
+                                         "shpinst",      "shp",
+                                         "do",           "title",
+                                         "subject",      "author",
+                                         "keywords",     "doccomm",
+                                         "operator",     "company",
+                                         "manager",      "category",
+                                         "creatim",      "revtim",
+                                         "nofpages",     "nofwords",
+                                         "nofchars",     "nofcharsws",
+                                         "version"};
     for (const char* k : kWords)
       if (w == k) return true;
     return false;
@@ -479,8 +512,7 @@ class RtfReader : public DocumentReader {
       s.bold = on();
     } else if (w == "i") {
       s.italic = on();
-    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "ulw" || w == "ulth" ||
-               w == "ulwave") {
+    } else if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "ulw" || w == "ulth" || w == "ulwave") {
       s.underline = on();
     } else if (w == "ulnone") {
       s.underline = false;
@@ -691,8 +723,8 @@ class RtfReader : public DocumentReader {
   std::u16string DateText() const {
     if (date_[0] <= 0) return {};
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", date_[0] % 10000, date_[1] % 100,
-                  date_[2] % 100, date_[3] % 100, date_[4] % 100, date_[5] % 100);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", date_[0] % 10000, date_[1] % 100, date_[2] % 100,
+                  date_[3] % 100, date_[4] % 100, date_[5] % 100);
     return std::u16string(buf, buf + std::strlen(buf));
   }
 

@@ -54,7 +54,8 @@ class Continued {
         ++pos;
       }
       if (pos + (wide ? 2 : 1) > bytes_.size()) return false;
-      out += wide ? static_cast<char16_t>(U16(bytes_, pos)) : static_cast<char16_t>(static_cast<unsigned char>(bytes_[pos]));
+      out += wide ? static_cast<char16_t>(U16(bytes_, pos))
+                  : static_cast<char16_t>(static_cast<unsigned char>(bytes_[pos]));
       pos += wide ? 2 : 1;
     }
     pos += 4 * runs + ext;
@@ -181,6 +182,8 @@ class XlsReader : public DocumentReader {
 
 }  // namespace
 
-std::unique_ptr<DocumentReader> MakeXlsReader(DocumentBytes bytes) { return std::make_unique<XlsReader>(std::move(bytes)); }
+std::unique_ptr<DocumentReader> MakeXlsReader(DocumentBytes bytes) {
+  return std::make_unique<XlsReader>(std::move(bytes));
+}
 
 }  // namespace filterkit::readers

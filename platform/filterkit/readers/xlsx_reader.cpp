@@ -135,8 +135,8 @@ class XlsxReader : public DocumentReader, private common::xml::Stream::Handler {
       // their text.
       shared_bytes_ += s.size() + 8;
       if (shared_bytes_ > zip_.limits().xml_bytes)
-        throw ReaderError(ReaderFailure::kTooLarge, "shared strings over " +
-                                                        std::to_string(zip_.limits().xml_bytes >> 20) + " MB");
+        throw ReaderError(ReaderFailure::kTooLarge,
+                          "shared strings over " + std::to_string(zip_.limits().xml_bytes >> 20) + " MB");
       shared_text_ += s;
       shared_end_.push_back(shared_text_.size());
       return;
@@ -199,7 +199,7 @@ class XlsxReader : public DocumentReader, private common::xml::Stream::Handler {
   std::vector<bool> open_;
   uint32_t attrs_ = 0;
   bool table_open_ = false;
-  std::string shared_text_;        // the shared strings one after another
+  std::string shared_text_;         // the shared strings one after another
   std::vector<size_t> shared_end_;  // where each ends in shared_text_
   uint64_t shared_bytes_ = 0;
 };

@@ -21,7 +21,10 @@ TEST(ChunkBuilder, LineEndsBecomeCarriageReturnsAndControlsAreDropped) {
       {u"a\nb\rc", u"a\rb\rc"},
       {u"a\u2028b\u2029c\u0085d", u"a\rb\rc\rd"},
       {u"a\tb", u"a\tb"},
-      {std::u16string(u"a\0b\x01" u"c", 5), u"abc"},
+      {std::u16string(u"a\0b\x01"
+                      u"c",
+                      5),
+       u"abc"},
       {u"\uFEFFso\u00ADft", u"soft"},
       {u"nb\u00A0sp", u"nb\u00A0sp"},
       {u"a\fb", u"a\rb"},

@@ -219,27 +219,54 @@ TEST(Kit, ClosingFromAnotherThreadCancelsAStalledRead) {
 TEST(Kit, ContentSizeHintSumsTheMembersOfAZip) {
   kittest::TempDir dir;
   // A stored (uncompressed) zip with two members of 5 and 300000 bytes, written by hand.
-  auto le16 = [](std::string& s, unsigned v) { s.push_back(char(v & 0xFF)); s.push_back(char(v >> 8)); };
-  auto le32 = [&](std::string& s, unsigned v) { le16(s, v & 0xFFFF); le16(s, v >> 16); };
+  auto le16 = [](std::string& s, unsigned v) {
+    s.push_back(char(v & 0xFF));
+    s.push_back(char(v >> 8));
+  };
+  auto le32 = [&](std::string& s, unsigned v) {
+    le16(s, v & 0xFFFF);
+    le16(s, v >> 16);
+  };
   std::string local, central;
   const std::pair<std::string, unsigned> members[] = {{"a.xml", 5}, {"b.xml", 300000}};
   for (const auto& [name, size] : members) {
     unsigned offset = static_cast<unsigned>(local.size());
     local += "PK\x03\x04";
-    le16(local, 20); le16(local, 0); le16(local, 8);  // version, flags, deflate (sizes only matter)
-    le32(local, 0); le32(local, 0); le32(local, 10); le32(local, size);
-    le16(local, static_cast<unsigned>(name.size())); le16(local, 0);
+    le16(local, 20);
+    le16(local, 0);
+    le16(local, 8);  // version, flags, deflate (sizes only matter)
+    le32(local, 0);
+    le32(local, 0);
+    le32(local, 10);
+    le32(local, size);
+    le16(local, static_cast<unsigned>(name.size()));
+    le16(local, 0);
     local += name + std::string(10, 'z');
     central += "PK\x01\x02";
-    le16(central, 20); le16(central, 20); le16(central, 0); le16(central, 8);
-    le32(central, 0); le32(central, 0); le32(central, 10); le32(central, size);
-    le16(central, static_cast<unsigned>(name.size())); le16(central, 0); le16(central, 0);
-    le16(central, 0); le16(central, 0); le32(central, 0); le32(central, offset);
+    le16(central, 20);
+    le16(central, 20);
+    le16(central, 0);
+    le16(central, 8);
+    le32(central, 0);
+    le32(central, 0);
+    le32(central, 10);
+    le32(central, size);
+    le16(central, static_cast<unsigned>(name.size()));
+    le16(central, 0);
+    le16(central, 0);
+    le16(central, 0);
+    le16(central, 0);
+    le32(central, 0);
+    le32(central, offset);
     central += name;
   }
   std::string eocd = "PK\x05\x06";
-  le16(eocd, 0); le16(eocd, 0); le16(eocd, 2); le16(eocd, 2);
-  le32(eocd, static_cast<unsigned>(central.size())); le32(eocd, static_cast<unsigned>(local.size()));
+  le16(eocd, 0);
+  le16(eocd, 0);
+  le16(eocd, 2);
+  le16(eocd, 2);
+  le32(eocd, static_cast<unsigned>(central.size()));
+  le32(eocd, static_cast<unsigned>(local.size()));
   le16(eocd, 0);
   std::string p = dir.Write("a.docx", local + central + eocd);
   EXPECT_EQ(KitContentSizeHint(p), 300005u);

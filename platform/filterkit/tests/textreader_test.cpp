@@ -66,7 +66,9 @@ TEST(TextReader, Utf8WithStrayBytes) {
       {"\xE2\x80\x9Cquoted\xE2\x80\x9D and a lone \xE9 then \xF0\x9F\x98\x80", true,
        u"\u201Cquoted\u201D and a lone \u00E9 then \U0001F600"},
       {"\xC3\xA9t\xE9 one sequence, one stray byte", false, u""},
-      {"caf\xE9 cr\xE8me br\xFBl\xE9" "e", false, u""},
+      {"caf\xE9 cr\xE8me br\xFBl\xE9"
+       "e",
+       false, u""},
   };
   for (const auto& c : cases) {
     std::string charset;

@@ -68,16 +68,15 @@ void ExpectWellFormed(const std::filesystem::path& package) {
 
 TEST(VornexDocument, FieldLinesBecomeParagraphsWithTagAndValueStyles) {
   TempDir dir;
-  const std::vector<std::u16string> text = {
-      u"<HTML>",
-      FieldLine(u"English", u"file transfer", true),
-      FieldLine(u"Subject", u"IT", false),
-      FieldLine(u"His", u"Ann 2009/05/01", false, true),
-      FieldLine(u"French", u"", true),
-      std::u16string(vornex::A) + u"Extra" + std::u16string(vornex::C) + u"<p>",
-      std::u16string(vornex::F),
-      u"a line of its own",
-      u"</HTML>"};
+  const std::vector<std::u16string> text = {u"<HTML>",
+                                            FieldLine(u"English", u"file transfer", true),
+                                            FieldLine(u"Subject", u"IT", false),
+                                            FieldLine(u"His", u"Ann 2009/05/01", false, true),
+                                            FieldLine(u"French", u"", true),
+                                            std::u16string(vornex::A) + u"Extra" + std::u16string(vornex::C) + u"<p>",
+                                            std::u16string(vornex::F),
+                                            u"a line of its own",
+                                            u"</HTML>"};
   const std::vector<std::u16string_view> lines(text.begin(), text.end());
   const auto docx = dir / "terms.docx";
   common::WriteFileAtomic(docx, BuildVornexDocument(lines));
@@ -87,8 +86,9 @@ TEST(VornexDocument, FieldLinesBecomeParagraphsWithTagAndValueStyles) {
 
   const auto paragraphs = ReadDocxParagraphs(docx);
   ASSERT_EQ(paragraphs.size(), 7u);
-  const std::string texts[] = {"[English] \tfile transfer", "[Subject] \tIT", "[His] \t Ann 2009/05/01",
-                               "[French] \t", "[Extra] \t", "[~]", "a line of its own"};
+  const std::string texts[] = {
+      "[English] \tfile transfer", "[Subject] \tIT", "[His] \t Ann 2009/05/01", "[French] \t", "[Extra] \t", "[~]",
+      "a line of its own"};
   for (size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(paragraphs[i].Text(), texts[i]) << i;
 
   // The tag: Courier New, bold, purple, 12 points; the value: Times New Roman, black, bold only for entries.
@@ -190,7 +190,7 @@ TEST(VornexDocument, ProducerGivesTheSameBytesForLinesAcrossChunks) {
       straddle(chunk, chunk == 1 ? u"\r\n" : chunk == 2 ? u"\U0001F600\r\n" : u"\rz\r\n");
   }
   text += std::u16string(700000, u'x') + u"\r";  // one line over a chunk boundary, a CR at the very end
-  text += u"</HTML>";                             // and a last line with no break after it
+  text += u"</HTML>";                            // and a last line with no break after it
   const auto htm = dir / "terms.htm";
   common::WriteFileBytes(htm, "\xFF\xFE" + std::string(reinterpret_cast<const char*>(text.data()), text.size() * 2));
   ProduceVornexDocument(htm, dir / "terms.docx");
@@ -226,11 +226,10 @@ TEST(Workbook, RowsAreStringsWithABoldHeader) {
   ExpectWellFormed(xlsx);
   const auto rows = ReadXlsxRows(xlsx);
   ASSERT_EQ(rows.size(), 4u);
-  const std::vector<std::vector<std::string>> expected = {
-      {"English", "Subject", "French"},
-      {"abort", "", "abandon"},
-      {"file transfer", "2009/05/01", "transfert de fichier"},
-      {"a<&>b", std::string(kMaxCellLength, 'x'), "00123"}};
+  const std::vector<std::vector<std::string>> expected = {{"English", "Subject", "French"},
+                                                          {"abort", "", "abandon"},
+                                                          {"file transfer", "2009/05/01", "transfert de fichier"},
+                                                          {"a<&>b", std::string(kMaxCellLength, 'x'), "00123"}};
   for (size_t r = 0; r < expected.size(); ++r) {
     ASSERT_EQ(rows[r].size(), expected[r].size()) << r;
     for (size_t c = 0; c < expected[r].size(); ++c) {
@@ -242,8 +241,7 @@ TEST(Workbook, RowsAreStringsWithABoldHeader) {
     }
   }
   // Only the library's own work files were in the work folder, and they are gone.
-  for (const auto& e : std::filesystem::directory_iterator(dir.path()))
-    EXPECT_EQ(e.path().filename(), "terms.xlsx");
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) EXPECT_EQ(e.path().filename(), "terms.xlsx");
 }
 
 TEST(Workbook, SameRowsGiveTheSameBytes) {
@@ -326,9 +324,7 @@ TEST(Workbook, ColumnsAreWideEnoughForTheirTexts) {
 }
 
 // Outside checks with the usual command-line tools, where they are installed.
-int RunShell(const std::string& command) {
-  return common::RunProgram("/bin/sh", {"sh", "-c", command});
-}
+int RunShell(const std::string& command) { return common::RunProgram("/bin/sh", {"sh", "-c", command}); }
 
 TEST(OutsideTools, XmllintAcceptsTheDocumentPart) {
   if (common::FindProgram("unzip").empty() || common::FindProgram("xmllint").empty())

@@ -120,8 +120,7 @@ std::vector<TParagraph> ReadDocxParagraphs(const std::filesystem::path& docx) {
   if (const auto styles = ReadPart(docx, "word/styles.xml")) {
     stylesDoc = Parse(*styles);
     const xmlNode* root = xmlDocGetRootElement(stylesDoc.get());
-    if (const xmlNode* dd = Child(root, "docDefaults"))
-      defaults.Apply(Child(Child(dd, "rPrDefault"), "rPr"));
+    if (const xmlNode* dd = Child(root, "docDefaults")) defaults.Apply(Child(Child(dd, "rPrDefault"), "rPr"));
     for (const xmlNode* s = root->children; s != nullptr; s = s->next) {
       if (!Is(s, "style")) continue;
       const std::string id = Attr(s, "styleId").value_or("");
@@ -157,9 +156,12 @@ std::vector<TParagraph> ReadDocxParagraphs(const std::filesystem::path& docx) {
       props.Apply(rPr);
       TRun run;
       for (const xmlNode* t = r->children; t != nullptr; t = t->next) {
-        if (Is(t, "t")) run.text += Content(t);
-        else if (Is(t, "tab")) run.text += '\t';
-        else if (Is(t, "br") || Is(t, "cr")) run.text += '\n';
+        if (Is(t, "t"))
+          run.text += Content(t);
+        else if (Is(t, "tab"))
+          run.text += '\t';
+        else if (Is(t, "br") || Is(t, "cr"))
+          run.text += '\n';
       }
       run.bold = props.bold.value_or(false);
       run.colour = props.colour.value_or("");

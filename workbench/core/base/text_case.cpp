@@ -45,8 +45,7 @@ int FindTextNoCase(const QString& text, const QString& what, int start, int leng
     const qsizetype found = range.indexOf(what, at, Qt::CaseInsensitive);
     if (found < 0 || found + what.size() > range.size()) return -1;
     const qsizetype pos = from + found;
-    if (!wholeWord ||
-        (!IsWordChar(CodePointBefore(text, pos)) && !IsWordChar(CodePointAt(text, pos + what.size()))))
+    if (!wholeWord || (!IsWordChar(CodePointBefore(text, pos)) && !IsWordChar(CodePointAt(text, pos + what.size()))))
       return static_cast<int>(pos);
     at = found + 1;
   }

@@ -55,8 +55,8 @@ std::vector<TContextPane::TLine> TContextPane::LineSpans() const {
 }
 
 int TContextPane::LineIndexOf(const std::vector<TLine>& lines, int pos) const {
-  const auto after = std::upper_bound(lines.begin(), lines.end(), pos,
-                                      [](int p, const TLine& line) { return p < line.Start; });
+  const auto after =
+      std::upper_bound(lines.begin(), lines.end(), pos, [](int p, const TLine& line) { return p < line.Start; });
   return std::max(0, static_cast<int>(after - lines.begin()) - 1);
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "workbench/core/settings/options.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/settings/options.h"
 
 namespace twinlex {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "workbench/core/workspace/candidates.h"
 #include "workbench/core/context/context_pane.h"
+#include "workbench/core/workspace/candidates.h"
 
 namespace twinlex {
 

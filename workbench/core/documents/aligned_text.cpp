@@ -11,8 +11,8 @@
 namespace twinlex {
 
 std::vector<std::u16string> TextLines(const QString& text) {
-  return common::SplitLines(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                static_cast<size_t>(text.size())));
+  return common::SplitLines(
+      std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
 }
 
 QString CanonicalText(const std::vector<std::u16string>& lines) {
@@ -68,9 +68,12 @@ bool AcceptPairLengths(std::u16string_view source, std::u16string_view target) {
   if (shorter == 0) return false;
   const double ratio = static_cast<double>(longer) / static_cast<double>(shorter);
   double limit = 1.8;
-  if (shorter < 20) limit = 5.0;
-  else if (shorter < 50) limit = 3.0;
-  else if (shorter < 100) limit = 2.4;
+  if (shorter < 20)
+    limit = 5.0;
+  else if (shorter < 50)
+    limit = 3.0;
+  else if (shorter < 100)
+    limit = 2.4;
   return ratio <= limit;
 }
 

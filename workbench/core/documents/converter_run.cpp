@@ -43,7 +43,8 @@ int RunProgramAndWait(const std::string& path, const std::vector<std::string>& a
   return common::RunProgram(path, args);
 }
 
-std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath, const QString& monvornPath) {
+std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath,
+                                       const QString& monvornPath) {
   const std::string monvorn = monvornPath.toStdString();
   return "ENTREE=" + inputPath.toStdString() + "\r\n" +   //
          "SORTIE=" + outputPath.toStdString() + "\r\n" +  //
@@ -51,7 +52,9 @@ std::string ConversionCommandFileBytes(const QString& inputPath, const QString& 
          "MONVORN=" + monvorn + "\r\n";
 }
 
-QString ConversionCommandFilePath(const QString& monvornPath) { return monvornPath + QStringLiteral("/int/plainort.cmd"); }
+QString ConversionCommandFilePath(const QString& monvornPath) {
+  return monvornPath + QStringLiteral("/int/plainort.cmd");
+}
 
 namespace {
 // The work folder of one conversion, with an int/ of its own, removed with everything in it when the conversion

@@ -32,11 +32,9 @@ bool AddContextBlock(TContextPane& pane, const QString& sourceSelection, const Q
   const QString nbsp(QChar{kNoBreakSpace});
   pane.SetSelection(0, 0);
   pane.ReplaceSelection(QStringLiteral("[~]\r\n+") + sourceTag, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(nbsp + CleanSelection(sourceSelection) + QStringLiteral("\r\n"),
-                        PaneText(TPaneColour::Maroon));
+  pane.ReplaceSelection(nbsp + CleanSelection(sourceSelection) + QStringLiteral("\r\n"), PaneText(TPaneColour::Maroon));
   pane.ReplaceSelection(QStringLiteral("+") + targetTag, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(nbsp + CleanSelection(targetSelection) + QStringLiteral("\r\n"),
-                        PaneText(TPaneColour::Navy));
+  pane.ReplaceSelection(nbsp + CleanSelection(targetSelection) + QStringLiteral("\r\n"), PaneText(TPaneColour::Navy));
   return true;
 }
 

@@ -5,10 +5,10 @@
 
 #include "common/folders.h"
 #include "common/textfile.h"
-#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/base/qt_text.h"
-#include "workbench/core/documents/rtf_text.h"
 #include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/rtf_text.h"
 #include "workbench/core/documents/translation_memory.h"
 
 namespace twinlex {
@@ -57,7 +57,8 @@ bool InsideFolder(const QString& path, const QString& folder) {
   std::error_code ec;
   const fs::path file = fs::weakly_canonical(FsPath(path), ec);
   if (ec) return false;
-  const fs::path dir = fs::weakly_canonical(FsPath(QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()))), ec);
+  const fs::path dir =
+      fs::weakly_canonical(FsPath(QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()))), ec);
   return !ec && file.parent_path() == dir;
 }
 
@@ -124,7 +125,8 @@ std::string ReadFileOrThrow(const QString& path) {
 
 TPaneText WarehousePane(const QString& decoded) {
   TPaneText pane;
-  const std::u16string_view text(reinterpret_cast<const char16_t*>(decoded.utf16()), static_cast<size_t>(decoded.size()));
+  const std::u16string_view text(reinterpret_cast<const char16_t*>(decoded.utf16()),
+                                 static_cast<size_t>(decoded.size()));
   if (!IsRtfText(text)) {
     pane.text = CanonicalText(decoded);
     return pane;

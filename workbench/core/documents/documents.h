@@ -72,8 +72,8 @@ struct TDocumentsContext {
 void LoadDocuments(TWorkspace& ws, const TDocumentsContext& ctx);
 
 // Converts every bitext of FBitexts, splits each converted text into pairs (SplitBitextText), joins the pairs in
-// list order, stores the two halves in the warehouse (appended to FSourceTexts and FTargetTexts), shows them and sets the one-to-one units.
-// When no pair survives, nothing changes and message 80 is shown.
+// list order, stores the two halves in the warehouse (appended to FSourceTexts and FTargetTexts), shows them and sets
+// the one-to-one units. When no pair survives, nothing changes and message 80 is shown.
 void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx);
 
 // The fixed arguments of the aligner: the option string and the language pair.

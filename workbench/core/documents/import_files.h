@@ -19,8 +19,8 @@ enum class TAddOutcome {
   Added,
   AlreadyListed,  // the same path is listed (whole paths compared exactly)
   Hidden,
-  NotAFile,       // missing, a folder, a socket, a device...
-  Refused,        // ValidateStorablePath fails
+  NotAFile,  // missing, a folder, a socket, a device...
+  Refused,   // ValidateStorablePath fails
 };
 
 // A file chosen in the open dialog: appended to rows when it is a plain file that is not hidden, can be stored

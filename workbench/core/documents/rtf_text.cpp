@@ -59,20 +59,30 @@ class CodePageDecoder {
 };
 
 const std::set<std::string_view>& SkippedDestinations() {
-  static const std::set<std::string_view> words = {
-      "fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf",
-      "footer", "footerl", "footerr", "footerf", "listtable", "listoverridetable", "revtbl", "rsidtbl",
-      "generator", "xmlnstbl", "themedata", "colorschememapping", "datastore", "latentstyles", "filetbl",
-      "fldinst", "bkmkstart", "bkmkend", "private"};
+  static const std::set<std::string_view> words = {"fonttbl",    "colortbl",
+                                                   "stylesheet", "info",
+                                                   "pict",       "object",
+                                                   "header",     "headerl",
+                                                   "headerr",    "headerf",
+                                                   "footer",     "footerl",
+                                                   "footerr",    "footerf",
+                                                   "listtable",  "listoverridetable",
+                                                   "revtbl",     "rsidtbl",
+                                                   "generator",  "xmlnstbl",
+                                                   "themedata",  "colorschememapping",
+                                                   "datastore",  "latentstyles",
+                                                   "filetbl",    "fldinst",
+                                                   "bkmkstart",  "bkmkend",
+                                                   "private"};
   return words;
 }
 
 const std::map<std::string_view, char16_t>& SymbolWords() {
   static const std::map<std::string_view, char16_t> words = {
-      {"tab", u'\t'},          {"line", u' '},          {"emdash", u'\u2014'},   {"endash", u'\u2013'},
-      {"lquote", u'\u2018'},   {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'},
-      {"bullet", u'\u2022'},   {"emspace", u'\u2003'},  {"enspace", u'\u2002'},  {"qmspace", u'\u2005'},
-      {"zwj", u'\u200D'},      {"zwnj", u'\u200C'},     {"lbrch", u' '}};
+      {"tab", u'\t'},        {"line", u' '},         {"emdash", u'\u2014'},    {"endash", u'\u2013'},
+      {"lquote", u'\u2018'}, {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'},
+      {"bullet", u'\u2022'}, {"emspace", u'\u2003'}, {"enspace", u'\u2002'},   {"qmspace", u'\u2005'},
+      {"zwj", u'\u200D'},    {"zwnj", u'\u200C'},    {"lbrch", u' '}};
   return words;
 }
 
@@ -157,11 +167,14 @@ class Reader {
         break;
       }
       case u'*': state_.skip = true; break;
-      case u'{': case u'}': case u'\\': Char(c); break;
+      case u'{':
+      case u'}':
+      case u'\\': Char(c); break;
       case u'~': Char(u'\u00A0'); break;
       case u'_': Char(u'\u2011'); break;
       case u'-': break;  // optional hyphen
-      case u'\r': case u'\n': Par(); break;
+      case u'\r':
+      case u'\n': Par(); break;
       default: break;
     }
   }

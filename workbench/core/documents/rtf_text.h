@@ -13,13 +13,13 @@
 namespace twinlex {
 
 struct TRtfRun {
-  int start = 0;   // UTF-16 code units from 0
+  int start = 0;  // UTF-16 code units from 0
   int length = 0;
 };
 
 struct TRtfText {
-  std::u16string text;         // lines ended by CR LF; no empty line after the last \par
-  std::vector<TRtfRun> bold;   // the runs shown bold, in order, never across a line end
+  std::u16string text;        // lines ended by CR LF; no empty line after the last \par
+  std::vector<TRtfRun> bold;  // the runs shown bold, in order, never across a line end
 };
 
 TRtfText RtfToText(std::u16string_view rtf);

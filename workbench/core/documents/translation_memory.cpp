@@ -14,9 +14,9 @@
 
 #include "common/text.h"
 #include "common/textfile.h"
-#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/aligned_text.h"
 
 namespace twinlex {
 
@@ -195,8 +195,8 @@ bool ReadTmxBytes(std::string_view bytes, TMemoryHalves& halves, TTmxError& erro
   }
   if (status != 0 || first.set) {
     error.line = first.line;
-    error.reason = first.set && !first.message.isEmpty() ? first.message
-                                                         : QStringLiteral("The document is not well-formed.");
+    error.reason =
+        first.set && !first.message.isEmpty() ? first.message : QStringLiteral("The document is not well-formed.");
     error.sourceText = LineOf(bytes, error.line);
     return false;
   }
@@ -212,12 +212,15 @@ TTradosHalves TradosTmToRtf(const std::vector<std::u16string>& lines) {
   const size_t n = lines.size();
   size_t open = n, close = n;
   for (size_t i = 0; i < n; ++i) {
-    if (open == n && EqualsNoCase(lines[i], u"<RTF Preamble>")) open = i;
-    else if (open != n && close == n && EqualsNoCase(lines[i], u"</RTF Preamble>")) close = i;
+    if (open == n && EqualsNoCase(lines[i], u"<RTF Preamble>"))
+      open = i;
+    else if (open != n && close == n && EqualsNoCase(lines[i], u"</RTF Preamble>"))
+      close = i;
   }
   if (open == n) return out;
   out.found = true;
-  std::u16string header = u"{\\rtf1 {\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;}";
+  std::u16string header =
+      u"{\\rtf1 {\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;}";
   for (size_t i = open + 1; i < close; ++i)
     if (lines[i] != u"<FontTable>" && lines[i] != u"<StyleSheet>") header += lines[i];
   out.source.push_back(header);
@@ -307,7 +310,8 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
       if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
       RunConverter(memory.path, converted,
                    TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram});
-      const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
+      const TTradosHalves halves =
+          TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
       sourcePath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Srce.rtf");
       targetPath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Trgt.rtf");
       if (halves.found) {

@@ -8,10 +8,14 @@
 namespace twinlex {
 
 const QStringList& ExportFormatNames() {
-  static const QStringList names = {QStringLiteral("HTML"),          QStringLiteral("Trados MultiTerm 5.5"),
-                                    QStringLiteral("Veltrane Vornex"), QStringLiteral("Comma Delimited"),
-                                    QStringLiteral("Trados MultiTerm iX"), QStringLiteral("Microsoft Excel"),
-                                    QStringLiteral("Trados WinAlign"), QStringLiteral("PROMT")};
+  static const QStringList names = {QStringLiteral("HTML"),
+                                    QStringLiteral("Trados MultiTerm 5.5"),
+                                    QStringLiteral("Veltrane Vornex"),
+                                    QStringLiteral("Comma Delimited"),
+                                    QStringLiteral("Trados MultiTerm iX"),
+                                    QStringLiteral("Microsoft Excel"),
+                                    QStringLiteral("Trados WinAlign"),
+                                    QStringLiteral("PROMT")};
   return names;
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <vector>
 
-#include "workbench/core/settings/ini_file.h"
 #include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/settings/ini_file.h"
 
 namespace twinlex {
 

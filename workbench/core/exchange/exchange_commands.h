@@ -58,9 +58,9 @@ class IExchangeWindow {
 
 // Where the commands find the program's surroundings.
 struct TExchangeEnvironment {
-  QString TempFolder;                  // the private temporary folder, trailing '/' (empty: the user's own)
-  IOfficeProducer* Office = nullptr;   // null: DefaultOfficeProducer()
-  TConvertDocument Convert;            // the converter run, for the word-processor import
+  QString TempFolder;                 // the private temporary folder, trailing '/' (empty: the user's own)
+  IOfficeProducer* Office = nullptr;  // null: DefaultOfficeProducer()
+  TConvertDocument Convert;           // the converter run, for the word-processor import
 };
 
 // Terminology > Export. Returns the number of exported entries, or -1 when nothing was written (cancelled,

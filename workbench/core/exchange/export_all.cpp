@@ -29,7 +29,7 @@ int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>&
   for (int number : formatter.Numbers())
     if (number != efHistory) reads.emplace_back(ColumnOf(number), RecordField(r, number));
   const auto columnText = db.Api().column_text16;
-  const QString opening = format == xfHtml ? QStringLiteral("<p>")
+  const QString opening = format == xfHtml            ? QStringLiteral("<p>")
                           : format == xfMultiTermText ? QStringLiteral("**")
                           : format == xfMultiTermXml  ? QStringLiteral("<conceptGrp>")
                                                       : QString();

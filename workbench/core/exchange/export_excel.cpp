@@ -16,8 +16,8 @@ class TExcelWriter : public TTermBaseWriter {
                            (path + QStringLiteral("\r\n")).toStdString(), common::TFileWriterNamed::ByProgram);
     QStringList header;
     if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.Fields));
-    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header,
-                                       {}, TWriteMode::Scratch);
+    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header, {},
+                                       TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceWorkbook(context.TempFolder);
     return counter;

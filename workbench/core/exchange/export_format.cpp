@@ -2,8 +2,8 @@
 
 #include "common/markup_escape.h"
 #include "platform/office/xml_text.h"
-#include "workbench/core/exchange/fields.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/fields.h"
 
 namespace twinlex {
 
@@ -24,8 +24,10 @@ QString LineSafe(const QString& text, bool tabs = false) {
 QString LanguageOfTag(const QString& tag, bool everyLetter) {
   QString l = tag.left(2);
   for (QChar& c : l) {
-    if (everyLetter) c = QChar(static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(c.unicode()))));
-    else if (c >= u'a' && c <= u'z') c = QChar(static_cast<char16_t>(c.unicode() - u'a' + u'A'));
+    if (everyLetter)
+      c = QChar(static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(c.unicode()))));
+    else if (c >= u'a' && c <= u'z')
+      c = QChar(static_cast<char16_t>(c.unicode() - u'a' + u'A'));
   }
   return l;
 }
@@ -70,8 +72,7 @@ QString Transformed(const QString& v, TEntryFormatter::TValue how) {
       for (QChar c : v)
         if (c == u'\r' || c == u'\n' || c == u'\t' || c.unicode() == 0x2028) return LineSafe(v, true);
       return v;
-    case V::Quoted:
-      return Quoted(v);
+    case V::Quoted: return Quoted(v);
     case V::Xml:
       for (QChar c : v) {
         const char16_t u = c.unicode();
@@ -146,9 +147,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
         e.value = TValue::Cell;
         e.suffix = QStringLiteral("\t");
         break;
-      default:
-        e.when = TWhen::Never;
-        break;
+      default: e.when = TWhen::Never; break;
     }
     if (e.number >= 0 && e.when != TWhen::Never) numbers_.push_back(e.number);
     elements_.push_back(std::move(e));
@@ -210,10 +209,9 @@ QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definitio
 
 QStringList AttributeLines(const TTermRecord& r) {
   const std::pair<const char*, const QString*> fields[] = {
-      {"Ssy: ", &r.SrceSyn}, {"Tsy: ", &r.TrgtSyn}, {"Sub: ", &r.Subject}, {"Dom: ", &r.Domain},
-      {"Des: ", &r.Desc},    {"Sou: ", &r.Source},  {"Tra: ", &r.User},    {"Not: ", &r.Note},
-      {"Cli: ", &r.Client},  {"POS: ", &r.POS},     {"Gen: ", &r.Gender},  {"Pro: ", &r.Project},
-      {"Dep: ", &r.Dpt},     {"His: ", &r.His}};
+      {"Ssy: ", &r.SrceSyn}, {"Tsy: ", &r.TrgtSyn}, {"Sub: ", &r.Subject}, {"Dom: ", &r.Domain}, {"Des: ", &r.Desc},
+      {"Sou: ", &r.Source},  {"Tra: ", &r.User},    {"Not: ", &r.Note},    {"Cli: ", &r.Client}, {"POS: ", &r.POS},
+      {"Gen: ", &r.Gender},  {"Pro: ", &r.Project}, {"Dep: ", &r.Dpt},     {"His: ", &r.His}};
   QStringList lines;
   for (const auto& [prefix, value] : fields)
     if (!value->isEmpty()) lines.append(QString::fromLatin1(prefix) + *value);

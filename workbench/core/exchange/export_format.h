@@ -65,7 +65,7 @@ class TEntryFormatter {
     int number = -1;  // -1: a name outside the twenty
     TWhen when = TWhen::Always;
     TValue value = TValue::Line;
-    bool joined = false;  // formats 3 and 5: a piece of the entry's one line
+    bool joined = false;      // formats 3 and 5: a piece of the entry's one line
     bool opensGroup = false;  // format 4: the line opens a language group (and closes one still open)
     QString prefix, suffix;
   };

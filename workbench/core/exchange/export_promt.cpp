@@ -7,8 +7,8 @@ namespace {
 class TPromtWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext&) const override {
-    WriteUtf16LeLines(path, {QStringLiteral("#format=1.0"),
-                             QStringLiteral("Key\tTranslation\tPartOfSpeech\tOutProp\tOutComment")});
+    WriteUtf16LeLines(
+        path, {QStringLiteral("#format=1.0"), QStringLiteral("Key\tTranslation\tPartOfSpeech\tOutProp\tOutComment")});
     return 0;
   }
 };

@@ -12,9 +12,8 @@ class TVornexWriter : public TTermBaseWriter {
  public:
   int Write(const QString& path, const TExportContext& context) const override {
     const QString temp = VornexTempFile(context.TempFolder, path);
-    const int counter =
-        WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
-                       TWriteMode::Scratch);
+    const int counter = WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
+                                       TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceVornexDocument(temp, path);
     return counter;

@@ -1,6 +1,5 @@
 #include "workbench/core/exchange/export_writers.h"
 
-
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
@@ -65,8 +64,10 @@ const std::string kBom("\xFF\xFE", 2);
 
 void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) {
   const std::filesystem::path file(path.toStdString());
-  if (mode == TWriteMode::Atomic) common::WriteFileAtomic(file, bytes);
-  else common::WriteFileBytes(file, bytes, common::TFileWriterNamed::ByProgram);
+  if (mode == TWriteMode::Atomic)
+    common::WriteFileAtomic(file, bytes);
+  else
+    common::WriteFileBytes(file, bytes, common::TFileWriterNamed::ByProgram);
 }
 }  // namespace
 
@@ -84,11 +85,10 @@ int WriteEntryFile(const QString& path, const TExportContext& context, int forma
                    const QStringList& after, TWriteMode mode) {
   // The entries go into the file through a buffer of fixed size, one entry at a time: the files run to hundreds
   // of megabytes.
-  common::TFileWriter file(std::filesystem::path(path.toStdString()),
-                           mode == TWriteMode::Atomic ? common::TFileWriter::TMode::Atomic
-                                                      : common::TFileWriter::TMode::Plain,
-                           mode == TWriteMode::Atomic ? common::TFileWriterNamed::ByUser
-                                                      : common::TFileWriterNamed::ByProgram);
+  common::TFileWriter file(
+      std::filesystem::path(path.toStdString()),
+      mode == TWriteMode::Atomic ? common::TFileWriter::TMode::Atomic : common::TFileWriter::TMode::Plain,
+      mode == TWriteMode::Atomic ? common::TFileWriterNamed::ByUser : common::TFileWriterNamed::ByProgram);
   std::string& bytes = file.Buffer();
   bytes += kBom;
   AppendUtf16Le(bytes, before);

@@ -17,10 +17,10 @@ class IOfficeProducer;
 
 // What a writer works with.
 struct TExportContext {
-  TSQLTerm* TermBase = nullptr;         // null: no entries to write (the fixed lines still are)
-  QString TempFolder;                   // the private temporary folder, trailing '/' (formats 2 and 5)
-  IOfficeProducer* Office = nullptr;    // formats 2 and 5; null means DefaultOfficeProducer()
-  std::vector<ExportDefPair> Fields;    // the export definition: the fields in the order they are written
+  TSQLTerm* TermBase = nullptr;       // null: no entries to write (the fixed lines still are)
+  QString TempFolder;                 // the private temporary folder, trailing '/' (formats 2 and 5)
+  IOfficeProducer* Office = nullptr;  // formats 2 and 5; null means DefaultOfficeProducer()
+  std::vector<ExportDefPair> Fields;  // the export definition: the fields in the order they are written
 };
 
 class TTermBaseWriter {
@@ -31,14 +31,14 @@ class TTermBaseWriter {
   virtual int Write(const QString& path, const TExportContext& context) const = 0;
 };
 
-std::unique_ptr<TTermBaseWriter> MakeHtmlWriter();            // 0
-std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter();   // 1
-std::unique_ptr<TTermBaseWriter> MakeVornexWriter();          // 2
-std::unique_ptr<TTermBaseWriter> MakeCsvWriter();             // 3
-std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter();    // 4
-std::unique_ptr<TTermBaseWriter> MakeExcelWriter();           // 5
-std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter();        // 6
-std::unique_ptr<TTermBaseWriter> MakePromtWriter();           // 7
+std::unique_ptr<TTermBaseWriter> MakeHtmlWriter();           // 0
+std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter();  // 1
+std::unique_ptr<TTermBaseWriter> MakeVornexWriter();         // 2
+std::unique_ptr<TTermBaseWriter> MakeCsvWriter();            // 3
+std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter();   // 4
+std::unique_ptr<TTermBaseWriter> MakeExcelWriter();          // 5
+std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter();       // 6
+std::unique_ptr<TTermBaseWriter> MakePromtWriter();          // 7
 // The writer of a format number; null outside 0-7.
 std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format);
 

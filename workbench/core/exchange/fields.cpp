@@ -15,14 +15,16 @@ const QStringList& ExchangeFieldNames() {
 }
 
 const QStringList& DialogFieldOrder() {
-  static const QStringList names = {
-      QStringLiteral("Source Entry"),   QStringLiteral("Target Entry"),  QStringLiteral("Subject"),
-      QStringLiteral("Domain"),         QStringLiteral("Description"),   QStringLiteral("Source"),
-      QStringLiteral("Translator"),     QStringLiteral("Note"),          QStringLiteral("Client"),
-      QStringLiteral("POS"),            QStringLiteral("Gender"),        QStringLiteral("Project"),
-      QStringLiteral("Department"),     QStringLiteral("Source Context"), QStringLiteral("Target Context"),
-      QStringLiteral("History"),        QStringLiteral("Source Path"),   QStringLiteral("Target Path"),
-      QStringLiteral("Source Synonym"), QStringLiteral("Target Synonym")};
+  static const QStringList names = {QStringLiteral("Source Entry"),   QStringLiteral("Target Entry"),
+                                    QStringLiteral("Subject"),        QStringLiteral("Domain"),
+                                    QStringLiteral("Description"),    QStringLiteral("Source"),
+                                    QStringLiteral("Translator"),     QStringLiteral("Note"),
+                                    QStringLiteral("Client"),         QStringLiteral("POS"),
+                                    QStringLiteral("Gender"),         QStringLiteral("Project"),
+                                    QStringLiteral("Department"),     QStringLiteral("Source Context"),
+                                    QStringLiteral("Target Context"), QStringLiteral("History"),
+                                    QStringLiteral("Source Path"),    QStringLiteral("Target Path"),
+                                    QStringLiteral("Source Synonym"), QStringLiteral("Target Synonym")};
   return names;
 }
 

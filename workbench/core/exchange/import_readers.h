@@ -24,11 +24,11 @@ struct TImportContext {
   TSQLTerm* Store = nullptr;  // must be set
   // The import definition, as TExchangeFieldLists::AddImportField made it (FieldIndex set).
   std::vector<ExportDefPair> Fields;
-  int SrceLang = 0;           // language codes of the new records
+  int SrceLang = 0;  // language codes of the new records
   int TrgtLang = 1;
-  bool Header = false;        // format 3: the first line holds the column names and is skipped
-  QString TempFolder;         // the private temporary folder, trailing '/' (format 2's text file)
-  TConvertDocument Convert;   // format 2
+  bool Header = false;       // format 3: the first line holds the column names and is skipped
+  QString TempFolder;        // the private temporary folder, trailing '/' (format 2's text file)
+  TConvertDocument Convert;  // format 2
   // Format 2: after every 100th "Source Entry" value read, with the number read so far.
   std::function<void(int count)> EntriesRead;
   // Format 2: an entry that InsertTerm refused, with its result code; the import goes on.
@@ -43,10 +43,10 @@ class TTermBaseReader {
   virtual int Read(const QString& path, const TImportContext& context) const = 0;
 };
 
-std::unique_ptr<TTermBaseReader> MakeNothingReader();          // 0
-std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader();    // 1
-std::unique_ptr<TTermBaseReader> MakeVornexReader();           // 2
-std::unique_ptr<TTermBaseReader> MakeCsvReader();              // 3
+std::unique_ptr<TTermBaseReader> MakeNothingReader();        // 0
+std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader();  // 1
+std::unique_ptr<TTermBaseReader> MakeVornexReader();         // 2
+std::unique_ptr<TTermBaseReader> MakeCsvReader();            // 3
 // The reader of an import format; null outside 0-3.
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 

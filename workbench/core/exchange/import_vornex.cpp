@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "common/textfile.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/base/qt_text.h"
 #include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
@@ -48,8 +48,10 @@ int ImportWordDocLines(TLineSource& lines, const TImportContext& context) {
     MakeStoreSafe(record);  // before the test: a source term of U+0000 alone is none
     if (!record.SrceTerm.isEmpty()) {
       const int rc = context.Store->InsertTerm(record);
-      if (rc == 0) ++stored;
-      else if (context.InsertFailed) context.InsertFailed(rc);
+      if (rc == 0)
+        ++stored;
+      else if (context.InsertFailed)
+        context.InsertFailed(rc);
     }
   }
   return stored;

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "workbench/core/extraction/pairing.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/extraction/pairing.h"
 
 namespace twinlex {
 namespace {
@@ -91,7 +91,8 @@ std::string TCaptionCollator::Key(const QString& caption) const {
   if (collator_ == nullptr) {
     // No collation to be had: the code units, in order.
     std::string key;
-    for (QChar c : caption.toCaseFolded()) key += static_cast<char>(c.unicode() >> 8), key += static_cast<char>(c.unicode());
+    for (QChar c : caption.toCaseFolded())
+      key += static_cast<char>(c.unicode() >> 8), key += static_cast<char>(c.unicode());
     return key;
   }
   std::string key(static_cast<size_t>(length) * 4 + 16, '\0');
@@ -184,8 +185,7 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case 0:
-          return ws_.candidates.FSourceCandidates.Term(c);
+        case 0: return ws_.candidates.FSourceCandidates.Term(c);
         case 1: return QString::number(unit.Occurrences);
         case 2: return QString::number(unit.Forms.size());
         default: return {};
@@ -226,8 +226,8 @@ void TSourceListModel::MakeSortKeys() const {
   // A key takes about a microsecond: a list of 100,000 rows is keyed by four threads, each with its own
   // collator, each writing keys of its own candidates only.
   constexpr size_t kPerThread = 25000;
-  const size_t threads =
-      std::clamp<size_t>(missing.size() / kPerThread, 1, std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+  const size_t threads = std::clamp<size_t>(missing.size() / kPerThread, 1,
+                                            std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
   auto make = [&](const TCaptionCollator& collator, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k) {
       const auto c = static_cast<size_t>(missing[k]);
@@ -277,8 +277,7 @@ void TSourceListModel::SortByColumn(int column) {
       const int c = CandidateAt(static_cast<int>(k));
       const std::string* key = c >= 0 ? &SortKey(c) : &none;
       std::uint64_t head = 0;
-      for (size_t b = 0; b < 8; ++b)
-        head = head << 8 | (b < key->size() ? static_cast<unsigned char>((*key)[b]) : 0u);
+      for (size_t b = 0; b < 8; ++b) head = head << 8 | (b < key->size() ? static_cast<unsigned char>((*key)[b]) : 0u);
       keyed[k] = {head, key, static_cast<int>(k)};
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
@@ -364,8 +363,7 @@ QVariant TTargetListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       switch (index.column()) {
-        case 0:
-          return ws_.candidates.FPairs.TargetTerm(k);
+        case 0: return ws_.candidates.FPairs.TargetTerm(k);
         case 1: return QString::number(ScorePercent(pair.Score));
         case 2: return QString::number(pair.TargetOccurrences);
         default: return {};

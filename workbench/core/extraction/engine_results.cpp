@@ -107,7 +107,8 @@ void ReadWholeTables(TEngineResultDb& db, const std::vector<TTermRow>& rows, std
     for (int k = byId.First(b.ColumnInt(s, 0)); k >= 0; k = byId.Next(k)) {
       // Only as many as the term has occurrences, and only for a term that is kept.
       std::vector<int>& p = positions[static_cast<size_t>(k)];
-      if (!forms[static_cast<size_t>(k)].isEmpty() && p.size() < static_cast<size_t>(rows[static_cast<size_t>(k)].frequency))
+      if (!forms[static_cast<size_t>(k)].isEmpty() &&
+          p.size() < static_cast<size_t>(rows[static_cast<size_t>(k)].frequency))
         p.push_back(b.ColumnInt(s, 1));
     }
   });
@@ -142,7 +143,6 @@ void MergeWithinGroup(TCandidateList& list, const std::vector<int>& members, siz
   for (size_t b = a + 1; b < members.size(); ++b)
     if (mode == TMergeMode::FlagsOnly || list.Unit(i).Occurrences >= 1) MergePair(list, i, members[b], mode);
 }
-
 
 QString DbNameOf(cullaro::IScanner& engine) {
   std::u16string name;

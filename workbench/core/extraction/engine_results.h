@@ -78,8 +78,8 @@ class TEngineResultDb {
 // The filters of one side.
 struct TSideFilters {
   int MinOcc = 2;
-  std::function<bool(const QString&)> Drop;   // the side's own filters (removed terms, Delta Extraction)
-  std::function<int(const QString&)> State;   // TermState of a kept term
+  std::function<bool(const QString&)> Drop;  // the side's own filters (removed terms, Delta Extraction)
+  std::function<int(const QString&)> State;  // TermState of a kept term
 };
 // Appends the candidates of one side, read from an open result database, to list: the terms by descending
 // frequency, dropping those below MinOcc, those starting with a digit "0" to "9", those Drop names and those

@@ -2,12 +2,11 @@
 
 #include <utility>
 
-#include "workbench/core/documents/document_commands.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/documents/document_commands.h"
 
 namespace twinlex {
 namespace {
-
 
 // Routes a wrapper's progress events to the window for a scope, then puts the previous handler back.
 class TProgressRoute {
@@ -128,7 +127,8 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
       ws.candidates.ClearCandidates();
     }
     // Both objects drop their result databases and lists; their own failures add nothing to the first error.
-    for (auto [wrapper, object] : {std::pair{&ws.scSrce, &ws.FSourceEngine}, std::pair{&ws.scTrgt, &ws.FTargetEngine}}) {
+    for (auto [wrapper, object] :
+         {std::pair{&ws.scSrce, &ws.FSourceEngine}, std::pair{&ws.scTrgt, &ws.FTargetEngine}}) {
       cullaro::IScanner* engine = wrapper->Connected() ? wrapper->Get() : object->Get();
       if (engine != nullptr) engine->Clear();
     }

@@ -15,13 +15,13 @@
 namespace twinlex {
 
 struct TExtractSettings {
-  int MinWord = 2;               // txtMinWord
-  int MaxWord = 8;               // txtMaxWord
-  bool GuessLanguages = false;   // chkGuessLang
-  int SourceLangBox = 0;         // item index of cmbSrceLang
-  int TargetLangBox = 1;         // item index of cmbTrgtLang
-  TReadSettings Read;            // txtMinOcc, chkDeltaExtraction
-  QStringList LanguageNames;     // the lines of message 76, by language code
+  int MinWord = 2;              // txtMinWord
+  int MaxWord = 8;              // txtMaxWord
+  bool GuessLanguages = false;  // chkGuessLang
+  int SourceLangBox = 0;        // item index of cmbSrceLang
+  int TargetLangBox = 1;        // item index of cmbTrgtLang
+  TReadSettings Read;           // txtMinOcc, chkDeltaExtraction
+  QStringList LanguageNames;    // the lines of message 76, by language code
 
   // The settings as the Tools page holds them (an empty or unreadable box counts as its designed value).
   static TExtractSettings FromControls(const TOptionControls& controls, const QStringList& languageNames);

@@ -62,8 +62,10 @@ int FindUnit(const TSideView& side, int p) {
     mid = (lo + hi) / 2;
     d = CompareUnit(side, p, mid);
     if (d == 0) break;
-    if (d < 0) hi = mid;
-    else lo = mid;
+    if (d < 0)
+      hi = mid;
+    else
+      lo = mid;
   } while (hi - lo > 1);
   const int found = d == 0 ? mid : d > 0 ? hi : lo;
   int first = 0, last = 0;
@@ -74,8 +76,7 @@ int FindUnit(const TSideView& side, int p) {
 void FillUnits(const TSideView& side, SemeUnit& c) {
   if (!c.Units.empty()) return;
   c.Units.resize(static_cast<size_t>(std::max(c.Occurrences, 0)));
-  for (size_t k = 0; k < c.Units.size(); ++k)
-    c.Units[k] = k < c.Positions.size() ? FindUnit(side, c.Positions[k]) : -1;
+  for (size_t k = 0; k < c.Units.size(); ++k) c.Units[k] = k < c.Positions.size() ? FindUnit(side, c.Positions[k]) : -1;
 }
 
 double PairValue(int shared, const SemeUnit& s, const SemeUnit& t) {
@@ -85,7 +86,8 @@ double PairValue(int shared, const SemeUnit& s, const SemeUnit& t) {
   const int64_t most = std::max(fs, ft);
   // Neither candidate has forms (only a project file can say so): no similarity rather than 0/0.
   const double f =
-      most == 0 ? 0.0 : static_cast<double>(static_cast<long double>(std::min(fs, ft)) / static_cast<long double>(most));
+      most == 0 ? 0.0
+                : static_cast<double>(static_cast<long double>(std::min(fs, ft)) / static_cast<long double>(most));
   return static_cast<double>(0.95L * static_cast<long double>(r) + 0.05L * static_cast<long double>(f));
 }
 

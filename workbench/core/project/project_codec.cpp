@@ -217,9 +217,9 @@ void ParseCandidateLine(const QString& line, int64_t lineNumber, TCandidateList&
     ThrowProjectFormat(lineNumber, QStringLiteral("%1 forms announced, fewer present").arg(f));
   for (int k = 0; k < f; ++k) {
     if (v[3 + n + k].size() > kMaxTermLength)
-      ThrowProjectFormat(lineNumber, QStringLiteral("a form holds %1 characters (at most %2)")
-                                         .arg(v[3 + n + k].size())
-                                         .arg(kMaxTermLength));
+      ThrowProjectFormat(
+          lineNumber,
+          QStringLiteral("a form holds %1 characters (at most %2)").arg(v[3 + n + k].size()).arg(kMaxTermLength));
     u.Forms << v[3 + n + k].toString();
   }
   list.Add(term, std::move(u));
@@ -348,17 +348,19 @@ void CheckAgainstTexts(const TProjectData& d, qsizetype sourceLength, qsizetype 
       const TSegment& s = table[i];
       if (s.StartPos < 1 || s.Length < 0 || int64_t{s.StartPos} + s.Length - 1 > length)
         ThrowProjectFormat(0, QStringLiteral("%1 segment %2 lies outside its text (%3 characters)")
-                                  .arg(QLatin1StringView(side)).arg(i).arg(length));
+                                  .arg(QLatin1StringView(side))
+                                  .arg(i)
+                                  .arg(length));
     }
   };
   auto positions = [](const TCandidateList& list, qsizetype length, const char* side) {
     for (int i = 0; i < list.Count(); ++i)
       for (int p : list.Unit(i).Positions)
         if (p < 1 || p > length)
-          ThrowProjectFormat(0, QStringLiteral("%1 candidate \"%2\" has the position %3 outside its text "
-                                               "(%4 characters)")
-                                    .arg(QLatin1StringView(side), list.Term(i), QString::number(p),
-                                         QString::number(length)));
+          ThrowProjectFormat(
+              0, QStringLiteral("%1 candidate \"%2\" has the position %3 outside its text "
+                                "(%4 characters)")
+                     .arg(QLatin1StringView(side), list.Term(i), QString::number(p), QString::number(length)));
   };
   segments(d.SourceSegments, sourceLength, "source");
   segments(d.TargetSegments, targetLength, "target");

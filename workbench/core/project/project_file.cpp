@@ -3,10 +3,10 @@
 // The file's bytes themselves are the codec's part (project_codec.cpp).
 #include "workbench/core/project/project_file.h"
 
-#include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QFile>
 
 #include <algorithm>
 #include <cerrno>
@@ -264,12 +264,9 @@ TProjectLoadResult OpenProject(TWorkspace& ws, const QString& path, IDocumentCon
 
 int OpenFailureMessage(const TProjectLoadResult& result, TProjectOpenKind kind) {
   switch (result.Status) {
-    case TProjectStatus::NoSourceLine:
-      return msgNoSourceLine;
-    case TProjectStatus::NoMark:
-      return kind == TProjectOpenKind::Menu ? msgNoSourceLine : 0;
-    default:
-      return 0;
+    case TProjectStatus::NoSourceLine: return msgNoSourceLine;
+    case TProjectStatus::NoMark: return kind == TProjectOpenKind::Menu ? msgNoSourceLine : 0;
+    default: return 0;
   }
 }
 

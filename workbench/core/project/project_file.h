@@ -45,8 +45,8 @@ void SaveProject(const TWorkspace& ws, const QString& path);
 
 struct TProjectLoadResult {
   TProjectStatus Status = TProjectStatus::Failed;
-  QString Error;              // Failed: the error text to show
-  bool Reconverted = false;   // a converted text was missing: documents converted again or texts copied in
+  QString Error;                // Failed: the error text to show
+  bool Reconverted = false;     // a converted text was missing: documents converted again or texts copied in
   std::vector<int> SourceRows;  // source candidates that get a row in the candidate list (Occurrences > 0)
   std::vector<TTextRun> SourceBold, TargetBold;  // the bold runs of the texts (the halves of a Trados memory)
   int Code() const { return Status == TProjectStatus::Loaded ? 0 : -1; }
@@ -93,9 +93,9 @@ void ResetProjectState(TWorkspace& ws);
 
 // The Close command's first decision.
 enum class TCloseStep {
-  Ignore,    // the batch creation runs: nothing happens
-  AskSave,   // unsaved changes: ask message 21 (Yes, No, Cancel)
-  Reset,     // close now
+  Ignore,   // the batch creation runs: nothing happens
+  AskSave,  // unsaved changes: ask message 21 (Yes, No, Cancel)
+  Reset,    // close now
 };
 TCloseStep CloseFirstStep(const TProjectPart& project);
 

@@ -13,9 +13,12 @@ QStringList PosItems() {
 }
 
 QStringList GenderItems() {
-  return {QStringLiteral("Masculine, singular"), QStringLiteral("Feminine, singular"),
-          QStringLiteral("Masculine, plural"),   QStringLiteral("Feminine, plural"),
-          QStringLiteral("Neuter, singular"),    QStringLiteral("Neuter, plural"),
+  return {QStringLiteral("Masculine, singular"),
+          QStringLiteral("Feminine, singular"),
+          QStringLiteral("Masculine, plural"),
+          QStringLiteral("Feminine, plural"),
+          QStringLiteral("Neuter, singular"),
+          QStringLiteral("Neuter, plural"),
           QStringLiteral("None")};
 }
 

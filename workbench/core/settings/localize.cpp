@@ -5,10 +5,9 @@
 namespace twinlex {
 
 const QList<int>& MainWindowMessageNumbers() {
-  static const QList<int> numbers = {2,  3,  4,  5,  6,  7,  8,  11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                     23, 24, 25, 26, 27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43,
-                                     46, 47, 53, 54, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71,
-                                     72, 73, 74, 76,
+  static const QList<int> numbers = {2, 3, 4, 5, 6, 7, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                     27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 46, 47, 53, 54, 57, 58, 59,
+                                     60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 76,
                                      // documents, bitexts and memories coming in
                                      80, 81,
                                      // files written and shared stores
@@ -42,9 +41,7 @@ void TLocalizeClass::SetLanguage(int languageCode) {
 
 QString TLocalizeClass::Title() const { return ini_.ReadString(InterfaceSection(), QStringLiteral("Title"), {}); }
 
-QString TLocalizeClass::Caption(int tag) const {
-  return ini_.ReadString(InterfaceSection(), QString::number(tag), {});
-}
+QString TLocalizeClass::Caption(int tag) const { return ini_.ReadString(InterfaceSection(), QString::number(tag), {}); }
 
 QString TLocalizeClass::Hint(int tag) const { return ini_.ReadString(HintsSection(), QString::number(tag), {}); }
 
@@ -62,7 +59,8 @@ QString TLocalizeClass::LocalizedMessage(int number, const QStringList& args) co
   QString text = raw;
   if (!args.isEmpty()) {
     auto formatted = FormatText(raw, args);
-    if (!formatted) return QStringLiteral("Error in localized message ") + QString::number(number) + QStringLiteral(": ") + raw;
+    if (!formatted)
+      return QStringLiteral("Error in localized message ") + QString::number(number) + QStringLiteral(": ") + raw;
     text = *formatted;
   }
   text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));

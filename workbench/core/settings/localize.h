@@ -12,46 +12,46 @@ namespace twinlex {
 
 // Message numbers of the main window and their roles.
 enum TMessageNo : int {
-  msgSplash = 2,                // splash text
-  msgCannotCreateFolder = 3,    // %s folder path; raised as an error
-  msgSmallScreen = 4,           // plain box
-  msgSourceWait = 5,            // label Label10
-  msgSourceDocLabel = 6,        // %s "- " + name
-  msgTargetDocLabel = 7,        // %s "- " + name
-  msgNoSourceLine = 8,          // plain box
-  msgFileMissing = 11,          // %s path; warning, OK
-  msgSourceSelection = 13,      // label Label7
-  msgVariants = 14,             // %s count; label Label7
-  msgSourcePosition = 15,       // %s "i/n"; label lblSrceCulla
-  msgTargetOccurrences = 16,    // %s count; label Label8
+  msgSplash = 2,              // splash text
+  msgCannotCreateFolder = 3,  // %s folder path; raised as an error
+  msgSmallScreen = 4,         // plain box
+  msgSourceWait = 5,          // label Label10
+  msgSourceDocLabel = 6,      // %s "- " + name
+  msgTargetDocLabel = 7,      // %s "- " + name
+  msgNoSourceLine = 8,        // plain box
+  msgFileMissing = 11,        // %s path; warning, OK
+  msgSourceSelection = 13,    // label Label7
+  msgVariants = 14,           // %s count; label Label7
+  msgSourcePosition = 15,     // %s "i/n"; label lblSrceCulla
+  msgTargetOccurrences = 16,  // %s count; label Label8
   msgOpenProjectTitle = 17,
   msgProjectFilter = 18,
   msgSaveProjectTitle = 19,
-  msgOverwrite = 20,            // %s path; warning, Yes No
-  msgSaveChanges = 21,          // %s path; confirmation, Yes No Cancel
+  msgOverwrite = 20,    // %s path; warning, Yes No
+  msgSaveChanges = 21,  // %s path; confirmation, Yes No Cancel
   msgResetSourceDoc = 22,
   msgResetTargetDoc = 23,
   msgResetSourceSelection = 24,
   msgResetTargetSelection = 25,
   msgResetSourceList = 26,
-  msgBatchStart = 27,           // warning, Yes No
-  msgBatchDone = 28,            // %s count; information, OK
-  msgEntryPosition = 29,        // %s %s; label lblEntries
-  msgDeleteEntry = 30,          // confirmation, Yes No
-  msgMinWordsAboveMax = 33,     // warning, OK
-  msgMaxWordsBelowMin = 34,     // warning, OK
+  msgBatchStart = 27,        // warning, Yes No
+  msgBatchDone = 28,         // %s count; information, OK
+  msgEntryPosition = 29,     // %s %s; label lblEntries
+  msgDeleteEntry = 30,       // confirmation, Yes No
+  msgMinWordsAboveMax = 33,  // warning, OK
+  msgMaxWordsBelowMin = 34,  // warning, OK
   msgImportTwinlexTitle = 35,
   msgImportTwinlexWait = 36,
   msgMultiTermFilter = 37,
-  msgExportDone = 39,           // %s %s; information, OK
+  msgExportDone = 39,  // %s %s; information, OK
   msgWordFilter = 40,
-  msgWinAlignPromtDone = 41,    // plain box
+  msgWinAlignPromtDone = 41,  // plain box
   msgPromtTitle = 42,
   msgWinAlignTitle = 43,
-  msgEmptyTermBase = 46,        // confirmation, Yes No
-  msgBatchStopped = 47,         // plain box
+  msgEmptyTermBase = 46,  // confirmation, Yes No
+  msgBatchStopped = 47,   // plain box
   msgMemoryWait = 53,
-  msgMemoryNoSource = 54,       // plain box
+  msgMemoryNoSource = 54,  // plain box
   msgBitextWait = 57,
   msgHtmlFilter = 58,
   msgHtmlTitle = 59,
@@ -63,22 +63,22 @@ enum TMessageNo : int {
   msgExcelFilter = 65,
   msgExcelTitle = 66,
   msgExportBitextTitle = 67,
-  msgNotAligned = 68,           // information, OK
-  msgBitextDone = 70,           // information, OK
+  msgNotAligned = 68,  // information, OK
+  msgBitextDone = 70,  // information, OK
   msgImportTitle = 71,
   msgImportCsvFilter = 72,
-  msgImportDone = 73,           // %s count; plain box
-  msgNoSourceEquals = 74,       // plain box
-  msgLanguageNames = 76,        // eight lines, codes 0 to 7
+  msgImportDone = 73,      // %s count; plain box
+  msgNoSourceEquals = 74,  // plain box
+  msgLanguageNames = 76,   // eight lines, codes 0 to 7
 
   // Documents, bitexts and memories coming in.
-  msgNoPairSurvives = 80,       // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
-  msgRefusedPath = 81,          // %s path; plain box: a path the workbench's files cannot carry was skipped
+  msgNoPairSurvives = 80,  // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
+  msgRefusedPath = 81,     // %s path; plain box: a path the workbench's files cannot carry was skipped
 
   // Files the workbench writes and the stores it shares with other runs.
-  msgLinkInTheWay = 90,         // %s path; plain box: a link stands at a name the workbench chose; nothing written
-  msgDelTermNotStored = 91,     // %s term, %s SQLite result; plain box: a removal could not be remembered
-  msgDelTermsNotRead = 92,      // %s SQLite result; plain box: the removed terms could not be read
+  msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written
+  msgDelTermNotStored = 91,  // %s term, %s SQLite result; plain box: a removal could not be remembered
+  msgDelTermsNotRead = 92,   // %s SQLite result; plain box: the removed terms could not be read
 };
 
 // Every message number of the main window, in ascending order.

@@ -15,17 +15,13 @@ struct TDesigned {
 
 // The Extraction page at its design size of 1024 x 768.
 constexpr TDesigned kDesigned[] = {
-    {"lblSrceCulla", 7, 4, 490, 17},     {"Label5", 511, 4, 486, 17},
-    {"lstSrceCulla", 7, 22, 490, 218},   {"lstTrgtCulla", 511, 22, 486, 218},
-    {"btnMovePrevious", 219, 251, 33, 25}, {"btnMoveNext", 255, 251, 33, 25},
-    {"btnFindText", 305, 251, 33, 25},   {"btnChCase", 341, 251, 33, 25},
-    {"btnFullText", 377, 251, 33, 25},   {"btnRemoveFound", 426, 251, 33, 25},
-    {"btnAccepter", 462, 251, 35, 25},   {"Label7", 7, 272, 200, 17},
-    {"Label8", 511, 272, 200, 17},       {"txtSrce", 7, 294, 490, 24},
-    {"txtTrgt", 511, 294, 490, 24},      {"lblNumUnits", 7, 340, 400, 17},
-    {"btnFlagContext", 443, 328, 25, 25}, {"btnOnflagContext", 471, 328, 25, 25},
-    {"stContext", 7, 357, 995, 282},     {"lblBatchProgress", 7, 649, 160, 17},
-    {"prBatchFunction", 169, 648, 830, 17},
+    {"lblSrceCulla", 7, 4, 490, 17},      {"Label5", 511, 4, 486, 17},           {"lstSrceCulla", 7, 22, 490, 218},
+    {"lstTrgtCulla", 511, 22, 486, 218},  {"btnMovePrevious", 219, 251, 33, 25}, {"btnMoveNext", 255, 251, 33, 25},
+    {"btnFindText", 305, 251, 33, 25},    {"btnChCase", 341, 251, 33, 25},       {"btnFullText", 377, 251, 33, 25},
+    {"btnRemoveFound", 426, 251, 33, 25}, {"btnAccepter", 462, 251, 35, 25},     {"Label7", 7, 272, 200, 17},
+    {"Label8", 511, 272, 200, 17},        {"txtSrce", 7, 294, 490, 24},          {"txtTrgt", 511, 294, 490, 24},
+    {"lblNumUnits", 7, 340, 400, 17},     {"btnFlagContext", 443, 328, 25, 25},  {"btnOnflagContext", 471, 328, 25, 25},
+    {"stContext", 7, 357, 995, 282},      {"lblBatchProgress", 7, 649, 160, 17}, {"prBatchFunction", 169, 648, 830, 17},
 };
 
 }  // namespace

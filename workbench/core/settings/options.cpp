@@ -81,9 +81,8 @@ int WordCountCheck(TOptionBox left, const QString& minWord, const QString& maxWo
 }
 
 QStringList DesignedLanguageNames() {
-  return {QStringLiteral("English"),    QStringLiteral("French"), QStringLiteral("Spanish"),
-          QStringLiteral("Italian"),    QStringLiteral("Portuguese"), QStringLiteral("German"),
-          QStringLiteral("Swedish"),    QStringLiteral("Russian")};
+  return {QStringLiteral("English"),    QStringLiteral("French"), QStringLiteral("Spanish"), QStringLiteral("Italian"),
+          QStringLiteral("Portuguese"), QStringLiteral("German"), QStringLiteral("Swedish"), QStringLiteral("Russian")};
 }
 
 QStringList LanguageNames(const TLocalizeClass& localizer) {

@@ -11,8 +11,16 @@
 
 namespace twinlex {
 
-enum class TOptionBox { txtSeuil, txtMaxMatch, txtMinWord, txtMaxWord, txtMinOcc, txtSeuilBatch, txtMinOccBatch,
-                        txtMaxContext };
+enum class TOptionBox {
+  txtSeuil,
+  txtMaxMatch,
+  txtMinWord,
+  txtMaxWord,
+  txtMinOcc,
+  txtSeuilBatch,
+  txtMinOccBatch,
+  txtMaxContext
+};
 
 struct TOptionBoxInfo {
   TOptionBox box;
@@ -57,8 +65,8 @@ struct TOptionControls {
   bool chkDeleteAdd = true, chkKeepLower = false, chkGotoFirst = true, chkAddContext = true, chkAskAttrib = false,
        chkShowForms = false, chkDeltaExtraction = false, chkGuessLang = false, chkKeepDocName = true;
   int cmbSrceLang = 0, cmbTrgtLang = 1;  // item index, -1 when none is selected
-  QString txtAttSubject, txtAttDomain, txtAttDesc, txtAttSource, txtAttTranslator, txtAttNote, txtAttClient,
-      txtAttPOS, txtAttGender, txtAttProject, txtAttDpt;
+  QString txtAttSubject, txtAttDomain, txtAttDesc, txtAttSource, txtAttTranslator, txtAttNote, txtAttClient, txtAttPOS,
+      txtAttGender, txtAttProject, txtAttDpt;
 
   QString& Box(TOptionBox box);
 };

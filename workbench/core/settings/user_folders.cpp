@@ -13,9 +13,7 @@
 namespace twinlex {
 
 namespace {
-QString WithSlash(const QString& folder) {
-  return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
-}
+QString WithSlash(const QString& folder) { return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/'; }
 QString FromStd(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "workbench/core/project/project_lines.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/project/project_lines.h"
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
 
@@ -58,8 +58,8 @@ TCardEditModel::TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::func
                                QChar dateSeparator)
     : ws_(ws), card_(card), today_(std::move(today)), dateSeparator_(dateSeparator) {}
 
-bool TCardEditModel::Store(TCardField field, const QString& value, const QString& separator,
-                           const QString& translator, bool& stampAdded) {
+bool TCardEditModel::Store(TCardField field, const QString& value, const QString& separator, const QString& translator,
+                           bool& stampAdded) {
   ws_.project.FProjectSaved = false;
   const int row = card_.Selected();
   if (row < 0 || !ws_.project.FTermBase) return false;
@@ -78,8 +78,7 @@ bool TCardEditModel::Store(TCardField field, const QString& value, const QString
   return true;
 }
 
-TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& editorText,
-                                              const QString& translator) {
+TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& editorText, const QString& translator) {
   TResult result;
   result.LabelText = card_.Display().Text(field);
   const TEditDecision decision = DecideEdit(field, editorText, result.LabelText);

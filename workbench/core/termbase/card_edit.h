@@ -38,8 +38,8 @@ QString CardHistoryStamp(const QString& translator, const QDate& date, QChar dat
 
 // Whether Enter stores the editor text, what is stored and what the label shows then. Line breaks in the
 // editor text become one blank each. Terms: stored when the trimmed text is not empty and differs from the
-// label (terms cannot be cleared, not even to blanks). Attributes and contexts: stored when the trimmed text is not empty and
-// differs from the label; an empty trimmed text clears the field and shows "*****" unless the label already
+// label (terms cannot be cleared, not even to blanks). Attributes and contexts: stored when the trimmed text is not
+// empty and differs from the label; an empty trimmed text clears the field and shows "*****" unless the label already
 // shows it. The text is stored as typed, blanks included.
 struct TEditDecision {
   bool Store = false;

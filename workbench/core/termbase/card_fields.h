@@ -9,10 +9,26 @@
 namespace twinlex {
 
 enum class TCardField : int {
-  SrceTerm, TrgtTerm,
-  SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt,
-  SrcePath, TrgtPath, His,
-  SrceCtx, TrgtCtx,
+  SrceTerm,
+  TrgtTerm,
+  SrceSyn,
+  TrgtSyn,
+  Subject,
+  Domain,
+  Desc,
+  Source,
+  User,
+  Note,
+  Client,
+  POS,
+  Gender,
+  Project,
+  Dpt,
+  SrcePath,
+  TrgtPath,
+  His,
+  SrceCtx,
+  TrgtCtx,
 };
 inline constexpr int kCardFieldCount = 20;
 
@@ -26,9 +42,9 @@ enum class TCardLight { None, Green, Blue, Red };
 struct TCardFieldInfo {
   TCardField Field;
   QString TTermRecord::*Member;
-  const char* ValueLabel;    // component name of the value label
-  const char* CaptionLabel;  // caption label, nullptr for the two terms
-  const char* Editor;        // in-place editor, nullptr when the field cannot be edited
+  const char* ValueLabel;     // component name of the value label
+  const char* CaptionLabel;   // caption label, nullptr for the two terms
+  const char* Editor;         // in-place editor, nullptr when the field cannot be edited
   const char16_t* EmptyText;  // shown for an empty value
   TCardLight Light;
 };

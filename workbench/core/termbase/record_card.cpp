@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/text.h"
-#include "workbench/core/settings/localize.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/core/workspace/value_limits.h"
 #include "workbench/core/workspace/workspace.h"
 

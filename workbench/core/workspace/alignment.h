@@ -11,11 +11,11 @@ namespace twinlex {
 enum class TSide { Source, Target };
 
 struct TSegment {
-  int StartPos = 0;    // first character of the line
-  int EndPos = 0;      // StartPos + Length + 1: the LF of the line's break; the next line starts at EndPos + 1
-  int Length = 0;      // characters of the line, break excluded
-  int LineCount = 1;   // 1 in every segment we build; kept through project files
-  uint8_t Flag = 0;    // always 0
+  int StartPos = 0;   // first character of the line
+  int EndPos = 0;     // StartPos + Length + 1: the LF of the line's break; the next line starts at EndPos + 1
+  int Length = 0;     // characters of the line, break excluded
+  int LineCount = 1;  // 1 in every segment we build; kept through project files
+  uint8_t Flag = 0;   // always 0
 };
 
 struct TAlignedUnit {

@@ -1,7 +1,7 @@
 #include "workbench/core/workspace/deleted_terms.h"
 
-#include "workbench/core/settings/localize.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/settings/localize.h"
 
 namespace twinlex {
 

@@ -21,8 +21,7 @@ class TDelTermStore {
 
   // plainBox shows a plain message box (the "error 1" message).
   explicit TDelTermStore(std::function<void(const QString&)> plainBox, TReport report = {},
-                         const std::string& sqliteLibrary = common::kSqliteLibrary,
-                         int busyTimeoutMs = kBusyTimeoutMs);
+                         const std::string& sqliteLibrary = common::kSqliteLibrary, int busyTimeoutMs = kBusyTimeoutMs);
   ~TDelTermStore();
   TDelTermStore(const TDelTermStore&) = delete;
   TDelTermStore& operator=(const TDelTermStore&) = delete;

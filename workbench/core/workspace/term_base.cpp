@@ -9,9 +9,10 @@ constexpr int kOk = common::kSqliteOk;
 }  // namespace
 
 void MakeStoreSafe(TTermRecord& r) {
-  for (QString* v : {&r.SrceTerm, &r.TrgtTerm, &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath, &r.TrgtPath,
-                     &r.CoTrgtPath, &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User,
-                     &r.Note, &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
+  for (QString* v :
+       {&r.SrceTerm, &r.TrgtTerm, &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath, &r.TrgtPath, &r.CoTrgtPath,
+        &r.SrceSyn,  &r.TrgtSyn,  &r.Subject, &r.Domain,  &r.Desc,     &r.Source,     &r.User,     &r.Note,
+        &r.Client,   &r.POS,      &r.Gender,  &r.Project, &r.Dpt,      &r.His})
     *v = StoreSafe(*v);
 }
 
@@ -73,9 +74,9 @@ int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
   text(r.TrgtTerm);
   number(r.SrceLang);
   number(r.TrgtLang);
-  for (const QString* v : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath,
-                           &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User, &r.Note,
-                           &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His})
+  for (const QString* v : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath, &r.SrceSyn,
+                           &r.TrgtSyn, &r.Subject, &r.Domain,   &r.Desc,     &r.Source,     &r.User,       &r.Note,
+                           &r.Client,  &r.POS,     &r.Gender,   &r.Project,  &r.Dpt,        &r.His})
     text(*v);
   number(r.Status);
   if (rc == kOk) {
@@ -205,9 +206,7 @@ QString TTermStates::Key(const QString& term) const {
   return key;
 }
 
-int TTermStates::Of(const QString& term) const {
-  return states_.value(Key(term), 0);
-}
+int TTermStates::Of(const QString& term) const { return states_.value(Key(term), 0); }
 
 TTermStates TSQLTerm::TermStates(const QString& column, bool asciiNoCase) {
   TTermStates states;

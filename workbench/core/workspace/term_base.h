@@ -20,8 +20,8 @@ class TTermRecord {
   int SrceLang = 0;
   int TrgtLang = 1;
   int Status = 1;
-  QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn,
-      Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
+  QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn, Subject,
+      Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
 };
 
 // Every text of the record as the store keeps it: U+0000 removed, lone surrogates as U+FFFD. Readers of outside

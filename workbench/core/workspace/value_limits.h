@@ -23,9 +23,7 @@ inline constexpr qsizetype kMaxShownLength = 2000;
 QString ShownText(const QString& value);
 
 // A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
-inline bool IsWithinPathLimit(const QString& path) {
-  return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX;
-}
+inline bool IsWithinPathLimit(const QString& path) { return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX; }
 
 // The first field of the record that holds more than its bound, as "<field> holds <n> characters (at most
 // <bound>)"; empty when every field is within bounds.

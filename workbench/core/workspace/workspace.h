@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "engine/server/iscanner.h"
+#include "workbench/core/settings/options.h"
 #include "workbench/core/workspace/alignment.h"
 #include "workbench/core/workspace/candidates.h"
 #include "workbench/core/workspace/deleted_terms.h"
-#include "workbench/core/settings/options.h"
 #include "workbench/core/workspace/scanner.h"
 #include "workbench/core/workspace/term_base.h"
 

@@ -35,7 +35,10 @@ TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButto
   box.setText(shown);
   switch (kind) {
     case TMsgKind::Plain: box.setWindowTitle(title_); break;
-    case TMsgKind::Warning: box.setWindowTitle(QStringLiteral("Warning")); box.setIcon(QMessageBox::Warning); break;
+    case TMsgKind::Warning:
+      box.setWindowTitle(QStringLiteral("Warning"));
+      box.setIcon(QMessageBox::Warning);
+      break;
     case TMsgKind::Confirmation:
       box.setWindowTitle(QStringLiteral("Confirm"));
       box.setIcon(QMessageBox::Question);
@@ -44,7 +47,10 @@ TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButto
       box.setWindowTitle(QStringLiteral("Information"));
       box.setIcon(QMessageBox::Information);
       break;
-    case TMsgKind::Error: box.setWindowTitle(title_); box.setIcon(QMessageBox::Critical); break;
+    case TMsgKind::Error:
+      box.setWindowTitle(title_);
+      box.setIcon(QMessageBox::Critical);
+      break;
   }
   QMessageBox::StandardButtons std = QMessageBox::Ok;
   if (kind != TMsgKind::Plain && kind != TMsgKind::Error) {

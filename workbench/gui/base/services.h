@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
-#include "workbench/core/workspace/scanner.h"
 #include "workbench/core/settings/user_folders.h"
+#include "workbench/core/workspace/scanner.h"
 
 namespace twinlex {
 
@@ -135,8 +135,8 @@ class TQtShell : public IShell {
 struct TStartupOptions {
   // The program folder and the user's folders; tests give one folder of their own, which stands for all.
   TFolders folders;
-  int splashPauseMs = 3000;     // the start-up pause
-  QStringList arguments;        // the command line without the program
+  int splashPauseMs = 3000;  // the start-up pause
+  QStringList arguments;     // the command line without the program
   std::shared_ptr<IMessageBoxes> boxes;
   std::shared_ptr<IScreen> screen;
   std::shared_ptr<IFileDialogs> dialogs;

@@ -48,9 +48,7 @@ bool TVariantPopup::eventFilter(QObject* watched, QEvent* event) {
   if (isVisible() && (watched == box_ || watched == window_)) {
     switch (event->type()) {
       case QEvent::Move:
-      case QEvent::Resize:
-        PlaceBelowBox();
-        break;
+      case QEvent::Resize: PlaceBelowBox(); break;
       case QEvent::Hide:
       case QEvent::WindowBlocked:  // a message box or dialog opened over the window: it must not lie beneath
         hide();
@@ -58,8 +56,7 @@ bool TVariantPopup::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::WindowStateChange:
         if (window_ != nullptr && window_->isMinimized()) hide();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   return QListWidget::eventFilter(watched, event);

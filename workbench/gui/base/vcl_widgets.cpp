@@ -81,8 +81,7 @@ void SetMenuEnabled(QMenu* menu, bool enabled) {
   }
 }
 
-TExitFilter::TExitFilter(QWidget* widget, std::function<void()> onExit)
-    : QObject(widget), onExit_(std::move(onExit)) {
+TExitFilter::TExitFilter(QWidget* widget, std::function<void()> onExit) : QObject(widget), onExit_(std::move(onExit)) {
   widget->installEventFilter(this);
 }
 
@@ -93,11 +92,8 @@ bool TExitFilter::eventFilter(QObject* watched, QEvent* event) {
       case Qt::BacktabFocusReason:
       case Qt::MouseFocusReason:
       case Qt::ShortcutFocusReason:
-      case Qt::OtherFocusReason:
-        onExit_();
-        break;
-      default:
-        break;
+      case Qt::OtherFocusReason: onExit_(); break;
+      default: break;
     }
   }
   return QObject::eventFilter(watched, event);

@@ -30,10 +30,12 @@
 #include <utility>
 
 #include "workbench/core/context/batch_creation.h"
-#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/context/context_show.h"
-#include "workbench/core/documents/document_commands.h"
 #include "workbench/core/context/selection_boxes.h"
+#include "workbench/core/documents/document_commands.h"
+#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/gui/base/variant_popup.h"
+#include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/context/context_pane_view.h"
 #include "workbench/gui/documents/page_documents.h"
 #include "workbench/gui/extraction/extraction_controller.h"
@@ -42,8 +44,6 @@
 #include "workbench/gui/settings/page_tools.h"
 #include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/gui/termbase/page_termbase.h"
-#include "workbench/gui/base/variant_popup.h"
-#include "workbench/gui/base/vcl_widgets.h"
 
 namespace twinlex {
 
@@ -87,7 +87,8 @@ class TExtractionHost : public IBatchHost {
   void ClearTermList() override {
     // The TermBase page refills its list from the term base when it is shown stale.
     room_.ws.project.FTermListStale = true;
-    if (auto* list = qobject_cast<QListWidget*>(static_cast<QWidget*>(room_.ui.tsScanFiche->lstAllFiche))) list->clear();
+    if (auto* list = qobject_cast<QListWidget*>(static_cast<QWidget*>(room_.ui.tsScanFiche->lstAllFiche)))
+      list->clear();
   }
   bool ExecNewEntryDialog(TNewEntryData& data) override { return room_.options.newEntryDialog->Exec(data); }
 
@@ -197,10 +198,10 @@ void TContextController::Connect() {
   connect(page.txtTrgt, &QLineEdit::textChanged, this, Slot([this] { txtTrgtChange(); }));
   connect(page.btnAccepter, &QPushButton::clicked, this, Slot([this] { btnAccepterClick(); }));
   connect(ui.tsTools->btnOkBatch, &QPushButton::clicked, this, Slot([this] { btnOkBatchClick(); }));
-  for (QLineEdit* box : {ui.tsTools->txtAttSubject, ui.tsTools->txtAttDomain, ui.tsTools->txtAttDesc,
-                         ui.tsTools->txtAttSource, ui.tsTools->txtAttTranslator, ui.tsTools->txtAttNote,
-                         ui.tsTools->txtAttClient, ui.tsTools->txtAttPOS, ui.tsTools->txtAttGender,
-                         ui.tsTools->txtAttProject, ui.tsTools->txtAttDpt})
+  for (QLineEdit* box :
+       {ui.tsTools->txtAttSubject, ui.tsTools->txtAttDomain, ui.tsTools->txtAttDesc, ui.tsTools->txtAttSource,
+        ui.tsTools->txtAttTranslator, ui.tsTools->txtAttNote, ui.tsTools->txtAttClient, ui.tsTools->txtAttPOS,
+        ui.tsTools->txtAttGender, ui.tsTools->txtAttProject, ui.tsTools->txtAttDpt})
     connect(box, &QLineEdit::textChanged, this, Slot([this] { txtAttSubjectChange(); }));
   new TEventHook(&page, [this](QEvent* event) {
     if (event->type() == QEvent::Show) Guarded([&] { tsAlignerShow(); });
@@ -222,14 +223,13 @@ void TContextController::SelectTargetCandidate() {
   const QString sourceTerm = page.lstSrceCullaModel->Caption(page.SelectedSourceRow());
   const int pair = page.lstTrgtCullaModel->PairAt(page.lstTrgtCulla->currentIndex().row());
   const QString targetTerm = pair >= 0 ? ws.candidates.FPairs.TargetTerm(pair) : QString();
-  const TTargetChoice choice =
-      twinlex::SelectTargetCandidate(FContextPane, ws, sourceTerm, targetTerm, page.txtSrce->currentText(),
-                                     MaxContexts(ui.tsTools->txtMaxContext->text()),
-                                     ui.tsTools->chkKeepLower->isChecked());
+  const TTargetChoice choice = twinlex::SelectTargetCandidate(
+      FContextPane, ws, sourceTerm, targetTerm, page.txtSrce->currentText(),
+      MaxContexts(ui.tsTools->txtMaxContext->text()), ui.tsTools->chkKeepLower->isChecked());
   page.txtTrgt->setText(choice.TargetBox);
   SetVclCaption(page.Label8,
                 FLocalizer->LocalizedMessage(msgTargetOccurrences, {QString::number(choice.TargetOccurrences)}));
-  page.Label8->adjustSize();  // the whole caption, whatever the language
+  page.Label8->adjustSize();                        // the whole caption, whatever the language
   if (!ws.project.FSelecting) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
 }
 
@@ -298,7 +298,8 @@ void TContextController::btnSlopeSyncClick() {
 }
 
 void TContextController::btnFullTextClick() {
-  const std::optional<TFullText> shown = FullText(ws.documents.SourceText, ws.documents.TargetText, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
+  const std::optional<TFullText> shown =
+      FullText(ws.documents.SourceText, ws.documents.TargetText, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
   if (!shown) return;
   ShowPage(ui.tsDocuments);
   if (shown->Source) ui.tsDocuments->SelectRange(TSide::Source, shown->Source->Start, shown->Source->Length);
@@ -306,7 +307,8 @@ void TContextController::btnFullTextClick() {
 }
 
 void TContextController::btnChCaseClick() {
-  const std::optional<TSelectionTexts> next = CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
+  const std::optional<TSelectionTexts> next =
+      CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
   if (!next) return;
   SetSourceBoxText(next->Source);
   ui.tsAligner->txtTrgt->setText(next->Target);
@@ -314,8 +316,9 @@ void TContextController::btnChCaseClick() {
 
 void TContextController::txtSrceChange() {
   TExtractionPage& page = *ui.tsAligner;
-  const TSourceChange change = SourceBoxChanged(Boxes(page), page.txtSrce->count(), ui.tsTools->chkShowForms->isChecked(),
-                                                ui.pcTwinexMain->currentWidget() == &page);
+  const TSourceChange change =
+      SourceBoxChanged(Boxes(page), page.txtSrce->count(), ui.tsTools->chkShowForms->isChecked(),
+                       ui.pcTwinexMain->currentWidget() == &page);
   page.btnChCase->setEnabled(change.Buttons.btnChCase);
   page.btnFindText->setEnabled(change.Buttons.btnFindText);
   page.btnAccepter->setEnabled(change.Buttons.btnAccepter);
@@ -370,6 +373,8 @@ void TContextController::btnOkBatchClick() {
   options_.boxes->Info(FLocalizer->LocalizedMessage(msgBatchDone, {QString::number(added)}), TMsgButtons::OK);
 }
 
-void TContextController::txtAttSubjectChange() { FAcceptor.AttributeDefaultsChanged(ui.tsTools->GatherOptionControls()); }
+void TContextController::txtAttSubjectChange() {
+  FAcceptor.AttributeDefaultsChanged(ui.tsTools->GatherOptionControls());
+}
 
 }  // namespace twinlex

@@ -48,7 +48,7 @@ class TContextPaneView : public QObject {
   TContextPane& pane_;
   uint64_t rendered_ = 0;
   bool hasRendered_ = false;
-  bool applying_ = false;  // the program is changing the widget: its selection signals are not the user's
+  bool applying_ = false;          // the program is changing the widget: its selection signals are not the user's
   bool selectionPending_ = false;  // the model's selection waits for the widget's focus
 };
 

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/bitext_export.h"
 #include "workbench/core/documents/converter_run.h"
-#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/documents/frmImportFiles.h"
 #include "workbench/gui/documents/page_documents.h"
 namespace twinlex {

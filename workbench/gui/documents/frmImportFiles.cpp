@@ -40,10 +40,7 @@ int SelectedRow(const QTreeWidget* list) {
 
 TfrmImportFiles::TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes> boxes,
                                  std::shared_ptr<IFileDialogs> dialogs, QWidget* parent)
-    : QDialog(parent),
-      folders_(std::move(folders)),
-      boxes_(std::move(boxes)),
-      dialogs_(std::move(dialogs)) {
+    : QDialog(parent), folders_(std::move(folders)), boxes_(std::move(boxes)), dialogs_(std::move(dialogs)) {
   setObjectName(QStringLiteral("frmImportFiles"));
   setWindowTitle(QStringLiteral("Import files to extract"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -77,12 +74,14 @@ TfrmImportFiles::TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes
   lstSrceDoc = MakeList(TabSheet1, "lstSrceDoc", 4, {QStringLiteral("Source Files")});
   btnAddSrceDoc = button(TabSheet1, "btnAddSrceDoc", 8, QStyle::SP_DialogOpenButton, "Add a source document.");
   btnAddSourceDir = button(TabSheet1, "btnAddSourceDir", 9, QStyle::SP_DirIcon, "Add an entire source directory.");
-  btnDeleteSrce = button(TabSheet1, "btnDeleteSrce", 10, QStyle::SP_TrashIcon, "Remove selected item from Source Files.");
+  btnDeleteSrce =
+      button(TabSheet1, "btnDeleteSrce", 10, QStyle::SP_TrashIcon, "Remove selected item from Source Files.");
   column(pairs, lstSrceDoc, {btnAddSrceDoc, btnAddSourceDir, btnDeleteSrce});
   lstTrgtDoc = MakeList(TabSheet1, "lstTrgtDoc", 5, {QStringLiteral("Target Files")});
   btnAddTrgtDoc = button(TabSheet1, "btnAddTrgtDoc", 11, QStyle::SP_DialogOpenButton, "Add a target document.");
   btnAddTargetDir = button(TabSheet1, "btnAddTargetDir", 12, QStyle::SP_DirIcon, "Add an entire target directory.");
-  btnDeleteTrgt = button(TabSheet1, "btnDeleteTrgt", 13, QStyle::SP_TrashIcon, "Remove selected item from Target Files.");
+  btnDeleteTrgt =
+      button(TabSheet1, "btnDeleteTrgt", 13, QStyle::SP_TrashIcon, "Remove selected item from Target Files.");
   btnMoveUp = button(TabSheet1, "btnMoveUp", 14, QStyle::SP_ArrowUp, "Moves selected Target Files one row up.");
   btnMoveDown = button(TabSheet1, "btnMoveDown", 15, QStyle::SP_ArrowDown, "Moves selected Target Files one row down.");
   column(pairs, lstTrgtDoc, {btnAddTrgtDoc, btnAddTargetDir, btnDeleteTrgt, btnMoveUp, btnMoveDown});
@@ -94,7 +93,8 @@ TfrmImportFiles::TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes
   lstTM->header()->setStretchLastSection(false);
   lstTM->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   btnAddTM = button(TabSheet2, "btnAddTM", 16, QStyle::SP_DialogOpenButton, "Add a Translation Memory to list.");
-  btnDeleteTM = button(TabSheet2, "btnDeleteTM", 17, QStyle::SP_TrashIcon, "Remove selected Translation Memory from list.");
+  btnDeleteTM =
+      button(TabSheet2, "btnDeleteTM", 17, QStyle::SP_TrashIcon, "Remove selected Translation Memory from list.");
   column(new QVBoxLayout(TabSheet2), lstTM, {btnAddTM, btnDeleteTM});
 
   // Bitexts.
@@ -108,11 +108,12 @@ TfrmImportFiles::TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes
 
   auto* closing = new QHBoxLayout;
   closing->addStretch();
-  btnCancel = NameComponent(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
-                    "btnCancel", 21);
+  btnCancel = NameComponent(
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
+      "btnCancel", 21);
   SetHint(btnCancel, QStringLiteral("Cancel and close."));
-  btnAccept = NameComponent(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this),
-                    "btnAccept", 22);
+  btnAccept = NameComponent(
+      new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this), "btnAccept", 22);
   SetHint(btnAccept, QStringLiteral("Accept and close."));
   btnCancel->setAutoDefault(false);
   btnAccept->setAutoDefault(true);
@@ -168,7 +169,8 @@ void TfrmImportFiles::SetLists(const QStringList& sourceDocs, const QStringList&
 
 QStringList TfrmImportFiles::Memories() const {
   QStringList out;
-  for (qsizetype i = 0; i < memoryPaths_.size(); ++i) out.append(JoinMemoryEntry(memoryPaths_[i], memoryTypes_.value(i)));
+  for (qsizetype i = 0; i < memoryPaths_.size(); ++i)
+    out.append(JoinMemoryEntry(memoryPaths_[i], memoryTypes_.value(i)));
   return out;
 }
 

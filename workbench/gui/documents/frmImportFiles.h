@@ -3,8 +3,8 @@
 // translation memories (path and type) and the bitexts; files come one by one through an open dialog or a whole
 // folder at a time through a folder picker, both from the window's file-dialog service (IFileDialogs). The
 // rules (plain files only, no hidden file, no path the workbench's files cannot carry, no path listed twice,
-// masks) are those of workbench/core/documents/import_files.h. Every showing reads the interface language from Twinex.ini
-// and localises the dialog again.
+// masks) are those of workbench/core/documents/import_files.h. Every showing reads the interface language from
+// Twinex.ini and localises the dialog again.
 #include <QDialog>
 #include <QStringList>
 #include <memory>
@@ -26,8 +26,8 @@ namespace twinlex {
 class TfrmImportFiles : public QDialog {
   Q_OBJECT
  public:
-  TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes> boxes,
-                  std::shared_ptr<IFileDialogs> dialogs, QWidget* parent = nullptr);
+  TfrmImportFiles(TFolders folders, std::shared_ptr<IMessageBoxes> boxes, std::shared_ptr<IFileDialogs> dialogs,
+                  QWidget* parent = nullptr);
   ~TfrmImportFiles() override;
 
   QTabWidget* PageControl1 = nullptr;

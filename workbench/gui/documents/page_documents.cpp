@@ -1,14 +1,14 @@
 #include "workbench/gui/documents/page_documents.h"
 
 #include <QEvent>
-#include <QTextCharFormat>
-#include <QTextCursor>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "workbench/core/settings/main_layout.h"
@@ -110,8 +110,8 @@ void TDocumentsPage::ShowText(TSide side, const QString& canonical, const QColor
   view->moveCursor(QTextCursor::Start);
 }
 
-void TDocumentsPage::ShowPane(TSide side, const QString& canonical,
-                              const std::vector<TTextRun>& boldRuns, bool memoryColours) {
+void TDocumentsPage::ShowPane(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
+                              bool memoryColours) {
   const QColor colour = !memoryColours ? QColor() : side == TSide::Source ? QColor(0x80, 0, 0) : QColor(0, 0, 0x80);
   ShowText(side, canonical, colour);
   if (boldRuns.empty()) return;

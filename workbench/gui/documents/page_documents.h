@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "workbench/core/workspace/alignment.h"
-#include "workbench/core/documents/documents.h"
 #include "workbench/core/base/text_positions.h"
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/workspace/alignment.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -29,8 +29,8 @@ class TDocumentsPage : public QWidget {
   QWidget* ToolBar1 = nullptr;
   QWidget* Panel1 = nullptr;
   QSplitter* Splitter1 = nullptr;
-  QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr,
-              *cmdAddContext = nullptr, *btnTwinlex = nullptr;
+  QPushButton *btnAddContext = nullptr, *btnNextContext = nullptr, *btnSlopeSync = nullptr, *cmdAddContext = nullptr,
+              *btnTwinlex = nullptr;
 
   QPlainTextEdit* View(TSide side) const { return side == TSide::Source ? strSrceText : strTrgtText; }
   // Shows a canonical text (CR LF line breaks) in one view, in one colour, in one go, caret at the start.

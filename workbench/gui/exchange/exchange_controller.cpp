@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QListView>
 
+#include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
 #include "workbench/core/termbase/record_card.h"
-#include "workbench/core/base/storable_path.h"
 #include "workbench/gui/termbase/page_termbase.h"
 #include "workbench/gui/termbase/termbase_controller.h"
 
@@ -125,9 +125,13 @@ TExchangeEnvironment TExchangeController::ExchangeEnvironment() {
   return env;
 }
 
-void TExchangeController::mnuTerminoExportAllClick() { TermBaseExport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment()); }
+void TExchangeController::mnuTerminoExportAllClick() {
+  TermBaseExport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment());
+}
 
-void TExchangeController::mnuTerminoImportAllClick() { TermBaseImport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment()); }
+void TExchangeController::mnuTerminoImportAllClick() {
+  TermBaseImport(ws, *FIniFile, ExchangeWindow(), ExchangeEnvironment());
+}
 
 void TExchangeController::mnuClearTerminoClick() { EmptyTermBase(ws.project, ExchangeWindow()); }
 

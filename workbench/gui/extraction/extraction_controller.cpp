@@ -31,11 +31,11 @@
 #include <QTreeView>
 #include <optional>
 
+#include "workbench/core/context/selection_boxes.h"
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/extraction/extraction.h"
-#include "workbench/core/settings/main_layout.h"
 #include "workbench/core/extraction/pairing.h"
-#include "workbench/core/context/selection_boxes.h"
+#include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/base/variant_popup.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/documents/documents_controller.h"
@@ -121,8 +121,7 @@ class TExtractionUi : public IExtractionUi {
   void ExtractionFailed() override {
     options_.screen->SetCursor(TCursor::Default);
     TDocumentsPage& docs = *ui_.tsDocuments;
-    for (QWidget* w : std::initializer_list<QWidget*>{docs.Label10, docs.Label11, docs.prSrce, docs.prTrgt})
-      w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{docs.Label10, docs.Label11, docs.prSrce, docs.prTrgt}) w->hide();
     freeze_.reset();
     documents_.strSrceTextbkChange();
   }
@@ -267,7 +266,8 @@ void TExtractionController::SelectSourceCandidate() {
 
   // The selection takes the capitalisation of its first context.
   if (!ui.tsTools->chkKeepLower->isChecked()) {
-    if (const std::optional<QString> form = CapitalisationFromContext(context_->PaneText(), page.txtSrce->currentText())) {
+    if (const std::optional<QString> form =
+            CapitalisationFromContext(context_->PaneText(), page.txtSrce->currentText())) {
       const QSignalBlocker block(page.txtSrce);
       page.txtSrce->setItemText(0, *form);
       page.txtSrce->setCurrentIndex(0);
@@ -382,7 +382,8 @@ void TExtractionController::MoveSourceRow(int row) {
 }
 
 void TExtractionController::btnMoveNextClick() {
-  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
+  MoveSourceRow(
+      NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
 }
 
 void TExtractionController::btnMovePreviousClick() {
@@ -409,9 +410,9 @@ void TExtractionController::txtSrceClick(int item) {
   TExtractionPage& page = *ui.tsAligner;
   QStringList items;
   for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));
-  const TSourceClick click = SourceBoxClicked(
-      ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items, item, ws.candidates.FSourceCandidates,
-      page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); });
+  const TSourceClick click = SourceBoxClicked(ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items,
+                                              item, ws.candidates.FSourceCandidates, page.SourceRowCount(),
+                                              [&](int r) { return page.lstSrceCullaModel->Caption(r); });
   if (click.DropDownCount >= 0) page.txtSrce->setMaxVisibleItems(click.DropDownCount);
   if (click.Row < 0) return;
   const QModelIndex index = page.lstSrceCullaModel->index(click.Row, 0);

@@ -1,6 +1,7 @@
 #include "workbench/gui/extraction/page_extraction.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -8,15 +9,14 @@
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QTextEdit>
-#include <QHeaderView>
 #include <QTreeView>
 
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/settings/main_layout.h"
-#include "workbench/gui/extraction/candidate_delegate.h"
 #include "workbench/gui/base/variant_popup.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
+#include "workbench/gui/extraction/candidate_delegate.h"
 
 namespace twinlex {
 
@@ -29,9 +29,9 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
   lstSrceCulla = MakeListView(p, "lstSrceCulla", 219, designed,
                               {QStringLiteral("Expression"), QStringLiteral("Occurence"), QStringLiteral("N-Gram")},
                               {300, 87, 87});
-  lstTrgtCulla = MakeListView(p, "lstTrgtCulla", 220, designed,
-                              {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")},
-                              {300, 87, 87});
+  lstTrgtCulla =
+      MakeListView(p, "lstTrgtCulla", 220, designed,
+                   {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")}, {300, 87, 87});
   btnMovePrevious = MakeIconButton(p, "btnMovePrevious", 39, StandardIcon(p, QStyle::SP_ArrowUp),
                                    QStringLiteral("Move to previous source entry (CTRL+P)"));
   btnMoveNext = MakeIconButton(p, "btnMoveNext", 40, StandardIcon(p, QStyle::SP_ArrowDown),
@@ -44,9 +44,9 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
                                QStringLiteral("Show entry in context (CTRL+R)"));
   btnRemoveFound = MakeIconButton(p, "btnRemoveFound", 27, StandardIcon(p, QStyle::SP_TrashIcon),
                                   QStringLiteral("Delete source entry (DEL)"));
-  btnAccepter = MakeIconButton(
-      p, "btnAccepter", 26, StandardIcon(p, QStyle::SP_DialogApplyButton),
-      QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
+  btnAccepter =
+      MakeIconButton(p, "btnAccepter", 26, StandardIcon(p, QStyle::SP_DialogApplyButton),
+                     QStringLiteral("Create a TermBase entry with 'Source Selection' and 'Target Selection' (ENTER)"));
   for (QPushButton* b :
        {btnMovePrevious, btnMoveNext, btnFindText, btnChCase, btnFullText, btnRemoveFound, btnAccepter})
     b->setEnabled(false);
@@ -119,9 +119,7 @@ void TExtractionPage::SetSrceDroppedDown(bool dropped) {
   txtSrceVariants->SetDroppedDown(dropped);
 }
 
-bool TExtractionPage::SrceDroppedDown() const {
-  return txtSrceVariants->DroppedDown() || txtSrce->view()->isVisible();
-}
+bool TExtractionPage::SrceDroppedDown() const { return txtSrceVariants->DroppedDown() || txtSrce->view()->isVisible(); }
 
 void TExtractionPage::DefaultButtonKey() {
   if (!btnAccepter->isEnabled()) return;

@@ -20,9 +20,9 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/documents/documents_controller.h"
@@ -64,8 +64,8 @@ void SetExtractionOptionsEnabled(QGroupBox* group, bool on) {
 
 }  // namespace
 
-TProjectController::TProjectController(TRoom& room, TDocumentsController& documents,
-                                       TExtractionController& extraction, TTermBaseController& termBase)
+TProjectController::TProjectController(TRoom& room, TDocumentsController& documents, TExtractionController& extraction,
+                                       TTermBaseController& termBase)
     : TRoomController(room), documents_(documents), extraction_(extraction), termBase_(termBase) {}
 
 void TProjectController::Connect() {
@@ -213,9 +213,8 @@ void TProjectController::mnuSaveProjectClick() {
     ws.project.FProjectPath.clear();
     return;
   }
-  if (QFileInfo::exists(path) &&
-      options_.boxes->Warning(FLocalizer->LocalizedMessage(msgOverwrite, {path}), TMsgButtons::YesNo) !=
-          TModalResult::Yes) {
+  if (QFileInfo::exists(path) && options_.boxes->Warning(FLocalizer->LocalizedMessage(msgOverwrite, {path}),
+                                                         TMsgButtons::YesNo) != TModalResult::Yes) {
     ws.project.FProjectPath.clear();
     return;
   }
@@ -228,8 +227,7 @@ void TProjectController::mnuSaveProjectClick() {
 void TProjectController::mnuFermerProjetClick() {
   if (!ws.project.FProjectOpen) return;  // the menu item is off then; its shortcut ends here
   switch (CloseFirstStep(ws.project)) {
-    case TCloseStep::Ignore:
-      return;
+    case TCloseStep::Ignore: return;
     case TCloseStep::AskSave: {
       const TModalResult answer = options_.boxes->Confirm(
           FLocalizer->LocalizedMessage(msgSaveChanges, {ws.project.FProjectPath}), TMsgButtons::YesNoCancel);
@@ -241,8 +239,7 @@ void TProjectController::mnuFermerProjetClick() {
       }
       break;
     }
-    case TCloseStep::Reset:
-      break;
+    case TCloseStep::Reset: break;
   }
   ResetProject();
 }
@@ -280,9 +277,9 @@ void TProjectController::ResetProject() {
   SetVclCaption(extraction.Label7, FLocalizer->LocalizedMessage(msgResetSourceSelection));
   SetVclCaption(extraction.Label8, FLocalizer->LocalizedMessage(msgResetTargetSelection));
   SetVclCaption(extraction.lblSrceCulla, FLocalizer->LocalizedMessage(msgResetSourceList));
-  for (QWidget* w : {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
-                     static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext),
-                     docs.ToolBar1})
+  for (QWidget* w :
+       {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
+        static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext), docs.ToolBar1})
     w->hide();
   docs.btnTwinlex->hide();  // no document is left to extract from
 }
@@ -331,9 +328,9 @@ void TProjectController::ShowOpenedProject() {
   SetExtractionOptionsEnabled(ui.tsTools->grpCullaOptions, false);
   SwitchMenu(ui.mnuFichiers, false);
   TDocumentsPage& docs = *ui.tsDocuments;
-  for (QWidget* w : {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
-                     static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext),
-                     docs.ToolBar1})
+  for (QWidget* w :
+       {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
+        static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext), docs.ToolBar1})
     w->show();
   docs.btnTwinlex->hide();
   docs.strSrceText->setReadOnly(true);

@@ -1,10 +1,10 @@
 #include "workbench/gui/project/project_converter.h"
 
 #include "common/textfile.h"
-#include "workbench/core/documents/aligned_text.h"
-#include "workbench/core/documents/documents.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/aligned_text.h"
+#include "workbench/core/documents/documents.h"
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {

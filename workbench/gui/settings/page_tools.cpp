@@ -71,8 +71,9 @@ TToolsPage::TToolsPage(QWidget* parent) : QWidget(parent) {
     memo->setObjectName(QStringLiteral("mmoAdresse"));
     SetTag(memo, 126);
     memo->setReadOnly(true);
-    memo->setPlainText(QStringLiteral("The Twinlex project\nSource and target terms side by side,\n"
-                                      "in context, into one term base."));
+    memo->setPlainText(
+        QStringLiteral("The Twinlex project\nSource and target terms side by side,\n"
+                       "in context, into one term base."));
     memo->setMaximumHeight(56);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));  // part of the panel
@@ -111,8 +112,7 @@ TToolsPage::TToolsPage(QWidget* parent) : QWidget(parent) {
     chkKeepDocName = MakeCheck(p, "chkKeepDocName", 140, QStringLiteral("Save Document Names"), true);
     chkAddContext = MakeCheck(p, "chkAddContext", 141, QStringLiteral("Automatically Add Contexts"), true);
     chkAskAttrib = MakeCheck(p, "chkAskAttrib", 142, QStringLiteral("Ask for Attributes on Add"), false);
-    for (QCheckBox* c : {chkDeleteAdd, chkGotoFirst, chkKeepLower, chkKeepDocName, chkAddContext,
-                         chkAskAttrib})
+    for (QCheckBox* c : {chkDeleteAdd, chkGotoFirst, chkKeepLower, chkKeepDocName, chkAddContext, chkAskAttrib})
       v->addWidget(c);
   }
 

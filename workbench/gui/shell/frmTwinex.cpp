@@ -223,8 +223,7 @@ bool TfrmTwinex::FormCreate() {
 
   // A project named on the command line.
   // An empty first argument is an argument too: it names no project, and the opening says so.
-  if (!options_.arguments.isEmpty())
-    Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
+  if (!options_.arguments.isEmpty()) Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
 
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "workbench/core/context/accept_entry.h"
-#include "workbench/core/termbase/card_edit.h"
 #include "workbench/core/context/context_pane.h"
-#include "workbench/core/workspace/deleted_terms.h"
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/exchange/exchange_commands.h"
+#include "workbench/core/project/project_file.h"
 #include "workbench/core/settings/ini_file.h"
 #include "workbench/core/settings/localize.h"
 #include "workbench/core/settings/options.h"
-#include "workbench/core/project/project_file.h"
+#include "workbench/core/termbase/card_edit.h"
+#include "workbench/core/workspace/deleted_terms.h"
 #include "workbench/core/workspace/scanner.h"
 #include "workbench/core/workspace/term_base.h"
 #include "workbench/core/workspace/workspace.h"
@@ -160,7 +160,7 @@ class TfrmTwinex : public QMainWindow {
   std::unique_ptr<TContextController> context_;
   std::unique_ptr<TExchangeController> exchange_;
   std::unique_ptr<TProjectController> project_;
-  bool optionsRead_ = false;       // the options came from the file: only then are they written back at close
+  bool optionsRead_ = false;  // the options came from the file: only then are they written back at close
   bool pageChangeByProgram_ = false;
   bool destroying_ = false;
   bool engineHandler_ = false;

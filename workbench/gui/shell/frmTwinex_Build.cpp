@@ -7,10 +7,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
-#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/base/localize_window.h"
 #include "workbench/gui/base/pictures.h"
 #include "workbench/gui/base/widget_factory.h"
+#include "workbench/gui/shell/frmTwinex.h"
 
 namespace twinlex {
 
@@ -61,8 +61,7 @@ void TfrmTwinex::BuildMenu() {
     Named(m, name, tag);
     return m;
   };
-  auto item = [&](QMenu* parent, const char* name, int tag, const QString& caption,
-                  const QKeySequence& shortcut = {}) {
+  auto item = [&](QMenu* parent, const char* name, int tag, const QString& caption, const QKeySequence& shortcut = {}) {
     QAction* a = parent->addAction(caption);
     Named(a, name, tag);
     if (!shortcut.isEmpty()) a->setShortcut(shortcut);
@@ -74,9 +73,12 @@ void TfrmTwinex::BuildMenu() {
   ui.mnuEdit = menu(nullptr, "mnuEdit", 184, QStringLiteral("&Edit"));
   ui.mnuEditUndo = item(ui.mnuEdit, "mnuEditUndo", 185, QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
   ui.mnuProjets = menu(nullptr, "mnuProjets", 186, QStringLiteral("&Project"));
-  ui.mnuOuvrirProjet = item(ui.mnuProjets, "mnuOuvrirProjet", 187, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
-  ui.mnuSaveProject = item(ui.mnuProjets, "mnuSaveProject", 188, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
-  ui.mnuFermerProjet = item(ui.mnuProjets, "mnuFermerProjet", 189, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
+  ui.mnuOuvrirProjet =
+      item(ui.mnuProjets, "mnuOuvrirProjet", 187, QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O));
+  ui.mnuSaveProject =
+      item(ui.mnuProjets, "mnuSaveProject", 188, QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S));
+  ui.mnuFermerProjet =
+      item(ui.mnuProjets, "mnuFermerProjet", 189, QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4));
   Named(ui.mnuProjets->addSeparator(), "N1", 212)->setProperty(kTagProperty, QVariant());
   ui.mnuLanguage = menu(ui.mnuProjets, "mnuLanguage", 213, QStringLiteral("Language"));
   ui.mnuEnglish = item(ui.mnuLanguage, "mnuEnglish", 214, QStringLiteral("English"));

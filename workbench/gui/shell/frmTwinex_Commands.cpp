@@ -4,8 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -16,8 +16,8 @@
 
 #include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/base/localize_window.h"
-#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/base/variant_popup.h"
+#include "workbench/gui/shell/frmTwinex.h"
 
 namespace twinlex {
 
@@ -80,14 +80,21 @@ void RunWhenEnabled(TfrmTwinex& form, QPushButton* button, F run) {
 }
 }  // namespace
 
-void TfrmTwinex::actMoveNextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnMoveNext, [this] { extraction_->btnMoveNextClick(); }); }
+void TfrmTwinex::actMoveNextExecute() {
+  RunWhenEnabled(*this, ui.tsAligner->btnMoveNext, [this] { extraction_->btnMoveNextClick(); });
+}
 void TfrmTwinex::actMovePreviousExecute() {
   RunWhenEnabled(*this, ui.tsAligner->btnMovePrevious, [this] { extraction_->btnMovePreviousClick(); });
 }
-void TfrmTwinex::actFindTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnFindText, [this] { ui.tsAligner->btnFindText->click(); }); }
-void TfrmTwinex::actChCaseExecute() { RunWhenEnabled(*this, ui.tsAligner->btnChCase, [this] { ui.tsAligner->btnChCase->click(); }); }
-void TfrmTwinex::actFullTextExecute() { RunWhenEnabled(*this, ui.tsAligner->btnFullText, [this] { ui.tsAligner->btnFullText->click(); }); }
-
+void TfrmTwinex::actFindTextExecute() {
+  RunWhenEnabled(*this, ui.tsAligner->btnFindText, [this] { ui.tsAligner->btnFindText->click(); });
+}
+void TfrmTwinex::actChCaseExecute() {
+  RunWhenEnabled(*this, ui.tsAligner->btnChCase, [this] { ui.tsAligner->btnChCase->click(); });
+}
+void TfrmTwinex::actFullTextExecute() {
+  RunWhenEnabled(*this, ui.tsAligner->btnFullText, [this] { ui.tsAligner->btnFullText->click(); });
+}
 
 void TfrmTwinex::ShowPage(QWidget* page) {
   TFlagGuard byProgram(pageChangeByProgram_);
@@ -117,6 +124,8 @@ void TfrmTwinex::SwitchUiLanguage(int code) {
   ShowPage(ui.tsDocuments);
 }
 
-QString TfrmTwinex::LanguageName(int code) const { return FLocalizer ? twinlex::LanguageName(*FLocalizer, code) : QString(); }
+QString TfrmTwinex::LanguageName(int code) const {
+  return FLocalizer ? twinlex::LanguageName(*FLocalizer, code) : QString();
+}
 
 }  // namespace twinlex

@@ -109,11 +109,13 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
   txtChATargetSynonym = edit("txtChATargetSynonym", 25);
 
   // Two columns of attributes, then the synonyms over the full width.
-  const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject}, {lblDOM, txtChADomain},
+  const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject},     {lblDOM, txtChADomain},
                                                      {lblDES, txtChADescription}, {lblSOU, txtChASource},
-                                                     {lblTRA, txtChATranslator}, {lblNOT, txtChANote}};
-  const std::pair<QLabel*, QWidget*> rightColumn[] = {{lblCLI, txtChAClient}, {lblPOS, cmbPOS},
-                                                      {lblGEN, cmbGender}, {lblPRO, txtChAProject},
+                                                     {lblTRA, txtChATranslator},  {lblNOT, txtChANote}};
+  const std::pair<QLabel*, QWidget*> rightColumn[] = {{lblCLI, txtChAClient},
+                                                      {lblPOS, cmbPOS},
+                                                      {lblGEN, cmbGender},
+                                                      {lblPRO, txtChAProject},
                                                       {lblDEP, txtChADepartment}};
   int row = 1;
   for (const auto& [l, w] : leftColumn) {
@@ -135,8 +137,9 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  btnCancel = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
-                    "btnCancel", 30);
+  btnCancel =
+      Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancel"), this),
+            "btnCancel", 30);
   SetHint(btnCancel, QStringLiteral("Do not add showed entry and close"));
   btnAccept = Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), this),
                     "btnAccept", 31);

@@ -34,10 +34,9 @@ class TfrmNewEntry : public QDialog {
   QLabel *lblSUB = nullptr, *lblDOM = nullptr, *lblDES = nullptr, *lblSOU = nullptr, *lblTRA = nullptr,
          *lblNOT = nullptr, *lblCLI = nullptr, *lblPOS = nullptr, *lblGEN = nullptr, *lblPRO = nullptr,
          *lblDEP = nullptr, *lblSSY = nullptr, *lblTSY = nullptr;
-  QLineEdit *txtChASubject = nullptr, *txtChADomain = nullptr, *txtChADescription = nullptr,
-            *txtChASource = nullptr, *txtChATranslator = nullptr, *txtChANote = nullptr, *txtChAClient = nullptr,
-            *txtChAProject = nullptr, *txtChADepartment = nullptr, *txtChASourceSynonym = nullptr,
-            *txtChATargetSynonym = nullptr;
+  QLineEdit *txtChASubject = nullptr, *txtChADomain = nullptr, *txtChADescription = nullptr, *txtChASource = nullptr,
+            *txtChATranslator = nullptr, *txtChANote = nullptr, *txtChAClient = nullptr, *txtChAProject = nullptr,
+            *txtChADepartment = nullptr, *txtChASourceSynonym = nullptr, *txtChATargetSynonym = nullptr;
   QComboBox *cmbPOS = nullptr, *cmbGender = nullptr;
   QPushButton *btnCancel = nullptr, *btnAccept = nullptr;
 

@@ -153,12 +153,14 @@ TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
   ScrollBox1->setWidget(rows);
   right->addWidget(fraFiche, 1);
   auto* buttons = new QHBoxLayout;
-  btnPrev = MakeIconButton(page, "btnPrev", 102, StandardIcon(page, QStyle::SP_ArrowLeft), QStringLiteral("Previous entry"));
-  btnNext = MakeIconButton(page, "btnNext", 103, StandardIcon(page, QStyle::SP_ArrowRight), QStringLiteral("Next entry"));
+  btnPrev =
+      MakeIconButton(page, "btnPrev", 102, StandardIcon(page, QStyle::SP_ArrowLeft), QStringLiteral("Previous entry"));
+  btnNext =
+      MakeIconButton(page, "btnNext", 103, StandardIcon(page, QStyle::SP_ArrowRight), QStringLiteral("Next entry"));
   btnLookInContext = MakeIconButton(page, "btnLookInContext", 104, TextIcon(QStringLiteral("\u00B6")),
-                                       QStringLiteral("Show entry in context"));
+                                    QStringLiteral("Show entry in context"));
   btnSuppriFiche = MakeIconButton(page, "btnSuppriFiche", 105, StandardIcon(page, QStyle::SP_TrashIcon),
-                                     QStringLiteral("Delete current entry"));
+                                  QStringLiteral("Delete current entry"));
   for (QPushButton* b : {btnPrev, btnNext, btnLookInContext, btnSuppriFiche}) buttons->addWidget(b);
   buttons->addStretch();
   right->addLayout(buttons);

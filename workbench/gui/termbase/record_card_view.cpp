@@ -62,9 +62,10 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
       bold.setBold(true);
       row.editor->setFont(bold);
       const auto field = static_cast<TCardField>(i);
-      SetTextColour(row.editor, field == TCardField::SrceTerm   ? kRed
-                                : field == TCardField::TrgtTerm ? kBlue
-                                                                : kGreen,
+      SetTextColour(row.editor,
+                    field == TCardField::SrceTerm   ? kRed
+                    : field == TCardField::TrgtTerm ? kBlue
+                                                    : kGreen,
                     QPalette::Text);
       SetTextColour(row.editor, Qt::white, QPalette::Base);
       if (auto* memo = qobject_cast<QPlainTextEdit*>(row.editor)) {
@@ -119,11 +120,8 @@ void TRecordCardView::RestingColours() {
 void TRecordCardView::Light(TCardField field) {
   const TRow& row = Row(field);
   switch (CardFieldInfo(field).Light) {
-    case TCardLight::None:
-      return;
-    case TCardLight::Red:
-      SetTextColour(row.value, kRed);
-      return;
+    case TCardLight::None: return;
+    case TCardLight::Red: SetTextColour(row.value, kRed); return;
     case TCardLight::Blue:
       SetTextColour(row.value, kBlue);
       row.value->setToolTip(PlainHint(row.value->text()));
@@ -225,10 +223,8 @@ bool TRecordCardView::eventFilter(QObject* watched, QEvent* event) {
       switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::PopupFocusReason:
         case Qt::ActiveWindowFocusReason:
-        case Qt::MenuBarFocusReason:
-          break;  // the editor keeps the focus within the window
-        default:
-          emit editorLeft(field);
+        case Qt::MenuBarFocusReason: break;  // the editor keeps the focus within the window
+        default: emit editorLeft(field);
       }
       break;
     }
@@ -245,8 +241,7 @@ bool TRecordCardView::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -29,7 +29,8 @@ TTermBaseController::~TTermBaseController() = default;
 void TTermBaseController::Connect() {
   TTermBasePage& page = *ui.tsScanFiche;
   cardModel = new TRecordCardModel(
-      ws, [this](int number, const QStringList& args) {
+      ws,
+      [this](int number, const QStringList& args) {
         return FLocalizer ? FLocalizer->LocalizedMessage(number, args) : QString();
       },
       this);
@@ -45,11 +46,11 @@ void TTermBaseController::Connect() {
             if (ui.pcTwinexMain->currentWidget() == ui.tsScanFiche) tsScanFicheShow();
           }));
   // The page's exit event: the focus goes from a control of the page to one outside it.
-  connect(qApp, &QApplication::focusChanged, this, Slot([this](QWidget* old, QWidget* now) {
-            if (old != nullptr && now != nullptr && ui.tsScanFiche->isAncestorOf(old) &&
-                !ui.tsScanFiche->isAncestorOf(now))
-              tsScanFicheExit();
-          }));
+  connect(
+      qApp, &QApplication::focusChanged, this, Slot([this](QWidget* old, QWidget* now) {
+        if (old != nullptr && now != nullptr && ui.tsScanFiche->isAncestorOf(old) && !ui.tsScanFiche->isAncestorOf(now))
+          tsScanFicheExit();
+      }));
   // A row selected by the user; the program's own selections (the model's row) are not clicks.
   connect(page.lstAllFiche->selectionModel(), &QItemSelectionModel::currentChanged, this,
           Slot([this](const QModelIndex& current, const QModelIndex&) {

@@ -23,12 +23,15 @@ TEST(CleanTermText, TrimsAndJoinsLinesOnlyWhenBothBreakCharactersOccur) {
     const char* out;
   } cases[] = {
       {"two\r\nwords", "two words"},
-      {"two\nwords", "two\nwords"},               // LF alone keeps the break
-      {"two\rwords", "two\rwords"},               // CR alone too
-      {"a \r\n \r\n b", "a b"},                   // blank pairs collapse until none is left
+      {"two\nwords", "two\nwords"},  // LF alone keeps the break
+      {"two\rwords", "two\rwords"},  // CR alone too
+      {"a \r\n \r\n b", "a b"},      // blank pairs collapse until none is left
       {"a\r\n\r\n\r\n\r\nb", "a b"},
-      {" \t data base \r\n", "data base"},        // the ends are trimmed first: no CR LF is left
-      {"\xC2\xA0" "data\xC2\xA0", "\xC2\xA0" "data\xC2\xA0"},  // U+00A0 is not trimmed
+      {" \t data base \r\n", "data base"},  // the ends are trimmed first: no CR LF is left
+      {"\xC2\xA0"
+       "data\xC2\xA0",
+       "\xC2\xA0"
+       "data\xC2\xA0"},  // U+00A0 is not trimmed
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CleanTermText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -39,9 +42,8 @@ TEST(NewEntryDialog, DefaultsAndTheListPositionsOfTheirCodes) {
     const char* text;
     int gender, pos;
   } cases[] = {
-      {"m", 0, 4},     {"M", 0, 4},     {"f", 1, 4},  {"mpl", 2, 4}, {"FPL", 3, 4}, {"n", 4, 0},
-      {"npl", 5, 4},   {"A", 6, 1},     {"v", 6, 2},  {"Adv", 6, 3}, {"noun", 6, 4}, {"", 6, 4},
-      {" m", 6, 4},
+      {"m", 0, 4}, {"M", 0, 4}, {"f", 1, 4},   {"mpl", 2, 4},  {"FPL", 3, 4}, {"n", 4, 0},  {"npl", 5, 4},
+      {"A", 6, 1}, {"v", 6, 2}, {"Adv", 6, 3}, {"noun", 6, 4}, {"", 6, 4},    {" m", 6, 4},
   };
   for (const Case& c : cases) {
     TOptionControls defaults;
@@ -82,12 +84,11 @@ TEST(NextRowAfterAccept, ByPositionDeletionAndGotoFirst) {
     bool gotoFirst;
     int expected;
   } cases[] = {
-      {0, 5, 4, false, 0},  {2, 5, 4, false, 2}, {3, 5, 4, false, 3},  // the next row moved up
-      {4, 5, 4, false, 0},                                              // the last row: back to the first
-      {2, 5, 5, false, 2},  {4, 5, 5, false, 0},                       // not deleted: the row itself
-      {2, 5, 4, true, 0},   {0, 5, 5, true, 0},
-      {-1, 5, 5, false, -1},                                            // no row selected: none
-      {0, 1, 0, false, -1}, {0, 1, 0, true, -1},                       // the list is empty now
+      {0, 5, 4, false, 0},  {2, 5, 4, false, 2}, {3, 5, 4, false, 3},    // the next row moved up
+      {4, 5, 4, false, 0},                                               // the last row: back to the first
+      {2, 5, 5, false, 2},  {4, 5, 5, false, 0},                         // not deleted: the row itself
+      {2, 5, 4, true, 0},   {0, 5, 5, true, 0},  {-1, 5, 5, false, -1},  // no row selected: none
+      {0, 1, 0, false, -1}, {0, 1, 0, true, -1},                         // the list is empty now
   };
   for (const Case& c : cases)
     EXPECT_EQ(NextRowAfterAccept(c.row, c.before, c.after, c.gotoFirst), c.expected)
@@ -219,9 +220,9 @@ TEST_F(AcceptTest, TheNextRowByPositionDeletionAndGotoFirst) {
     int row;
     const char* expected;  // the selected row's term afterwards, "" for none
   } cases[] = {
-      {true, false, 0, "backup"}, {true, false, 2, "slow"},  {true, false, 3, "data base"},
-      {false, false, 1, "backup"}, {false, false, 3, "data base"},
-      {true, true, 2, "data base"}, {false, true, 1, "data base"},
+      {true, false, 0, "backup"},    {true, false, 2, "slow"},       {true, false, 3, "data base"},
+      {false, false, 1, "backup"},   {false, false, 3, "data base"}, {true, true, 2, "data base"},
+      {false, true, 1, "data base"},
   };
   for (const Case& c : cases) {
     for (int i = 0; i < ws_.candidates.FSourceCandidates.Count(); ++i)
@@ -374,8 +375,8 @@ TEST_F(AcceptTest, WithEqualLanguagesAFlaggedLineIsAContextOfBothSides) {
   Accept();
   const auto r = Entry(0);
   EXPECT_EQ(r->TrgtLang, 0);
-  const QString both = QStringLiteral(" * The data base was restored.") +
-                       QString::fromUtf8(" * La base de données a été restaurée.");
+  const QString both =
+      QStringLiteral(" * The data base was restored.") + QString::fromUtf8(" * La base de données a été restaurée.");
   EXPECT_EQ(r->SrceCtx, both);
   EXPECT_EQ(r->TrgtCtx, both);
 }

@@ -124,9 +124,10 @@ TEST_F(BatchTest, TheChangedValuesAreSetForTheRunAndRestored) {
   ws_.candidates.FMinMatch = 33;
   Run();
   using W = std::pair<TOptionBox, QString>;
-  EXPECT_EQ(page_.optionBoxWrites,
-            (std::vector<W>{{TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxMatch, "2"},
-                            {TOptionBox::txtMaxContext, "7"}, {TOptionBox::txtMaxMatch, "4"}}));
+  EXPECT_EQ(page_.optionBoxWrites, (std::vector<W>{{TOptionBox::txtMaxContext, "1"},
+                                                   {TOptionBox::txtMaxMatch, "2"},
+                                                   {TOptionBox::txtMaxContext, "7"},
+                                                   {TOptionBox::txtMaxMatch, "4"}}));
   EXPECT_EQ(ws_.candidates.FMinMatch, 33);
   EXPECT_FALSE(ws_.project.FBatchRunning);
 
@@ -135,8 +136,8 @@ TEST_F(BatchTest, TheChangedValuesAreSetForTheRunAndRestored) {
   options_.chkAskAttrib = true;
   Run();
   EXPECT_EQ(page_.optionBoxWrites,
-            (std::vector<W>{{TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxContext, "7"},
-                            {TOptionBox::txtMaxMatch, "4"}}));
+            (std::vector<W>{
+                {TOptionBox::txtMaxContext, "1"}, {TOptionBox::txtMaxContext, "7"}, {TOptionBox::txtMaxMatch, "4"}}));
 }
 
 TEST_F(BatchTest, EscStopsAfterTheCurrentRowAndRestores) {
@@ -197,7 +198,7 @@ TEST_F(BatchTest, ARowThatIsNeitherDeletedNorMarkedDoesNotHoldTheBatch) {
   page_.FillSourceRows();
   options_.txtSeuilBatch = "98";
   page_.escAfterRows = 100;  // a safety net: the batch must end before
-  EXPECT_EQ(Run(), 3);     // once per threshold 100, 99, 98
+  EXPECT_EQ(Run(), 3);       // once per threshold 100, 99, 98
   EXPECT_FALSE(page_.escPressed);
   EXPECT_FALSE(ws_.project.FBatchRunning);
 }
@@ -214,7 +215,6 @@ TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
   EXPECT_EQ(ws_.candidates.FMinMatch, 20);
   EXPECT_FALSE(page_.progressVisible);
 }
-
 
 // --- Rows skipped at thresholds they cannot reach --------------------------------------------------------------
 
@@ -298,7 +298,8 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
     const int pairs = 1 + pick(3);
     for (int n = 0; n < pairs; ++n) {
       const double score = pick(3) == 0 ? special[pick(10)] : 0.3 + 0.01 * pick(71);
-      const QString target = pick(12) == 0 ? QStringLiteral("absent%1").arg(k) : targets[static_cast<size_t>(pick(kTargets))];
+      const QString target =
+          pick(12) == 0 ? QStringLiteral("absent%1").arg(k) : targets[static_cast<size_t>(pick(kTargets))];
       page.scores[{sources[static_cast<size_t>(k)], target}] = score;
     }
   }
@@ -311,8 +312,8 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
   trace.rowsSelected = page.batchRowsSelected;
   if (ws.project.FTermBase) {
     ws.project.FTermBase->ForEachCurrent("id", [&](const TTermRecord& r) {
-      trace.entries.push_back({QString::number(r.Id), r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.TrgtCtx, r.His,
-                               r.Subject, r.Note, QString::number(r.Status)});
+      trace.entries.push_back({QString::number(r.Id), r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.TrgtCtx, r.His, r.Subject,
+                               r.Note, QString::number(r.Status)});
       return true;
     });
   }
@@ -330,14 +331,10 @@ TBatchTrace RunGeneratedBatch(const TSkipCase& c, bool levelsKnown) {
 
 TEST(BatchSkipTest, SkippingRowsStoresWhatSelectingEveryRowStores) {
   const TSkipCase cases[] = {
-      {"removal after adding", true, "60", false, false},
-      {"rows kept", false, "60", false, false},
-      {"removal, high threshold", true, "88", false, false},
-      {"rows kept, low threshold", false, "30", false, false},
-      {"attributes asked", true, "70", true, false},
-      {"pairing, removal after adding", true, "20", false, true},
-      {"pairing, rows kept", false, "20", false, true},
-      {"pairing, attributes asked", true, "20", true, true},
+      {"removal after adding", true, "60", false, false},    {"rows kept", false, "60", false, false},
+      {"removal, high threshold", true, "88", false, false}, {"rows kept, low threshold", false, "30", false, false},
+      {"attributes asked", true, "70", true, false},         {"pairing, removal after adding", true, "20", false, true},
+      {"pairing, rows kept", false, "20", false, true},      {"pairing, attributes asked", true, "20", true, true},
   };
   for (const TSkipCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "workbench/core/context/context_show.h"
-#include "workbench/core/documents/document_commands.h"
 #include "workbench/core/context/selection_boxes.h"
+#include "workbench/core/documents/document_commands.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 
 namespace twinlex {
@@ -121,13 +121,11 @@ TEST(ContextCleaning, TabsNoBreakSpacesAndLineBreaksBecomeSingleBlanks) {
     const char* in;
     const char* out;
   } cases[] = {
-      {"a\tb", "a b"},
-      {"a\u00A0b", "a b"},
-      {"a\r\nb", "a b"},
-      {"a \r\n b", "a  b"},        // three blanks: one pass of pair collapsing leaves two
-      {"a    b", "a  b"},          // one pass of pair collapsing
-      {"  a b\r", "a b"},          // trimmed, the CR of the span's break included
-      {"a\rb", "a\rb"},            // a lone CR stays
+      {"a\tb", "a b"},    {"a\u00A0b", "a b"},
+      {"a\r\nb", "a b"},  {"a \r\n b", "a  b"},  // three blanks: one pass of pair collapsing leaves two
+      {"a    b", "a  b"},                        // one pass of pair collapsing
+      {"  a b\r", "a b"},                        // trimmed, the CR of the span's break included
+      {"a\rb", "a\rb"},                          // a lone CR stays
   };
   for (const Case& c : cases) EXPECT_EQ(CleanContextText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
@@ -185,8 +183,8 @@ TEST_F(ContextsTest, TheCapitalisationCycle) {
       {"data base", donnees, "DATA BASE", QString::fromUtf8("BASE DE DONNÉES")},
       {"DATA BASE", QString::fromUtf8("BASE DE DONNÉES"), "Data base", QString::fromUtf8("Base de données")},
       {"Data base", QString::fromUtf8("Base de données"), "data base", donnees},
-      {"ZZZ", "YYY", "zzz", "yyy"},     // upper, but the pane lacks it: lower case
-      {"123", "456", "123", "456"},     // no letters: both forms at once
+      {"ZZZ", "YYY", "zzz", "yyy"},  // upper, but the pane lacks it: lower case
+      {"123", "456", "123", "456"},  // no letters: both forms at once
   };
   for (const Case& c : cases) {
     const auto next = CycleCapitalisation(pane_, {c.source, c.target}, false);
@@ -206,8 +204,8 @@ TEST(SelectionBoxes, FindRowByPrefixWithAndWithoutWrapping) {
     bool wrap;
     int expected;
   } cases[] = {
-      {"DATA", 0, true, 0},  {"data", 1, false, 1}, {"data ", 0, true, 3}, {"base", 3, true, 2},
-      {"base", 3, false, -1}, {"x", 0, true, -1},   {"", 2, false, 2},     {"data", 9, true, 0},
+      {"DATA", 0, true, 0},   {"data", 1, false, 1}, {"data ", 0, true, 3}, {"base", 3, true, 2},
+      {"base", 3, false, -1}, {"x", 0, true, -1},    {"", 2, false, 2},     {"data", 9, true, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindRowByPrefix(static_cast<int>(rows.size()), term, c.prefix, c.start, c.wrap), c.expected)
@@ -241,8 +239,11 @@ TEST(SelectionBoxes, VariantsDropDownAtOnce) {
     int items;
     bool showForms, extractionShown, dropDown;
     int count;
-  } cases[] = {{3, true, true, true, 3},    {7, true, true, true, 5},   {1, true, true, false, 0},
-               {3, false, true, false, 0},  {3, true, false, false, 0}};
+  } cases[] = {{3, true, true, true, 3},
+               {7, true, true, true, 5},
+               {1, true, true, false, 0},
+               {3, false, true, false, 0},
+               {3, true, false, false, 0}};
   for (const Case& c : cases) {
     const TSourceChange change = SourceBoxChanged({"a", "b"}, c.items, c.showForms, c.extractionShown);
     EXPECT_EQ(change.DropDown, c.dropDown) << c.items;
@@ -260,10 +261,9 @@ TEST(SelectionBoxes, AChosenVariantSelectsItsRow) {
     bool shown, dropped;
     int chosen, count, row;
   } cases[] = {
-      {true, true, 1, 3, 2},     // lower-cased, then the first row it begins
-      {true, false, 0, -1, 1},
-      {true, false, 2, -1, -1},  // no such candidate
-      {false, true, 1, -1, -1},  // only on the Extraction page
+      {true, true, 1, 3, 2},                               // lower-cased, then the first row it begins
+      {true, false, 0, -1, 1},  {true, false, 2, -1, -1},  // no such candidate
+      {false, true, 1, -1, -1},                            // only on the Extraction page
       {true, true, 7, 3, -1},
   };
   for (const Case& c : cases) {
@@ -279,8 +279,7 @@ TEST(DocumentsToolbar, AContextBlockOfTheTwoSelectionsIsFlaggedFromTheStart) {
   TContextPane pane;
   pane.ReplaceSelection("[~]\r\n[EN] older\r\n[FR] ancien\r\n", PaneText(TPaneColour::Black));
   EXPECT_FALSE(AddContextBlock(pane, "", "x", "[EN]", "[FR]"));
-  ASSERT_TRUE(AddContextBlock(pane, QStringLiteral(" two\r\nwords\tand  more") + kNbsp + "!", "deux",
-                              "[EN]", "[FR]"));
+  ASSERT_TRUE(AddContextBlock(pane, QStringLiteral(" two\r\nwords\tand  more") + kNbsp + "!", "deux", "[EN]", "[FR]"));
   const QString top = QStringLiteral("[~]\r\n+[EN]") + kNbsp + " two words and more !\r\n+[FR]" + kNbsp + "deux\r\n";
   EXPECT_TRUE(pane.Text().startsWith(top));
   EXPECT_EQ(pane.Text().mid(top.size()), "[~]\r\n[EN] older\r\n[FR] ancien\r\n");
@@ -373,11 +372,10 @@ TEST(DocumentViews, TheExtractButtonShowsWhenBothDocumentsHoldText) {
     const char *source, *target;
     std::optional<bool> expected;
   } cases[] = {
-      {false, false, "a", "b", true}, {false, false, "a", "", false}, {false, false, "", "b", false},
+      {false, false, "a", "b", true},        {false, false, "a", "", false},        {false, false, "", "b", false},
       {true, false, "a", "b", std::nullopt}, {false, true, "a", "b", std::nullopt},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ExtractButtonVisible(c.loading, c.projectOpen, c.source, c.target), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(ExtractButtonVisible(c.loading, c.projectOpen, c.source, c.target), c.expected);
 }
 
 }  // namespace

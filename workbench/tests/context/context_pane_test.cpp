@@ -81,18 +81,14 @@ TEST(ContextPaneModel, FindTextKeepsTheMatchInsideTheClampedRange) {
     bool wholeWord;
     int expected;
   } cases[] = {
-      {"data base", 0, 100, false, 0},
-      {"data base", 1, 100, false, 11},   // ignoring case
-      {"data base", 1, 18, false, -1},    // 11..20 ends one past the range
-      {"data base", 1, 19, false, 11},    // the range end is included
-      {"data base", -5, 1000, false, 0},  // clamped
-      {"\u00E9cole", 0, 100, false, 22},  // non-ASCII case
-      {"base", 12, 100, true, 16},
-      {"data", 23, 100, false, 28},       // inside "database"
-      {"data", 23, 100, true, -1},        // not a whole word there
-      {"", 0, 100, false, -1},
-      {"data", 200, 10, false, -1},
-      {"data", 0, -1, false, -1},
+      {"data base", 0, 100, false, 0},   {"data base", 1, 100, false, 11},  // ignoring case
+      {"data base", 1, 18, false, -1},                                      // 11..20 ends one past the range
+      {"data base", 1, 19, false, 11},                                      // the range end is included
+      {"data base", -5, 1000, false, 0},                                    // clamped
+      {"\u00E9cole", 0, 100, false, 22},                                    // non-ASCII case
+      {"base", 12, 100, true, 16},       {"data", 23, 100, false, 28},      // inside "database"
+      {"data", 23, 100, true, -1},                                          // not a whole word there
+      {"", 0, 100, false, -1},           {"data", 200, 10, false, -1},     {"data", 0, -1, false, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(FindTextNoCase(text, QString::fromUtf8(c.what), c.start, c.length, c.wholeWord), c.expected)
@@ -104,8 +100,8 @@ TEST(ContextPaneModel, WholeWordsAreBoundedByLettersAndDigitsOfAnyScript) {
     const char* text;
     int expected;
   } cases[] = {
-      {"term", 0},       {"term.", 0},   {"(term)", 1},   {"terms term", 6},  {"2term term", 6},
-      {"\u00E9term", -1}, {"term_x", 0}, {"\U00010400term", -1},  // a letter outside the BMP
+      {"term", 0},       {"term.", 0},       {"(term)", 1}, {"terms term", 6},
+      {"2term term", 6}, {"\u00E9term", -1}, {"term_x", 0}, {"\U00010400term", -1},  // a letter outside the BMP
   };
   for (const Case& c : cases) {
     const QString text = QString::fromUtf8(c.text);
@@ -152,11 +148,11 @@ TEST(ContextPaneSelection, GoesToTheBoxOfItsFirstCharactersColour) {
     QString expected;
   } cases[] = {
       {at("vieille"), 7, TPaneBox::Target, "vieille"},
-      {at("la vieille"), 3, TPaneBox::Target, "la"},               // trimmed
-      {at("old"), 3, TPaneBox::Source, "old"},                     // red
-      {at("old") - 1, 10, TPaneBox::Source, "old house"},          // maroon blank first
-      {at("[FR] la"), 7, TPaneBox::None, ""},                      // black tag
-      {at("manual") - 1, 7, TPaneBox::Source, "manual"},           // from the U+00A0: the part after it
+      {at("la vieille"), 3, TPaneBox::Target, "la"},       // trimmed
+      {at("old"), 3, TPaneBox::Source, "old"},             // red
+      {at("old") - 1, 10, TPaneBox::Source, "old house"},  // maroon blank first
+      {at("[FR] la"), 7, TPaneBox::None, ""},              // black tag
+      {at("manual") - 1, 7, TPaneBox::Source, "manual"},   // from the U+00A0: the part after it
       {at("texte") - 1, 13, TPaneBox::Target, "texte manuel"},
       {at("vieille"), 0, TPaneBox::None, ""},
   };

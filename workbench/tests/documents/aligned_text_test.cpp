@@ -15,10 +15,9 @@ TEST(AcceptPairLengths, LimitsByTheShorterLengthInclusive) {
     size_t shorter, longer;
     bool accepted;
   } cases[] = {
-      {1, 5, true},      {1, 6, false},    {19, 95, true},   {19, 96, false},  {20, 60, true},
-      {20, 61, false},   {49, 147, true},  {49, 148, false}, {50, 120, true},  {50, 121, false},
-      {99, 237, true},   {99, 238, false}, {100, 180, true}, {100, 181, false}, {7, 7, true},
-      {300, 300, true},
+      {1, 5, true},     {1, 6, false},     {19, 95, true},  {19, 96, false},  {20, 60, true},  {20, 61, false},
+      {49, 147, true},  {49, 148, false},  {50, 120, true}, {50, 121, false}, {99, 237, true}, {99, 238, false},
+      {100, 180, true}, {100, 181, false}, {7, 7, true},    {300, 300, true},
   };
   for (const Case& c : cases) {
     const std::u16string a(c.shorter, u'a'), b(c.longer, u'b');
@@ -53,7 +52,8 @@ TEST(SplitBitextText, SkipsTheHeadingAndStripsTheCellMarks) {
       // Lines shorter than their marks and an implausible pair (ratio above 5 for a short side).
       {Lines({"      Source", "      Target {~}", "abc", "ab", "      Hi.",
               "      Bonjour à tous, et bienvenue à cette réunion. {~}"}),
-       {}, {}},
+       {},
+       {}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const TBitextHalves halves = SplitBitextText(cases[i].lines);
@@ -63,7 +63,8 @@ TEST(SplitBitextText, SkipsTheHeadingAndStripsTheCellMarks) {
 }
 
 TEST(BuildOneToOneUnits, SegmentsCountLineBreaksAsTwo) {
-  const TOneToOne built = BuildOneToOneUnits(QStringLiteral("Hello\r\n\r\nabc\r\n"), QStringLiteral("ab\r\nc\r\nxyz\r\n"));
+  const TOneToOne built =
+      BuildOneToOneUnits(QStringLiteral("Hello\r\n\r\nabc\r\n"), QStringLiteral("ab\r\nc\r\nxyz\r\n"));
   ASSERT_EQ(built.source.size(), 3u);
   const int expected[3][5] = {{1, 7, 5, 1, 0}, {8, 9, 0, 1, 0}, {10, 14, 3, 1, 0}};
   for (int i = 0; i < 3; ++i) {
@@ -102,8 +103,7 @@ TEST(CanonicalText, EveryLineEndsWithCrLf) {
   for (const char16_t* text : {u"a\r\n\r\nb\r\n", u""}) EXPECT_TRUE(IsCanonicalText(text));
   for (const char16_t* text : {u"a\r\nb", u"a\rb\r\n", u"a\n\r\n", u"\r"}) EXPECT_FALSE(IsCanonicalText(text));
   // Its file bytes are those of its lines.
-  EXPECT_EQ(CanonicalTextFileBytes(QString::fromUtf8("é\r\n\r\nb\r\n")),
-            common::EncodeUtf16LeLines({u"é", u"", u"b"}));
+  EXPECT_EQ(CanonicalTextFileBytes(QString::fromUtf8("é\r\n\r\nb\r\n")), common::EncodeUtf16LeLines({u"é", u"", u"b"}));
 }
 
 }  // namespace

@@ -30,12 +30,29 @@ TEST_F(BitextExportTest, OneUnitByteForByte) {
   const QString title = BitextTitle(folder.Localizer(), QStringLiteral("Doc - a.doc"));
   EXPECT_EQ(title, QStringLiteral("Doc - Doc - a.doc"));
   EXPECT_EQ(WriteBitextHtml(path, title, ws), 1);
-  EXPECT_EQ(ReadBytes(path),
-            Utf16File({"<HTML>", "<HEAD>", "<TITLE>Doc - Doc - a.doc</TITLE>", "</HEAD>", "<BODY>",
-                       "<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=5 WIDTH=\"100%\">", "<TR><TD WIDTH=\"50%\">",
-                       "Source", "</TD>", "<TD WIDTH=\"50%\">", "Target", " {~}", "</TD></TR>",
-                       "<TR><TD WIDTH=\"50%\">", "Hello.<BR>", "</TD>", "<TD WIDTH=\"50%\">", "Bonjour.<BR>", " {~}",
-                       "</TD></TR>", "</TABLE>", "</BODY>", "</HTML>"}));
+  EXPECT_EQ(ReadBytes(path), Utf16File({"<HTML>",
+                                        "<HEAD>",
+                                        "<TITLE>Doc - Doc - a.doc</TITLE>",
+                                        "</HEAD>",
+                                        "<BODY>",
+                                        "<TABLE CELLSPACING=0 BORDER=0 CELLPADDING=5 WIDTH=\"100%\">",
+                                        "<TR><TD WIDTH=\"50%\">",
+                                        "Source",
+                                        "</TD>",
+                                        "<TD WIDTH=\"50%\">",
+                                        "Target",
+                                        " {~}",
+                                        "</TD></TR>",
+                                        "<TR><TD WIDTH=\"50%\">",
+                                        "Hello.<BR>",
+                                        "</TD>",
+                                        "<TD WIDTH=\"50%\">",
+                                        "Bonjour.<BR>",
+                                        " {~}",
+                                        "</TD></TR>",
+                                        "</TABLE>",
+                                        "</BODY>",
+                                        "</HTML>"}));
 }
 
 TEST_F(BitextExportTest, UnitsWithAnEmptySideAreLeftOutAndOnlyTheFirstSegmentCounts) {

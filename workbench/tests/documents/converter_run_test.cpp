@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/base/storable_path.h"
+#include "workbench/core/documents/converter_run.h"
 #include "workbench/tests/support/documents_support.h"
 
 namespace twinlex {
@@ -30,18 +30,12 @@ TEST(StorablePath, RefusesWhatTheLineFormatsCannotCarry) {
     const char* path;
     bool storable;
   } cases[] = {
-      {"/home/u/report.doc", true},
-      {"/home/u/Relevé (final) #2 = v3.docx", true},
-      {"/home/u/a\"b.doc", true},
-      {"/home/u/a.doc\nSORTIE=/home/u/.profile", false},
-      {"/home/u/a\rb.doc", false},
-      {"/home/u/a\tb.doc", false},
-      {"/home/u/a*b.doc", false},
-      {"/home/u/a|TMX", false},
-      {"/home/u/xCoSource=y.doc", false},
-      {" /home/u/a.doc", false},
-      {"/home/u/a.doc ", false},
-      {"", false},
+      {"/home/u/report.doc", true},       {"/home/u/Relevé (final) #2 = v3.docx", true},
+      {"/home/u/a\"b.doc", true},         {"/home/u/a.doc\nSORTIE=/home/u/.profile", false},
+      {"/home/u/a\rb.doc", false},        {"/home/u/a\tb.doc", false},
+      {"/home/u/a*b.doc", false},         {"/home/u/a|TMX", false},
+      {"/home/u/xCoSource=y.doc", false}, {" /home/u/a.doc", false},
+      {"/home/u/a.doc ", false},          {"", false},
   };
   for (const Case& c : cases) EXPECT_EQ(ValidateStorablePath(QString::fromUtf8(c.path)), c.storable) << c.path;
   EXPECT_FALSE(ValidateStorablePath(QStringLiteral("/a") + QChar(0x2028) + QStringLiteral("b")));

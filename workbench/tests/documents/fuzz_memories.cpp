@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/textfile.h"
-#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/documents/rtf_text.h"
 #include "workbench/core/documents/translation_memory.h"
 

@@ -4,6 +4,7 @@
 // survive and failing programs or files end with their message, the wait label hidden and the cursor restored.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,6 @@
 #include <QTreeWidget>
 #include <cstdlib>
 #include <functional>
-#include <unistd.h>
 
 #include "common/bitext_html.h"
 #include "test_util.h"
@@ -163,7 +163,8 @@ class DocumentsWindowTest : public ::testing::Test {
 
   // The window started with the converter and the aligner of the build, or of the folder given.
   TfrmTwinex& Start(const QString& programs = QString()) {
-    WriteBytes(app_ + "Twinex.ini", "[PathOption]\r\nVornexPath=" + (programs.isEmpty() ? bin_ : programs).toStdString() + "\r\n");
+    WriteBytes(app_ + "Twinex.ini",
+               "[PathOption]\r\nVornexPath=" + (programs.isEmpty() ? bin_ : programs).toStdString() + "\r\n");
     form_ = std::make_unique<TfrmTwinex>(services_.Options(app_));
     EXPECT_TRUE(form_->FormCreate());
     return *form_;
@@ -313,8 +314,8 @@ TEST_F(DocumentsWindowTest, AMemoryMadeFromAGettextCatalogComesInAsOneUnitPerMes
 TEST_F(DocumentsWindowTest, PathsTheWorkbenchCannotStoreAreRefusedWhereTheyEnter) {
   TfrmTwinex& form = Start();
   // In name order, the order in which a folder gives them.
-  const QStringList refused = {docs_ + "a*b.docx", docs_ + "a|b.docx", docs_ + "line\nbreak.docx", docs_ + "tab\t.docx",
-                               docs_ + "trail.docx ", docs_ + "x CoSource=y.docx"};
+  const QStringList refused = {docs_ + "a*b.docx",   docs_ + "a|b.docx",    docs_ + "line\nbreak.docx",
+                               docs_ + "tab\t.docx", docs_ + "trail.docx ", docs_ + "x CoSource=y.docx"};
   // A blank that only starts a file name is not at either end of the path: that file is taken.
   WriteBytes(docs_ + " lead.docx", Docx({"Lead."}));
   for (const QString& path : refused) WriteBytes(path, Docx({"Refused."}));
@@ -452,10 +453,10 @@ TEST_F(DocumentsWindowTest, TheExtractButtonShowsExactlyWhenBothPanesHoldTextUnl
     const char* target;
     bool before, after;
   } cases[] = {
-      {false, false, "a", "b", false, true},  {false, false, "a", "", true, false},
-      {false, false, "", "b", true, false},   {false, false, "", "", true, false},
-      {true, false, "a", "b", false, false},  {true, false, "", "", true, true},
-      {false, true, "a", "b", false, false},  {false, true, "", "", true, true},
+      {false, false, "a", "b", false, true}, {false, false, "a", "", true, false},
+      {false, false, "", "b", true, false},  {false, false, "", "", true, false},
+      {true, false, "a", "b", false, false}, {true, false, "", "", true, true},
+      {false, true, "a", "b", false, false}, {false, true, "", "", true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.loading << c.projectOpen << c.source << "|" << c.target << c.before);

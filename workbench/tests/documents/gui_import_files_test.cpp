@@ -55,8 +55,8 @@ class ImportFilesDialogTest : public ::testing::Test {
   ImportFilesDialogTest() {
     EnsureApplication();
     dir = folder.Docs();
-    for (const char* name : {"a.doc", "b.doc", ".hidden.doc", "m.tmx", "n.tmx", "x_BT.HTM", "y_bt.htm", "z.htm",
-                             "a*b.doc"})
+    for (const char* name :
+         {"a.doc", "b.doc", ".hidden.doc", "m.tmx", "n.tmx", "x_BT.HTM", "y_bt.htm", "z.htm", "a*b.doc"})
       WriteBytes(dir + name, "x");
     dialog = std::make_unique<TfrmImportFiles>(folder.AppDir(), boxes, dialogs);
   }
@@ -109,9 +109,8 @@ TEST_F(ImportFilesDialogTest, FolderButtonsUseTheirMasks) {
   dialog->btnBrowseBT->click();
   EXPECT_EQ(Rows(dialog->lstBitextes), (QStringList{dir + "x_BT.HTM", dir + "y_bt.htm"}));
   dialog->btnAddSourceDirClick();
-  EXPECT_EQ(Rows(dialog->lstSrceDoc),
-            (QStringList{dir + "a.doc", dir + "b.doc", dir + "m.tmx", dir + "n.tmx", dir + "x_BT.HTM",
-                         dir + "y_bt.htm", dir + "z.htm"}));
+  EXPECT_EQ(Rows(dialog->lstSrceDoc), (QStringList{dir + "a.doc", dir + "b.doc", dir + "m.tmx", dir + "n.tmx",
+                                                   dir + "x_BT.HTM", dir + "y_bt.htm", dir + "z.htm"}));
   EXPECT_EQ(Titles(*dialogs), (QStringList{"Select Bitexts Directory...", "Select Source Directory..."}));
   ASSERT_EQ(boxes->shown.size(), 1u);  // a*b.doc was refused
   dialog->btnAddTargetDirClick();      // cancelled picker

@@ -18,15 +18,30 @@ TEST(MaskMatches, SystemMasksWithoutRegardToCase) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.*", "README", true},         {"*.*", "a.b.c", true},        {"*_BT.HTM", "a_bt.htm", true},
-      {"*_BT.HTM", "a_BT.HTM.bak", false}, {"*_BT.HTM", "a_BT.html", false}, {"*_BT.HTM", "_BT.HTM", true},
-      {"*.tmx", "Memory.TMX", true},   {"*.tmx", "memory.tmx.txt", false},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*_BT.HTM", "a_bt.htm", true},
+      {"*_BT.HTM", "a_BT.HTM.bak", false},
+      {"*_BT.HTM", "a_BT.html", false},
+      {"*_BT.HTM", "_BT.HTM", true},
+      {"*.tmx", "Memory.TMX", true},
+      {"*.tmx", "memory.tmx.txt", false},
       // Only '*' and '?' are wildcards: brackets and backslashes stand for themselves.
-      {"x[1].txt", "x[1].txt", true},  {"x[1].txt", "x1.txt", false},   {"[ab].txt", "a.txt", false},
-      {"a\\*.txt", "a\\b.txt", true}, {"a\\*.txt", "a*.txt", false},  {"a\\?", "a?", false},
-      {"?.txt", "\xc3\xa9.txt", true}, {"?.txt", "\xf0\x9d\x84\x9e.txt", true}, {"?.txt", "ab.txt", false},
-      {"*", "", true},                 {"a*b*c", "aXbYbZc", true},    {"a*b*c", "aXbYbZ", false},
-      {"*a?", "AAAB", true},           {"\xc3\x89*", "\xc3\xa9t\xc3\xa9", true},  {"", "a", false},
+      {"x[1].txt", "x[1].txt", true},
+      {"x[1].txt", "x1.txt", false},
+      {"[ab].txt", "a.txt", false},
+      {"a\\*.txt", "a\\b.txt", true},
+      {"a\\*.txt", "a*.txt", false},
+      {"a\\?", "a?", false},
+      {"?.txt", "\xc3\xa9.txt", true},
+      {"?.txt", "\xf0\x9d\x84\x9e.txt", true},
+      {"?.txt", "ab.txt", false},
+      {"*", "", true},
+      {"a*b*c", "aXbYbZc", true},
+      {"a*b*c", "aXbYbZ", false},
+      {"*a?", "AAAB", true},
+      {"\xc3\x89*", "\xc3\xa9t\xc3\xa9", true},
+      {"", "a", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MaskMatches(QString::fromUtf8(c.mask), QString::fromUtf8(c.name)), c.matches) << c.mask << " " << c.name;
@@ -69,9 +84,9 @@ TEST_F(ImportFilesTest, ChosenFilesAreTakenAsTheyAreNeverAsMasks) {
     const char* name;
     TAddOutcome outcome;
   } cases[] = {
-      {"b.doc", TAddOutcome::Added},          // a listed path that begins with it, or differs in case, is another file
+      {"b.doc", TAddOutcome::Added},  // a listed path that begins with it, or differs in case, is another file
       {"b.doc", TAddOutcome::AlreadyListed},
-      {"a[1].txt", TAddOutcome::Added},       // read as a mask it would match "a1.txt", not itself
+      {"a[1].txt", TAddOutcome::Added},  // read as a mask it would match "a1.txt", not itself
       {".hidden.doc", TAddOutcome::Hidden},
       {"sub.doc", TAddOutcome::NotAFile},
       {"missing.doc", TAddOutcome::NotAFile},

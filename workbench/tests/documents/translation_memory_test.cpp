@@ -8,9 +8,9 @@
 
 #include "common/text.h"
 #include "common/textfile.h"
-#include "workbench/core/project/project_file.h"
 #include "workbench/core/documents/rtf_text.h"
 #include "workbench/core/documents/translation_memory.h"
+#include "workbench/core/project/project_file.h"
 #include "workbench/tests/support/documents_support.h"
 
 namespace twinlex {
@@ -27,12 +27,13 @@ using testing::WriteBytes;
 
 std::string Tmx(const std::string& body, const std::string& doctype = "") {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + doctype +
-         "<tmx version=\"1.4\">\n<header srclang=\"en\" datatype=\"plaintext\"/>\n<body>\n" + body + "</body>\n</tmx>\n";
+         "<tmx version=\"1.4\">\n<header srclang=\"en\" datatype=\"plaintext\"/>\n<body>\n" + body +
+         "</body>\n</tmx>\n";
 }
 
 std::string Tu(const std::string& a, const std::string& b, const char* la = "en", const char* lb = "fr") {
-  return std::string("<tu><tuv xml:lang=\"") + la + "\"><seg>" + a + "</seg></tuv><tuv xml:lang=\"" + lb +
-         "\"><seg>" + b + "</seg></tuv></tu>\n";
+  return std::string("<tu><tuv xml:lang=\"") + la + "\"><seg>" + a + "</seg></tuv><tuv xml:lang=\"" + lb + "\"><seg>" +
+         b + "</seg></tuv></tu>\n";
 }
 
 std::vector<std::string> Utf8(const std::vector<std::u16string>& lines) {
@@ -42,8 +43,7 @@ std::vector<std::string> Utf8(const std::vector<std::u16string>& lines) {
 }
 
 TEST(ReadTmxBytes, UnitsInDocumentOrderFirstTwoTuvWhateverTheirLanguages) {
-  const std::string tmx = Tmx(Tu("Hello.", "Bonjour.") +
-                              "<tu><tuv xml:lang=\"en\"><seg>Lonely.</seg></tuv></tu>\n" +
+  const std::string tmx = Tmx(Tu("Hello.", "Bonjour.") + "<tu><tuv xml:lang=\"en\"><seg>Lonely.</seg></tuv></tu>\n" +
                               Tu("Chien.", "Dog.", "fr", "en") +
                               "<tu><tuv xml:lang=\"en\"><note>no seg</note></tuv><tuv><seg>x</seg></tuv></tu>\n" +
                               Tu("A &amp; B &lt;C&gt; &#233;t&#xE9;", "<![CDATA[x < y]]> <ph>{\\b}</ph>z"));
@@ -229,8 +229,8 @@ class ImportMemoryTest : public ::testing::Test {
 };
 
 TEST_F(ImportMemoryTest, AUnitWithOneTuvIsSkippedAndTheHalvesAreUtf16Lines) {
-  const QString m = Memory("mem.tmx", Tmx(Tu("One.", "Un.") + "<tu><tuv><seg>Lone.</seg></tuv></tu>" +
-                                          Tu("Three.", "Trois.")));
+  const QString m =
+      Memory("mem.tmx", Tmx(Tu("One.", "Un.") + "<tu><tuv><seg>Lone.</seg></tuv></tu>" + Tu("Three.", "Trois.")));
   ws.documents.FMemories = {m + "|TMX"};
   Import();
   EXPECT_EQ(ReadBytes(folder.Docs() + "mem_Srce.txt"), Utf16File({"One.", "Three."}));
@@ -297,7 +297,8 @@ TEST_F(ImportMemoryTest, ATradosMemoryIsConvertedIntoRtfHalves) {
   ws.documents.FMemories = {m + "|Trados", folder.Docs() + "other.tmx|TMX"};
   Import();
   const std::string header =
-      "{\\rtf1 {\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;}{\\fonttbl{\\f1 Arial;}}";
+      "{\\rtf1 {\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red255\\green0\\blue255;}{\\fonttbl{\\f1 "
+      "Arial;}}";
   EXPECT_EQ(ReadBytes(folder.Docs() + "export_Srce.rtf"),
             Utf16File({header, "{{\\b Hello.}\\par}", "{Bye.\\par}", "}"}));
   // The RTF halves are stored under .txt names; the converted export stays in the warehouse too.
@@ -314,11 +315,11 @@ TEST_F(ImportMemoryTest, ATradosMemoryIsConvertedIntoRtfHalves) {
 // The RTF halves stored in the warehouse read back as the import showed them: a project saved after the import
 // opens with the same plain text, bold lines, segments and units, and writes the same file again.
 TEST_F(ImportMemoryTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) {
-  const QString m = Memory("export.txt", Utf8Lines({"<RTF Preamble>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>",
-                                                    "<TrU>", "<Seg L=EN-US>Hello.", "<Seg L=FR-FR>Bonjour.", "</TrU>",
-                                                    "<TrU>", "<Seg L=EN-US>Bye now.", "<Seg L=FR-FR>Salut.", "</TrU>",
-                                                    "<TrU>", "<Seg L=EN-US>See you.", "<Seg L=FR-FR>A plus.",
-                                                    "</TrU>"}));
+  const QString m =
+      Memory("export.txt",
+             Utf8Lines({"<RTF Preamble>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>", "<TrU>", "<Seg L=EN-US>Hello.",
+                        "<Seg L=FR-FR>Bonjour.", "</TrU>", "<TrU>", "<Seg L=EN-US>Bye now.", "<Seg L=FR-FR>Salut.",
+                        "</TrU>", "<TrU>", "<Seg L=EN-US>See you.", "<Seg L=FR-FR>A plus.", "</TrU>"}));
   ws.documents.FMemories = {m + "|Trados"};
   Import();
   ASSERT_EQ(ws.alignment.FUnitCount(), 3);

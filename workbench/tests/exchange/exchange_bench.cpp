@@ -60,7 +60,8 @@ void BM_Export(benchmark::State& state) {
   TSQLTerm& store = Store();
   const QString temp = QString::fromStdString(common::PrivateTempFolder());
   for (auto _ : state) {
-    const int n = MakeTermBaseWriter(format)->Write(PathOf(format), TExportContext{&store, temp, nullptr, Definition()});
+    const int n =
+        MakeTermBaseWriter(format)->Write(PathOf(format), TExportContext{&store, temp, nullptr, Definition()});
     if (n != kRecords) state.SkipWithError("wrong count");
   }
 }
@@ -70,8 +71,8 @@ void RunConverter(const QString& document, const QString& textFile) {
   const std::string program = common::ProgramFolder() + "plainoru";
   const std::string cmd = (Dir().path() + "/plainort.cmd").toStdString();
   const std::string text = "ENTREE=" + document.toStdString() + "\r\nSORTIE=" + textFile.toStdString() +
-                           "\r\nERR=" + Dir().path().toStdString() + "/plainort.err\r\nMONVORN=" +
-                           Dir().path().toStdString() + "\r\n";
+                           "\r\nERR=" + Dir().path().toStdString() +
+                           "/plainort.err\r\nMONVORN=" + Dir().path().toStdString() + "\r\n";
   FILE* f = std::fopen(cmd.c_str(), "wb");
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
@@ -115,16 +116,17 @@ void BM_SqliteShellImport(benchmark::State& state) {
   QFile in(PathOf(3));
   if (!in.open(QIODevice::ReadOnly)) return state.SkipWithError("no export");
   const QByteArray utf16 = in.readAll();
-  const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2),
-                                          (utf16.size() - 2) / 2);
+  const QString text =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(utf16.constData() + 2), (utf16.size() - 2) / 2);
   const QString csv = Dir().path() + "/t8.csv";
   QFile out(csv);
   if (!out.open(QIODevice::WriteOnly)) return state.SkipWithError("cannot write");
   out.write(text.toUtf8());
   out.close();
   for (auto _ : state) {
-    const int rc = common::RunProgram(shell, {"sqlite3", "-csv", "-separator", ";", ":memory:",
-                                              ".import " + csv.toStdString() + " t", "SELECT count(*) FROM t;"});
+    const int rc =
+        common::RunProgram(shell, {"sqlite3", "-csv", "-separator", ";",
+                                   ":memory:", ".import " + csv.toStdString() + " t", "SELECT count(*) FROM t;"});
     if (rc != 0) state.SkipWithError("sqlite3 failed");
   }
 }

@@ -102,8 +102,9 @@ TEST_F(ExchangeCommands, ExportWritesTheFileAndReportsTheCount) {
   window_.path = dir_ / "out/terms.txt";
   QDir().mkpath(dir_ / "out");
   EXPECT_EQ(TermBaseExport(ws_, ini_, window_, env_), 2);
-  EXPECT_EQ(window_.log, QStringList({"dialog export", "save", "box2 Export finished: 2 entries written. "
-                                                               "loading=0 busy=0"}));
+  EXPECT_EQ(window_.log, QStringList({"dialog export", "save",
+                                      "box2 Export finished: 2 entries written. "
+                                      "loading=0 busy=0"}));
   ASSERT_EQ(window_.requests.size(), 1u);
   EXPECT_EQ(window_.requests[0].Title, "Export as MultiTerm 5.5 Text");
   EXPECT_EQ(window_.requests[0].Filter, "Text files|*.txt|All files|*");

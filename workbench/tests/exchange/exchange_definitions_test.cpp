@@ -21,8 +21,8 @@ TEST(ExchangeFields, NamesNumbersAndRecordFields) {
   TExchangeFieldLists lists;
   EXPECT_EQ(lists.ExportFieldHigh(), -1);
   EXPECT_EQ(lists.ImportFieldCount(), 0);
-  const std::pair<const char*, int> cases[] = {
-      {"Translator", 12}, {"Client", 19}, {"History", 18}, {"Source Entry", 0}, {"source entry", 0}, {"Other", 0}};
+  const std::pair<const char*, int> cases[] = {{"Translator", 12},  {"Client", 19},      {"History", 18},
+                                               {"Source Entry", 0}, {"source entry", 0}, {"Other", 0}};
   for (const auto& [name, number] : cases) lists.AddImportField(name, "t");
   ASSERT_EQ(lists.ImportFieldCount(), 6);
   for (int i = 0; i < 6; ++i) {
@@ -190,7 +190,7 @@ TEST(DefinitionEditor, FormatRules) {
     bool headerVisible;
     bool fieldsEnabled;
     bool okWithoutRows;
-  } cases[] = {{0, false, true, false}, {3, true, true, false}, {5, false, true, false},
+  } cases[] = {{0, false, true, false}, {3, true, true, false},  {5, false, true, false},
                {6, false, false, true}, {7, false, false, true}, {-1, false, true, false}};
   for (const Case& c : cases) {
     TDefinitionEditorModel m = Loaded(dir, "");

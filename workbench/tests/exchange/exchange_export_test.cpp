@@ -204,9 +204,8 @@ TEST(TermBaseExport, MultiTermXmlIsWellFormedForEveryEntryAndDefinition) {
     r.Note = note;
     return r;
   };
-  const std::vector<TTermRecord> records = {record("", "cible", "n"), record("source", "", ""),
-                                            record("", "", ""),        record("", "", "only a note"),
-                                            record("both", "les deux", "n")};
+  const std::vector<TTermRecord> records = {record("", "cible", "n"), record("source", "", ""), record("", "", ""),
+                                            record("", "", "only a note"), record("both", "les deux", "n")};
   const std::vector<std::vector<const char*>> definitions = {
       {"Source Entry", "Note", "Target Entry"},
       {"Target Entry", "Source Entry"},
@@ -276,8 +275,8 @@ TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
   EXPECT_EQ(office.htmlBytes,
             Utf16LeFile(u"<HTML>\r\n" + a + u"English" + entry + u"abort</b><p>\r\n" + a + u"Subject" + field +
                         u"<p>\r\n" + a + u"French" + entry + u"abandon</b><p>\r\n" + f + u"\r\n" + a + u"English" +
-                        entry + u"file transfer</b><p>\r\n" + a + u"Subject" + field + u"IT<p>\r\n" + a +
-                        u"French" + entry + u"transfert de fichier</b><p>\r\n" + f + u"\r\n</HTML>\r\n"));
+                        entry + u"file transfer</b><p>\r\n" + a + u"Subject" + field + u"IT<p>\r\n" + a + u"French" +
+                        entry + u"transfert de fichier</b><p>\r\n" + f + u"\r\n</HTML>\r\n"));
 
   // An empty term base: the wrapper lines only, the header line only; the producers still run.
   TSQLTerm empty(":memory:", true);
@@ -301,10 +300,9 @@ TEST(OfficeExport, RealDocumentAndWorkbook) {
   const auto paragraphs = office::testing::ReadDocxParagraphs((out / "terms.docx").toStdString());
   std::vector<std::string> texts;
   for (const auto& p : paragraphs) texts.push_back(p.Text());
-  EXPECT_EQ(texts, (std::vector<std::string>{"[English] \tabort", "[French] \tabandon", "[His] \t ", "[Ctx] \t",
-                                             "[~]", "[English] \tfile transfer", "[French] \ttransfert de fichier",
-                                             "[His] \t Ann 2009/05/01", "[Ctx] \t * Start the file transfer.",
-                                             "[~]"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"[English] \tabort", "[French] \tabandon", "[His] \t ", "[Ctx] \t", "[~]",
+                                             "[English] \tfile transfer", "[French] \ttransfert de fichier",
+                                             "[His] \t Ann 2009/05/01", "[Ctx] \t * Start the file transfer.", "[~]"}));
   EXPECT_TRUE(paragraphs[5].runs[1].bold);
   EXPECT_FALSE(paragraphs[7].runs[1].bold);
   EXPECT_EQ(paragraphs[5].runs[0].colour, "800080");

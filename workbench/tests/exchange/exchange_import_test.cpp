@@ -6,10 +6,10 @@
 
 #include "common/process.h"
 #include "common/textfile.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/import_readers.h"
-#include "workbench/core/base/qt_text.h"
 #include "workbench/core/workspace/value_limits.h"
 #include "workbench/tests/exchange_fixture.h"
 
@@ -57,8 +57,8 @@ TEST(ImportTaggedText, RecordsAndTags) {
       {{"**", "<English>one", "<English>two", "<Unknown>u"}, {"two||"}},
   };
   for (const Case& c : cases) {
-    TImportFixture f({{"Source Entry", "English"}, {"Target Entry", "French"}, {"History", "History"},
-                      {"Not a field", "Unknown"}});
+    TImportFixture f(
+        {{"Source Entry", "English"}, {"Target Entry", "French"}, {"History", "History"}, {"Not a field", "Unknown"}});
     ImportTaggedText(c.lines, f.context);
     EXPECT_EQ(f.Entries(), c.entries) << c.lines.join(" / ").toStdString();
   }
@@ -139,8 +139,8 @@ TEST(ImportWordDoc, EntriesAndTheirEnd) {
       {{"[english] \tdog", "[English]\tdog", "[English] \t[French] \tx", "[~]"}, {"[French] \tx||"}},
   };
   for (const Case& c : cases) {
-    TImportFixture f({{"Source Entry", "English"}, {"Target Entry", "French"}, {"History", "His"},
-                      {"Not a field", "Other"}});
+    TImportFixture f(
+        {{"Source Entry", "English"}, {"Target Entry", "French"}, {"History", "His"}, {"Not a field", "Other"}});
     ImportWordDocLines(c.lines, f.context);
     EXPECT_EQ(f.Entries(), c.entries) << c.lines.join(" / ").toStdString();
   }
@@ -164,7 +164,8 @@ TEST(ImportTextEntry, NulAndLoneSurrogatesInTheThreeReaders) {
       {2, {"[English] \t" + nul2, "[French] \tchien", "[~]", "[English] \t" + lone, "[~]"}, {kept}},
       {2, {"[English] \td" + nul2 + "og", "[French] \t" + low, "[~]"}, {QStringLiteral("dog|\uFFFDt|")}},
       // Every line of the semicolon-separated file is an entry: one whose source was U+0000 has an empty one.
-      {3, {"\"" + lone + "\";\"a" + nul2 + "b\"", "\"" + nul2 + "\";\"" + low + "\""},
+      {3,
+       {"\"" + lone + "\";\"a" + nul2 + "b\"", "\"" + nul2 + "\";\"" + low + "\""},
        {QStringLiteral("lone\uFFFDx|ab|"), QStringLiteral("|\uFFFDt|")}},
   };
   for (const Case& c : cases) {
@@ -259,7 +260,8 @@ TEST(ImportReaders, LinesEndOnlyAtCrLfLfOrCr) {
   testing::WriteBytes(dir / "t.csv", "\"a" + ls + "b\";\"x" + ps + "y\"\r\n\"c\";\"d\"\n\"e\"\r\"f" + nel + "g\"\n");
   TImportFixture csv({{"Source Entry", ""}, {"Target Entry", ""}});
   EXPECT_EQ(MakeTermBaseReader(3)->Read(dir / "t.csv", csv.context), 4);
-  EXPECT_EQ(csv.Entries(), QStringList({QStringLiteral("a\u2028b|x\u2029y|"), "c|d|", "e||", QStringLiteral("f\u0085g||")}));
+  EXPECT_EQ(csv.Entries(),
+            QStringList({QStringLiteral("a\u2028b|x\u2029y|"), "c|d|", "e||", QStringLiteral("f\u0085g||")}));
 
   testing::WriteBytes(dir / "t.txt", "**\r\n<English>one" + ls + "two\r\n<French>un\r**\n<English>2\n");
   TImportFixture multiTerm({{"Source Entry", "English"}, {"Target Entry", "French"}});
@@ -324,8 +326,12 @@ QStringList RoundTrip(int format, const std::vector<ExportDefPair>& defs, TSQLTe
 }
 
 std::vector<ExportDefPair> FullDefinition() {
-  return {{"Source Entry", "English", 0}, {"Target Entry", "French", 0}, {"Source Context", "Ctx", 0},
-          {"Subject", "Sub", 0},          {"Note", "N", 0},              {"History", "His", 0}};
+  return {{"Source Entry", "English", 0},
+          {"Target Entry", "French", 0},
+          {"Source Context", "Ctx", 0},
+          {"Subject", "Sub", 0},
+          {"Note", "N", 0},
+          {"History", "His", 0}};
 }
 
 std::unique_ptr<TSQLTerm> RoundTripTermBase() {
@@ -342,8 +348,9 @@ TEST(RoundTrip, MultiTermTextGivesTheSameRecords) {
   TTempFolder dir;
   auto store = RoundTripTermBase();
   EXPECT_EQ(RoundTrip(xfMultiTermText, FullDefinition(), *store, dir / "t.txt"),
-            QStringList({"abort|abandon||||", "file transfer|transfert de fichier| * Start the file transfer.|IT||Ann "
-                                                "2009/05/01",
+            QStringList({"abort|abandon||||",
+                         "file transfer|transfert de fichier| * Start the file transfer.|IT||Ann "
+                         "2009/05/01",
                          "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
 }
 
@@ -351,8 +358,9 @@ TEST(RoundTrip, SemicolonValuesKeepQuotesAndSemicolons) {
   TTempFolder dir;
   auto store = RoundTripTermBase();
   EXPECT_EQ(RoundTrip(xfCsv, FullDefinition(), *store, dir / "t.csv"),
-            QStringList({"abort|abandon||||", "file transfer|transfert de fichier| * Start the file transfer.|IT||[I] "
-                                                "Ann 2009/05/01",
+            QStringList({"abort|abandon||||",
+                         "file transfer|transfert de fichier| * Start the file transfer.|IT||[I] "
+                         "Ann 2009/05/01",
                          "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
 }
 
@@ -374,8 +382,9 @@ TEST(RoundTrip, WordProcessorDocumentThroughTheConverter) {
   // What the user sees of the entries comes back; History gains its blank and the import mark (an empty one
   // stays empty).
   EXPECT_EQ(RoundTrip(xfVornex, FullDefinition(), *store, dir / "terms.docx", convert, temp.Path()),
-            QStringList({"abort|abandon||||", "file transfer|transfert de fichier| * Start the file transfer.|IT||"
-                                                "[I]  Ann 2009/05/01",
+            QStringList({"abort|abandon||||",
+                         "file transfer|transfert de fichier| * Start the file transfer.|IT||"
+                         "[I]  Ann 2009/05/01",
                          "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
 }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/textfile.h"
-#include "workbench/core/exchange/import_readers.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/import_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace twinlex;

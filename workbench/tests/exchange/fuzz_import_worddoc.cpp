@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/textfile.h"
-#include "workbench/core/exchange/import_readers.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/import_readers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace twinlex;
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (n != last + 100) std::abort();
     last = n;
   };
-  const QStringList lines = SplitCrLfLines(
-      FromU16(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size))));
+  const QStringList lines =
+      SplitCrLfLines(FromU16(common::DecodeTextBytes(std::string_view(reinterpret_cast<const char*>(data), size))));
   const int stored = ImportWordDocLines(lines, context);
   if (stored != store.EntryCount()) std::abort();
   for (int id = 0; id < store.NextId(); ++id) {

@@ -7,6 +7,7 @@
 // under an X server for that.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <unistd.h>
 
 #include "platform/office/tests/ooxml_reader.h"
 #include "workbench/core/exchange/export_format.h"
@@ -61,7 +61,8 @@ void Keep(const QString& path, const char* name) {
 using TRow = testing::TDefinitionRow;
 
 // The definition D of the fixtures: Source Entry under "English", Subject, Target Entry under "French".
-const std::vector<TRow> kDefinitionD = {{"Source Entry", "English"}, {"Subject", "Subject"}, {"Target Entry", "French"}};
+const std::vector<TRow> kDefinitionD = {
+    {"Source Entry", "English"}, {"Subject", "Subject"}, {"Target Entry", "French"}};
 
 class ExchangeWindowTest : public ::testing::Test {
  protected:
@@ -104,7 +105,9 @@ class ExchangeWindowTest : public ::testing::Test {
     };
   }
   // The next file dialog answers path ("" cancels).
-  void Answer(const QString& path) { services_.dialogs->answers.push_back(path.isEmpty() ? QStringList() : QStringList{path}); }
+  void Answer(const QString& path) {
+    services_.dialogs->answers.push_back(path.isEmpty() ? QStringList() : QStringList{path});
+  }
 
   void Export() { form_->Pages().mnuTerminoExportAll->trigger(); }
   void Import() { form_->Pages().mnuTerminoImportAll->trigger(); }
@@ -155,14 +158,14 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
        "HTML files|*.htm;*.html|All files|*"},
       {xfMultiTermText, "terms.txt", TMsgKind::Information, "Export finished: 2 entries written.",
        "Export as MultiTerm 5.5 Text", "Text files|*.txt|All files|*"},
-      {xfVornex, "terms.docx", TMsgKind::Information, "Export finished: 2 entries written.",
-       "Export as Word Document", "Word documents|*.docx|All files|*"},
+      {xfVornex, "terms.docx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Word Document",
+       "Word documents|*.docx|All files|*"},
       {xfCsv, "terms.csv", TMsgKind::Information, "Export finished: 2 entries written.", "",
        "Comma-delimited files|*.csv;*.txt|All files|*"},
       {xfMultiTermXml, "terms.xml", TMsgKind::Information, "Export finished: 2 entries written.",
        "Export as MultiTerm iX XML", "XML files|*.xml|All files|*"},
-      {xfExcel, "terms.xlsx", TMsgKind::Information, "Export finished: 2 entries written.",
-       "Export as Excel Workbook", "Excel workbooks|*.xlsx|All files|*"},
+      {xfExcel, "terms.xlsx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Excel Workbook",
+       "Excel workbooks|*.xlsx|All files|*"},
       // Fixed files: no fields needed, no entry read.
       {xfWinAlign, "winalign.txt", TMsgKind::Plain, "Export finished.", "Export for WinAlign",
        "Text files|*.txt|All files|*"},
@@ -225,8 +228,9 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
     cells.emplace_back();
     for (const auto& cell : row) cells.back().push_back(cell.text);
   }
-  EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{
-                       {"English", "Subject", "French"}, {"abort", "", "abandon"}, {"file transfer", "IT", "transfert de fichier"}}));
+  EXPECT_EQ(cells, (std::vector<std::vector<std::string>>{{"English", "Subject", "French"},
+                                                          {"abort", "", "abandon"},
+                                                          {"file transfer", "IT", "transfert de fichier"}}));
   EXPECT_TRUE(rows[0][2].bold);
   EXPECT_FALSE(rows[2][0].bold);
   EXPECT_TRUE(rows[2][1].string);
@@ -257,8 +261,8 @@ TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {
 
 TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
   form_->Workspace().project.FTermBase = testing::FixtureTermBase();
-  const QString refused[] = {out_ + "a*b.csv", out_ + "a|b.csv", out_ + "a\nb.csv", out_ + "terms.csv ",
-                             out_ + "CoSource=x.csv", out_ + QChar(0x2028) + "x.csv"};
+  const QString refused[] = {out_ + "a*b.csv",    out_ + "a|b.csv",        out_ + "a\nb.csv",
+                             out_ + "terms.csv ", out_ + "CoSource=x.csv", out_ + QChar(0x2028) + "x.csv"};
   for (const QString& path : refused) {
     SCOPED_TRACE(path.toStdString());
     services_.boxes->shown.clear();
@@ -311,8 +315,9 @@ TEST_F(ExchangeWindowTest, AnExportReplacesAnExistingFileAtomically) {
 }
 
 TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
-  WriteBytes(out_ + "mt.txt", "**\r\n<English>dog\r\n<French>chien\r\n**\r\n<English>cat\r\n<english>kitten\r\n"
-                              "**\r\n<French>sans source\r\n");
+  WriteBytes(out_ + "mt.txt",
+             "**\r\n<English>dog\r\n<French>chien\r\n**\r\n<English>cat\r\n<english>kitten\r\n"
+             "**\r\n<French>sans source\r\n");
   onDialog_ = [](TfrmExportProject& d) { Shoot(d, "definition-dialog"); };
   Define(1, {{"Source Entry", "English"}, {"Target Entry", "French"}});
   Answer(out_ + "mt.txt");

@@ -54,8 +54,7 @@ class ExportDefinitionDialog : public ::testing::Test {
   }
   static bool FieldsEnabled(const TfrmExportProject& d) {
     return d.lstAvailableFields->isEnabled() && d.lstExportedFields->isEnabled() && d.edtFieldName->isEnabled() &&
-           d.btnAdd->isEnabled() && d.btnMoveUp->isEnabled() && d.btnMoveDown->isEnabled() &&
-           d.btnDelete->isEnabled();
+           d.btnAdd->isEnabled() && d.btnMoveUp->isEnabled() && d.btnMoveDown->isEnabled() && d.btnDelete->isEnabled();
   }
   static void PickFormat(TfrmExportProject& d, int index) {
     d.cboExportFormat->setCurrentIndex(index);

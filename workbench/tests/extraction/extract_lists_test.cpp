@@ -130,9 +130,9 @@ TEST_F(SourceListModelTest, RemoveThenUndoPutsTheRowBeforeEqualCounts) {
 }
 
 TEST_F(SourceListModelTest, UndoRestoresOnlyTheLastRemoval) {
-  model_.RemoveRow(1);                  // beta
-  EXPECT_EQ(model_.RemoveRow(3), 0);    // epsilon, the last row: row 0 is next
-  EXPECT_EQ(model_.Undo(), 3);          // after delta (2)
+  model_.RemoveRow(1);                // beta
+  EXPECT_EQ(model_.RemoveRow(3), 0);  // epsilon, the last row: row 0 is next
+  EXPECT_EQ(model_.Undo(), 3);        // after delta (2)
   EXPECT_EQ(Captions(), (QStringList{"alpha", "gamma", "delta", "epsilon"}));
   EXPECT_EQ(model_.Undo(), std::nullopt);
   EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(1).Occurrences, 0);  // beta stays removed
@@ -142,10 +142,10 @@ TEST_F(SourceListModelTest, UndoFollowsOccurrencesWhileSortedByName) {
   model_.SetCollationLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   model_.SortByColumn(0);
   EXPECT_EQ(Captions(), (QStringList{"alpha", "beta", "delta", "epsilon", "gamma"}));
-  model_.RemoveRow(0);                  // alpha (5)
-  EXPECT_EQ(model_.Undo(), 0);          // the first row with at most 5 occurrences
-  model_.RemoveRow(3);                  // epsilon (1)
-  EXPECT_EQ(model_.Undo(), 4);          // no row has at most 1: the end, not its place by name
+  model_.RemoveRow(0);          // alpha (5)
+  EXPECT_EQ(model_.Undo(), 0);  // the first row with at most 5 occurrences
+  model_.RemoveRow(3);          // epsilon (1)
+  EXPECT_EQ(model_.Undo(), 4);  // no row has at most 1: the end, not its place by name
   EXPECT_EQ(Captions(), (QStringList{"alpha", "beta", "delta", "gamma", "epsilon"}));
 }
 

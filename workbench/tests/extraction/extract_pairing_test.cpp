@@ -31,11 +31,11 @@ TEST(FindSourceUnitTest, BinarySearchWithNeighboursForPositionsOutsideUnits) {
   };
   // Worked through the search by hand: a position between two units goes to whichever unit the halving lands on.
   const Case cases[] = {
-      {1, 5, 0},   {1, 15, 0},  {1, 25, 0},                                          // one unit
-      {2, 5, 0},   {2, 15, 0},  {2, 25, 1},  {2, 35, 1},  {2, 45, 1},                // two
-      {5, 5, 0},   {5, 15, 0},  {5, 25, 0},  {5, 35, 1},  {5, 45, 2},  {5, 55, 2},   // five: before, in 0, ...
-      {5, 65, 2},  {5, 75, 3},  {5, 85, 4},  {5, 95, 4},  {5, 105, 4}, {5, 130, 4},  // ... and after the last
-      {5, 10, 0},  {5, 20, 0},  {5, 30, 1},  {5, 100, 4},                            // unit boundaries
+      {1, 5, 0},  {1, 15, 0}, {1, 25, 0},                                         // one unit
+      {2, 5, 0},  {2, 15, 0}, {2, 25, 1}, {2, 35, 1},  {2, 45, 1},                // two
+      {5, 5, 0},  {5, 15, 0}, {5, 25, 0}, {5, 35, 1},  {5, 45, 2},  {5, 55, 2},   // five: before, in 0, ...
+      {5, 65, 2}, {5, 75, 3}, {5, 85, 4}, {5, 95, 4},  {5, 105, 4}, {5, 130, 4},  // ... and after the last
+      {5, 10, 0}, {5, 20, 0}, {5, 30, 1}, {5, 100, 4},                            // unit boundaries
   };
   for (const Case& c : cases) {
     TWorkspace ws;
@@ -85,13 +85,12 @@ TEST(ScorePercentTest, ExtendedPrecisionAndHalvesToEven) {
     int percent;
   };
   const Case cases[] = {
-      {0.125, 12},   // exactly halfway: to even
-      {0.135, 14},   // 13.500000000000000888 in extended
-      {0.375, 38},   // halfway, to even upwards
-      {0.975, 97},   // 0.97499999999999998 · 100 stays below the half in extended (double arithmetic gives 98)
-      {0.525, 53},   // 0.52500000000000002 · 100 stays above the half (double arithmetic gives 52)
-      {1.0, 100},
-      {0.41333333333333333, 41},
+      {0.125, 12},  // exactly halfway: to even
+      {0.135, 14},  // 13.500000000000000888 in extended
+      {0.375, 38},  // halfway, to even upwards
+      {0.975, 97},  // 0.97499999999999998 · 100 stays below the half in extended (double arithmetic gives 98)
+      {0.525, 53},  // 0.52500000000000002 · 100 stays above the half (double arithmetic gives 52)
+      {1.0, 100},  {0.41333333333333333, 41},
   };
   for (const Case& c : cases) EXPECT_EQ(ScorePercent(c.x), c.percent) << c.x;
 }
@@ -125,27 +124,26 @@ TEST_P(PairScoreTest, Score) {
   EXPECT_EQ(ScorePercent(x), c.percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PairScoreTest,
-    ::testing::Values(
-        // 4 occurrences and 2 forms against 3 and 3, sharing 2 units: r = 2/5, f = 2/3.
-        ScoreCase{"worked example", {0, 1, 2, 3}, 2, {0, 1, 7}, 3, 0.41333333333333333, 41},
-        ScoreCase{"all shared, equal forms", {2, 4}, 2, {4, 2}, 2, 1.0, 100},
-        // Two target occurrences in the unit of one source occurrence: one shared unit, r = 1/2.
-        ScoreCase{"one source occurrence used once", {3}, 1, {3, 3}, 1, 0.525, 53},
-        ScoreCase{"two and two in one unit", {3, 3}, 1, {3, 3}, 1, 1.0, 100},
-        ScoreCase{"matching is per occurrence", {3, 3, 5}, 2, {3, 5, 5}, 2, 0.95 * 0.5 + 0.05, 53},
-        ScoreCase{"forms one and two", {1}, 1, {1}, 2, 0.975, 97},
-        ScoreCase{"no shared unit", {0, 1}, 2, {2, 3}, 2, -1, 0},
-        ScoreCase{"target without occurrences", {0}, 2, {}, 2, -1, 0},
-        // Only a project file can give a candidate no forms: no similarity instead of 0/0.
-        ScoreCase{"neither has forms", {0}, 0, {0}, 0, 0.95, 95}),
-    [](const ::testing::TestParamInfo<ScoreCase>& info) {
-      std::string name = info.param.what;
-      for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-      return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Cases, PairScoreTest,
+                         ::testing::Values(
+                             // 4 occurrences and 2 forms against 3 and 3, sharing 2 units: r = 2/5, f = 2/3.
+                             ScoreCase{"worked example", {0, 1, 2, 3}, 2, {0, 1, 7}, 3, 0.41333333333333333, 41},
+                             ScoreCase{"all shared, equal forms", {2, 4}, 2, {4, 2}, 2, 1.0, 100},
+                             // Two target occurrences in the unit of one source occurrence: one shared unit, r = 1/2.
+                             ScoreCase{"one source occurrence used once", {3}, 1, {3, 3}, 1, 0.525, 53},
+                             ScoreCase{"two and two in one unit", {3, 3}, 1, {3, 3}, 1, 1.0, 100},
+                             ScoreCase{"matching is per occurrence", {3, 3, 5}, 2, {3, 5, 5}, 2, 0.95 * 0.5 + 0.05, 53},
+                             ScoreCase{"forms one and two", {1}, 1, {1}, 2, 0.975, 97},
+                             ScoreCase{"no shared unit", {0, 1}, 2, {2, 3}, 2, -1, 0},
+                             ScoreCase{"target without occurrences", {0}, 2, {}, 2, -1, 0},
+                             // Only a project file can give a candidate no forms: no similarity instead of 0/0.
+                             ScoreCase{"neither has forms", {0}, 0, {0}, 0, 0.95, 95}),
+                         [](const ::testing::TestParamInfo<ScoreCase>& info) {
+                           std::string name = info.param.what;
+                           for (char& ch : name)
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           return name;
+                         });
 
 TEST(PairScoreTest, UnitsAreFoundOnceAndKept) {
   TWorkspace ws;
@@ -234,8 +232,7 @@ TEST_F(RankTargetsTest, TheThresholdIsTestedBeforeTheMergedPenalty) {
   };
   // x = 0.95 · 1/2 + 0.05 · 1/2 = 0.5 exactly.
   const Case cases[] = {
-      {true, false, 50, 49}, {false, true, 50, 49}, {true, true, 50, 50}, {false, false, 50, 50},
-      {true, false, 51, -1},
+      {true, false, 50, 49}, {false, true, 50, 49}, {true, true, 50, 50}, {false, false, 50, 50}, {true, false, 51, -1},
   };
   for (const Case& c : cases) {
     TWorkspace ws;
@@ -307,8 +304,8 @@ TEST_F(RankTargetsTest, TargetsDifferingOnlyInCaseMakeOneRowWithTheLargerScore) 
   ASSERT_TRUE(rows);
   EXPECT_EQ(Terms(*rows), (std::vector<QString>{"Panneau solaire", "ÉTÉ", "other"}));
   const TransUnit& first = ws_.candidates.FPairs.Unit(rows->front());
-  EXPECT_EQ(first.Score, 1.0);               // the maximum, not lowered
-  EXPECT_EQ(first.TargetState, 2);           // the first pair's other fields
+  EXPECT_EQ(first.Score, 1.0);      // the maximum, not lowered
+  EXPECT_EQ(first.TargetState, 2);  // the first pair's other fields
   EXPECT_EQ(first.TargetOccurrences, 4);
   EXPECT_EQ(ws_.candidates.FPairCount, 3);
   EXPECT_EQ(ws_.candidates.FPairs.SourceTerm(rows->front()), "source term");

@@ -75,14 +75,14 @@ class LoadEngineResultsTest : public ::testing::Test {
 void WriteFilterFixture(const QString& path) {
   TResultDbBuilder db(path);
   db.AddTerm(0, "solar panel", {1, 40, 90}, {"solar", "panel"});
-  db.AddTerm(1, "rare term", {5}, {"rare", "term"});                       // below Minimum Occurrence 2
-  db.AddTerm(2, "3d printer", {10, 70}, {"3d", "printer"});                // starts with a digit
-  db.AddTerm(3, "removed term", {12, 72}, {"remov", "term"});              // removed for language 0
-  db.AddTerm(4, "other language", {14, 74}, {"other", "languag"});         // removed for language 1 only
-  db.AddTerm(5, "known term", {16, 76}, {"known", "term"});                // a current term-base entry
-  db.AddTerm(6, "imported term", {18, 78}, {"import", "term"});            // an imported entry
-  db.AddTerm(7, "nested term", {20, 80}, {"nest", "term"});                // marked nested
-  db.AddTerm(8, "of the", {22, 82, 95}, {});                               // no forms
+  db.AddTerm(1, "rare term", {5}, {"rare", "term"});                // below Minimum Occurrence 2
+  db.AddTerm(2, "3d printer", {10, 70}, {"3d", "printer"});         // starts with a digit
+  db.AddTerm(3, "removed term", {12, 72}, {"remov", "term"});       // removed for language 0
+  db.AddTerm(4, "other language", {14, 74}, {"other", "languag"});  // removed for language 1 only
+  db.AddTerm(5, "known term", {16, 76}, {"known", "term"});         // a current term-base entry
+  db.AddTerm(6, "imported term", {18, 78}, {"import", "term"});     // an imported entry
+  db.AddTerm(7, "nested term", {20, 80}, {"nest", "term"});         // marked nested
+  db.AddTerm(8, "of the", {22, 82, 95}, {});                        // no forms
   db.AddTerm(9, "inverter", {24, 84}, {"invert"});
   db.MarkNested(7);
   db.Finish();
@@ -117,16 +117,27 @@ TEST_F(LoadEngineResultsTest, FiltersOfBothSides) {
     TResultReading reading;
     std::vector<QString> source, target;
   };
-  const std::vector<QString> allTarget{"solar panel", "removed term", "other language", "known term", "imported term",
-                                       "inverter"};
+  const std::vector<QString> allTarget{"solar panel", "removed term",  "other language",
+                                       "known term",  "imported term", "inverter"};
   const Case cases[] = {
-      {"delta off", 2, false, TResultReading::WholeTables,
-       {"solar panel", "other language", "known term", "imported term", "inverter"}, allTarget},
+      {"delta off",
+       2,
+       false,
+       TResultReading::WholeTables,
+       {"solar panel", "other language", "known term", "imported term", "inverter"},
+       allTarget},
       {"delta on", 2, true, TResultReading::WholeTables, {"solar panel", "other language"}, allTarget},
       {"per term", 2, true, TResultReading::PerTerm, {"solar panel", "other language"}, allTarget},
-      {"per term, delta off", 2, false, TResultReading::PerTerm,
-       {"solar panel", "other language", "known term", "imported term", "inverter"}, allTarget},
-      {"minimum 1", 1, false, TResultReading::PerTerm,
+      {"per term, delta off",
+       2,
+       false,
+       TResultReading::PerTerm,
+       {"solar panel", "other language", "known term", "imported term", "inverter"},
+       allTarget},
+      {"minimum 1",
+       1,
+       false,
+       TResultReading::PerTerm,
        {"solar panel", "other language", "known term", "imported term", "inverter", "rare term"},
        {"solar panel", "removed term", "other language", "known term", "imported term", "inverter", "rare term"}},
       {"minimum 3", 3, false, TResultReading::WholeTables, {"solar panel"}, {"solar panel"}},
@@ -382,8 +393,8 @@ TEST_F(LoadEngineResultsTest, PositionsMissingFromTheFileAreMinusOneInBothReadin
   for (const char* name : {"source.db", "target.db"}) {
     TResultDbBuilder db(Path(name));
     db.AddTerm(0, "solar panel", 4, {7, 19}, {"solar", "panel"});  // four occurrences, two positions rows
-    db.AddTerm(1, "wind turbine", 2, {}, {"wind", "turbin"});        // none at all
-    db.AddTerm(2, "heat pump", 2, {3, 8, 50}, {"heat", "pump"});     // more rows than occurrences
+    db.AddTerm(1, "wind turbine", 2, {}, {"wind", "turbin"});      // none at all
+    db.AddTerm(2, "heat pump", 2, {3, 8, 50}, {"heat", "pump"});   // more rows than occurrences
     db.Finish();
   }
   for (TResultReading reading : {TResultReading::PerTerm, TResultReading::WholeTables}) {

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include "common/textfile.h"
-#include "workbench/core/extraction/pairing.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/extraction/pairing.h"
 #include "workbench/tests/support/extract_fixtures.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/real_engine.h"
@@ -201,16 +201,35 @@ class ExtractTest : public RunEnginesTest {
 TEST_F(ExtractTest, TheStepsAroundTheRun) {
   ASSERT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
   const std::vector<std::string> expected{
-      "ui ExtractionStarting",   "src put_ScanMinSize 2",  "trg put_ScanMinSize 2",
-      "src put_ScanMaxSize 8",   "trg put_ScanMaxSize 8",  "ui wait source shown",
-      "src put_ScanFlags 32",    "trg put_ScanFlags 32",   "ui label source , English",
-      "src GetIDsOfNames StopListPath", "src Invoke put StopListPath /app/StopList.txt", "src LoadStopList 0",
-      "src ScanText 42",         "ui wait source hidden",  "ui wait target shown",
-      "ui label target , French", "trg GetIDsOfNames StopListPath",
-      "trg Invoke put StopListPath /app/StopList.txt", "trg LoadStopList 1", "trg ScanText 21",
-      "ui wait target hidden",   "ui clear views",         "src get_GetDBName",
-      "src Clear",               "ui rows 2",              "trg get_GetDBName",
-      "trg Clear",               "ui ShowExtractionPage",  "ui ExtractionFinished",
+      "ui ExtractionStarting",
+      "src put_ScanMinSize 2",
+      "trg put_ScanMinSize 2",
+      "src put_ScanMaxSize 8",
+      "trg put_ScanMaxSize 8",
+      "ui wait source shown",
+      "src put_ScanFlags 32",
+      "trg put_ScanFlags 32",
+      "ui label source , English",
+      "src GetIDsOfNames StopListPath",
+      "src Invoke put StopListPath /app/StopList.txt",
+      "src LoadStopList 0",
+      "src ScanText 42",
+      "ui wait source hidden",
+      "ui wait target shown",
+      "ui label target , French",
+      "trg GetIDsOfNames StopListPath",
+      "trg Invoke put StopListPath /app/StopList.txt",
+      "trg LoadStopList 1",
+      "trg ScanText 21",
+      "ui wait target hidden",
+      "ui clear views",
+      "src get_GetDBName",
+      "src Clear",
+      "ui rows 2",
+      "trg get_GetDBName",
+      "trg Clear",
+      "ui ShowExtractionPage",
+      "ui ExtractionFinished",
   };
   EXPECT_EQ(*log_, expected);
   EXPECT_FALSE(ws_.project.FLoading);
@@ -299,8 +318,8 @@ TEST(ExtractButtonTest, VisibilityRule) {
     std::optional<bool> visible;
   };
   const Case cases[] = {
-      {false, false, "a", "b", true},        {false, false, "", "b", false},     {false, false, "a", "", false},
-      {false, false, "", "", false},         {true, false, "a", "b", std::nullopt}, {false, true, "", "b", std::nullopt},
+      {false, false, "a", "b", true},       {false, false, "", "b", false},        {false, false, "a", "", false},
+      {false, false, "", "", false},        {true, false, "a", "b", std::nullopt}, {false, true, "", "b", std::nullopt},
       {true, true, "a", "b", std::nullopt},
   };
   for (const Case& c : cases) {
@@ -335,7 +354,6 @@ TEST(ExtractSettingsTest, FromTheToolsPage) {
 
 // --- the real engine ----------------------------------------------------------------------------------------------
 
-
 QString CrLfText(const QStringList& lines) { return lines.join("\r\n") + "\r\n"; }
 
 TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
@@ -344,12 +362,9 @@ TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
   ws.ConnectEngines(engine.Create(), engine.Create());
   ws.folders.FAppDir = testing::TRealEngine::ProgramFolder();
   const QStringList en{
-      "The solar panel converts light into electric power.",
-      "Each solar panel needs a mounting frame.",
-      "The mounting frame holds the solar panel on the roof.",
-      "A charge controller protects the battery bank.",
-      "The battery bank stores electric power for the night.",
-      "Clean the solar panel twice a year.",
+      "The solar panel converts light into electric power.",        "Each solar panel needs a mounting frame.",
+      "The mounting frame holds the solar panel on the roof.",      "A charge controller protects the battery bank.",
+      "The battery bank stores electric power for the night.",      "Clean the solar panel twice a year.",
       "The charge controller shows the state of the battery bank.",
   };
   const QStringList fr{
@@ -382,9 +397,9 @@ TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
                 ws.candidates.FSourceCandidates.Term(i));
 
   ws.candidates.FMinMatch = 25;
-  for (auto [source, target] : {std::pair{"solar panel", "panneau solaire"}, std::pair{"battery bank", "parc de batteries"},
-                                std::pair{"charge controller", "régulateur de charge"},
-                                std::pair{"mounting frame", "cadre de montage"}}) {
+  for (auto [source, target] :
+       {std::pair{"solar panel", "panneau solaire"}, std::pair{"battery bank", "parc de batteries"},
+        std::pair{"charge controller", "régulateur de charge"}, std::pair{"mounting frame", "cadre de montage"}}) {
     const int i = ws.candidates.FSourceCandidates.IndexOf(source);
     ASSERT_GE(i, 0) << source;
     const auto rows = RankTargets(ws, i, {2, 5});

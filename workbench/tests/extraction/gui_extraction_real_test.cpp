@@ -31,11 +31,11 @@
 
 #include "common/textfile.h"
 #include "test_util.h"
-#include "workbench/core/extraction/candidate_models.h"
+#include "workbench/core/base/text_case.h"
 #include "workbench/core/context/context_show.h"
 #include "workbench/core/documents/documents.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/extraction/pairing.h"
-#include "workbench/core/base/text_case.h"
 #include "workbench/gui/context/context_pane_view.h"
 #include "workbench/gui/documents/frmImportFiles.h"
 #include "workbench/gui/shell/frmTwinex.h"
@@ -125,7 +125,8 @@ class RealExtractionTest : public ::testing::Test {
     ASSERT_NE(bin, nullptr);
     bin_ = QString::fromLocal8Bit(bin) + u'/';
     folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
     // The engine's data files: the stop lists, the language list and the stemming rules beside them.
     for (const QString& name : QDir(bin_).entryList({"*.txt"}, QDir::Files))
       ASSERT_TRUE(QFile::copy(bin_ + name, folder_ + name)) << name.toStdString();
@@ -253,7 +254,7 @@ TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) 
   for (QMenu* menu : {ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit}) EXPECT_TRUE(menu->menuAction()->isEnabled());
   EXPECT_FALSE(ui_->tsTools->grpCullaOptions->isEnabled());
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->tsDocuments->Label10, ui_->tsDocuments->Label11,
-                                                     ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
+                                                    ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
     EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
   EXPECT_TRUE(ui_->tsDocuments->lblSrceDoc->text().endsWith(", English"));
   EXPECT_TRUE(ui_->tsDocuments->lblTrgtDoc->text().endsWith(", French"));
@@ -352,8 +353,8 @@ TEST_F(RealExtractionTest, DeleteRemovesTheTermAndEditUndoPutsItBack) {
   EXPECT_TRUE(ui_->mnuEditUndo->isEnabled());
   emit ui_->mnuEdit->aboutToHide();
   ui_->mnuEditUndo->trigger();
-  EXPECT_EQ(SourceCaptions(), (QStringList{"solar panel", "control unit", "battery charger", "power cable",
-                                           "steel frame"}));
+  EXPECT_EQ(SourceCaptions(),
+            (QStringList{"solar panel", "control unit", "battery charger", "power cable", "steel frame"}));
   EXPECT_EQ(page_->SelectedSourceRow(), 2);
   EXPECT_EQ(TargetCaption(0), "chargeur de batterie");
   EXPECT_EQ(
@@ -367,8 +368,8 @@ TEST_F(RealExtractionTest, DeleteRemovesTheTermAndEditUndoPutsItBack) {
   // A click on a head sorts: names ascending, numbers descending.
   QHeaderView* header = list->header();
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(0) + 5, 5));
-  EXPECT_EQ(SourceCaptions(), (QStringList{"battery charger", "control unit", "power cable", "solar panel",
-                                           "steel frame"}));
+  EXPECT_EQ(SourceCaptions(),
+            (QStringList{"battery charger", "control unit", "power cable", "solar panel", "steel frame"}));
   EXPECT_EQ(page_->lstSrceCullaModel->Caption(page_->SelectedSourceRow()), "battery charger");  // still selected
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
   EXPECT_EQ(SourceCaptions().first(), "solar panel");

@@ -26,13 +26,13 @@
 #include <QTreeView>
 #include <stdexcept>
 
-#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/text_case.h"
-#include "workbench/gui/extraction/candidate_delegate.h"
-#include "workbench/gui/context/context_pane_view.h"
-#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/gui/base/variant_popup.h"
+#include "workbench/gui/context/context_pane_view.h"
+#include "workbench/gui/extraction/candidate_delegate.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/fake_services.h"
@@ -53,7 +53,8 @@ class ExtractionPageTest : public ::testing::Test {
   void SetUp() override {
     testing::EnsureApplication();
     folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
   }
   void Start() {
     form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
@@ -489,7 +490,7 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   EXPECT_FALSE(ws.project.FProjectOpen);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->tsDocuments->Label10, ui_->tsDocuments->Label11,
-                                                     ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
+                                                    ui_->tsDocuments->prSrce, ui_->tsDocuments->prTrgt})
     EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
   for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit})
     EXPECT_TRUE(menu->menuAction()->isEnabled()) << menu->objectName().toStdString();

@@ -22,10 +22,10 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/exchange/export_format.h"
-#include "workbench/gui/exchange/frmExportProject.h"
+#include "workbench/core/extraction/candidate_models.h"
 #include "workbench/gui/documents/frmImportFiles.h"
+#include "workbench/gui/exchange/frmExportProject.h"
 #include "workbench/tests/project/gui_real_session.h"
 #include "workbench/tests/support/definition_driver.h"
 
@@ -40,14 +40,10 @@ QString U(const char* s) { return QString::fromUtf8(s); }
 // The first pair: a coffee machine's manual in two parts (a text file and a web page), and its translation. The
 // brewing unit and the water tank also come in the plural on both sides, so their rows hold two variants.
 const QStringList kManualA = {
-    U("Fill the water tank with fresh water every morning."),
-    U("Remove the brewing unit once a week and rinse it."),
-    U("Empty the drip tray when the red float shows."),
-    U("The milk frother heats the milk for a cappuccino."),
-    U("Never put the brewing unit in the dishwasher."),
-    U("A clean water tank keeps the coffee fresh."),
-    U("Slide the drip tray back until it clicks."),
-    U("Clean the milk frother after every use."),
+    U("Fill the water tank with fresh water every morning."), U("Remove the brewing unit once a week and rinse it."),
+    U("Empty the drip tray when the red float shows."),       U("The milk frother heats the milk for a cappuccino."),
+    U("Never put the brewing unit in the dishwasher."),       U("A clean water tank keeps the coffee fresh."),
+    U("Slide the drip tray back until it clicks."),           U("Clean the milk frother after every use."),
 };
 const QStringList kManualB = {
     U("Let the brewing unit dry before you put it back."),
@@ -236,7 +232,8 @@ class DayTest : public testing::RealSessionTest {
   }
 
   QString SourceLabel(const TfrmTwinex& form, int row) const {
-    return Message(form, msgSourcePosition, {QStringLiteral("%1/%2").arg(row + 1).arg(form.Pages().tsAligner->SourceRowCount())});
+    return Message(form, msgSourcePosition,
+                   {QStringLiteral("%1/%2").arg(row + 1).arg(form.Pages().tsAligner->SourceRowCount())});
   }
 
   // Everything a project brings back: what Describe keeps, what the window shows of the first row, the rankings.
@@ -298,7 +295,10 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
     QTest::keyClick(list, Qt::Key_Down);
     ASSERT_EQ(page.SelectedSourceRow(), row);
     EXPECT_EQ(page.lblSrceCulla->text(), SourceLabel(*form, row));
-    EXPECT_TRUE(list->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + " " + QApplication::focusWidget()->metaObject()->className() : std::string("none"));
+    EXPECT_TRUE(list->hasFocus()) << (QApplication::focusWidget()
+                                          ? QApplication::focusWidget()->objectName().toStdString() + " " +
+                                                QApplication::focusWidget()->metaObject()->className()
+                                          : std::string("none"));
     EXPECT_EQ(page.SrceDroppedDown(), page.txtSrce->count() >= 2) << row;
     if (page.txtSrce->count() >= 2) withVariants = row;
   }
@@ -382,8 +382,8 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   const struct {
     int format;
     const char* file;
-  } exports[] = {{xfHtml, "terms.htm"}, {xfMultiTermText, "terms.txt"}, {xfVornex, "terms.docx"},
-                 {xfCsv, "terms.csv"},  {xfMultiTermXml, "terms.xml"},  {xfExcel, "terms.xlsx"},
+  } exports[] = {{xfHtml, "terms.htm"},        {xfMultiTermText, "terms.txt"}, {xfVornex, "terms.docx"},
+                 {xfCsv, "terms.csv"},         {xfMultiTermXml, "terms.xml"},  {xfExcel, "terms.xlsx"},
                  {xfWinAlign, "winalign.txt"}, {xfPromt, "promt.txt"}};
   for (const auto& e : exports) {
     SCOPED_TRACE(e.file);

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "common/textfile.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/documents/converter_run.h"
-#include "workbench/core/base/qt_text.h"
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
@@ -87,7 +87,9 @@ class ProjectWindowTest : public ::testing::Test {
   }
 
   // A document of the test's own (UTF-8 lines) and the warehouse text it was converted to.
-  static QString Canonical(const QStringList& lines) { return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"); }
+  static QString Canonical(const QStringList& lines) {
+    return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+  }
   QString WriteDocument(const QString& name, const QStringList& lines) const {
     const QString path = Docs() + name;
     common::WriteFileBytes(FsPath(path), Canonical(lines).toStdString());
@@ -168,8 +170,9 @@ class ProjectWindowTest : public ::testing::Test {
     const TWorkspace& ws = form.Workspace();
     QStringList d;
     d << "source pane: " + form.Pages().tsDocuments->strSrceText->toPlainText()
-      << "target pane: " + form.Pages().tsDocuments->strTrgtText->toPlainText() << "source text: " + ws.documents.SourceText
-      << "target text: " + ws.documents.TargetText << "docs: " + ws.documents.FSourceDocs.join('|') + " / " + ws.documents.FTargetDocs.join('|')
+      << "target pane: " + form.Pages().tsDocuments->strTrgtText->toPlainText()
+      << "source text: " + ws.documents.SourceText << "target text: " + ws.documents.TargetText
+      << "docs: " + ws.documents.FSourceDocs.join('|') + " / " + ws.documents.FTargetDocs.join('|')
       << QStringLiteral("lengths: %1 %2").arg(ws.documents.FSourceLength).arg(ws.documents.FTargetLength);
     const QAbstractItemModel* list = form.Pages().tsAligner->lstSrceCulla->model();
     for (int r = 0; r < list->rowCount(); ++r) {
@@ -189,7 +192,11 @@ class ProjectWindowTest : public ::testing::Test {
                  .arg(u.TermState);
       }
     for (const TAlignedUnit& u : ws.alignment.FUnits())
-      d << QStringLiteral("unit: %1 %2 %3 %4").arg(u.FirstSource).arg(u.FirstTarget).arg(u.ExtraSource).arg(u.ExtraTarget);
+      d << QStringLiteral("unit: %1 %2 %3 %4")
+               .arg(u.FirstSource)
+               .arg(u.FirstTarget)
+               .arg(u.ExtraSource)
+               .arg(u.ExtraTarget);
     for (const TSegmentTable* t : {&ws.alignment.FSourceSegments(), &ws.alignment.FTargetSegments()})
       for (const TSegment& s : *t) d << QStringLiteral("segment: %1 %2 %3").arg(s.StartPos).arg(s.EndPos).arg(s.Length);
     if (ws.project.FTermBase) {

@@ -14,19 +14,19 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTest>
 #include <QTreeView>
 #include <cstdlib>
 
+#include "workbench/core/base/text_case.h"
 #include "workbench/core/documents/bitext_export.h"
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/project/project_file.h"
 #include "workbench/core/termbase/record_card.h"
-#include "workbench/core/base/text_case.h"
 #include "workbench/gui/termbase/record_card_view.h"
 #include "workbench/tests/project/gui_real_session.h"
 
@@ -215,7 +215,8 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
 TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) {
   QStringList export_ = {"<RTF Preamble>", "<FontTable>", "{\\fonttbl{\\f1 Arial;}}", "</RTF Preamble>"};
   for (qsizetype k = 0; k < kManual.size(); ++k)
-    export_ << "<TrU>" << "<Seg L=EN-US>" + kManual[k] << "<Seg L=FR-FR>" + kManuel[k] << "</TrU>";
+    export_ << "<TrU>"
+            << "<Seg L=EN-US>" + kManual[k] << "<Seg L=FR-FR>" + kManuel[k] << "</TrU>";
   const QString memory = WriteDocument("memory.txt", export_);
   const QString path = folder_ + "memory.pst";
   auto form = StartActive();
@@ -293,7 +294,8 @@ TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) 
   ASSERT_TRUE(form->Workspace().project.FProjectOpen);
   EXPECT_FALSE(form->Workspace().documents.SourceText.contains("SECRET"));
   EXPECT_EQ(form->Workspace().documents.SourceText, Canonical(kManual));
-  for (const QStringList* texts : {&form->Workspace().documents.FSourceTexts, &form->Workspace().documents.FTargetTexts}) {
+  for (const QStringList* texts :
+       {&form->Workspace().documents.FSourceTexts, &form->Workspace().documents.FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse())) << texts->front().toStdString();
   }

@@ -6,10 +6,10 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QListView>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,8 +18,8 @@
 #include <cstdlib>
 
 #include "workbench/core/documents/documents.h"
-#include "workbench/core/settings/localize.h"
 #include "workbench/core/project/project_file.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/project/gui_project_fixture.h"
 
@@ -59,7 +59,8 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_TRUE(ws.project.FProjectSaved);
     EXPECT_TRUE(ws.project.FProjectPath.isEmpty());
     EXPECT_EQ(ws.project.FTermBase, nullptr);
-    EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty() && ws.documents.FTargetDocs.isEmpty() && ws.documents.FSourceTexts.isEmpty());
+    EXPECT_TRUE(ws.documents.FSourceDocs.isEmpty() && ws.documents.FTargetDocs.isEmpty() &&
+                ws.documents.FSourceTexts.isEmpty());
     EXPECT_TRUE(ws.documents.SourceText.isEmpty() && ws.documents.TargetText.isEmpty());
     EXPECT_EQ(ws.alignment.FUnitCount(), 0);
     EXPECT_EQ(ws.alignment.FSourceSegCount(), 0);
@@ -102,7 +103,7 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_EQ(form.windowTitle(), "Twinlex 2009 - " + FileNameOf(path));
     EXPECT_EQ(form.Pages().StatusPanels[0]->text(), FileNameOf(path));
     EXPECT_EQ(form.Pages().StatusPanels[1]->text(), form.Pages().tsTools->cmbSrceLang->currentText() + " -> " +
-                                                   form.Pages().tsTools->cmbTrgtLang->currentText());
+                                                        form.Pages().tsTools->cmbTrgtLang->currentText());
     EXPECT_FALSE(form.Pages().StatusPanels[1]->text().startsWith(" -> "));
     EXPECT_EQ(form.Pages().pcTwinexMain->currentWidget(), form.Pages().tsAligner);
     EXPECT_TRUE(form.Pages().pcTwinexMain->isTabEnabled(1));
@@ -129,7 +130,6 @@ class ProjectMenuTest : public ProjectWindowTest {
     EXPECT_TRUE(ws.project.FTermListStale);
   }
 };
-
 
 TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandLine) {
   const QString path = folder_ + "work.pst";
@@ -261,7 +261,8 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
     auto form = Start();
     FillProject(*form);
     services_.boxes->answers = {c.answer};
-    if (c.answer == TModalResult::Yes) services_.dialogs->answers = {c.saveDialogCancelled ? QStringList{} : QStringList{path}};
+    if (c.answer == TModalResult::Yes)
+      services_.dialogs->answers = {c.saveDialogCancelled ? QStringList{} : QStringList{path}};
     form->Pages().mnuFermerProjet->trigger();
     ASSERT_FALSE(services_.boxes->shown.empty());
     EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Confirmation);
@@ -336,8 +337,10 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
                                Terminology{"term base", false, true}}) {
     SCOPED_TRACE(t.name);
     form->Workspace().project.FProjectOpen = t.open;
-    if (t.termBase) form->Workspace().project.EnsureTermBase();
-    else form->Workspace().project.ReleaseTermBase();
+    if (t.termBase)
+      form->Workspace().project.EnsureTermBase();
+    else
+      form->Workspace().project.ReleaseTermBase();
     emit form->Pages().mnuTerminology->aboutToShow();
     EXPECT_EQ(form->Pages().mnuExportBitext->isEnabled(), t.open);
     EXPECT_EQ(form->Pages().mnuClearTermino->isEnabled(), t.termBase);
@@ -380,8 +383,8 @@ TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   services_.dialogs->answers = {{notProject}, {folder_ + "gone.pst"}};
   form->Pages().mnuTerminoImport->trigger();
   form->Pages().mnuTerminoImport->trigger();
-  EXPECT_EQ(BoxTexts(), (QStringList{Message(*form, msgNoSourceEquals),
-                                     Message(*form, msgFileMissing, {folder_ + "gone.pst"})}));
+  EXPECT_EQ(BoxTexts(),
+            (QStringList{Message(*form, msgNoSourceEquals), Message(*form, msgFileMissing, {folder_ + "gone.pst"})}));
   EXPECT_EQ(form->Workspace().project.FTermBase->EntryCount(), 5);
 }
 
@@ -434,7 +437,8 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
     EXPECT_TRUE(form->Workspace().project.FProjectPath.isEmpty());
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
     EXPECT_FALSE(form->Pages().pcTwinexMain->isTabEnabled(1));
-    for (QMenu* menu : {form->Pages().mnuProjets, form->Pages().mnuFichiers, form->Pages().mnuEdit}) EXPECT_TRUE(menu->isEnabled());
+    for (QMenu* menu : {form->Pages().mnuProjets, form->Pages().mnuFichiers, form->Pages().mnuEdit})
+      EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(form->Pages().mnuImportFiles->isEnabled());
     EXPECT_FALSE(form->Workspace().project.FLoading);
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
@@ -480,8 +484,7 @@ TEST_F(ProjectMenuTest, TheCommandLineOpensOnlyAnExistingPstFile) {
 TEST_F(ProjectMenuTest, MissingConvertedTextsAreMadeAgainByTheRealConverter) {
   const char* bin = std::getenv("TWINLEX_BIN_DIR");
   ASSERT_NE(bin, nullptr);
-  common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"),
-                         "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
+  common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"), "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
   const QString path = folder_ + "texts gone.pst";
   std::string before;
   QStringList oldTexts;
@@ -509,7 +512,8 @@ TEST_F(ProjectMenuTest, MissingConvertedTextsAreMadeAgainByTheRealConverter) {
   EXPECT_EQ(Describe(*form), before);
   EXPECT_TRUE(form->Workspace().project.FProjectOpen);
   EXPECT_FALSE(form->Workspace().project.FProjectSaved);  // texts made again: the project has changed
-  for (const QStringList* texts : {&form->Workspace().documents.FSourceTexts, &form->Workspace().documents.FTargetTexts}) {
+  for (const QStringList* texts :
+       {&form->Workspace().documents.FSourceTexts, &form->Workspace().documents.FTargetTexts}) {
     ASSERT_EQ(texts->size(), 1);
     EXPECT_TRUE(texts->front().startsWith(Warehouse()));
     EXPECT_EQ(ReadBytes(texts->front()).substr(0, 2), "\xFF\xFE");

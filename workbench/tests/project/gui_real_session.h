@@ -4,8 +4,8 @@
 // active, and what it shows and holds, written out to compare a project before it closes and after it opens.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -15,8 +15,8 @@
 #include <QTreeView>
 #include <cstdlib>
 
-#include "workbench/core/termbase/record_card.h"
 #include "workbench/core/base/text_case.h"
+#include "workbench/core/termbase/record_card.h"
 #include "workbench/tests/project/gui_project_fixture.h"
 
 namespace twinlex::testing {
@@ -34,8 +34,7 @@ class RealSessionTest : public ProjectWindowTest {
     // The engine's data files: the stop lists, the language list and the stemming rules beside them.
     for (const QString& name : QDir(binDir).entryList({"*.txt"}, QDir::Files))
       ASSERT_TRUE(QFile::copy(binDir + name, folder_ + name)) << name.toStdString();
-    common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"),
-                           "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
+    common::WriteFileBytes(FsPath(folder_ + "Twinex.ini"), "[PathOption]\r\nVornexPath=" + std::string(bin) + "\r\n");
   }
 
   std::unique_ptr<TProjectForm> StartActive() {
@@ -74,7 +73,8 @@ class RealSessionTest : public ProjectWindowTest {
       d << "target row: " + cells.join('|');
     }
     d << "selected: " + QString::number(form.Pages().tsAligner->SelectedSourceRow())
-      << "source box: " + form.Pages().tsAligner->txtSrce->currentText() << "target box: " + form.Pages().tsAligner->txtTrgt->text()
+      << "source box: " + form.Pages().tsAligner->txtSrce->currentText()
+      << "target box: " + form.Pages().tsAligner->txtTrgt->text()
       << "context: " + form.Pages().tsAligner->stContext->toPlainText();
     return d.join(u'\n').toStdString();
   }
@@ -95,7 +95,6 @@ class RealSessionTest : public ProjectWindowTest {
     for (int r = 0; r < model->rowCount(); ++r) rows << LowerSimple(model->index(r, 0).data().toString());
     return rows;
   }
-
 };
 
 }  // namespace twinlex::testing

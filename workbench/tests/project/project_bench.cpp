@@ -7,8 +7,8 @@
 #include <QTemporaryDir>
 
 #include "common/textfile.h"
-#include "workbench/core/project/project_file.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/project/project_file.h"
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
 

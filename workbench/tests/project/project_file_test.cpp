@@ -74,8 +74,7 @@ TEST_F(ProjectFileTest, FullProjectRoundTrip) {
   const std::string first = EncodeProject(ws);
   const QString path = WriteProject(first);
   TProjectLineReader reader = TProjectLineReader::FromFileBytes(first);
-  EXPECT_EQ(reader.ReadProjectLine(),
-            "Source=/d/a.doc*/d/a2.doc*/d/bi.htm*/d/m.tmxCoSource=" + srcText_ + '*' + t2);
+  EXPECT_EQ(reader.ReadProjectLine(), "Source=/d/a.doc*/d/a2.doc*/d/bi.htm*/d/m.tmxCoSource=" + srcText_ + '*' + t2);
   const QString all = QString::fromStdU16String(common::DecodeTextBytes(first));
   EXPECT_TRUE(all.contains("\r\n\"removed one\",0,0,2,f1,f2\r\n"));
   EXPECT_TRUE(all.contains("\r\n\"Dog\",0.25,1,27,1,dog\r\n"));
@@ -216,16 +215,15 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
       {"unit score no number", lines(set(16, "0,0,0,0,x")), TProjectStatus::Failed},
       {"unit beyond the target segments", lines(set(16, "0,1,0,0,1")), TProjectStatus::Failed},
       {"unit with a negative extent", lines(set(16, "0,0,-1,0,1")), TProjectStatus::Failed},
-      {"more positions announced than present",
-       lines(set(18, "\"file transfer\",0,5,11,2,file,transfer")), TProjectStatus::Failed},
-      {"two billion positions announced",
-       lines(set(18, "\"file transfer\",0,2000000000,11,2,file,transfer")), TProjectStatus::Failed},
-      {"more forms announced than present",
-       lines(set(18, "\"file transfer\",0,1,11,3,file,transfer")), TProjectStatus::Failed},
+      {"more positions announced than present", lines(set(18, "\"file transfer\",0,5,11,2,file,transfer")),
+       TProjectStatus::Failed},
+      {"two billion positions announced", lines(set(18, "\"file transfer\",0,2000000000,11,2,file,transfer")),
+       TProjectStatus::Failed},
+      {"more forms announced than present", lines(set(18, "\"file transfer\",0,1,11,3,file,transfer")),
+       TProjectStatus::Failed},
       {"negative occurrence count", lines(set(18, "\"file transfer\",0,-1,11,2,file,transfer")),
        TProjectStatus::Failed},
-      {"candidate without quoted term", lines(set(18, "file transfer,0,1,11,2,file,transfer")),
-       TProjectStatus::Failed},
+      {"candidate without quoted term", lines(set(18, "file transfer,0,1,11,2,file,transfer")), TProjectStatus::Failed},
       {"candidate position beyond the text", lines(set(18, "\"file transfer\",0,1,999,2,file,transfer")),
        TProjectStatus::Failed},
       {"candidate position zero", lines(set(18, "\"file transfer\",0,1,0,2,file,transfer")), TProjectStatus::Failed},
@@ -239,8 +237,8 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
       {"cut inside the block", [](const QStringList& l) { return Bytes(l.mid(0, 9)); }, TProjectStatus::Failed},
       {"DC= line missing", lines([](QStringList& l) { l.removeAt(19); }), TProjectStatus::Failed},
       {"PC= line missing", lines([](QStringList& l) { l.erase(l.begin() + 22, l.end()); }), TProjectStatus::Failed},
-      {"a document path past the system's limit",
-       lines(set(0, "Source=/d/a.doc*" + longPath + "CoSource=" + srcText_)), TProjectStatus::Failed},
+      {"a document path past the system's limit", lines(set(0, "Source=/d/a.doc*" + longPath + "CoSource=" + srcText_)),
+       TProjectStatus::Failed},
       {"a converted text's path past the system's limit",
        lines(set(1, "Target=/d/b.docCoSource=" + tgtText_ + "*" + longPath)), TProjectStatus::Failed},
       {"a term of absurd length", lines(set(4, "[SOU] " + longTerm)), TProjectStatus::Failed},

@@ -14,15 +14,15 @@
 #include <functional>
 
 #include "common/textfile.h"
-#include "workbench/core/project/project_file.h"
+#include "workbench/core/base/qt_text.h"
 #include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/extraction/engine_results.h"
-#include "workbench/core/settings/localize.h"
 #include "workbench/core/extraction/pairing.h"
+#include "workbench/core/project/project_file.h"
 #include "workbench/core/project/project_lines.h"
-#include "workbench/core/base/qt_text.h"
-#include "workbench/core/workspace/value_limits.h"
 #include "workbench/core/project/tagged_block.h"
+#include "workbench/core/settings/localize.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/support/term_records.h"
 
@@ -130,13 +130,30 @@ class ProjectFileTest : public ::testing::Test {
   }
 
   QStringList SmallLines() const {
-    QStringList lines = {"Source=/d/a.docCoSource=" + srcText_, "Target=/d/b.docCoSource=" + tgtText_, "Fiches=12",
-                         "************NEW ONE**************", "[SOU] file transfer", "[LSO] 0",
-                         "[TAR] transfert de fichier", "[LTA] 1", "****ATT****", "[ATT] Sub: IT",
-                         "[ATT] His: Ann 2009/05/01", "[SRC]  * Start the file transfer.",
-                         "[TRC]  * Lancez le transfert de fichier.", "[SRP] a.doc", "[TRP] b.doc", "MT=1",
-                         "0,0,0,0,1", "DS=1", "\"file transfer\",0,1,11,2,file,transfer", "DC=0", "PS=1",
-                         "1,26,24,1,0", "PC=1", "1,33,31,1,0"};
+    QStringList lines = {"Source=/d/a.docCoSource=" + srcText_,
+                         "Target=/d/b.docCoSource=" + tgtText_,
+                         "Fiches=12",
+                         "************NEW ONE**************",
+                         "[SOU] file transfer",
+                         "[LSO] 0",
+                         "[TAR] transfert de fichier",
+                         "[LTA] 1",
+                         "****ATT****",
+                         "[ATT] Sub: IT",
+                         "[ATT] His: Ann 2009/05/01",
+                         "[SRC]  * Start the file transfer.",
+                         "[TRC]  * Lancez le transfert de fichier.",
+                         "[SRP] a.doc",
+                         "[TRP] b.doc",
+                         "MT=1",
+                         "0,0,0,0,1",
+                         "DS=1",
+                         "\"file transfer\",0,1,11,2,file,transfer",
+                         "DC=0",
+                         "PS=1",
+                         "1,26,24,1,0",
+                         "PC=1",
+                         "1,33,31,1,0"};
     return lines;
   }
 

@@ -31,10 +31,10 @@ TEST(ProjectLineReader, LineBreakRules) {
     QStringList lines;
   } cases[] = {
       {u"a\r\nb\r\n", {"a", "b"}},
-      {u"a\rb\r\n", {"ab"}},                     // CR before another unit: dropped, the unit kept
-      {u"a\nb\r\n", {QStringLiteral("a\nb")}},    // a lone LF belongs to the line
-      {u"a\r", {"a"}},                           // CR at the very end is dropped
-      {u"last", {"last"}},                       // no break before the end
+      {u"a\rb\r\n", {"ab"}},                    // CR before another unit: dropped, the unit kept
+      {u"a\nb\r\n", {QStringLiteral("a\nb")}},  // a lone LF belongs to the line
+      {u"a\r", {"a"}},                          // CR at the very end is dropped
+      {u"last", {"last"}},                      // no break before the end
       {u"\r\n\r\nx", {"", "", "x"}},
       {u"a\r\r\nb", {QStringLiteral("a\r\nb")}},  // the second CR is the kept unit; the LF is then ordinary
   };
@@ -70,10 +70,10 @@ TEST(ProjectNumbers, Integers) {
     const char16_t* text;
     bool ok;
     int value;
-  } cases[] = {{u"12", true, 12},     {u"-3", true, -3},     {u"0", true, 0},          {u"+3", false, 0},
-               {u" 3", false, 0},     {u"3 ", false, 0},     {u"", false, 0},          {u"1.5", false, 0},
-               {u"2147483647", true, 2147483647},            {u"2147483648", false, 0}, {u"\u0663", false, 0},
-               {u"12x", false, 0}};
+  } cases[] = {{u"12", true, 12},         {u"-3", true, -3},     {u"0", true, 0},
+               {u"+3", false, 0},         {u" 3", false, 0},     {u"3 ", false, 0},
+               {u"", false, 0},           {u"1.5", false, 0},    {u"2147483647", true, 2147483647},
+               {u"2147483648", false, 0}, {u"\u0663", false, 0}, {u"12x", false, 0}};
   for (const Case& c : cases) {
     int v = -99;
     EXPECT_EQ(ParseProjectInt(QStringView(c.text), v), c.ok) << QString::fromUtf16(c.text).toStdString();

@@ -90,11 +90,14 @@ TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
   const QString big = write("big.txt", large);
   std::string().swap(large);
   QFile::link("/dev/null", old + "null.txt");
-  const QStringList refused = {
-      write("utf8.txt", "Start the file transfer.\r\n"),
-      write("nul.txt", text.substr(0, 10) + std::string(2, '\0') + text.substr(12)),
-      write("odd.txt", text + "x"),
-      big, fifo, old + "null.txt", old + "folder.txt", old + "gone.txt"};
+  const QStringList refused = {write("utf8.txt", "Start the file transfer.\r\n"),
+                               write("nul.txt", text.substr(0, 10) + std::string(2, '\0') + text.substr(12)),
+                               write("odd.txt", text + "x"),
+                               big,
+                               fifo,
+                               old + "null.txt",
+                               old + "folder.txt",
+                               old + "gone.txt"};
   for (const QString& named : refused) {
     SCOPED_TRACE(named.toStdString());
     QStringList lines = SmallLines();
@@ -116,8 +119,8 @@ TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
 // one point lower for the variant that gave; the project file does not keep who gave, and the reopened project
 // must rank the targets of every source candidate as the extraction did.
 TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
-  const QStringList source = {"the data base one", "the data bases two", "the data base three",
-                              "the data bases four", "the data base five"};
+  const QStringList source = {"the data base one", "the data bases two", "the data base three", "the data bases four",
+                              "the data base five"};
   const QStringList target = {QString::fromUtf8("la base de données un"), QString::fromUtf8("la base de données deux"),
                               QString::fromUtf8("la base de données trois"),
                               QString::fromUtf8("la base de données quatre"),
@@ -182,9 +185,15 @@ TEST_F(ProjectFileTest, ConversionFromTheFirstMissingText) {
   const QString d2 = WriteText("docs/two.doc", {"2"});
   const QString d3 = app_ + "docs/three.doc";  // does not exist: skipped
   const QString t3 = WriteText("Documents_Warehouse/three.txt", {"stale"});
-  const QStringList lines = {"Source=" + d1 + '*' + d2 + '*' + d3 + "CoSource=" + srcText_ + '*' + warehouse_ +
-                                 "/gone.txt*" + t3,
-                             "Target=CoSource=" + tgtText_, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0", "PC=0"};
+  const QStringList lines = {
+      "Source=" + d1 + '*' + d2 + '*' + d3 + "CoSource=" + srcText_ + '*' + warehouse_ + "/gone.txt*" + t3,
+      "Target=CoSource=" + tgtText_,
+      "Fiches=0",
+      "MT=0",
+      "DS=0",
+      "DC=0",
+      "PS=0",
+      "PC=0"};
   const QString path = WriteProject(Bytes(lines), "conv.pst");
   for (TProjectOpenKind kind : {TProjectOpenKind::Menu, TProjectOpenKind::CommandLine}) {
     TWorkspace ws;
@@ -262,8 +271,8 @@ TEST_F(ProjectFileTest, ASaveFollowsALinkAndLeavesAReadOnlyProjectAlone) {
 }
 
 TEST_F(ProjectFileTest, PathsTheFormatCannotCarryAreRefused) {
-  for (const QString& bad : {QString("/d/a*b.doc"), QString("/d/a\nb.doc"), QString("/d/xCoSource=y.doc"),
-                             QString("/d/tab\t.doc")}) {
+  for (const QString& bad :
+       {QString("/d/a*b.doc"), QString("/d/a\nb.doc"), QString("/d/xCoSource=y.doc"), QString("/d/tab\t.doc")}) {
     TWorkspace ws;
     FillSmall(ws);
     ws.documents.FTargetDocs << bad;

@@ -42,8 +42,16 @@ std::unique_ptr<TSQLTerm> Store(const std::vector<TTermRecord>& records) {
 
 // The text fields and language codes of a record, for comparisons that ignore id and status.
 QStringList Fields(const TTermRecord& r) {
-  QStringList f = {QString::number(r.SrceLang), QString::number(r.TrgtLang), r.SrceTerm, r.TrgtTerm, r.SrceCtx,
-                   r.TrgtCtx, r.SrcePath, r.CoSrcePath, r.TrgtPath, r.CoTrgtPath};
+  QStringList f = {QString::number(r.SrceLang),
+                   QString::number(r.TrgtLang),
+                   r.SrceTerm,
+                   r.TrgtTerm,
+                   r.SrceCtx,
+                   r.TrgtCtx,
+                   r.SrcePath,
+                   r.CoSrcePath,
+                   r.TrgtPath,
+                   r.CoTrgtPath};
   for (const TTaggedAttribute& a : kTaggedAttributes) f << r.*a.Field;
   return f;
 }
@@ -61,8 +69,7 @@ BlockRead ReadBlock(const QStringList& block, int64_t count, int defSrc = 0, int
   for (int i = 0; i < 3; ++i) reader.ReadProjectLine();
   BlockRead out;
   out.current = reader.ReadProjectLine();
-  ReadTaggedBlock(reader, out.current, count, defSrc, defTgt,
-                  [&](const TTermRecord& r) { out.records.push_back(r); });
+  ReadTaggedBlock(reader, out.current, count, defSrc, defTgt, [&](const TTermRecord& r) { out.records.push_back(r); });
   out.currentLine = reader.LineNumber();
   return out;
 }
@@ -73,13 +80,16 @@ TEST(TaggedBlockWriter, LinesOfARecord) {
     TTermRecord record;
     QStringList lines;
   } cases[] = {
-      {"only the two terms", Entry("abort", "abandon"),
+      {"only the two terms",
+       Entry("abort", "abandon"),
        {"[SOU] abort", "[LSO] 0", "[TAR] abandon", "[LTA] 1", "[SRC] ", "[TRC] "}},
-      {"E1", FileTransfer(),
-       {"[SOU] file transfer", "[LSO] 0", "[TAR] transfert de fichier", "[LTA] 1", "****ATT****",
-        "[ATT] Sub: IT", "[ATT] His: Ann 2009/05/01", "[SRC]  * Start the file transfer.",
-        "[TRC]  * Lancez le transfert de fichier.", "[SRP] a.doc", "[TRP] b.doc"}},
-      {"no terms, converted paths", [] {
+      {"E1",
+       FileTransfer(),
+       {"[SOU] file transfer", "[LSO] 0", "[TAR] transfert de fichier", "[LTA] 1", "****ATT****", "[ATT] Sub: IT",
+        "[ATT] His: Ann 2009/05/01", "[SRC]  * Start the file transfer.", "[TRC]  * Lancez le transfert de fichier.",
+        "[SRP] a.doc", "[TRP] b.doc"}},
+      {"no terms, converted paths",
+       [] {
          TTermRecord r(2, 7);
          r.SrcePath = "s";
          r.CoSrcePath = "cs";
@@ -88,13 +98,15 @@ TEST(TaggedBlockWriter, LinesOfARecord) {
          return r;
        }(),
        {"[LSO] 2", "[LTA] 7", "[SRC] ", "[TRC] ", "[SRP] s [CSP] cs", "[TRP] t [CTP] ct"}},
-      {"a converted path without its path is not written", [] {
+      {"a converted path without its path is not written",
+       [] {
          TTermRecord r(0, 1);
          r.CoSrcePath = "lost";
          return r;
        }(),
        {"[LSO] 0", "[LTA] 1", "[SRC] ", "[TRC] "}},
-      {"line breaks inside values become blanks", [] {
+      {"line breaks inside values become blanks",
+       [] {
          TTermRecord r = Entry("a\r\nb", "c\nd");
          r.SrceCtx = " * one\rtwo\r\n";
          r.Note = "x\n\ny";
@@ -160,30 +172,47 @@ TEST(TaggedBlockReader, Cases) {
   };
   const Case cases[] = {
       {"the first [SRC] counts",
-       {M, "[SOU] s", "[SRC] first", "[SRC] second", "[TRC] ", "[TRC] t2", "MT=0"}, 6,
-       {{"s", "", "first", "", "", "", "", ""}}, "MT=0"},
+       {M, "[SOU] s", "[SRC] first", "[SRC] second", "[TRC] ", "[TRC] t2", "MT=0"},
+       6,
+       {{"s", "", "first", "", "", "", "", ""}},
+       "MT=0"},
       {"paths split at their separators",
-       {M, "[SOU] s", "[SRP] p1 [CSP] p2", "[TRP] p3 [CTP] p4 [CTP] p5", "MT=0"}, 4,
-       {{"s", "", "", "p1", "p2", "p3", "p4 [CTP] p5", ""}}, "MT=0"},
+       {M, "[SOU] s", "[SRP] p1 [CSP] p2", "[TRP] p3 [CTP] p4 [CTP] p5", "MT=0"},
+       4,
+       {{"s", "", "", "p1", "p2", "p3", "p4 [CTP] p5", ""}},
+       "MT=0"},
       {"entries without source term are dropped, the last one too",
-       {M, "[TAR] t0", M, "[SOU] s1", "[TAR] t1", M, "[TAR] t2", "MT=0"}, 7,
-       {{"s1", "t1", "", "", "", "", "", ""}}, "MT=0"},
+       {M, "[TAR] t0", M, "[SOU] s1", "[TAR] t1", M, "[TAR] t2", "MT=0"},
+       7,
+       {{"s1", "t1", "", "", "", "", "", ""}},
+       "MT=0"},
       {"unknown and wrongly cased keys are ignored",
-       {M, "[SOU] s", "****ATT****", "[ATT] Xyz: no", "[ATT] sub: no", "[ATT] Sub: yes", "MT=0"}, 6,
-       {{"s", "", "", "", "", "", "", "yes"}}, "MT=0"},
+       {M, "[SOU] s", "****ATT****", "[ATT] Xyz: no", "[ATT] sub: no", "[ATT] Sub: yes", "MT=0"},
+       6,
+       {{"s", "", "", "", "", "", "", "yes"}},
+       "MT=0"},
       {"Fiches=0 reads nothing", {"MT=0"}, 0, {}, "MT=0"},
       {"lines before the first marker are skipped, not taken for one",
-       {"junk", "[SOU] lost", M, "[SOU] kept", "MT=0"}, 4, {{"kept", "", "", "", "", "", "", ""}}, "MT=0"},
-      {"a line beginning MT between entries ends the block early",
-       {"MT=5", M, "[SOU] never"}, 3, {}, "MT=5"},
+       {"junk", "[SOU] lost", M, "[SOU] kept", "MT=0"},
+       4,
+       {{"kept", "", "", "", "", "", "", ""}},
+       "MT=0"},
+      {"a line beginning MT between entries ends the block early", {"MT=5", M, "[SOU] never"}, 3, {}, "MT=5"},
       {"a huge count in a file cut short ends at the end of the file",
-       {M, "[SOU] s1", M, "[SOU] s2"}, 2000000000,
+       {M, "[SOU] s1", M, "[SOU] s2"},
+       2000000000,
        {{"s1", "", "", "", "", "", "", ""}, {"s2", "", "", "", "", "", "", ""}},
        ""},
       {"an entry does not end at a line beginning MT, only at the block's end",
-       {M, "[SOU] s", "MT=1", "[TAR] t", "MT=0"}, 4, {{"s", "t", "", "", "", "", "", ""}}, "MT=0"},
+       {M, "[SOU] s", "MT=1", "[TAR] t", "MT=0"},
+       4,
+       {{"s", "t", "", "", "", "", "", ""}},
+       "MT=0"},
       {"a marker as the block's last line ends the block on it",
-       {M, "[SOU] s", M, "MT=0"}, 3, {{"s", "", "", "", "", "", "", ""}}, M},
+       {M, "[SOU] s", M, "MT=0"},
+       3,
+       {{"s", "", "", "", "", "", "", ""}},
+       M},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,7 +291,11 @@ class ImportProjectTermsTest : public ::testing::Test {
   }
   QString Project(const QStringList& block, const QString& firstLine = "Source=a.docCoSource=a.txt") {
     QStringList lines = {firstLine, "Target=b.docCoSource=b.txt", QStringLiteral("Fiches=%1").arg(block.size())};
-    lines << block << "MT=0" << "DS=0" << "DC=0" << "PS=0" << "PC=0";
+    lines << block << "MT=0"
+          << "DS=0"
+          << "DC=0"
+          << "PS=0"
+          << "PC=0";
     return Write("p.pst", lines);
   }
   QTemporaryDir dir_;

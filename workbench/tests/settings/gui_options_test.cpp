@@ -29,7 +29,8 @@ class ToolsPageTest : public ::testing::Test {
   void SetUp() override {
     testing::EnsureApplication();
     folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
   }
   std::unique_ptr<TfrmTwinex> Start() {
     auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
@@ -54,8 +55,8 @@ TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {
   auto form = Start();
   auto& ui = form->Pages();
   QStringList boxes;
-  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxMatch, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord, ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch,
-                       ui.tsTools->txtMinOccBatch})
+  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxMatch, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord,
+                       ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch, ui.tsTools->txtMinOccBatch})
     boxes << b->text();
   EXPECT_EQ(boxes, (QStringList{"25", "5", "2", "8", "2", "90", "2"}));
   EXPECT_EQ(form->Workspace().candidates.FMinMatch, 25);
@@ -83,8 +84,9 @@ TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {
 }
 
 TEST_F(ToolsPageTest, OptionsFromTheFileAndGuessLanguages) {
-  WriteIni("[Options]\r\nGuess Languages=1\r\nSource Language=4\r\nTarget Language=12\r\nMinimum Match Value=40\r\n"
-           "[Attributes]\r\nSubject=Law\r\n");
+  WriteIni(
+      "[Options]\r\nGuess Languages=1\r\nSource Language=4\r\nTarget Language=12\r\nMinimum Match Value=40\r\n"
+      "[Attributes]\r\nSubject=Law\r\n");
   auto form = Start();
   auto& ui = form->Pages();
   EXPECT_TRUE(ui.tsTools->chkGuessLang->isChecked());
@@ -191,7 +193,8 @@ TEST_F(ToolsPageTest, ToolsPageShowAndHide) {
   ui.pcTwinexMain->setCurrentWidget(ui.tsTools);
   EXPECT_TRUE(ui.tsTools->btnOkBatch->isEnabled());
   EXPECT_TRUE(ui.tsTools->txtSeuilBatch->isEnabled());
-  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxContext, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord, ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch})
+  for (QLineEdit* b : {ui.tsTools->txtSeuil, ui.tsTools->txtMaxContext, ui.tsTools->txtMinWord, ui.tsTools->txtMaxWord,
+                       ui.tsTools->txtMinOcc, ui.tsTools->txtSeuilBatch})
     b->clear();
   ui.pcTwinexMain->setCurrentWidget(ui.tsDocuments);
   EXPECT_EQ(ui.tsTools->txtSeuil->text(), "0");
@@ -278,12 +281,14 @@ TEST_F(ToolsPageTest, AFailedStartUpDoesNotOverwriteTheOptions) {
 TEST_F(ToolsPageTest, AFolderMessageWithoutThePathIsShownAsTranslated) {
   // A translation of the folder message may leave the path out; it is still the text the user gets.
   common::WriteFileBytes((folder_ + "Localize.ini").toStdString(),
-                         "[English frmTwinex Messages]\r\n3=Impossible de cr\xC3\xA9" "er le dossier de travail.\r\n");
+                         "[English frmTwinex Messages]\r\n3=Impossible de cr\xC3\xA9"
+                         "er le dossier de travail.\r\n");
   common::WriteFileBytes((folder_ + "int").toStdString(), "a file where the folder should be");
   auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
   EXPECT_FALSE(form->FormCreate());
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
-  EXPECT_EQ(services_.boxes->shown[0].text, QString::fromUtf8("Impossible de cr\xC3\xA9" "er le dossier de travail."));
+  EXPECT_EQ(services_.boxes->shown[0].text, QString::fromUtf8("Impossible de cr\xC3\xA9"
+                                                              "er le dossier de travail."));
 }
 
 TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {

@@ -61,11 +61,21 @@ TEST_F(IniFileTest, IntegerAndBooleanReading) {
   struct Case {
     const char* key;
     int expected;
-  } cases[] = {{"Dec", 42},   {"Neg", -7},   {"Plus", 3},  {"Hex", 31},  {"HexC", 16},         {"Bad", 99},
-               {"True", 99},  {"Empty", 99}, {"Big", 99},  {"Max", 2147483647}, {"Min", -2147483647 - 1},
-               {"HexMin", -2147483647 - 1}, {"HexAll", 1}};
+  } cases[] = {{"Dec", 42},
+               {"Neg", -7},
+               {"Plus", 3},
+               {"Hex", 31},
+               {"HexC", 16},
+               {"Bad", 99},
+               {"True", 99},
+               {"Empty", 99},
+               {"Big", 99},
+               {"Max", 2147483647},
+               {"Min", -2147483647 - 1},
+               {"HexMin", -2147483647 - 1},
+               {"HexAll", 1}};
   for (const auto& c : cases) EXPECT_EQ(ini.ReadInteger("S", c.key, 99), c.expected) << c.key;
-  EXPECT_TRUE(ini.ReadBool("S", "True", true));    // "true" is no number: the default
+  EXPECT_TRUE(ini.ReadBool("S", "True", true));  // "true" is no number: the default
   EXPECT_FALSE(ini.ReadBool("S", "True", false));
   EXPECT_FALSE(ini.ReadBool("S", "Zero", true));
   EXPECT_TRUE(ini.ReadBool("S", "Two", false));
@@ -82,9 +92,9 @@ TEST_F(IniFileTest, ASectionWithoutKeysCountsAsMissing) {
 TEST_F(IniFileTest, WritesKeepOtherLinesAndOrder) {
   const QString path = Write("; keep me\n[A]\nx=1\n\n; between\n[B]\ny=2\n");
   TIniFile ini(path);
-  ini.WriteString("a", "X", "10");        // replaces in place
-  ini.WriteString("A", "z", "3");         // new key after the last key of A
-  ini.WriteInteger("C", "n", -5);         // new section at the end
+  ini.WriteString("a", "X", "10");  // replaces in place
+  ini.WriteString("A", "z", "3");   // new key after the last key of A
+  ini.WriteInteger("C", "n", -5);   // new section at the end
   ini.WriteBool("B", "flag", true);
   EXPECT_EQ(Read(path),
             "; keep me\r\n[A]\r\nX=10\r\nz=3\r\n\r\n; between\r\n[B]\r\ny=2\r\nflag=1\r\n\r\n[C]\r\nn=-5\r\n");

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 
 #include "common/textfile.h"
-#include "workbench/core/settings/options.h"
 #include "workbench/core/base/vcl_format.h"
+#include "workbench/core/settings/options.h"
 
 namespace twinlex {
 namespace {
@@ -54,8 +54,7 @@ TEST_F(LocalizeTest, CaptionsKeepBackslashNWhileMessagesBreakLines) {
   TLocalizeClass fr(1, folder_, "frmTwinex");
   EXPECT_EQ(fr.Title(), QString::fromUtf8("Twinlex été"));
   EXPECT_EQ(fr.Caption(219), "Expression\\nOccurrences\\nN-gramme");
-  EXPECT_EQ(TLocalizeClass::SplitColumnHeads(fr.Caption(219)),
-            (QStringList{"Expression", "Occurrences", "N-gramme"}));
+  EXPECT_EQ(TLocalizeClass::SplitColumnHeads(fr.Caption(219)), (QStringList{"Expression", "Occurrences", "N-gramme"}));
   EXPECT_EQ(fr.LocalizedMessage(5), "Deux\r\nlignes");
   EXPECT_EQ(fr.LocalizedMessage(12), "");  // no text: an empty message
 }
@@ -107,7 +106,7 @@ TEST_F(LocalizeTest, LanguageNamesFromMessage76) {
   TLocalizeClass fr(1, folder_, "frmTwinex");
   EXPECT_EQ(LanguageNames(fr), (QStringList{"Anglais", QString::fromUtf8("Français")}));
   EXPECT_EQ(LanguageName(fr, 1), QString::fromUtf8("Français"));
-  EXPECT_EQ(LanguageName(fr, 2), "");   // beyond the last line
+  EXPECT_EQ(LanguageName(fr, 2), "");  // beyond the last line
   EXPECT_EQ(LanguageName(fr, -1), "");
   TLocalizeClass en(0, folder_, "frmTwinex");
   EXPECT_TRUE(LanguageNames(en).isEmpty());  // empty message 76

@@ -26,12 +26,12 @@ TEST(AlignerLayout, DesignSizeGivesTheDesignedPlaces) {
 
 TEST(AlignerLayout, ScalesWithHalvesToEven) {
   const auto laid = Laid(1280, 960);
-  EXPECT_EQ(laid.at("btnAccepter").topLeft(), QPoint(578, 314));   // 577.5 -> 578, 313.75 -> 314
-  EXPECT_EQ(laid.at("stContext").size(), QSize(1244, 352));        // 352.5 -> 352
-  EXPECT_EQ(laid.at("stContext").left(), 7);                        // blank cell: designed left
+  EXPECT_EQ(laid.at("btnAccepter").topLeft(), QPoint(578, 314));  // 577.5 -> 578, 313.75 -> 314
+  EXPECT_EQ(laid.at("stContext").size(), QSize(1244, 352));       // 352.5 -> 352
+  EXPECT_EQ(laid.at("stContext").left(), 7);                      // blank cell: designed left
   EXPECT_EQ(laid.at("btnAccepter").size(), DesignedAlignerRect("btnAccepter").size());
   EXPECT_EQ(laid.at("lstSrceCulla").topLeft(), DesignedAlignerRect("lstSrceCulla").topLeft());
-  EXPECT_EQ(laid.at("lstSrceCulla").size(), QSize(612, 272));      // 612.5 and 272.5 go to the even neighbour
+  EXPECT_EQ(laid.at("lstSrceCulla").size(), QSize(612, 272));  // 612.5 and 272.5 go to the even neighbour
 }
 
 TEST(AlignerLayout, RoundHalfEvenTiesToEven) {

@@ -43,12 +43,12 @@ TEST_F(OptionsTest, FirstStartUsesTheDesignAndCloseWritesEveryKey) {
   EXPECT_EQ(sorted(ini.ReadSection("Attributes")),
             sorted({"Subject", "Domain", "Description", "Source", "Translator", "Note", "Client", "POS", "Gender",
                     "Project", "Department", "Save Document Names", "Maximum Number of Context"}));
-  EXPECT_EQ(sorted(ini.ReadSection("Options")),
-            sorted({"Minimum Match Value", "Maximum Number of Matchs", "Minimum Number of Words",
-                    "Maximum Number of Words", "Minimum Occurence", "Minimum Match Batch Value",
-                    "Minimum Batch Occurence", "Delete After Add", "Convert Lower Case", "Goto First After Add",
-                    "Delta Extraction", "Add Contexts", "Show Forms", "Ask for Attributes", "Guess Languages",
-                    "Source Language", "Target Language", "Language"}));
+  EXPECT_EQ(
+      sorted(ini.ReadSection("Options")),
+      sorted({"Minimum Match Value", "Maximum Number of Matchs", "Minimum Number of Words", "Maximum Number of Words",
+              "Minimum Occurence", "Minimum Match Batch Value", "Minimum Batch Occurence", "Delete After Add",
+              "Convert Lower Case", "Goto First After Add", "Delta Extraction", "Add Contexts", "Show Forms",
+              "Ask for Attributes", "Guess Languages", "Source Language", "Target Language", "Language"}));
   EXPECT_EQ(sorted(ini.ReadSection("PathOption")),
             sorted({"LastOpenSPath", "LastBitextPath", "LastOpenTPath", "LastSavePath", "LastExportPath",
                     "LastOpenProPath", "LastTextImportPath", "LastTerminoImportPath"}));
@@ -97,7 +97,7 @@ TEST_F(OptionsTest, AttributesAndOutOfRangeLanguages) {
   EXPECT_FALSE(c.chkKeepDocName);
   EXPECT_EQ(c.txtMaxContext, "1");  // key missing: 1, not the designed 5
   EXPECT_TRUE(c.chkGuessLang);
-  EXPECT_TRUE(c.chkKeepLower);      // "true" is no number: the key's default
+  EXPECT_TRUE(c.chkKeepLower);  // "true" is no number: the key's default
   EXPECT_EQ(c.cmbSrceLang, 0);
   EXPECT_EQ(c.cmbTrgtLang, 1);
 }
@@ -106,8 +106,11 @@ TEST_F(OptionsTest, ConverterFoldersLoseOneTrailingSeparator) {
   struct Case {
     std::string value;
     QString expected;
-  } cases[] = {{"/opt/vornex/", "/opt/vornex"}, {"/opt/vornex//", "/opt/vornex/"}, {"C:\\vornex\\", "C:\\vornex"},
-               {"/opt/vornex", "/opt/vornex"}, {"", ""}};
+  } cases[] = {{"/opt/vornex/", "/opt/vornex"},
+               {"/opt/vornex//", "/opt/vornex/"},
+               {"C:\\vornex\\", "C:\\vornex"},
+               {"/opt/vornex", "/opt/vornex"},
+               {"", ""}};
   for (const auto& c : cases) {
     WriteIni("[PathOption]\nVornexPath=" + c.value + "\nMonvornPath=" + c.value + "\n");
     const TPathOptions p = ReadPathOptions(TIniFile(IniPath()), AppDir());
@@ -124,20 +127,32 @@ TEST(OptionBoxes, CorrectionsWhenLeft) {
     const char* input;
     const char* expected;
   } cases[] = {
-      {TOptionBox::txtSeuil, "", "0"},          {TOptionBox::txtSeuil, "150", "100"},
-      {TOptionBox::txtSeuil, "0", "0"},         {TOptionBox::txtSeuil, "99", "99"},
-      {TOptionBox::txtMaxMatch, "", "1"},       {TOptionBox::txtMaxMatch, "0", "1"},
-      {TOptionBox::txtMaxMatch, "00", "1"},     {TOptionBox::txtMaxMatch, "16", "15"},
-      {TOptionBox::txtMinWord, "12", "9"},      {TOptionBox::txtMinWord, "0", "1"},
-      {TOptionBox::txtMaxWord, "20", "15"},     {TOptionBox::txtMaxWord, "", "1"},
-      {TOptionBox::txtMinOcc, "51", "50"},      {TOptionBox::txtMinOcc, "", "1"},
-      {TOptionBox::txtSeuilBatch, "", "10"},    {TOptionBox::txtSeuilBatch, "101", "100"},
-      {TOptionBox::txtSeuilBatch, "0", "0"},    {TOptionBox::txtMinOccBatch, "0", "1"},
-      {TOptionBox::txtMinOccBatch, "99", "50"}, {TOptionBox::txtMaxContext, "", "1"},
-      {TOptionBox::txtMaxContext, "0", "1"},    {TOptionBox::txtMaxContext, "00", "00"},
+      {TOptionBox::txtSeuil, "", "0"},
+      {TOptionBox::txtSeuil, "150", "100"},
+      {TOptionBox::txtSeuil, "0", "0"},
+      {TOptionBox::txtSeuil, "99", "99"},
+      {TOptionBox::txtMaxMatch, "", "1"},
+      {TOptionBox::txtMaxMatch, "0", "1"},
+      {TOptionBox::txtMaxMatch, "00", "1"},
+      {TOptionBox::txtMaxMatch, "16", "15"},
+      {TOptionBox::txtMinWord, "12", "9"},
+      {TOptionBox::txtMinWord, "0", "1"},
+      {TOptionBox::txtMaxWord, "20", "15"},
+      {TOptionBox::txtMaxWord, "", "1"},
+      {TOptionBox::txtMinOcc, "51", "50"},
+      {TOptionBox::txtMinOcc, "", "1"},
+      {TOptionBox::txtSeuilBatch, "", "10"},
+      {TOptionBox::txtSeuilBatch, "101", "100"},
+      {TOptionBox::txtSeuilBatch, "0", "0"},
+      {TOptionBox::txtMinOccBatch, "0", "1"},
+      {TOptionBox::txtMinOccBatch, "99", "50"},
+      {TOptionBox::txtMaxContext, "", "1"},
+      {TOptionBox::txtMaxContext, "0", "1"},
+      {TOptionBox::txtMaxContext, "00", "00"},
       {TOptionBox::txtMaxContext, "999999999999", "999999999999"},
       // Text that is not a number (it cannot be typed or pasted, but may come from elsewhere) is treated as empty.
-      {TOptionBox::txtSeuil, "1a", "0"},        {TOptionBox::txtMaxContext, "x", "1"},
+      {TOptionBox::txtSeuil, "1a", "0"},
+      {TOptionBox::txtMaxContext, "x", "1"},
       {TOptionBox::txtSeuil, "99999999999", "100"},
   };
   for (const auto& c : cases)

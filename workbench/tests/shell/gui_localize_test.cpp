@@ -5,13 +5,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,8 +21,8 @@
 #include "common/textfile.h"
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/settings/ini_file.h"
-#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/base/localize_window.h"
+#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -126,11 +126,11 @@ TEST_F(GuiLocalizeTest, FrenchSetsEveryKindOfComponent) {
   EXPECT_EQ(f.menu->title(), "&Menu");
   EXPECT_EQ(f.item->text(), QString::fromUtf8("Élément"));
   EXPECT_EQ(f.Heads(), (QStringList{"Terme", QString::fromUtf8("Fréquence"), "N-gramme"}));
-  EXPECT_EQ(f.plain->text(), "Fich & dossier x");       // no buddy: access-key marks dropped, "&&" is '&'
-  EXPECT_EQ(f.withBuddy->text(), "&Nom\\nlong");       // buddy keeps the mark; backslash-n stays in captions
+  EXPECT_EQ(f.plain->text(), "Fich & dossier x");  // no buddy: access-key marks dropped, "&&" is '&'
+  EXPECT_EQ(f.withBuddy->text(), "&Nom\\nlong");   // buddy keeps the mark; backslash-n stays in captions
   EXPECT_EQ(f.plain->textFormat(), Qt::PlainText);
   EXPECT_EQ(f.check->text(), "Case");
-  EXPECT_EQ(f.edit->text(), "typed");                   // edits are left alone
+  EXPECT_EQ(f.edit->text(), "typed");                     // edits are left alone
   EXPECT_EQ(f.zeroA->text(), QString::fromUtf8("Zéro"));  // tag 0 reaches every captioned tag-0 component
   EXPECT_EQ(f.zeroB->text(), QString::fromUtf8("Zéro"));
   // Hints: tooltip is the short part, status tip the long one; list views take none.
@@ -175,7 +175,8 @@ class MainWindowTest : public ::testing::Test {
   void SetUp() override {
     EnsureApplication();
     folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
   }
   std::unique_ptr<TfrmTwinex> Start() {
     auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
@@ -209,7 +210,8 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   };
   EXPECT_EQ(form->UiLanguage(), 1);
   check({ui.mnuFrench, "&Documents", "&Projet", "Occurrences", "Nombre minimal de mots"});
-  EXPECT_EQ(form->findChild<QPushButton*>("btnMoveNext")->toolTip(), QString::fromUtf8("Terme source suivant (Ctrl+N)"));
+  EXPECT_EQ(form->findChild<QPushButton*>("btnMoveNext")->toolTip(),
+            QString::fromUtf8("Terme source suivant (Ctrl+N)"));
 
   ui.pcTwinexMain->setCurrentIndex(tools);
   ui.tsTools->cmbSrceLang->setCurrentIndex(3);
@@ -219,8 +221,7 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   EXPECT_EQ(TIniFile(folder_ + "Twinex.ini").ReadInteger("Options", "Language", -1), 0);
 
   ui.mnuGerman->trigger();
-  check({ui.mnuGerman, "&Dokumente", "&Projekt", "Häufigkeit",
-         "Mindestanzahl Wörter"});
+  check({ui.mnuGerman, "&Dokumente", "&Projekt", "Häufigkeit", "Mindestanzahl Wörter"});
   EXPECT_EQ(TIniFile(folder_ + "Twinex.ini").ReadInteger("Options", "Language", -1), 5);
   // The language boxes follow the new names when the Tools page is shown, keeping their index.
   ui.pcTwinexMain->setCurrentIndex(tools);
@@ -247,12 +248,18 @@ TEST_F(MainWindowTest, LocalizeIniCoversTheMainWindow) {
     const QVariant tag = o->property(kTagProperty);
     if (!tag.isValid()) continue;
     QString caption;
-    if (auto* l = qobject_cast<QLabel*>(o)) caption = l->text();
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) caption = b->text();
-    else if (auto* m = qobject_cast<QMenu*>(o)) caption = m->title();
-    else if (auto* a = qobject_cast<QAction*>(o)) caption = a->text();
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) caption = g->title();
-    else if (qobject_cast<QTreeView*>(o) != nullptr) caption = "heads";
+    if (auto* l = qobject_cast<QLabel*>(o))
+      caption = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+      caption = b->text();
+    else if (auto* m = qobject_cast<QMenu*>(o))
+      caption = m->title();
+    else if (auto* a = qobject_cast<QAction*>(o))
+      caption = a->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+      caption = g->title();
+    else if (qobject_cast<QTreeView*>(o) != nullptr)
+      caption = "heads";
     else if (auto* w = qobject_cast<QWidget*>(o)) {
       const int index = form->Pages().pcTwinexMain->indexOf(w);
       if (index >= 0) caption = form->Pages().pcTwinexMain->tabText(index);

@@ -30,10 +30,10 @@
 #include "common/textfile.h"
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/settings/ini_file.h"
-#include "workbench/gui/termbase/frmNewEntry.h"
-#include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/base/localize_window.h"
 #include "workbench/gui/base/splash.h"
+#include "workbench/gui/shell/frmTwinex.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/tests/support/fake_services.h"
 
 namespace twinlex {
@@ -49,8 +49,9 @@ class TTestForm : public TfrmTwinex {
   void mnuFermerProjetClick() override {
     ++closeCommands;
     TWorkspace& ws = Workspace();
-    if (closeAnswer == TModalResult::Yes) ws.project.FProjectSaved = true, ws.project.FProjectOpen = false;  // saved, then closed
-    if (closeAnswer == TModalResult::No) ws.project.FProjectOpen = false;                         // closed unsaved
+    if (closeAnswer == TModalResult::Yes)
+      ws.project.FProjectSaved = true, ws.project.FProjectOpen = false;    // saved, then closed
+    if (closeAnswer == TModalResult::No) ws.project.FProjectOpen = false;  // closed unsaved
   }
   void OpenCommandLineProject(const QString& path) override { opened.append(path); }
   TModalResult closeAnswer = TModalResult::Cancel;
@@ -64,7 +65,8 @@ class MainFormTest : public ::testing::Test {
   void SetUp() override {
     testing::EnsureApplication();
     folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    ASSERT_TRUE(
+        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
   }
   std::unique_ptr<TTestForm> Start(bool expectStarted = true) {
     auto form = std::make_unique<TTestForm>(services_.Options(folder_));
@@ -87,42 +89,106 @@ TEST_F(MainFormTest, EveryComponentHasItsNameTagAndDesignedText) {
     const char* text;  // empty: a picture or no caption
   };
   const Item items[] = {
-      {"tsDocuments", 1, "&Documents"}, {"lblSrceDoc", 2, "Source Document"}, {"lblTrgtDoc", 3, "Target Document"},
-      {"Label10", 4, "Source Extraction, Please Wait..."}, {"Label11", 5, "Target Extraction, Please Wait..."},
-      {"btnTwinlex", 6, "E&xtract"}, {"prSrce", 9, ""}, {"prTrgt", 10, ""}, {"btnNextContext", 11, ">>"},
-      {"btnAddContext", 12, ""}, {"btnSlopeSync", 13, "!\u00A1"}, {"cmdAddContext", 14, "+"},
-      {"strSrceText", 15, ""}, {"strTrgtText", 16, ""}, {"tsAligner", 19, "Ext&raction"},
-      {"lblSrceCulla", 20, "Source Extraction"}, {"Label5", 21, "Target Extraction"},
-      {"Label7", 22, "&Source Selection"}, {"Label8", 23, "T&arget Selection"},
-      {"lblNumUnits", 24, "Translation Units"}, {"lblBatchProgress", 25, "Batch Function in Progress"},
-      {"btnAccepter", 26, ""}, {"btnRemoveFound", 27, ""}, {"btnFullText", 28, ""}, {"btnFlagContext", 29, "+"},
-      {"btnOnflagContext", 30, "-"}, {"prBatchFunction", 31, ""}, {"btnFindText", 32, ""}, {"txtSrce", 35, ""},
-      {"txtTrgt", 36, ""}, {"stContext", 37, ""}, {"btnChCase", 38, ""}, {"btnMovePrevious", 39, ""},
-      {"btnMoveNext", 40, ""}, {"tsScanFiche", 41, "Term&Base"}, {"lblb", 42, "Search:"},
-      {"lblEntries", 43, "Number of entries: 0"}, {"lstAllFiche", 44, ""}, {"txtGoTo", 45, ""},
-      {"fraFiche", 46, ""}, {"lblSource", 47, "Source Item"}, {"ScrollBox1", 48, ""}, {"lblTarget", 68, ""},
-      {"lblSSY", 83, "Source Syn.:"}, {"lblGEN", 59, "Gender:"}, {"lblTrgtContext", 49, "Target Context:"},
-      {"txtChAGender", 86, ""}, {"txtTC0", 101, ""}, {"btnPrev", 102, ""}, {"btnSuppriFiche", 105, ""},
-      {"txtChSource", 106, ""}, {"tsTools", 107, "T&ools && Config."}, {"grpCullaOptions", 108, "Extraction Options"},
-      {"txtMinWord", 114, "2"}, {"txtMaxWord", 115, "8"}, {"txtMinOcc", 116, "2"},
-      {"chkDeltaExtraction", 117, "Use Delta Extraction"}, {"chkGuessLang", 118, "Guess Languages"},
-      {"cmbSrceLang", 119, ""}, {"cmbTrgtLang", 120, ""}, {"GroupBox4", 121, "About Twinlex 2009"},
-      {"lbl1", 122, "Twinlex - Version 2009, Build 3"}, {"mmoAdresse", 126, ""}, {"GroupBox5", 129, "Batch Function"},
-      {"txtSeuilBatch", 133, "90"}, {"btnOkBatch", 134, "GO"}, {"txtMinOccBatch", 135, "2"},
-      {"grpFuncOptions", 136, "Terminology Creation Options"}, {"chkDeleteAdd", 137, "Delete After Add"},
-      {"chkAskAttrib", 142, "Ask for Attributes on Add"}, {"grpAttributes", 143, "Terminology Record Attributes"},
-      {"txtAttSubject", 155, ""}, {"txtAttDpt", 165, ""}, {"GroupBox1", 166, "Information Display Options"},
-      {"txtSeuil", 171, "25"}, {"txtMaxMatch", 172, "5"}, {"txtMaxContext", 173, "5"},
-      {"chkShowForms", 174, "Automatically Show Multiple Forms"}, {"mnuFichiers", 177, "&Files"},
-      {"mnuEdit", 184, "&Edit"}, {"mnuEditUndo", 185, "&Undo"}, {"mnuProjets", 186, "&Project"},
-      {"mnuOuvrirProjet", 187, "&Open"}, {"mnuSaveProject", 188, "&Save"}, {"mnuFermerProjet", 189, "&Close"},
-      {"mnuTerminology", 190, "&Terminology"}, {"mnuTerminoImport", 191, "Import &Twinlex"},
-      {"mnuTerminoExport", 192, "Export"}, {"mnuTerminoExportAll", 199, "&Export"},
-      {"mnuTerminoImportAll", 200, "&Import"}, {"mnuClearTermino", 201, "Empty &TermBase"},
+      {"tsDocuments", 1, "&Documents"},
+      {"lblSrceDoc", 2, "Source Document"},
+      {"lblTrgtDoc", 3, "Target Document"},
+      {"Label10", 4, "Source Extraction, Please Wait..."},
+      {"Label11", 5, "Target Extraction, Please Wait..."},
+      {"btnTwinlex", 6, "E&xtract"},
+      {"prSrce", 9, ""},
+      {"prTrgt", 10, ""},
+      {"btnNextContext", 11, ">>"},
+      {"btnAddContext", 12, ""},
+      {"btnSlopeSync", 13, "!\u00A1"},
+      {"cmdAddContext", 14, "+"},
+      {"strSrceText", 15, ""},
+      {"strTrgtText", 16, ""},
+      {"tsAligner", 19, "Ext&raction"},
+      {"lblSrceCulla", 20, "Source Extraction"},
+      {"Label5", 21, "Target Extraction"},
+      {"Label7", 22, "&Source Selection"},
+      {"Label8", 23, "T&arget Selection"},
+      {"lblNumUnits", 24, "Translation Units"},
+      {"lblBatchProgress", 25, "Batch Function in Progress"},
+      {"btnAccepter", 26, ""},
+      {"btnRemoveFound", 27, ""},
+      {"btnFullText", 28, ""},
+      {"btnFlagContext", 29, "+"},
+      {"btnOnflagContext", 30, "-"},
+      {"prBatchFunction", 31, ""},
+      {"btnFindText", 32, ""},
+      {"txtSrce", 35, ""},
+      {"txtTrgt", 36, ""},
+      {"stContext", 37, ""},
+      {"btnChCase", 38, ""},
+      {"btnMovePrevious", 39, ""},
+      {"btnMoveNext", 40, ""},
+      {"tsScanFiche", 41, "Term&Base"},
+      {"lblb", 42, "Search:"},
+      {"lblEntries", 43, "Number of entries: 0"},
+      {"lstAllFiche", 44, ""},
+      {"txtGoTo", 45, ""},
+      {"fraFiche", 46, ""},
+      {"lblSource", 47, "Source Item"},
+      {"ScrollBox1", 48, ""},
+      {"lblTarget", 68, ""},
+      {"lblSSY", 83, "Source Syn.:"},
+      {"lblGEN", 59, "Gender:"},
+      {"lblTrgtContext", 49, "Target Context:"},
+      {"txtChAGender", 86, ""},
+      {"txtTC0", 101, ""},
+      {"btnPrev", 102, ""},
+      {"btnSuppriFiche", 105, ""},
+      {"txtChSource", 106, ""},
+      {"tsTools", 107, "T&ools && Config."},
+      {"grpCullaOptions", 108, "Extraction Options"},
+      {"txtMinWord", 114, "2"},
+      {"txtMaxWord", 115, "8"},
+      {"txtMinOcc", 116, "2"},
+      {"chkDeltaExtraction", 117, "Use Delta Extraction"},
+      {"chkGuessLang", 118, "Guess Languages"},
+      {"cmbSrceLang", 119, ""},
+      {"cmbTrgtLang", 120, ""},
+      {"GroupBox4", 121, "About Twinlex 2009"},
+      {"lbl1", 122, "Twinlex - Version 2009, Build 3"},
+      {"mmoAdresse", 126, ""},
+      {"GroupBox5", 129, "Batch Function"},
+      {"txtSeuilBatch", 133, "90"},
+      {"btnOkBatch", 134, "GO"},
+      {"txtMinOccBatch", 135, "2"},
+      {"grpFuncOptions", 136, "Terminology Creation Options"},
+      {"chkDeleteAdd", 137, "Delete After Add"},
+      {"chkAskAttrib", 142, "Ask for Attributes on Add"},
+      {"grpAttributes", 143, "Terminology Record Attributes"},
+      {"txtAttSubject", 155, ""},
+      {"txtAttDpt", 165, ""},
+      {"GroupBox1", 166, "Information Display Options"},
+      {"txtSeuil", 171, "25"},
+      {"txtMaxMatch", 172, "5"},
+      {"txtMaxContext", 173, "5"},
+      {"chkShowForms", 174, "Automatically Show Multiple Forms"},
+      {"mnuFichiers", 177, "&Files"},
+      {"mnuEdit", 184, "&Edit"},
+      {"mnuEditUndo", 185, "&Undo"},
+      {"mnuProjets", 186, "&Project"},
+      {"mnuOuvrirProjet", 187, "&Open"},
+      {"mnuSaveProject", 188, "&Save"},
+      {"mnuFermerProjet", 189, "&Close"},
+      {"mnuTerminology", 190, "&Terminology"},
+      {"mnuTerminoImport", 191, "Import &Twinlex"},
+      {"mnuTerminoExport", 192, "Export"},
+      {"mnuTerminoExportAll", 199, "&Export"},
+      {"mnuTerminoImportAll", 200, "&Import"},
+      {"mnuClearTermino", 201, "Empty &TermBase"},
       {"mnuExportBitext", 202, "Export &Bitext"},
-      {"mnuLanguage", 213, "Language"}, {"mnuEnglish", 214, "English"}, {"mnuFrench", 215, "French"},
-      {"mnuGerman", 216, "German"}, {"mnuImportFiles", 217, "&Import Files to Extract..."}, {"Help1", 218, "&Help"},
-      {"lstSrceCulla", 219, ""}, {"lstTrgtCulla", 220, ""},
+      {"mnuLanguage", 213, "Language"},
+      {"mnuEnglish", 214, "English"},
+      {"mnuFrench", 215, "French"},
+      {"mnuGerman", 216, "German"},
+      {"mnuImportFiles", 217, "&Import Files to Extract..."},
+      {"Help1", 218, "&Help"},
+      {"lstSrceCulla", 219, ""},
+      {"lstTrgtCulla", 220, ""},
   };
   for (const Item& item : items) {
     QObject* o = form.findChild<QObject*>(QString::fromLatin1(item.name));
@@ -131,13 +197,20 @@ TEST_F(MainFormTest, EveryComponentHasItsNameTagAndDesignedText) {
     const QString designed = QString::fromUtf8(item.text);
     if (designed.isEmpty()) continue;
     QString text;
-    if (auto* l = qobject_cast<QLabel*>(o)) text = l->text();
-    else if (auto* b = qobject_cast<QAbstractButton*>(o)) text = b->text();
-    else if (auto* e = qobject_cast<QLineEdit*>(o)) text = e->text();
-    else if (auto* g = qobject_cast<QGroupBox*>(o)) text = g->title();
-    else if (auto* m = qobject_cast<QMenu*>(o)) text = m->title();
-    else if (auto* a = qobject_cast<QAction*>(o)) text = a->text();
-    else if (auto* w = qobject_cast<QWidget*>(o)) text = form.Pages().pcTwinexMain->tabText(form.Pages().pcTwinexMain->indexOf(w));
+    if (auto* l = qobject_cast<QLabel*>(o))
+      text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+      text = b->text();
+    else if (auto* e = qobject_cast<QLineEdit*>(o))
+      text = e->text();
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+      text = g->title();
+    else if (auto* m = qobject_cast<QMenu*>(o))
+      text = m->title();
+    else if (auto* a = qobject_cast<QAction*>(o))
+      text = a->text();
+    else if (auto* w = qobject_cast<QWidget*>(o))
+      text = form.Pages().pcTwinexMain->tabText(form.Pages().pcTwinexMain->indexOf(w));
     EXPECT_EQ(NoAmp(text), NoAmp(designed)) << item.name;
   }
   // The actions' captions are never shown: they carry no localisation tag.
@@ -216,7 +289,8 @@ TEST_F(MainFormTest, AnUnregisteredEngineEndsTheStartUpCleanly) {
   qputenv("COMLITE_REGISTRY", saved);
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
-  EXPECT_TRUE(services_.boxes->shown[0].text.contains("not registered")) << services_.boxes->shown[0].text.toStdString();
+  EXPECT_TRUE(services_.boxes->shown[0].text.contains("not registered"))
+      << services_.boxes->shown[0].text.toStdString();
   EXPECT_FALSE(form->isVisible());
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
@@ -284,7 +358,8 @@ TEST_F(MainFormTest, ResizingLaysTheExtractionPageOutInProportion) {
   ASSERT_EQ(form->frameGeometry().size(), QSize(1280, 960));
   EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(578, 314));
   EXPECT_EQ(form->Pages().tsAligner->stContext->size(), QSize(1244, 352));
-  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->geometry(), QRect(639, 368, 612, form->Pages().tsAligner->txtTrgt->height()));
+  EXPECT_EQ(form->Pages().tsAligner->txtTrgt->geometry(),
+            QRect(639, 368, 612, form->Pages().tsAligner->txtTrgt->height()));
   form->resize(QSize(1100, 800) - frame);
   QApplication::processEvents();
   EXPECT_EQ(form->Pages().tsAligner->btnAccepter->pos(), QPoint(496, 261));  // 496.29, 261.46
@@ -362,7 +437,8 @@ TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
   QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(undos, 1);
   EXPECT_EQ(form->Pages().tsAligner->txtTrgt->text(), "abc");  // the box's own undo did not run
-  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_A, Qt::ControlModifier);  // not a menu key: the box keeps it
+  QTest::keyClick(form->Pages().tsAligner->txtTrgt, Qt::Key_A,
+                  Qt::ControlModifier);  // not a menu key: the box keeps it
   EXPECT_EQ(form->Pages().tsAligner->txtTrgt->selectedText(), "abc");
 }
 

@@ -46,7 +46,9 @@ class UserFoldersTest : public ::testing::Test {
   QStringList ProgramFolder() const {
     return QDir(folders_.program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   }
-  static void Write(const QString& path, const std::string& bytes) { common::WriteFileBytes(path.toStdString(), bytes); }
+  static void Write(const QString& path, const std::string& bytes) {
+    common::WriteFileBytes(path.toStdString(), bytes);
+  }
   static std::string Read(const QString& path) {
     std::string bytes;
     common::ReadFileBytes(path.toStdString(), bytes);
@@ -96,15 +98,16 @@ TEST_F(UserFoldersTest, AConfigurationFolderThatCannotBeMadeEndsTheStartUp) {
   TfrmTwinex form(options);
   EXPECT_FALSE(form.FormCreate());
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
-  EXPECT_TRUE(services_.boxes->shown.front().text.contains(folders_.config)) << services_.boxes->shown.front().text.toStdString();
+  EXPECT_TRUE(services_.boxes->shown.front().text.contains(folders_.config))
+      << services_.boxes->shown.front().text.toStdString();
   EXPECT_EQ(ProgramFolder(), QStringList{"Localize.ini"});
 }
 
 TEST_F(UserFoldersTest, DialogsStartInTheDocumentsFolderUntilAFolderIsRemembered) {
   {
     auto form = Start();
-    form->Project().mnuSaveProjectClick();       // cancelled
-    form->Documents().mnuCreateBitextClick();      // cancelled
+    form->Project().mnuSaveProjectClick();     // cancelled
+    form->Documents().mnuCreateBitextClick();  // cancelled
     ASSERT_EQ(services_.dialogs->requests.size(), 2u);
     for (const TFileDialogRequest& r : services_.dialogs->requests) EXPECT_EQ(r.initialDir, folders_.documents);
     EXPECT_EQ(form->Workspace().folders.StartDir(form->Workspace().folders.FLastExportPath), folders_.documents);

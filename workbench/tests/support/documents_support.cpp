@@ -62,7 +62,8 @@ const char* const kFakeAligner =
     "[ -f \"$here/page.txt\" ] && cp \"$here/page.txt\" \"$7\"\n"
     "exit 0\n";
 
-TWorkbenchFolder::TWorkbenchFolder() : localizer_(0, dir_.path() + QStringLiteral("/app/"), QStringLiteral("frmTwinex")) {
+TWorkbenchFolder::TWorkbenchFolder()
+    : localizer_(0, dir_.path() + QStringLiteral("/app/"), QStringLiteral("frmTwinex")) {
   QDir root(dir_.path());
   for (const char* sub : {"app/Documents_Warehouse", "app/int", "bin", "temp dir", "docs"}) root.mkpath(sub);
   WriteBytes(AppDir() + QStringLiteral("Localize.ini"),

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "workbench/core/context/context_show.h"
-#include "workbench/core/settings/main_layout.h"
-#include "workbench/core/extraction/pairing.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/text_case.h"
+#include "workbench/core/context/context_show.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/core/settings/main_layout.h"
 
 namespace twinlex::testing {
 
@@ -97,8 +97,10 @@ QString TFakeExtractionPage::SourceRowTerm(int row) const {
 void TFakeExtractionPage::DeleteSourceRow(int row) {
   sourceRows.erase(sourceRows.begin() + row);
   // A list view keeps no selection on a deleted row.
-  if (selectedRow == row) selectedRow = -1;
-  else if (selectedRow > row) --selectedRow;
+  if (selectedRow == row)
+    selectedRow = -1;
+  else if (selectedRow > row)
+    --selectedRow;
 }
 
 void TFakeExtractionPage::SourceRowClicked() {

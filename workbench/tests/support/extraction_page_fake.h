@@ -54,12 +54,18 @@ class TFakeExtractionPage : public IBatchHost {
   bool ExecNewEntryDialog(TNewEntryData& data) override;
 
   // IBatchHost
-  bool AskBatchStart() override { ++batchQuestions; return batchAnswer; }
+  bool AskBatchStart() override {
+    ++batchQuestions;
+    return batchAnswer;
+  }
   void SortSourceRowsByOccurrences() override;
   int SourceRowOccurrences(int row) const override;
   QString OptionBox(TOptionBox box) const override;
   void SetOptionBox(TOptionBox box, const QString& text) override;
-  void ShowBatchProgress(bool visible) override { progressVisible = visible; progressShown.push_back(visible); }
+  void ShowBatchProgress(bool visible) override {
+    progressVisible = visible;
+    progressShown.push_back(visible);
+  }
   void SetBatchProgress(int position, int maximum) override { progress.emplace_back(position, maximum); }
   void SelectSourceCandidate() override;
   void ProcessMessages() override;

@@ -60,7 +60,8 @@ HResult FakeScanner::Invoke(comlite::DispId dispid, comlite::InvokeKind kind, st
   log_->push_back(name_ + " Invoke put StopListPath " + common::Utf16ToUtf8(path));
   auto failure = failures.find("StopListPath");
   if (failure != failures.end()) {
-    if (excep) *excep = comlite::ExcepInfo{comlite::kUnexpected, u"Cullaro.Scanner", common::Utf8ToUtf16(failure->second)};
+    if (excep)
+      *excep = comlite::ExcepInfo{comlite::kUnexpected, u"Cullaro.Scanner", common::Utf8ToUtf16(failure->second)};
     return comlite::kException;
   }
   stopListPath = path;

@@ -34,7 +34,8 @@ class FakeScanner final : public cullaro::IScanner, public comlite::IConnectionP
   std::uint32_t AddRef() noexcept override { return ++refs_; }
   std::uint32_t Release() noexcept override;
   comlite::HResult GetTypeInfo(const comlite::TypeInfo** out) noexcept override;
-  comlite::HResult GetIDsOfNames(std::span<const std::u16string> names, std::span<comlite::DispId> ids) noexcept override;
+  comlite::HResult GetIDsOfNames(std::span<const std::u16string> names,
+                                 std::span<comlite::DispId> ids) noexcept override;
   comlite::HResult Invoke(comlite::DispId dispid, comlite::InvokeKind kind, std::span<const comlite::Variant> args,
                           comlite::Variant* result, comlite::ExcepInfo* excep, std::uint32_t* argErr) noexcept override;
   // IConnectionPointContainer

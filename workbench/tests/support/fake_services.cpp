@@ -29,7 +29,8 @@ void EnsureEngineRegistered() {
   QProcess regsvr;
   regsvr.setStandardOutputFile(QProcess::nullDevice());
   regsvr.start(QStringLiteral(COMLITE_REGSVR), {QStringLiteral(CULLARO_LIBRARY)});
-  if (!regsvr.waitForFinished(60000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0) throw std::runtime_error("comlite-regsvr failed to register the engine");
+  if (!regsvr.waitForFinished(60000) || regsvr.exitStatus() != QProcess::NormalExit || regsvr.exitCode() != 0)
+    throw std::runtime_error("comlite-regsvr failed to register the engine");
   // The engine's data files (stop lists) are in the program folder, not beside the test program.
   const char* bin = std::getenv("TWINLEX_BIN_DIR");
   cullaro::SetEngineHostFolder(bin != nullptr ? bin : QFileInfo(QStringLiteral(CULLARO_LIBRARY)).path().toStdString());

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/gui/base/services.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
 
 namespace twinlex::testing {
 
@@ -36,7 +36,10 @@ class TScriptedMessageBoxes : public IMessageBoxes {
 
 class TFakeScreen : public IScreen {
  public:
-  void SetCursor(TCursor cursor) override { cursor_ = cursor; cursors.push_back(cursor); }
+  void SetCursor(TCursor cursor) override {
+    cursor_ = cursor;
+    cursors.push_back(cursor);
+  }
   TCursor Cursor() const override { return cursor_; }
   void ProcessMessages() override {
     ++processed;
@@ -98,7 +101,7 @@ struct TFakeServices {
   std::shared_ptr<TScriptedFileDialogs> dialogs = std::make_shared<TScriptedFileDialogs>();
   std::shared_ptr<TRecordingShell> shell = std::make_shared<TRecordingShell>();
   std::shared_ptr<TScriptedNewEntryDialog> newEntry = std::make_shared<TScriptedNewEntryDialog>();
-  QStringList arguments;          // the command line
+  QStringList arguments;           // the command line
   TScannerFactory scannerFactory;  // empty: the engine registered for the tests
   std::function<QDate()> today;    // empty: the system clock
   TStartupOptions Options(const QString& programFolder) const;

@@ -18,8 +18,7 @@ class TResultDbBuilder {
   TResultDbBuilder& operator=(const TResultDbBuilder&) = delete;
 
   // One terms row; positions and forms rows as given (positions may be fewer or more than the frequency).
-  void AddTerm(int id, const QString& term, int frequency, const std::vector<int>& positions,
-               const QStringList& forms);
+  void AddTerm(int id, const QString& term, int frequency, const std::vector<int>& positions, const QStringList& forms);
   // A term with frequency positions.size().
   void AddTerm(int id, const QString& term, const std::vector<int>& positions, const QStringList& forms) {
     AddTerm(id, term, static_cast<int>(positions.size()), positions, forms);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "workbench/core/termbase/record_card.h"
 #include "workbench/core/project/tagged_block.h"
+#include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/support/term_records.h"
 

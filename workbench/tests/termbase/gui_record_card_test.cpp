@@ -88,9 +88,9 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_FALSE(form->Workspace().project.FTermListStale);
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 1, 3));
   const std::pair<F, const char*> shown[] = {
-      {F::SrceTerm, "Apple"},  {F::TrgtTerm, "pomme"},       {F::Subject, "Fruit"},
-      {F::Domain, "*****"},    {F::SrceSyn, "*****"},        {F::SrceCtx, " * The APPLE pie."},
-      {F::TrgtCtx, "*****"},   {F::SrcePath, "a.doc"},       {F::TrgtPath, "N/A"},
+      {F::SrceTerm, "Apple"},     {F::TrgtTerm, "pomme"}, {F::Subject, "Fruit"},
+      {F::Domain, "*****"},       {F::SrceSyn, "*****"},  {F::SrceCtx, " * The APPLE pie."},
+      {F::TrgtCtx, "*****"},      {F::SrcePath, "a.doc"}, {F::TrgtPath, "N/A"},
       {F::His, "Ann 2009/04/30"},
   };
   for (const auto& [field, text] : shown) EXPECT_EQ(Shown(*form, field), text) << CardFieldInfo(field).ValueLabel;
@@ -133,7 +133,8 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(Selected(*form), 2);
 
   // Stale, over a shorter list: the remembered row is beyond the end, the last row is selected.
-  for (const char* gone : {"Apple", "banana", "Cherry"}) form->Workspace().project.FTermBase->DeleteTerm(Current(*form, gone)->Id);
+  for (const char* gone : {"Apple", "banana", "Cherry"})
+    form->Workspace().project.FTermBase->DeleteTerm(Current(*form, gone)->Id);
   form->Workspace().project.FTermListStale = true;
   form->Workspace().project.FRecordIndex = 2;
   form->TermBase().tsScanFicheShow();
@@ -310,14 +311,15 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   EXPECT_EQ(apple->His, "Ann 2009/04/30 Ann 2009/05/01");
   EXPECT_EQ(Shown(*form, F::His), apple->His);  // shown again after the first change
   EXPECT_EQ(StoredRows(*form), 3);              // the superseded version is kept
-  EXPECT_EQ(form->Pages().tsScanFiche->lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt(), apple->Id);
+  EXPECT_EQ(form->Pages().tsScanFiche->lstAllFiche->currentIndex().data(TRecordCardModel::TermIdRole).toInt(),
+            apple->Id);
   EXPECT_FALSE(form->Workspace().project.FProjectSaved);
 
   // A click on a caption label opens the same editor. A second change: a new version, no second stamp.
   QTest::mouseClick(Caption(*form, F::Domain), Qt::LeftButton);
   auto* domainEditor = qobject_cast<QLineEdit*>(form->TermBase().CardView().Editor(F::Domain));
   EXPECT_TRUE(domainEditor->text().isEmpty());  // the label showed "*****"
-  domainEditor->setText("Food\nand drink");  // pasted with a line break
+  domainEditor->setText("Food\nand drink");     // pasted with a line break
   QTest::keyClick(domainEditor, Qt::Key_Enter);
   apple = Current(*form, "Apple");
   EXPECT_EQ(apple->Domain, "Food and drink");

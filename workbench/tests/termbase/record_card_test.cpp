@@ -215,10 +215,10 @@ TEST_F(RecordCardTest, DisplayRules) {
   EXPECT_EQ(shown.Text(TCardField::His), "Ann 2009/05/01");
 
   const TCardDisplay empty = CardDisplay(TTermRecord(0, 1));
-  for (TCardField f : {TCardField::SrceSyn, TCardField::TrgtSyn, TCardField::Subject, TCardField::Domain,
-                       TCardField::Desc, TCardField::Source, TCardField::User, TCardField::Note, TCardField::Client,
-                       TCardField::POS, TCardField::Gender, TCardField::Project, TCardField::Dpt, TCardField::SrceCtx,
-                       TCardField::TrgtCtx})
+  for (TCardField f :
+       {TCardField::SrceSyn, TCardField::TrgtSyn, TCardField::Subject, TCardField::Domain, TCardField::Desc,
+        TCardField::Source, TCardField::User, TCardField::Note, TCardField::Client, TCardField::POS, TCardField::Gender,
+        TCardField::Project, TCardField::Dpt, TCardField::SrceCtx, TCardField::TrgtCtx})
     EXPECT_EQ(empty.Text(f), "*****") << CardFieldInfo(f).ValueLabel;
   EXPECT_EQ(empty.Text(TCardField::SrcePath), "N/A");
   EXPECT_EQ(empty.Text(TCardField::TrgtPath), "N/A");
@@ -230,8 +230,8 @@ TEST_F(RecordCardTest, DisplayRules) {
   for (int i = 0; i < kCardFieldCount; ++i) {
     const TCardFieldInfo& info = CardFieldInfo(static_cast<TCardField>(i));
     EXPECT_EQ(static_cast<int>(info.Field), i);
-    const bool dark = info.Field == TCardField::SrcePath || info.Field == TCardField::TrgtPath ||
-                      info.Field == TCardField::His;
+    const bool dark =
+        info.Field == TCardField::SrcePath || info.Field == TCardField::TrgtPath || info.Field == TCardField::His;
     EXPECT_EQ(info.Light == TCardLight::None, dark) << info.ValueLabel;
     EXPECT_EQ(info.Editor == nullptr, dark) << info.ValueLabel;
   }

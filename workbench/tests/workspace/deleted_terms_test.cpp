@@ -35,8 +35,7 @@ class DelTermStoreTest : public ::testing::Test {
     const std::string path = (Folder() + "Deleted.db").toStdString();
     other.Api().open(path.c_str(), &db);
     int count = -1;
-    const std::u16string sql = ToU16("SELECT COUNT(*) FROM DelTerms WHERE DelTerm = '" +
-                                     SqlLiteralText(term) + "';");
+    const std::u16string sql = ToU16("SELECT COUNT(*) FROM DelTerms WHERE DelTerm = '" + SqlLiteralText(term) + "';");
     sqlite3_stmt* stmt = nullptr;
     if (other.Api().prepare16_v2(db, sql.c_str(), -1, &stmt, nullptr) == 0) {
       if (other.Api().step(stmt) == common::kSqliteRow) count = other.Api().column_int(stmt, 0);

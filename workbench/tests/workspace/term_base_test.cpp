@@ -24,12 +24,12 @@ class TermBaseTest : public ::testing::Test {
   // Status of every row with that source term, in id order.
   std::vector<std::pair<int, int>> Rows(const QString& term) {
     std::vector<std::pair<int, int>> rows;
-    store_->Binding().Query(ToU16("SELECT id, Status FROM terms WHERE SrceTerm = '" + SqlLiteralText(term) +
-                                  "' ORDER BY id;"),
-                            [&](sqlite3_stmt* s) {
-                              rows.emplace_back(store_->Binding().ColumnInt(s, 0), store_->Binding().ColumnInt(s, 1));
-                              return true;
-                            });
+    store_->Binding().Query(
+        ToU16("SELECT id, Status FROM terms WHERE SrceTerm = '" + SqlLiteralText(term) + "' ORDER BY id;"),
+        [&](sqlite3_stmt* s) {
+          rows.emplace_back(store_->Binding().ColumnInt(s, 0), store_->Binding().ColumnInt(s, 1));
+          return true;
+        });
     return rows;
   }
   std::unique_ptr<TSQLTerm> store_;
@@ -76,10 +76,10 @@ TEST_F(TermBaseTest, AFailedEditKeepsTheEntry) {
   TTermRecord r = Record("keep", "old");
   store_->InsertTerm(r);
   // Any insert of the target "refused" fails at its step.
-  ASSERT_EQ(store_->Binding().ExecStatement(
-                u"CREATE TRIGGER refuse BEFORE INSERT ON terms WHEN NEW.TrgtTerm = 'refused' "
-                u"BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
-            0);
+  ASSERT_EQ(
+      store_->Binding().ExecStatement(u"CREATE TRIGGER refuse BEFORE INSERT ON terms WHEN NEW.TrgtTerm = 'refused' "
+                                      u"BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+      0);
   r.Id = 0;
   r.TrgtTerm = "refused";
   EXPECT_NE(store_->UpdateTerm(r), 0);
@@ -124,9 +124,10 @@ TEST_F(TermBaseTest, ListOrderAndEmptyStore) {
 
 TEST_F(TermBaseTest, AllFieldsRoundTrip) {
   TTermRecord r(3, 5);
-  QString* fields[] = {&r.SrceTerm, &r.TrgtTerm, &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath, &r.TrgtPath,
-                       &r.CoTrgtPath, &r.SrceSyn, &r.TrgtSyn, &r.Subject, &r.Domain, &r.Desc, &r.Source, &r.User,
-                       &r.Note, &r.Client, &r.POS, &r.Gender, &r.Project, &r.Dpt, &r.His};
+  QString* fields[] = {&r.SrceTerm, &r.TrgtTerm,   &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath,
+                       &r.TrgtPath, &r.CoTrgtPath, &r.SrceSyn, &r.TrgtSyn, &r.Subject,  &r.Domain,
+                       &r.Desc,     &r.Source,     &r.User,    &r.Note,    &r.Client,   &r.POS,
+                       &r.Gender,   &r.Project,    &r.Dpt,     &r.His};
   int i = 0;
   for (QString* f : fields) *f = QString::fromUtf8("v%1 ' ł\u00A0").arg(i++);
   ASSERT_EQ(store_->InsertTerm(r), 0);
@@ -135,10 +136,11 @@ TEST_F(TermBaseTest, AllFieldsRoundTrip) {
   EXPECT_EQ(back->SrceLang, 3);
   EXPECT_EQ(back->TrgtLang, 5);
   EXPECT_EQ(back->Status, 1);
-  const QString* got[] = {&back->SrceTerm, &back->TrgtTerm, &back->SrceCtx, &back->TrgtCtx, &back->SrcePath,
+  const QString* got[] = {&back->SrceTerm,   &back->TrgtTerm, &back->SrceCtx,    &back->TrgtCtx, &back->SrcePath,
                           &back->CoSrcePath, &back->TrgtPath, &back->CoTrgtPath, &back->SrceSyn, &back->TrgtSyn,
-                          &back->Subject, &back->Domain, &back->Desc, &back->Source, &back->User, &back->Note,
-                          &back->Client, &back->POS, &back->Gender, &back->Project, &back->Dpt, &back->His};
+                          &back->Subject,    &back->Domain,   &back->Desc,       &back->Source,  &back->User,
+                          &back->Note,       &back->Client,   &back->POS,        &back->Gender,  &back->Project,
+                          &back->Dpt,        &back->His};
   for (size_t k = 0; k < std::size(fields); ++k) EXPECT_EQ(*got[k], *fields[k]) << k;
   // The converted paths sit in their own table columns (9 and 10), after both paths.
   QString co;

@@ -1,6 +1,6 @@
 // Fuzz target of the XML walkers of the package formats: the input is the main XML part (FUZZ_PACKAGE selects
-// DOCX, ODT/ODS/ODP content, PPTX slide or XLSX sheet), wrapped here into a valid package, so that mutations reach the walkers instead of
-// stopping at the zip checksums.
+// DOCX, ODT/ODS/ODP content, PPTX slide or XLSX sheet), wrapped here into a valid package, so that mutations reach the
+// walkers instead of stopping at the zip checksums.
 #include <zip.h>
 
 #include <cstdint>
@@ -56,8 +56,8 @@ std::string Rels(const std::string& id, const std::string& type, const std::stri
 }
 
 std::string Types(const std::string& part, const std::string& type) {
-  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" +
-         part + "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
+  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" + part +
+         "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
 }
 
 std::string Package(const std::string& xml) {
@@ -70,9 +70,8 @@ std::string Package(const std::string& xml) {
   if (kind == "pptx")
     return Zip({{"[Content_Types].xml", Types("ppt/presentation.xml", "presentationml.presentation.main")},
                 {"_rels/.rels", Rels("r1", "officeDocument", "ppt/presentation.xml")},
-                {"ppt/presentation.xml",
-                 "<p:presentation xmlns:p=\"p\" xmlns:r=\"" + kRel.substr(0, kRel.size() - 1) +
-                     "\"><p:sldIdLst><p:sldId r:id=\"r2\"/></p:sldIdLst></p:presentation>"},
+                {"ppt/presentation.xml", "<p:presentation xmlns:p=\"p\" xmlns:r=\"" + kRel.substr(0, kRel.size() - 1) +
+                                             "\"><p:sldIdLst><p:sldId r:id=\"r2\"/></p:sldIdLst></p:presentation>"},
                 {"ppt/_rels/presentation.xml.rels", Rels("r2", "slide", "s.xml")},
                 {"ppt/s.xml", xml},
                 {"ppt/_rels/s.xml.rels", Rels("r3", "notesSlide", "s.xml")}});

@@ -1,8 +1,8 @@
 // Fuzz target of one document reader (FUZZ_FORMAT names it): any input must give a chunk stream that follows
 // the grammar, or a reader error; never a crash, a hang or a broken stream.
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/filterkit/readers/grammar.h"

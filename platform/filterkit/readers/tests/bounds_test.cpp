@@ -91,13 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "cell\n"},
         StreamedCase{"Xlsx",
                      [] {
-                       return MakeXlsx(Repeat("<row><c t=\"n\"><v>1</v></c></row>", 100000) +
-                                           "<row><c t=\"s\"><v>0</v></c></row>",
-                                       "<si><t>shared</t></si>");
+                       return MakeXlsx(
+                           Repeat("<row><c t=\"n\"><v>1</v></c></row>", 100000) + "<row><c t=\"s\"><v>0</v></c></row>",
+                           "<si><t>shared</t></si>");
                      },
                      "shared\n"},
         StreamedCase{"Odt",
-                     [] { return MakeOdf("text", "", "<office:text>" + Repeat("<text:p/>", 300000) + kOdtEnd + "</office:text>"); },
+                     [] {
+                       return MakeOdf("text", "",
+                                      "<office:text>" + Repeat("<text:p/>", 300000) + kOdtEnd + "</office:text>");
+                     },
                      "end\n"},
         StreamedCase{"Ods",
                      [] {
@@ -111,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StreamedCase>& i) { return std::string(i.param.name); });
 
 TEST(StreamedPartTest, OneParagraphOverTheXmlLimitIsRefused) {
-  Outcome o = Read(MakeDocx({"<w:p><w:r><w:t>start</w:t></w:r>" + Repeat("<w:r/>", 100000) + "</w:p>"}),
-                   SmallXmlLimit());
+  Outcome o =
+      Read(MakeDocx({"<w:p><w:r><w:t>start</w:t></w:r>" + Repeat("<w:r/>", 100000) + "</w:p>"}), SmallXmlLimit());
   EXPECT_EQ(o.failure.substr(0, 2), "7 ") << o.failure;
   EXPECT_NE(o.failure.find("word/document.xml"), std::string::npos) << o.failure;
 }
@@ -141,16 +144,16 @@ TEST_P(DeepContentControlTest, TextKept) {
 }
 
 std::string Controls(int depth, const std::string& inner) {
-  return Repeat("<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr><w:sdtContent>", static_cast<size_t>(depth)) +
-         inner + Repeat("</w:sdtContent></w:sdt>", static_cast<size_t>(depth));
+  return Repeat("<w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr><w:sdtContent>", static_cast<size_t>(depth)) + inner +
+         Repeat("</w:sdtContent></w:sdt>", static_cast<size_t>(depth));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeepContentControlTest,
     ::testing::Values(
         DeepCase{"AroundParagraphs",
-                 "<w:p><w:r><w:t>before</w:t></w:r></w:p>" +
-                     Controls(300, "<w:p><w:r><w:t>deep</w:t></w:r></w:p>") + "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
+                 "<w:p><w:r><w:t>before</w:t></w:r></w:p>" + Controls(300, "<w:p><w:r><w:t>deep</w:t></w:r></w:p>") +
+                     "<w:p><w:r><w:t>after</w:t></w:r></w:p>",
                  "before\ndeep\nafter\n"},
         DeepCase{"AroundATable",
                  Controls(300, "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>cell</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"),
@@ -190,10 +193,10 @@ std::vector<std::pair<uint32_t, uint32_t>> SamePiece(size_t times, uint32_t leng
 INSTANTIATE_TEST_SUITE_P(
     Cases, Word97PieceTest,
     ::testing::Values(PieceCase{"OnePiece", "Hello piece table.\r", {{0, 19}}, "Hello piece table.\n"},
-                      PieceCase{"PiecesInTheirOwnOrder", "second first \r", {{7, 6}, {0, 7}, {13, 1}},
-                                "first second \n"},
-                      PieceCase{"SameTextRepeatedByPieces", Repeat("Some words. ", 1000),
-                                SamePiece(2000, 12000), "!6 text pieces overlap"}),
+                      PieceCase{
+                          "PiecesInTheirOwnOrder", "second first \r", {{7, 6}, {0, 7}, {13, 1}}, "first second \n"},
+                      PieceCase{"SameTextRepeatedByPieces", Repeat("Some words. ", 1000), SamePiece(2000, 12000),
+                                "!6 text pieces overlap"}),
     [](const ::testing::TestParamInfo<PieceCase>& i) { return std::string(i.param.name); });
 
 TEST(Word97PieceTest, LongTextComesInBatches) {

@@ -40,14 +40,13 @@ TEST_P(PdfHeaderTest, Recognised) { EXPECT_EQ(FormatOf(GetParam().bytes), GetPar
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PdfHeaderTest,
-    ::testing::Values(PdfHeaderCase{"AtTheStart", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj", Format::kPdf},
-                      PdfHeaderCase{"AfterLinesOfGarbage", "junk\r\nmore junk\n%PDF-1.4\n", Format::kPdf},
-                      PdfHeaderCase{"AfterABinaryWrapper", std::string("\0\x05wrap\x01\x02", 8) + "%PDF-1.3\n",
-                                    Format::kPdf},
-                      PdfHeaderCase{"MentionedInASentence", "Every PDF starts with %PDF-1.7 and ends with %%EOF.\n",
-                                    Format::kNone},
-                      PdfHeaderCase{"WithoutAVersion", "%PDF-x\n", Format::kNone},
-                      PdfHeaderCase{"PastTheWindow", std::string(1100, 'a') + "\n%PDF-1.7\n", Format::kNone}),
+    ::testing::Values(
+        PdfHeaderCase{"AtTheStart", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj", Format::kPdf},
+        PdfHeaderCase{"AfterLinesOfGarbage", "junk\r\nmore junk\n%PDF-1.4\n", Format::kPdf},
+        PdfHeaderCase{"AfterABinaryWrapper", std::string("\0\x05wrap\x01\x02", 8) + "%PDF-1.3\n", Format::kPdf},
+        PdfHeaderCase{"MentionedInASentence", "Every PDF starts with %PDF-1.7 and ends with %%EOF.\n", Format::kNone},
+        PdfHeaderCase{"WithoutAVersion", "%PDF-x\n", Format::kNone},
+        PdfHeaderCase{"PastTheWindow", std::string(1100, 'a') + "\n%PDF-1.7\n", Format::kNone}),
     [](const ::testing::TestParamInfo<PdfHeaderCase>& i) { return std::string(i.param.name); });
 
 struct Refusal {
@@ -77,8 +76,8 @@ std::string CompoundFile(const std::vector<std::u16string>& names, uint16_t nfib
   put16(0x1C, 0xFFFE);
   put16(0x1E, 9);
   put16(0x20, 6);
-  put32(0x2C, 1);           // one FAT sector: sector 0
-  put32(0x30, 1);           // directory at sector 1
+  put32(0x2C, 1);  // one FAT sector: sector 0
+  put32(0x30, 1);  // directory at sector 1
   put32(0x38, 4096);
   put32(0x3C, 0xFFFFFFFE);
   put32(0x44, 0xFFFFFFFE);
@@ -108,26 +107,26 @@ std::string CompoundFile(const std::vector<std::u16string>& names, uint16_t nfib
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RefusalTest,
-    ::testing::Values(
-        Refusal{"Png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "4 image (no text)"},
-        Refusal{"Jpeg", "\xFF\xD8\xFF\xE0\x00\x10JFIF", "4 image (no text)"},
-        Refusal{"Gif", "GIF89a\x01\x00", "4 image (no text)"},
-        Refusal{"Tiff", std::string("II*\0\x08\0\0\0", 8), "4 image (no text)"},
-        Refusal{"Bmp", std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18), "4 image (no text)"},
-        Refusal{"ZipArchive", MakeZip({{"readme.txt", "hello"}}), "4 ZIP archive"},
-        Refusal{"OoxmlWithUnknownMainPart",
-                MakeZip({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"}}), "4 ZIP archive"},
-        Refusal{"Word97WithoutItsTableStream", CompoundFile({u"WordDocument"}), "6 table stream"},
-        Refusal{"Word95", CompoundFile({u"WordDocument"}, 104), "4 Word 6/95 document; save it as .docx"},
-        Refusal{"Word2", "\xDB\xA5\x2D\x00\x00\x00", "4 Word 6/95 document; save it as .docx"},
-        Refusal{"EncryptedWord97", CompoundFile({u"WordDocument"}, 0x00C1, 0x0100), "5 "},
-        Refusal{"EncryptedOoxml", CompoundFile({u"EncryptionInfo", u"EncryptedPackage"}), "5 "},
-        Refusal{"Excel95", CompoundFile({u"Book"}), "4 Excel 5.0/95 workbook; save it as .xlsx"},
-        Refusal{"OtherCompoundFile", CompoundFile({u"Contents"}), "4 OLE2 compound file"},
-        Refusal{"TruncatedCompoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "4 OLE2 compound file"},
-        Refusal{"WordPerfect", "\xFFWPC\x10\0\0\0", "4 WordPerfect document; save it as .docx or .rtf"},
-        Refusal{"DamagedZip", "PK\x03\x04garbage", "6 zip archive: Not a zip archive"},
-        Refusal{"PlainText", "just text", "none"}),
+    ::testing::Values(Refusal{"Png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "4 image (no text)"},
+                      Refusal{"Jpeg", "\xFF\xD8\xFF\xE0\x00\x10JFIF", "4 image (no text)"},
+                      Refusal{"Gif", "GIF89a\x01\x00", "4 image (no text)"},
+                      Refusal{"Tiff", std::string("II*\0\x08\0\0\0", 8), "4 image (no text)"},
+                      Refusal{"Bmp", std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0", 18), "4 image (no text)"},
+                      Refusal{"ZipArchive", MakeZip({{"readme.txt", "hello"}}), "4 ZIP archive"},
+                      Refusal{"OoxmlWithUnknownMainPart",
+                              MakeZip({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"}}),
+                              "4 ZIP archive"},
+                      Refusal{"Word97WithoutItsTableStream", CompoundFile({u"WordDocument"}), "6 table stream"},
+                      Refusal{"Word95", CompoundFile({u"WordDocument"}, 104), "4 Word 6/95 document; save it as .docx"},
+                      Refusal{"Word2", "\xDB\xA5\x2D\x00\x00\x00", "4 Word 6/95 document; save it as .docx"},
+                      Refusal{"EncryptedWord97", CompoundFile({u"WordDocument"}, 0x00C1, 0x0100), "5 "},
+                      Refusal{"EncryptedOoxml", CompoundFile({u"EncryptionInfo", u"EncryptedPackage"}), "5 "},
+                      Refusal{"Excel95", CompoundFile({u"Book"}), "4 Excel 5.0/95 workbook; save it as .xlsx"},
+                      Refusal{"OtherCompoundFile", CompoundFile({u"Contents"}), "4 OLE2 compound file"},
+                      Refusal{"TruncatedCompoundFile", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", "4 OLE2 compound file"},
+                      Refusal{"WordPerfect", "\xFFWPC\x10\0\0\0", "4 WordPerfect document; save it as .docx or .rtf"},
+                      Refusal{"DamagedZip", "PK\x03\x04garbage", "6 zip archive: Not a zip archive"},
+                      Refusal{"PlainText", "just text", "none"}),
     [](const ::testing::TestParamInfo<Refusal>& i) { return std::string(i.param.name); });
 
 TEST(ZipSafetyTest, PartsOverTheCapAreRefusedAsTooLarge) {
@@ -156,8 +155,8 @@ TEST(ZipSafetyTest, PartsOverTheCapAreRefusedAsTooLarge) {
 }
 
 TEST(ZipSafetyTest, PasswordEncryptedPackageIsRefused) {
-  std::string odt = testing::MakeEncryptedZip(
-      {{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}});
+  std::string odt =
+      testing::MakeEncryptedZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<a/>"}});
   if (odt.empty()) GTEST_SKIP() << "libzip without encryption";
   EXPECT_EQ(ReadFailure(odt), "5 ");
 }
@@ -191,8 +190,8 @@ TEST(ZipSafetyTest, ExternalEntitiesAndDtdsAreNotLoaded) {
   std::string doc = "<?xml version=\"1.0\"?>" + doctype +
                     "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
                     body + "</w:body></w:document>";
-  auto chunks = testing::ReadChunks(MakeZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels},
-                                             {"word/document.xml", doc}}));
+  auto chunks =
+      testing::ReadChunks(MakeZip({{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", doc}}));
   std::string text = testing::VisibleText(chunks);
   EXPECT_EQ(text.find("root:"), std::string::npos);
   EXPECT_EQ(text, "ab\n");

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<w:ins w:id=\"2\"><w:r><w:t>new</w:t></w:r></w:ins><w:moveFrom><w:r><w:t>moved</w:t></w:r>"
                   "</w:moveFrom><w:sdt><w:sdtContent><w:r><w:t> sdt</w:t></w:r></w:sdtContent></w:sdt>"
                   "<w:smartTag><w:r><w:t> tag</w:t></w:r></w:smartTag></w:p>"},
-                 "", "keep new sdt tag\n"},
+                 "",
+                 "keep new sdt tag\n"},
         DocxCase{"HyperlinksAndFields",
                  {"<w:p><w:hyperlink r:id=\"rId4\"><w:r><w:t>one</w:t></w:r></w:hyperlink>"
                   "<w:fldSimple w:instr=\" HYPERLINK &quot;http://x&quot; \"><w:r><w:t>two</w:t></w:r></w:fldSimple>"
@@ -73,22 +74,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "B 20000\nB 160000\nT 1 Intro\\r\nE 160000\nB 160000\nT 1 Entry A\\r\nE 160000\n"
                  "B 160000\nT 1 Entry B\\r\nE 160000\nT 1 Body\\r\nE 20000\n",
                  "Body\n"},
-        DocxCase{"FootnotesAndEndnotes",
-                 {"<w:p><w:r><w:t>A</w:t></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r><w:r><w:t>B</w:t></w:r>"
-                  "<w:r><w:endnoteReference w:id=\"5\"/></w:r><w:r><w:footnoteReference w:customMarkFollows=\"1\" "
-                  "w:id=\"3\"/><w:t>*</w:t></w:r></w:p><w:p><w:r><w:t>C</w:t></w:r></w:p>",
-                  std::string(kSeparators) +
-                      "<w:footnote w:id=\"2\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>First note</w:t></w:r></w:p>"
-                      "<w:p><w:r><w:t>para 2</w:t></w:r></w:p></w:footnote>"
-                      "<w:footnote w:id=\"3\"><w:p><w:r><w:t>Starred</w:t></w:r></w:p></w:footnote>",
-                  "<w:endnote w:id=\"5\"><w:p><w:r><w:t>End</w:t></w:r></w:p></w:endnote>"},
-                 "B 20000\nT 1 A\nB 50000\nT 1 1\nE 50000\nT 1 B\nB 70000\nT 1 1\nE 70000\nB 50000\nT 1 *\n"
-                 "E 50000\nT 1 \\r\n"
-                 "B A0000\nB 50000\nT 1 1\nE 50000\nT 1 First note\\r\nT 1 para 2\\r\nE A0000\n"
-                 "B A0000\nB 70000\nT 1 1\nE 70000\nT 1 End\\r\nE A0000\n"
-                 "B A0000\nB 50000\nT 1 *\nE 50000\nT 1 Starred\\r\nE A0000\n"
-                 "T 1 C\\r\nE 20000\n",
-                 "A{\u00A71} B{\u00A71} {\u00A7*} \nC\n{\u00A71} First note\npara 2\n{\u00A71} End\n{\u00A7*} Starred\n"},
+        DocxCase{
+            "FootnotesAndEndnotes",
+            {"<w:p><w:r><w:t>A</w:t></w:r><w:r><w:footnoteReference w:id=\"2\"/></w:r><w:r><w:t>B</w:t></w:r>"
+             "<w:r><w:endnoteReference w:id=\"5\"/></w:r><w:r><w:footnoteReference w:customMarkFollows=\"1\" "
+             "w:id=\"3\"/><w:t>*</w:t></w:r></w:p><w:p><w:r><w:t>C</w:t></w:r></w:p>",
+             std::string(kSeparators) +
+                 "<w:footnote w:id=\"2\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>First note</w:t></w:r></w:p>"
+                 "<w:p><w:r><w:t>para 2</w:t></w:r></w:p></w:footnote>"
+                 "<w:footnote w:id=\"3\"><w:p><w:r><w:t>Starred</w:t></w:r></w:p></w:footnote>",
+             "<w:endnote w:id=\"5\"><w:p><w:r><w:t>End</w:t></w:r></w:p></w:endnote>"},
+            "B 20000\nT 1 A\nB 50000\nT 1 1\nE 50000\nT 1 B\nB 70000\nT 1 1\nE 70000\nB 50000\nT 1 *\n"
+            "E 50000\nT 1 \\r\n"
+            "B A0000\nB 50000\nT 1 1\nE 50000\nT 1 First note\\r\nT 1 para 2\\r\nE A0000\n"
+            "B A0000\nB 70000\nT 1 1\nE 70000\nT 1 End\\r\nE A0000\n"
+            "B A0000\nB 50000\nT 1 *\nE 50000\nT 1 Starred\\r\nE A0000\n"
+            "T 1 C\\r\nE 20000\n",
+            "A{\u00A71} B{\u00A71} {\u00A7*} \nC\n{\u00A71} First note\npara 2\n{\u00A71} End\n{\u00A7*} Starred\n"},
         DocxCase{"TextBoxUnderAlternateContentIsReadOnce",
                  {"<w:p><w:r><w:t>Anchor</w:t></w:r><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\">"
                   "<w:drawing><wp:anchor><a:graphic><a:graphicData><wps:wsp><wps:txbx><w:txbxContent><w:p><w:r>"

@@ -37,7 +37,8 @@ TEST(EmitterTest, LineEndsOfEveryKindBecomeCrAndControlsAreDropped) {
               e.Text(u"a\r\nb\nc\rd\u0085e\u2028f\u2029g\th\u0001\u000C\uFEFF\u00ADi\u00A0j");
               e.EndParagraph();
             }),
-            "T 1 a\\rb\\rc\\rd\\re\\rf\\rg\\th" "i\u00A0j\\r\n");
+            "T 1 a\\rb\\rc\\rd\\re\\rf\\rg\\th"
+            "i\u00A0j\\r\n");
 }
 
 TEST(EmitterTest, HiddenOrDeletedParagraphEndsStayWithTheirRuns) {

@@ -83,13 +83,12 @@ class KitReadingTest : public ::testing::Test {
 };
 
 TEST_F(KitReadingTest, DocxThroughTheKit) {
-  auto r = Read(Write("any.name", readers::testing::MakeDocx(
-                                      {"<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Bold</w:t></w:r><w:hyperlink><w:r>"
-                                       "<w:t>link</w:t></w:r></w:hyperlink></w:p>"})));
+  auto r = Read(Write(
+      "any.name", readers::testing::MakeDocx({"<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Bold</w:t></w:r><w:hyperlink><w:r>"
+                                              "<w:t>link</w:t></w:r></w:hyperlink></w:p>"})));
   ASSERT_EQ(r.open, kOk) << r.error;
   EXPECT_EQ(r.last, kEndOfContent) << r.error;
-  EXPECT_EQ(readers::testing::Dump(r.chunks),
-            "B 20000\nT 20001 Bold\nB 30000\nT 1 link\nE 30000\nT 1 \\r\nE 20000\n");
+  EXPECT_EQ(readers::testing::Dump(r.chunks), "B 20000\nT 20001 Bold\nB 30000\nT 1 link\nE 30000\nT 1 \\r\nE 20000\n");
   EXPECT_EQ(r.end.type, 0u);
   EXPECT_EQ(r.end.subtype, 0u);
   EXPECT_EQ(r.end.dataSize, 0u);
@@ -146,7 +145,8 @@ TEST_F(KitReadingTest, ContentSizeCoversTheTextOfSharedStrings) {
     for (int c = 0; c < 10; ++c) rows += "<c t=\"s\"><v>0</v></c>";
     rows += "</row>";
   }
-  std::string path = Write("cells.xlsx", readers::testing::MakeXlsx(rows, "<si><t>" + std::string(120, 'x') + "</t></si>"));
+  std::string path =
+      Write("cells.xlsx", readers::testing::MakeXlsx(rows, "<si><t>" + std::string(120, 'x') + "</t></si>"));
   auto r = Read(path);
   ASSERT_EQ(r.last, kEndOfContent) << r.error;
   std::uint64_t text = 0;

@@ -94,8 +94,9 @@ TEST(OdpReaderTest, SlidesWithNotesAndHiddenSlides) {
 }
 
 TEST(XlsxReaderTest, SharedInlineAndFormulaStringsSheetsInWorkbookOrder) {
-  const char* ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const char* ns =
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
   std::string workbook = std::string("<workbook ") + ns +
                          "><sheets><sheet name=\"B\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"A\" sheetId=\"1\" "
                          "r:id=\"rId1\"/><sheet name=\"H\" sheetId=\"3\" state=\"hidden\" r:id=\"rId3\"/>"
@@ -118,9 +119,10 @@ TEST(XlsxReaderTest, SharedInlineAndFormulaStringsSheetsInWorkbookOrder) {
       {"[Content_Types].xml", OpcTypes("xl/workbook.xml", "spreadsheetml.sheet.main")},
       {"_rels/.rels", OpcRels({{"r1", "officeDocument", "xl/workbook.xml"}})},
       {"xl/workbook.xml", workbook},
-      {"xl/_rels/workbook.xml.rels",
-       OpcRels({{"rId1", "worksheet", "worksheets/a.xml"}, {"rId2", "worksheet", "/xl/worksheets/b.xml"},
-             {"rId3", "worksheet", "worksheets/h.xml"}, {"rId9", "sharedStrings", "sharedStrings.xml"}})},
+      {"xl/_rels/workbook.xml.rels", OpcRels({{"rId1", "worksheet", "worksheets/a.xml"},
+                                              {"rId2", "worksheet", "/xl/worksheets/b.xml"},
+                                              {"rId3", "worksheet", "worksheets/h.xml"},
+                                              {"rId9", "sharedStrings", "sharedStrings.xml"}})},
       {"xl/sharedStrings.xml", shared},
       {"xl/worksheets/a.xml", sheet_a},
       {"xl/worksheets/b.xml", sheet_b},
@@ -131,9 +133,10 @@ TEST(XlsxReaderTest, SharedInlineAndFormulaStringsSheetsInWorkbookOrder) {
 }
 
 TEST(PptxReaderTest, SlidesInListOrderWithNotesTablesAndGroups) {
-  const char* ns = "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
-                   "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                   "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const char* ns =
+      "xmlns:p=\"http://schemas.openxmlformats.org/presentationml/2006/main\" "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
   std::string pres = std::string("<p:presentation ") + ns +
                      "><p:sldIdLst><p:sldId id=\"257\" r:id=\"rId3\"/><p:sldId id=\"256\" r:id=\"rId2\"/>"
                      "</p:sldIdLst></p:presentation>";
@@ -143,8 +146,9 @@ TEST(PptxReaderTest, SlidesInListOrderWithNotesTablesAndGroups) {
            "</p:txBody></p:sp>";
   };
   std::string slide1 = std::string("<p:sld ") + ns + "><p:cSld><p:spTree>" +
-                       sp("title", "<a:p><a:r><a:rPr b=\"1\"/><a:t>First</a:t></a:r><a:br/><a:r><a:t>line</a:t>"
-                                   "</a:r></a:p>") +
+                       sp("title",
+                          "<a:p><a:r><a:rPr b=\"1\"/><a:t>First</a:t></a:r><a:br/><a:r><a:t>line</a:t>"
+                          "</a:r></a:p>") +
                        "<p:grpSp>" + sp("", "<a:p><a:fld type=\"slidenum\"><a:t>7</a:t></a:fld></a:p>") +
                        "</p:grpSp><p:graphicFrame><a:graphic><a:graphicData><a:tbl><a:tr><a:tc><a:txBody><a:p>"
                        "<a:r><a:t>cell</a:t></a:r></a:p></a:txBody></a:tc></a:tr></a:tbl></a:graphicData>"
@@ -152,9 +156,8 @@ TEST(PptxReaderTest, SlidesInListOrderWithNotesTablesAndGroups) {
                        sp("sldNum", "<a:p><a:r><a:t>99</a:t></a:r></a:p>") + "</p:spTree></p:cSld></p:sld>";
   std::string slide2 = std::string("<p:sld ") + ns + " show=\"0\"><p:cSld><p:spTree>" +
                        sp("", "<a:p><a:r><a:t>Hidden slide</a:t></a:r></a:p>") + "</p:spTree></p:cSld></p:sld>";
-  std::string notes = std::string("<p:notes ") + ns + "><p:cSld><p:spTree>" +
-                      sp("sldImg", "") + sp("body", "<a:p><a:r><a:t>Speaker note</a:t></a:r></a:p>") +
-                      "</p:spTree></p:cSld></p:notes>";
+  std::string notes = std::string("<p:notes ") + ns + "><p:cSld><p:spTree>" + sp("sldImg", "") +
+                      sp("body", "<a:p><a:r><a:t>Speaker note</a:t></a:r></a:p>") + "</p:spTree></p:cSld></p:notes>";
   auto chunks = ReadChunks(MakeZip({
       {"[Content_Types].xml", OpcTypes("ppt/presentation.xml", "presentationml.presentation.main")},
       {"_rels/.rels", OpcRels({{"r1", "officeDocument", "ppt/presentation.xml"}})},

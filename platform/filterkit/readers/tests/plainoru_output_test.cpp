@@ -61,14 +61,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Docx", "a.bin",
              testing::MakeDocx({"<w:p><w:r><w:t>Body</w:t></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>",
                                 "<w:footnote w:id=\"1\"><w:p><w:r><w:t>Note</w:t></w:r></w:p></w:footnote>"}),
-             "Body{\xC2\xA7" "1} \r\n{\xC2\xA7" "1} Note\r\n"},
-        Case{"Rtf", "a.rtf", "{\\rtf1\\ansi caf\\'e9 {\\v hidden}\\par\\u8364?\\par}", "caf\xC3\xA9 \r\n\xE2\x82\xAC\r\n"},
-        Case{"Pdf", "a.pdf", testing::MakePdf({{"Page one"}, {"Page two"}}),
-             "Page one\r\n\f\r\nPage two\r\n\f\r\n"},
-        Case{"Doc", "features.doc", testing::Fixture("features.doc"),
-             "Plain text with bold, italic and underlined words. Caf\xC3\xA9 \xE2\x82\xAC \xD0\x94.\r\nVisible  end.\r\n"
-             "Link: the site and a note{\xC2\xA7" "1}  and an end note{\xC2\xA7" "1} .\r\nCell one\r\nCell two\r\n"
-             "Last paragraph.\r\n{\xC2\xA7" "1} Footnote text.\r\n{\xC2\xA7" "1} Endnote text.\r\n"},
+             "Body{\xC2\xA7"
+             "1} \r\n{\xC2\xA7"
+             "1} Note\r\n"},
+        Case{"Rtf", "a.rtf", "{\\rtf1\\ansi caf\\'e9 {\\v hidden}\\par\\u8364?\\par}",
+             "caf\xC3\xA9 \r\n\xE2\x82\xAC\r\n"},
+        Case{"Pdf", "a.pdf", testing::MakePdf({{"Page one"}, {"Page two"}}), "Page one\r\n\f\r\nPage two\r\n\f\r\n"},
+        Case{
+            "Doc", "features.doc", testing::Fixture("features.doc"),
+            "Plain text with bold, italic and underlined words. Caf\xC3\xA9 \xE2\x82\xAC \xD0\x94.\r\nVisible  end.\r\n"
+            "Link: the site and a note{\xC2\xA7"
+            "1}  and an end note{\xC2\xA7"
+            "1} .\r\nCell one\r\nCell two\r\n"
+            "Last paragraph.\r\n{\xC2\xA7"
+            "1} Footnote text.\r\n{\xC2\xA7"
+            "1} Endnote text.\r\n"},
         Case{"Xls", "book.xls", testing::Fixture("book.xls"),
              "source term\r\nterme cible\r\ncaf\xC3\xA9 cr\xC3\xA8me \xE2\x82\xAC\r\nSOURCE TERM\r\n"},
         Case{"Png", "image.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),

@@ -33,12 +33,14 @@ const std::string& Document(Format f) {
     doc = testing::MakeDocx({body});
   } else if (f == Format::kRtf) {
     doc = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}}\\f0 ";
-    for (int i = 0; i < n; ++i) doc += "Paragraph " + std::to_string(i) + " caf\\'e9 na\\u239?ve {\\b bold} text\\par\n";
+    for (int i = 0; i < n; ++i)
+      doc += "Paragraph " + std::to_string(i) + " caf\\'e9 na\\u239?ve {\\b bold} text\\par\n";
     doc += "}";
   } else if (f == Format::kPdf) {
     std::vector<std::vector<std::string>> pages(200);
     for (int p = 0; p < 200; ++p)
-      for (int l = 0; l < 40; ++l) pages[static_cast<size_t>(p)].push_back("Line " + std::to_string(l) + " of page with some words");
+      for (int l = 0; l < 40; ++l)
+        pages[static_cast<size_t>(p)].push_back("Line " + std::to_string(l) + " of page with some words");
     doc = testing::MakePdf(pages);
   }
   return docs[f] = doc;

@@ -27,9 +27,10 @@ TEST_P(RtfTest, ChunksAndText) {
   EXPECT_EQ(VisibleText(chunks), c.text);
 }
 
-const std::string kHead = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
-                          "{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 MS Mincho;}}"
-                          "{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}\n";
+const std::string kHead =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+    "{\\f1\\fcharset204 Arial Cyr;}{\\f2\\fcharset128 MS Mincho;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RtfTest,
@@ -43,8 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "\\uc1 caf\\u233?\\'e9 {\\uc0\\u8364 } {\\f1\\'e4\\'e0} {\\f2\\'82\\'a0} "
                         "\\u-10179?\\u-8704? \\'93q\\'94\\~\\_\\-x\\lquote\\emdash\\par}",
                 "", "caf\u00E9\u00E9 \u20AC \u0434\u0430 \u3042 \U0001F600 \u201Cq\u201D\u00A0-x\u2018\u2014\n"},
-        RtfCase{"DocumentCodePage",
-                "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'cc\\'e8\\'f0\\par}", "",
+        RtfCase{"DocumentCodePage", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'cc\\'e8\\'f0\\par}", "",
                 "\u041C\u0438\u0440\n"},
         RtfCase{"FieldsGiveTheirResults",
                 kHead + "see {\\field{\\*\\fldinst{ HYPERLINK \"http://x\" }}{\\fldrslt{\\ul site}}} p."
@@ -69,8 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "{\\field{\\*\\fldinst TOC \\\\o \"1-3\" }{\\fldrslt {\\field{\\*\\fldinst HYPERLINK \\\\l "
                         "\"a\"}{\\fldrslt One\\tab 1}}\\par Two\\tab 2\\par}}Body\\par}",
                 "B 160000\nT 1 One\\t1\\r\nE 160000\nB 160000\nT 1 Two\\t2\\r\nE 160000\nT 1 Body\\r\n", "Body\n"},
-        RtfCase{"HiddenAndDeletedText",
-                kHead + "keep {\\v hidden}{\\deleted gone}{\\revised new}\\par}",
+        RtfCase{"HiddenAndDeletedText", kHead + "keep {\\v hidden}{\\deleted gone}{\\revised new}\\par}",
                 "T 1 keep \nT 400001 hidden\nT 10001 gone\nT 1 new\\r\n", "keep new\n"},
         RtfCase{"Tables",
                 kHead + "Before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B1\\par B2\\cell\\row"
@@ -90,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                 kHead + "a{\\*\\unknowndest junk}{\\pict\\pngblip\\bin6 {}}\\}x 0102}b{\\*\\bkmkstart m}c"
                         "{\\pntext 1.\\tab}d{\\upr{ansi}{\\*\\ud{uni}}}\\par}",
                 "", "abcduni\n"},
-        RtfCase{"DamagedRtfGivesWhatItHas",
-                "{\\rtf1 one}}} two\\par{{{\\b three", "", "one two\nthree\n"},
+        RtfCase{"DamagedRtfGivesWhatItHas", "{\\rtf1 one}}} two\\par{{{\\b three", "", "one two\nthree\n"},
         RtfCase{"EmptyDocument", "{\\rtf1}", "", ""}),
     [](const ::testing::TestParamInfo<RtfCase>& i) { return std::string(i.param.name); });
 

@@ -56,18 +56,19 @@ std::string MakePdf(const std::vector<std::vector<std::string>>& pages, const st
   std::string kids;
   for (size_t i = 0; i < n; ++i) kids += std::to_string(5 + 2 * i) + " 0 R ";
   objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
-  std::string encoding = differences.empty()
-                             ? "/WinAnsiEncoding"
-                             : "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [" + differences +
-                                   "] >>";
+  std::string encoding =
+      differences.empty() ? "/WinAnsiEncoding"
+                          : "<< /Type /Encoding /BaseEncoding /WinAnsiEncoding /Differences [" + differences + "] >>";
   objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding " + encoding + " >>");
   objects.push_back("<< " + info + " >>");
   for (size_t i = 0; i < n; ++i) {
     std::string content = "BT /F1 12 Tf 72 720 Td 16 TL\n";
     for (const auto& line : pages[i]) content += "(" + line + ") Tj T*\n";
     content += "ET\n";
-    objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
-                      ">> /Contents " + std::to_string(6 + 2 * i) + " 0 R >>");
+    objects.push_back(
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> "
+        ">> /Contents " +
+        std::to_string(6 + 2 * i) + " 0 R >>");
     objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream");
   }
   std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
@@ -89,13 +90,14 @@ std::string MakePdf(const std::vector<std::vector<std::string>>& pages, const st
 }
 
 namespace {
-const char* kW = "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
-                 "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
-                 "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
-                 "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
-                 "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
-                 "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
-                 "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
+const char* kW =
+    "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+    "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+    "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\" "
+    "xmlns:v=\"urn:schemas-microsoft-com:vml\" "
+    "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
+    "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"";
 }
 
 std::string MakeDocx(const DocxParts& p) {
@@ -110,15 +112,25 @@ std::string MakeDocx(const DocxParts& p) {
       "</Types>";
   std::string root_rels =
       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" + rel + "officeDocument\" Target=\"word/document.xml\"/>"
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel +
+      "officeDocument\" Target=\"word/document.xml\"/>"
       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
       "core-properties\" Target=\"docProps/core.xml\"/></Relationships>";
   std::string doc_rels =
       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-      "<Relationship Id=\"rId1\" Type=\"" + rel + "footnotes\" Target=\"footnotes.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"" + rel + "endnotes\" Target=\"endnotes.xml\"/>"
-      "<Relationship Id=\"rId3\" Type=\"" + rel + "comments\" Target=\"/word/comments.xml\"/>"
-      "<Relationship Id=\"rId4\" Type=\"" + rel + "hyperlink\" Target=\"http://example.org/\" "
+      "<Relationship Id=\"rId1\" Type=\"" +
+      rel +
+      "footnotes\" Target=\"footnotes.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"" +
+      rel +
+      "endnotes\" Target=\"endnotes.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"" +
+      rel +
+      "comments\" Target=\"/word/comments.xml\"/>"
+      "<Relationship Id=\"rId4\" Type=\"" +
+      rel +
+      "hyperlink\" Target=\"http://example.org/\" "
       "TargetMode=\"External\"/></Relationships>";
   Parts parts = {
       {"[Content_Types].xml", types},
@@ -128,21 +140,20 @@ std::string MakeDocx(const DocxParts& p) {
                                 kW + "><w:body>" + p.body + "</w:body></w:document>"},
   };
   if (!p.footnotes.empty())
-    parts.push_back({"word/footnotes.xml", std::string("<?xml version=\"1.0\"?><w:footnotes ") + kW + ">" +
-                                               p.footnotes + "</w:footnotes>"});
+    parts.push_back({"word/footnotes.xml",
+                     std::string("<?xml version=\"1.0\"?><w:footnotes ") + kW + ">" + p.footnotes + "</w:footnotes>"});
   if (!p.endnotes.empty())
-    parts.push_back({"word/endnotes.xml", std::string("<?xml version=\"1.0\"?><w:endnotes ") + kW + ">" +
-                                              p.endnotes + "</w:endnotes>"});
+    parts.push_back({"word/endnotes.xml",
+                     std::string("<?xml version=\"1.0\"?><w:endnotes ") + kW + ">" + p.endnotes + "</w:endnotes>"});
   if (!p.comments.empty())
-    parts.push_back({"word/comments.xml", std::string("<?xml version=\"1.0\"?><w:comments ") + kW + ">" +
-                                              p.comments + "</w:comments>"});
+    parts.push_back({"word/comments.xml",
+                     std::string("<?xml version=\"1.0\"?><w:comments ") + kW + ">" + p.comments + "</w:comments>"});
   if (!p.core.empty())
-    parts.push_back(
-        {"docProps/core.xml",
-         "<?xml version=\"1.0\"?><cp:coreProperties "
-         "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-         "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\">" +
-             p.core + "</cp:coreProperties>"});
+    parts.push_back({"docProps/core.xml",
+                     "<?xml version=\"1.0\"?><cp:coreProperties "
+                     "xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+                     "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\">" +
+                         p.core + "</cp:coreProperties>"});
   return MakeZip(parts);
 }
 
@@ -297,18 +308,20 @@ std::string OpcRels(const std::vector<std::tuple<std::string, std::string, std::
 }
 
 std::string OpcTypes(const std::string& part, const std::string& type) {
-  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" +
-         part + "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
+  return "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Override PartName=\"/" + part +
+         "\" ContentType=\"application/vnd.openxmlformats-officedocument." + type + "+xml\"/></Types>";
 }
 
 std::string MakeXlsx(const std::string& rows, const std::string& shared_items) {
-  const std::string ns = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+  const std::string ns =
+      "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
   return MakeZip({
       {"[Content_Types].xml", OpcTypes("xl/workbook.xml", "spreadsheetml.sheet.main")},
       {"_rels/.rels", OpcRels({{"r1", "officeDocument", "xl/workbook.xml"}})},
-      {"xl/workbook.xml", "<workbook " + ns + "><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
-                          "</workbook>"},
+      {"xl/workbook.xml", "<workbook " + ns +
+                              "><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/></sheets>"
+                              "</workbook>"},
       {"xl/_rels/workbook.xml.rels",
        OpcRels({{"rId1", "worksheet", "worksheets/a.xml"}, {"rId2", "sharedStrings", "sharedStrings.xml"}})},
       {"xl/sharedStrings.xml", "<sst " + ns + ">" + shared_items + "</sst>"},

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "workbench/core/settings/main_layout.h"
 #include "workbench/gui/base/localize_window.h"
@@ -78,35 +79,40 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
     SetVclCaption(l, QString::fromLatin1(caption));
     return l;
   };
-  auto edit = [&](const char* name, int tag) { return Named(new QLineEdit(inner), name, tag); };
-  lblSUB = label("lblSUB", 12, "Subject:");
-  txtChASubject = edit("txtChASubject", 23);
-  lblDOM = label("lblDOM", 10, "Domain:");
-  txtChADomain = edit("txtChADomain", 21);
-  lblDES = label("lblDES", 8, "Description:");
-  txtChADescription = edit("txtChADescription", 18);
-  lblSOU = label("lblSOU", 7, "Source:");
-  txtChASource = edit("txtChASource", 19);
-  lblTRA = label("lblTRA", 15, "Translator:");
-  txtChATranslator = edit("txtChATranslator", 29);
-  lblNOT = label("lblNOT", 6, "Note:");
-  txtChANote = edit("txtChANote", 20);
-  lblCLI = label("lblCLI", 11, "Client:");
-  txtChAClient = edit("txtChAClient", 22);
+  // Each attribute's caption and its box; the part of speech and the gender are chosen from lists. Made in this
+  // order, which is the order of the tab key.
+  struct TField {
+    QLabel*& caption;
+    const char* captionName;
+    int captionTag;
+    const char* text;
+    QLineEdit*& box;
+    const char* boxName;
+    int boxTag;
+  };
+  auto make = [&](std::initializer_list<TField> fields) {
+    for (const TField& f : fields) {
+      f.caption = label(f.captionName, f.captionTag, f.text);
+      f.box = Named(new QLineEdit(inner), f.boxName, f.boxTag);
+    }
+  };
+  make({{lblSUB, "lblSUB", 12, "Subject:", txtChASubject, "txtChASubject", 23},
+        {lblDOM, "lblDOM", 10, "Domain:", txtChADomain, "txtChADomain", 21},
+        {lblDES, "lblDES", 8, "Description:", txtChADescription, "txtChADescription", 18},
+        {lblSOU, "lblSOU", 7, "Source:", txtChASource, "txtChASource", 19},
+        {lblTRA, "lblTRA", 15, "Translator:", txtChATranslator, "txtChATranslator", 29},
+        {lblNOT, "lblNOT", 6, "Note:", txtChANote, "txtChANote", 20},
+        {lblCLI, "lblCLI", 11, "Client:", txtChAClient, "txtChAClient", 22}});
   lblPOS = label("lblPOS", 9, "POS:");
   cmbPOS = Named(new QComboBox(inner), "cmbPOS", 26);
   cmbPOS->addItems(PosItems());
   lblGEN = label("lblGEN", 5, "Gender:");
   cmbGender = Named(new QComboBox(inner), "cmbGender", 27);
   cmbGender->addItems(GenderItems());
-  lblPRO = label("lblPRO", 4, "Project:");
-  txtChAProject = edit("txtChAProject", 16);
-  lblDEP = label("lblDEP", 3, "Department:");
-  txtChADepartment = edit("txtChADepartment", 17);
-  lblSSY = label("lblSSY", 13, "Source Syn.:");
-  txtChASourceSynonym = edit("txtChASourceSynonym", 24);
-  lblTSY = label("lblTSY", 14, "Target Syn.:");
-  txtChATargetSynonym = edit("txtChATargetSynonym", 25);
+  make({{lblPRO, "lblPRO", 4, "Project:", txtChAProject, "txtChAProject", 16},
+        {lblDEP, "lblDEP", 3, "Department:", txtChADepartment, "txtChADepartment", 17},
+        {lblSSY, "lblSSY", 13, "Source Syn.:", txtChASourceSynonym, "txtChASourceSynonym", 24},
+        {lblTSY, "lblTSY", 14, "Target Syn.:", txtChATargetSynonym, "txtChATargetSynonym", 25}});
 
   // Two columns of attributes, then the synonyms over the full width.
   const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject},     {lblDOM, txtChADomain},

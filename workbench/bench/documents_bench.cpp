@@ -60,7 +60,7 @@ class TPaneUi : public twinlex::IDocumentsUi {
     QPlainTextEdit& view = side == twinlex::TSide::Source ? source : target;
     view.setUndoRedoEnabled(false);
     twinlex::TCrLfMap map(pane.text);
-    view.setPlainText(twinlex::PaneBlockText(map.TakeViewText()));
+    view.setPlainText(map.TakeViewText());
     paneMs += CpuMs() - start;
   }
   void SetDocumentLabel(twinlex::TSide, const QString&) override {}

@@ -26,17 +26,6 @@ TCrLfMap::TCrLfMap(const QString& canonical) : canonicalLength_(static_cast<int>
   view_.truncate(kept);
 }
 
-QString PaneBlockText(QString viewText, int linesPerBlock) {
-  // Changed in place: a text handed over whole is not copied.
-  QChar* p = viewText.data();
-  int line = 0;
-  for (qsizetype i = 0; i < viewText.size(); ++i) {
-    if (p[i] != u'\n') continue;
-    if (++line % linesPerBlock != 0) p[i] = QChar(QChar::LineSeparator);
-  }
-  return viewText;
-}
-
 int TCrLfMap::ToView(int canonicalIndex) const {
   // Each pair whose CR stands before the index takes one character out (an index on the LF of a pair thus
   // lands on the pair's line break).

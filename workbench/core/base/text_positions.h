@@ -30,13 +30,4 @@ class TCrLfMap {
   int canonicalLength_ = 0;
 };
 
-// Lines a document pane puts in one text block.
-constexpr int kPaneLinesPerBlock = 16;
-
-// A view text as a document pane takes it: within each run of linesPerBlock lines the breaks become line
-// separators (U+2028), which the view shows as line ends and gives back as '\n' in its plain text, so that a
-// large text makes few blocks (filling a view costs mostly per block). Every character keeps its index, so the
-// map's positions hold for the view.
-QString PaneBlockText(QString viewText, int linesPerBlock = kPaneLinesPerBlock);
-
 }  // namespace twinlex

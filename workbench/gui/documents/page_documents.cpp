@@ -106,7 +106,7 @@ void TDocumentsPage::ShowText(TSide side, const QString& canonical, const QColor
   QPalette palette = view->palette();
   palette.setColor(QPalette::Text, colour.isValid() ? colour : QColor(Qt::black));
   view->setPalette(palette);
-  view->setPlainText(PaneBlockText(map.TakeViewText()));
+  view->setPlainText(map.TakeViewText());
   view->moveCursor(QTextCursor::Start);
 }
 

@@ -33,26 +33,5 @@ TEST(CrLfMap, TextWithoutBreaksMapsOneToOne) {
   EXPECT_EQ(empty.ToCanonical(0), 0);
 }
 
-TEST(PaneBlockText, WithinEachRunOfLinesTheBreaksBecomeLineSeparators) {
-  const QString ls(QChar::LineSeparator);
-  struct Case {
-    QString view;
-    int linesPerBlock;
-    QString pane;
-  } cases[] = {
-      {"", 2, ""},
-      {"no break", 2, "no break"},
-      {"a\nb\nc\nd\ne\n", 2, "a" + ls + "b\nc" + ls + "d\ne" + ls},
-      {"a\n\n\nb\n", 3, "a" + ls + ls + "\nb" + ls},
-      {"a\nb\n", 1, "a\nb\n"},
-  };
-  for (const Case& c : cases) {
-    const QString pane = PaneBlockText(c.view, c.linesPerBlock);
-    EXPECT_EQ(pane, c.pane) << c.view.toStdString() << " by " << c.linesPerBlock;
-    // Positions stay valid: only breaks change, one character for one.
-    EXPECT_EQ(pane.size(), c.view.size());
-  }
-}
-
 }  // namespace
 }  // namespace twinlex

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -230,6 +231,8 @@ TEST_F(DocumentsWindowTest, ADocumentPairIsShownAlignedExportedAndReadBackAsTheS
   EXPECT_EQ(ws.documents.FTargetDocs, QStringList{docs_ + "rapport 2009.odt"});
   EXPECT_EQ(Page().strSrceText->toPlainText(), Viewed(kSource));
   EXPECT_EQ(Page().strTrgtText->toPlainText(), Viewed(kTarget));
+  // A line of a pane is a text block of its own: a triple click selects that line, Ctrl+Down goes to the next.
+  EXPECT_EQ(Page().strSrceText->document()->blockCount(), Page().strSrceText->toPlainText().count(u'\n') + 1);
   EXPECT_EQ(ws.documents.SourceText, Canonical(kSource));
   EXPECT_EQ(Page().lblSrceDoc->text(), Message(msgSourceDocLabel, {"- "}) + "report 2009.docx");
   EXPECT_EQ(Page().lblTrgtDoc->text(), Message(msgTargetDocLabel, {"- "}) + "rapport 2009.odt");

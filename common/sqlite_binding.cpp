@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 #include "common/text.h"
@@ -18,6 +19,14 @@ void TSQLiteBinding::BindEntryPoints() {
   library_ = ::dlopen(libraryName_.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (library_ == nullptr) throw std::runtime_error("Error: sqlite3.dll not found.");
   auto bind = [this](const char* name) { return ::dlsym(library_, name); };
+  // The library as built for the system keeps memory statistics, counted under a global mutex at every allocation.
+  // Nothing in the process reads them or sets a heap limit, so they are turned off before the library's first
+  // use; once it is in use, SQLite refuses the call and nothing changes.
+  static std::once_flag statisticsOff;
+  std::call_once(statisticsOff, [&] {
+    constexpr int kConfigMemStatus = 9;  // SQLITE_CONFIG_MEMSTATUS
+    if (auto config = reinterpret_cast<int (*)(int, ...)>(bind("sqlite3_config"))) config(kConfigMemStatus, 0);
+  });
   api_.open = reinterpret_cast<decltype(api_.open)>(bind("sqlite3_open"));
   api_.close = reinterpret_cast<decltype(api_.close)>(bind("sqlite3_close"));
   api_.prepare16_v2 = reinterpret_cast<decltype(api_.prepare16_v2)>(bind("sqlite3_prepare16_v2"));
@@ -38,7 +47,7 @@ void TSQLiteBinding::BindEntryPoints() {
 void TSQLiteBinding::BindStatementEntryPoints() {
   auto bind = [this](const char* name) { return ::dlsym(library_, name); };
   auto& s = statementApi_;
-  s.bind_text16 = reinterpret_cast<decltype(s.bind_text16)>(bind("sqlite3_bind_text16"));
+  s.bind_text = reinterpret_cast<decltype(s.bind_text)>(bind("sqlite3_bind_text"));
   s.bind_int = reinterpret_cast<decltype(s.bind_int)>(bind("sqlite3_bind_int"));
   s.reset = reinterpret_cast<decltype(s.reset)>(bind("sqlite3_reset"));
   if (!s.Bound()) {
@@ -48,17 +57,15 @@ void TSQLiteBinding::BindStatementEntryPoints() {
   }
 }
 
-int TSQLiteBinding::BindText(sqlite3_stmt* stmt, int index, std::u16string_view value) {
-  // SQLite's markers for "the text stays put until the statement is done with it" and "copy it now".
+int TSQLiteBinding::BindText(sqlite3_stmt* stmt, int index, std::u16string_view value, std::string& utf8) {
+  // SQLite's marker for "the text stays put until the statement is done with it". Text bound as UTF-8, the
+  // encoding of the system's stores, is kept as it is; UTF-16 would be translated into a copy of each value.
   void (*const kStatic)(void*) = nullptr;
-  const auto kTransient = reinterpret_cast<void (*)(void*)>(static_cast<intptr_t>(-1));
   constexpr int kTooBig = 18;  // SQLITE_TOOBIG: the byte count would not fit the call
-  if (value.size() > 0x3FFFFFFF) return kTooBig;
-  if (FindNulOrLoneSurrogate(value) == value.size())
-    return statementApi_.bind_text16(stmt, index, value.empty() ? u"" : value.data(),
-                                     static_cast<int>(value.size() * 2), kStatic);
-  const std::u16string safe = StoreSafeText(value);
-  return statementApi_.bind_text16(stmt, index, safe.c_str(), static_cast<int>(safe.size() * 2), kTransient);
+  if (value.size() > 0x1FFFFFFF) return kTooBig;
+  utf8.clear();
+  AppendStoreSafeUtf8(utf8, value);
+  return statementApi_.bind_text(stmt, index, utf8.c_str(), static_cast<int>(utf8.size()), kStatic);
 }
 
 // ---- end of the bound statements ----

@@ -34,11 +34,11 @@ struct TSQLiteEntryPoints {
 // ---- Statements kept prepared, values bound (entry points beyond the seven) ----
 // Bound by name with the seven, from the same library; a library without them fails the binding the same way.
 struct TSQLiteStatementEntryPoints {
-  int (*bind_text16)(sqlite3_stmt* stmt, int index, const void* text, int bytes, void (*destructor)(void*)) = nullptr;
+  int (*bind_text)(sqlite3_stmt* stmt, int index, const char* text, int bytes, void (*destructor)(void*)) = nullptr;
   int (*bind_int)(sqlite3_stmt* stmt, int index, int value) = nullptr;
   int (*reset)(sqlite3_stmt* stmt) = nullptr;
 
-  bool Bound() const { return bind_text16 != nullptr && bind_int != nullptr && reset != nullptr; }
+  bool Bound() const { return bind_text != nullptr && bind_int != nullptr && reset != nullptr; }
   void Clear() { *this = TSQLiteStatementEntryPoints{}; }
 };
 // ---- end of the statement entry points ----
@@ -87,10 +87,11 @@ class TSQLiteBinding {
 
   // ---- Statements kept prepared, values bound ----
   // Parameters count from 1. BindText binds the value as a store keeps text (StoreSafeText: no U+0000, lone
-  // surrogates as U+FFFD); a value that needs no change is bound without a copy, so it must stay unchanged until
-  // the statement has been stepped. Reset makes a stepped statement ready for its next values (the bound values
-  // stay until bound again). Each returns SQLite's result code.
-  int BindText(sqlite3_stmt* stmt, int index, std::u16string_view value);
+  // surrogates as U+FFFD), written as UTF-8 into utf8, which is bound without a copy: it must stay unchanged until
+  // the statement has been stepped, so each parameter needs a buffer of its own (reused, it allocates nothing once
+  // large enough). Reset makes a stepped statement ready for its next values (the bound values stay until bound
+  // again). Each returns SQLite's result code.
+  int BindText(sqlite3_stmt* stmt, int index, std::u16string_view value, std::string& utf8);
   int BindInt(sqlite3_stmt* stmt, int index, int value) { return statementApi_.bind_int(stmt, index, value); }
   int Reset(sqlite3_stmt* stmt) { return statementApi_.reset(stmt); }
   // ---- end of the bound statements ----

@@ -116,7 +116,12 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 
 std::u16string Utf8ToUtf16(std::string_view s) {
   std::u16string out;
-  out.reserve(s.size());
+  AppendUtf8AsUtf16(out, s);
+  return out;
+}
+
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view s) {
+  out.reserve(out.size() + s.size());
   for (size_t i = 0; i < s.size();) {
     if (static_cast<unsigned char>(s[i]) < 0x80) {  // the common case, without the decoder
       out += static_cast<char16_t>(s[i++]);
@@ -132,7 +137,6 @@ std::u16string Utf8ToUtf16(std::string_view s) {
       i += len;
     }
   }
-  return out;
 }
 
 size_t FindNulOrLoneSurrogate(std::u16string_view s, size_t from) {
@@ -164,6 +168,41 @@ void AppendStoreSafeText(std::u16string& out, std::u16string_view s) {
   out.append(s.data() + run, s.size() - run);
 }
 
+void AppendStoreSafeUtf8(std::string& out, std::u16string_view s) {
+  // Written through a pointer into room for the longest result: three bytes per code unit (a pair of two units
+  // gives four), then cut to what was written.
+  const size_t had = out.size();
+  out.resize(had + 3 * s.size());
+  auto* p = reinterpret_cast<unsigned char*>(out.data() + had);
+  const size_t n = s.size();
+  for (size_t i = 0; i < n; ++i) {
+    char32_t c = s[i];
+    if (c < 0x80) {
+      *p = static_cast<unsigned char>(c);
+      p += c != 0;  // U+0000 is dropped
+      continue;
+    }
+    if (c < 0x800) {
+      *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+      *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+      *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+      *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+      *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      continue;
+    }
+    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone surrogate
+    *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+    *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+  }
+  out.resize(static_cast<size_t>(reinterpret_cast<char*>(p) - out.data()));
+}
+
 std::u16string StoreSafeText(std::u16string_view s) {
   std::u16string out;
   out.reserve(s.size());
@@ -187,12 +226,16 @@ bool IsValidUtf8(std::string_view s) {
 
 std::u16string Cp1252ToUtf16(std::string_view s) {
   std::u16string out;
-  out.reserve(s.size());
+  AppendCp1252AsUtf16(out, s);
+  return out;
+}
+
+void AppendCp1252AsUtf16(std::u16string& out, std::string_view s) {
+  out.reserve(out.size() + s.size());
   for (char ch : s) {
     auto b = static_cast<unsigned char>(ch);
     out += (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
   }
-  return out;
 }
 
 std::u16string Decode8Bit(std::string_view s) { return IsValidUtf8(s) ? Utf8ToUtf16(s) : Cp1252ToUtf16(s); }

@@ -10,6 +10,8 @@ namespace common {
 std::string Utf16ToUtf8(std::u16string_view s);
 // UTF-8 to UTF-16. An invalid sequence becomes U+FFFD, one per bad byte.
 std::u16string Utf8ToUtf16(std::string_view s);
+// The same text appended to out.
+void AppendUtf8AsUtf16(std::u16string& out, std::string_view s);
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
 bool IsValidUtf8(std::string_view s);
 
@@ -21,8 +23,12 @@ size_t FindNulOrLoneSurrogate(std::u16string_view s, size_t from = 0);
 std::u16string StoreSafeText(std::u16string_view s);
 // The same text appended to out.
 void AppendStoreSafeText(std::u16string& out, std::u16string_view s);
+// The same text as UTF-8, appended to out.
+void AppendStoreSafeUtf8(std::string& out, std::u16string_view s);
 // Windows-1252 to UTF-16 (the five undefined bytes map to the C1 control of the same value).
 std::u16string Cp1252ToUtf16(std::string_view s);
+// The same text appended to out.
+void AppendCp1252AsUtf16(std::u16string& out, std::string_view s);
 // 8-bit text without a byte-order mark: UTF-8 when it is valid UTF-8, otherwise Windows-1252.
 std::u16string Decode8Bit(std::string_view s);
 // 8-bit text as written by the system: UTF-8.

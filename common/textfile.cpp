@@ -18,12 +18,24 @@ namespace common {
 
 namespace {
 
-std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
-  std::u16string out(b.size() / 2, u'\0');
-  for (size_t k = 0; k < out.size(); ++k) {
-    auto lo = static_cast<unsigned char>(b[2 * k]), hi = static_cast<unsigned char>(b[2 * k + 1]);
-    out[k] = bigEndian ? static_cast<char16_t>((lo << 8) | hi) : static_cast<char16_t>((hi << 8) | lo);
+// Appends the code units of UTF-16 bytes (an odd byte at the end is dropped).
+void AppendUtf16Bytes(std::u16string& out, std::string_view b, bool bigEndian) {
+  const size_t had = out.size(), units = b.size() / 2;
+  out.resize(had + units);
+  char16_t* to = out.data() + had;
+  if (bigEndian == (std::endian::native == std::endian::big)) {
+    std::memcpy(to, b.data(), 2 * units);  // already in the machine's order
+    return;
   }
+  for (size_t k = 0; k < units; ++k) {
+    auto first = static_cast<unsigned char>(b[2 * k]), second = static_cast<unsigned char>(b[2 * k + 1]);
+    to[k] = bigEndian ? static_cast<char16_t>((first << 8) | second) : static_cast<char16_t>((second << 8) | first);
+  }
+}
+
+std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
+  std::u16string out;
+  AppendUtf16Bytes(out, b, bigEndian);
   return out;
 }
 
@@ -60,6 +72,101 @@ std::u16string DecodeTextBytes(std::string_view bytes) {
       static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
     return Utf8ToUtf16(bytes.substr(3));
   return Decode8Bit(bytes);
+}
+
+namespace {
+// Where a piece of UTF-8 may end so that decoding the pieces one after the other gives what decoding them whole
+// gives: before a lead byte (0xC0 and up, never inside a sequence) among the last three bytes, whose sequence may
+// go on in the next piece; otherwise at the end.
+size_t Utf8PieceEnd(std::string_view bytes) {
+  for (size_t k = bytes.size(); k > 0 && k + 3 > bytes.size(); --k)
+    if (static_cast<unsigned char>(bytes[k - 1]) >= 0xC0) return k - 1;
+  return bytes.size();
+}
+}  // namespace
+
+TTextFileDecoder::TTextFileDecoder(const std::filesystem::path& path, size_t blockBytes)
+    : path_(path), blockBytes_(std::max<size_t>(blockBytes, 1)) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) Fail();
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) Fail();
+  // The mark decides; without one, the whole file is UTF-8 when all of it is valid UTF-8.
+  while (bytes_.size() < 3 && Fill()) {
+  }
+  const auto byte = [this](size_t k) { return static_cast<unsigned char>(bytes_[k]); };
+  if (bytes_.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    encoding_ = TEncoding::Utf16Le;
+    bytes_.erase(0, 2);
+  } else if (bytes_.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    encoding_ = TEncoding::Utf16Be;
+    bytes_.erase(0, 2);
+  } else if (bytes_.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    bytes_.erase(0, 3);
+  } else {
+    bool valid = true;
+    for (bool more = true; valid && more;) {
+      more = Fill();
+      const size_t end = more ? Utf8PieceEnd(bytes_) : bytes_.size();
+      valid = IsValidUtf8(std::string_view(bytes_).substr(0, end));
+      bytes_.erase(0, end);
+    }
+    if (!valid) encoding_ = TEncoding::Cp1252;
+    Rewind();
+  }
+}
+
+TTextFileDecoder::~TTextFileDecoder() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TTextFileDecoder::Fail() const { throw std::runtime_error("Cannot open file " + path_.string()); }
+
+bool TTextFileDecoder::Fill() {
+  if (atEnd_) return false;
+  const size_t had = bytes_.size();
+  bytes_.resize(had + blockBytes_);
+  ssize_t n;
+  do {
+    n = ::read(fd_, bytes_.data() + had, blockBytes_);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail();
+  bytes_.resize(had + static_cast<size_t>(n));
+  atEnd_ = n == 0;
+  return !atEnd_;
+}
+
+void TTextFileDecoder::Rewind() {
+  if (::lseek(fd_, 0, SEEK_SET) != 0) Fail();
+  bytes_.clear();
+  atEnd_ = false;
+}
+
+bool TTextFileDecoder::ReadPiece(std::u16string& out) {
+  // A short read may leave only the start of a character: it waits for the next piece, which reads again.
+  Fill();
+  if (bytes_.empty()) return false;
+  switch (encoding_) {
+    case TEncoding::Utf16Le:
+    case TEncoding::Utf16Be: {
+      // An odd byte waits for its partner; one left at the end of the file is dropped.
+      const size_t end = atEnd_ ? bytes_.size() : bytes_.size() & ~size_t{1};
+      AppendUtf16Bytes(out, std::string_view(bytes_).substr(0, end), encoding_ == TEncoding::Utf16Be);
+      bytes_.erase(0, end);
+      break;
+    }
+    case TEncoding::Utf8: {
+      const size_t end = atEnd_ ? bytes_.size() : Utf8PieceEnd(bytes_);
+      AppendUtf8AsUtf16(out, std::string_view(bytes_).substr(0, end));
+      bytes_.erase(0, end);
+      break;
+    }
+    case TEncoding::Cp1252:
+      AppendCp1252AsUtf16(out, bytes_);
+      bytes_.clear();
+      break;
+  }
+  return true;
 }
 
 const char* GuessUnmarkedUtf16(std::string_view bytes) {

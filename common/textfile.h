@@ -23,6 +23,37 @@ const char* GuessUnmarkedUtf16(std::string_view bytes);
 // DecodeTextBytes, but bytes without a mark that GuessUnmarkedUtf16 takes for UTF-16 are read as such.
 std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes);
 
+// A text file decoded a piece at a time, into the same text DecodeTextBytes gives for its whole bytes, without
+// holding the bytes or the whole text at once: a reader of a large file touches a block of memory it reuses
+// instead of two copies of the file. A file without a byte-order mark is read twice: once to see whether all of it
+// is valid UTF-8, then to decode it.
+class TTextFileDecoder {
+ public:
+  // Throws std::runtime_error "Cannot open file <path>" when the file cannot be opened or is a folder.
+  explicit TTextFileDecoder(const std::filesystem::path& path, size_t blockBytes = size_t{1} << 18);
+  ~TTextFileDecoder();
+  TTextFileDecoder(const TTextFileDecoder&) = delete;
+  TTextFileDecoder& operator=(const TTextFileDecoder&) = delete;
+
+  // Appends the next piece of the text to out; false, with nothing appended, after the last piece.
+  // Throws std::runtime_error "Cannot open file <path>" when the file cannot be read.
+  bool ReadPiece(std::u16string& out);
+
+ private:
+  enum class TEncoding { Utf16Le, Utf16Be, Utf8, Cp1252 };
+  // Reads up to a block of bytes after the pending ones; false at the end of the file.
+  bool Fill();
+  void Rewind();
+  [[noreturn]] void Fail() const;
+
+  std::filesystem::path path_;
+  int fd_ = -1;
+  size_t blockBytes_;
+  std::string bytes_;  // read and not yet decoded
+  TEncoding encoding_ = TEncoding::Utf8;
+  bool atEnd_ = false;
+};
+
 // Splits a text into lines at CR LF, CR, LF and U+2028. A line break at the very end adds no empty line.
 std::vector<std::u16string> SplitLines(std::u16string_view text);
 // The same lines as views into text (no copies; text must outlive them).

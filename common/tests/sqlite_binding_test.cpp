@@ -183,7 +183,8 @@ TEST(SQLiteBinding, LiteralAndBoundValuesAreStoredAsTheyComeBack) {
                                common::SqlLiteral(c.value) + u");"),
               0);
     ASSERT_EQ(db.BindInt(insert, 1, k + 100), 0);
-    ASSERT_EQ(db.BindText(insert, 2, c.value), 0);
+    std::string utf8;
+    ASSERT_EQ(db.BindText(insert, 2, c.value, utf8), 0);
     ASSERT_EQ(db.Step(insert), common::kSqliteDone);
     ASSERT_EQ(db.Reset(insert), 0);
     ++k;

@@ -20,6 +20,30 @@ TEST(Text, Utf8Utf16RoundTripAndReplacement) {
   EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
 }
 
+// Text bound to a store goes in as UTF-8 without U+0000 and with U+FFFD for a lone surrogate, appended after
+// what the buffer already holds.
+TEST(Text, StoreSafeUtf8) {
+  const char16_t hi = 0xD83D, lo = 0xDE00;
+  struct Case {
+    std::u16string text;
+    std::string utf8;
+  } cases[] = {
+      {u"plain", "plain"},
+      {std::u16string(u"a\0b\0", 4), "ab"},
+      {u"\u007F\u0080\u07FF\u0800\uFFFF", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF"},
+      {std::u16string{hi, lo}, "\xF0\x9F\x98\x80"},
+      {std::u16string{u'x', hi}, "x\xEF\xBF\xBD"},                                   // high at the end
+      {std::u16string{lo, hi, hi, lo}, "\xEF\xBF\xBD\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // low, high, then a pair
+      {u"", ""},
+  };
+  for (const Case& c : cases) {
+    std::string out = "kept|";
+    AppendStoreSafeUtf8(out, c.text);
+    EXPECT_EQ(out, "kept|" + c.utf8);
+    EXPECT_EQ(out.substr(5), Utf16ToUtf8(StoreSafeText(c.text)));
+  }
+}
+
 TEST(Text, EightBitTextIsUtf8WhenValidElseWindows1252) {
   struct Case {
     std::string bytes;
@@ -102,6 +126,40 @@ TEST(TextFile, RecognisesUtf16WithoutMark) {
   EXPECT_STREQ(GuessUnmarkedUtf16(le(latin)), "UTF-16LE");
   EXPECT_STREQ(GuessUnmarkedUtf16(be(latin)), "UTF-16BE");
   EXPECT_EQ(GuessUnmarkedUtf16(std::string(64, '\0')), nullptr);  // zeros on both sides: not text
+}
+
+// A file decoded in pieces must give what its whole bytes give, wherever the pieces end: inside a UTF-8
+// sequence, between the halves of a code unit or of a surrogate pair, inside the byte-order mark.
+TEST(TextFile, ADecoderOfPiecesGivesTheWholeFilesText) {
+  const std::string cases[] = {
+      std::string("\xFF\xFE"
+                  "a\0\xE9\0=\xD8\x00\xDF\r\0\n\0z",  // LE, a pair, an odd byte at the end
+                  17),
+      std::string("\xFE\xFF\0a\0\xE9\xD8=\xDF\x00\0\r", 14),
+      "\xEF\xBB\xBF"
+      "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z\xC3",  // marked UTF-8 ending in half a sequence
+      "\xEF\xBB\xBF"
+      "\xE2\x82\xC3\xA9\x80\x80\x80\x80\xF5!",          // broken sequences: one U+FFFD per bad byte
+      "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80 end",  // valid UTF-8 without a mark
+      "caf\xC3\xA9 \x80 na\xEFve",                      // not valid UTF-8: Windows-1252 throughout
+      "valid up to the very last byte \xC3",            // half a sequence at the end: Windows-1252
+      "",
+      "ab",
+  };
+  const fs::path file = fs::temp_directory_path() / ("pieces-" + std::to_string(::getpid()) + ".txt");
+  for (const std::string& bytes : cases) {
+    std::ofstream(file, std::ios::binary) << bytes;
+    for (size_t block : {1, 2, 3, 5, 7, 4096}) {
+      TTextFileDecoder decoder(file, block);
+      std::u16string text;
+      while (decoder.ReadPiece(text)) {
+      }
+      EXPECT_EQ(text, DecodeTextBytes(bytes)) << "block " << block << ": " << bytes;
+    }
+  }
+  fs::remove(file);
+  EXPECT_THROW(TTextFileDecoder{fs::temp_directory_path()}, std::runtime_error);  // a folder
+  EXPECT_THROW(TTextFileDecoder{file}, std::runtime_error);                       // gone
 }
 
 TEST(TextFile, SplitsLinesAtEveryBreak) {

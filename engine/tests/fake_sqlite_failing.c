@@ -57,9 +57,9 @@ int sqlite3_prepare16_v2(sqlite3* db, const void* sql, int bytes, sqlite3_stmt**
 }
 
 /* The entry points of statements kept prepared with bound values, forwarded as they are. */
-int sqlite3_bind_text16(sqlite3_stmt* s, int i, const void* text, int bytes, void (*destructor)(void*)) {
-  return ((int (*)(sqlite3_stmt*, int, const void*, int, void (*)(void*)))sym("sqlite3_bind_text16"))(s, i, text, bytes,
-                                                                                                      destructor);
+int sqlite3_bind_text(sqlite3_stmt* s, int i, const char* text, int bytes, void (*destructor)(void*)) {
+  return ((int (*)(sqlite3_stmt*, int, const char*, int, void (*)(void*)))sym("sqlite3_bind_text"))(s, i, text, bytes,
+                                                                                                    destructor);
 }
 int sqlite3_bind_int(sqlite3_stmt* s, int i, int v) {
   return ((int (*)(sqlite3_stmt*, int, int))sym("sqlite3_bind_int"))(s, i, v);

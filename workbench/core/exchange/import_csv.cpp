@@ -65,8 +65,7 @@ int ImportCsv(TLineSource& lines, const TImportContext& context) {
       context.Store->InsertTerms(batch);
       ThrowOverlongValue(lines.Number(), what);
     }
-    MakeStoreSafe(record);
-    // Every line is an entry, an empty one included.
+    // Every line is an entry, an empty one included (the store makes its values safe as it binds them).
     if (batch.size() == kImportBatch) {
       stored += context.Store->InsertTerms(batch);
       batch.clear();

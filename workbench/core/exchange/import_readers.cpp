@@ -56,14 +56,34 @@ QStringList SplitCrLfLines(const QString& text) {
   return lines;
 }
 
+bool TTextLines::More() {
+  if (file_ == nullptr) return false;
+  text_.erase(0, pos_);
+  pos_ = 0;
+  return file_->ReadPiece(text_);
+}
+
 bool TTextLines::Next(QString& line) {
   if (rule_ == TRule::CrLf) return NextCrLf(line);
+  // The line end is looked for where the last look stopped, so a line longer than a piece is scanned once.
+  size_t end = pos_;
+  for (;;) {
+    const size_t n = text_.size();
+    while (end < n && text_[end] != u'\r' && text_[end] != u'\n') ++end;
+    // A CR at the end of the text so far may be the first half of CR LF.
+    if (end + (end < n && text_[end] == u'\r' ? 1 : 0) < n) break;
+    const size_t scanned = end - pos_;
+    const bool more = More();
+    end = pos_ + scanned;
+    if (!more) break;
+  }
   const size_t n = text_.size();
   if (pos_ >= n) return false;
-  size_t end = pos_;
-  while (end < n && text_[end] != u'\r' && text_[end] != u'\n') ++end;
   line = FromU16(std::u16string_view(text_).substr(pos_, end - pos_));
-  pos_ = end < n && text_[end] == u'\r' && end + 1 < n && text_[end + 1] == u'\n' ? end + 2 : end + 1;
+  if (end >= n)
+    pos_ = n;
+  else
+    pos_ = text_[end] == u'\r' && end + 1 < n && text_[end + 1] == u'\n' ? end + 2 : end + 1;
   ++number_;
   return true;
 }
@@ -75,14 +95,7 @@ bool TListLines::Next(QString& line) {
 }
 
 TTextLines ReadImportLines(const QString& path) {
-  const std::filesystem::path file(path.toStdString());
-  std::string bytes;
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec) || !common::ReadFileBytes(file, bytes))
-    throw std::runtime_error("Cannot open file " + path.toStdString());
-  std::u16string text = common::DecodeTextBytes(bytes);
-  bytes = std::string();
-  return TTextLines(std::move(text));
+  return TTextLines(std::make_unique<common::TTextFileDecoder>(std::filesystem::path(path.toStdString())));
 }
 
 void ThrowOverlongValue(int64_t lineNumber, const QString& what) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/textfile.h"
 #include "workbench/core/exchange/field_lists.h"
 #include "workbench/core/workspace/term_base.h"
 
@@ -67,7 +68,7 @@ class TLineSource {
   int64_t number_ = 0;
 };
 
-// The lines of a decoded text.
+// The lines of a decoded text, or of a text file decoded a piece at a time as the lines are taken.
 class TTextLines : public TLineSource {
  public:
   enum class TRule {
@@ -79,10 +80,16 @@ class TTextLines : public TLineSource {
     CrLf,
   };
   explicit TTextLines(std::u16string text, TRule rule = TRule::AnyLineEnd) : text_(std::move(text)), rule_(rule) {}
+  // The lines of a file (the AnyLineEnd rule); holds a piece of its text at a time, never all of it.
+  explicit TTextLines(std::unique_ptr<common::TTextFileDecoder> file)
+      : file_(std::move(file)), rule_(TRule::AnyLineEnd) {}
   bool Next(QString& line) override;
 
  private:
   bool NextCrLf(QString& line);
+  // Drops the text already handed out and appends the file's next piece; false at the end of the file.
+  bool More();
+  std::unique_ptr<common::TTextFileDecoder> file_;
   std::u16string text_;
   TRule rule_;
   size_t pos_ = 0;

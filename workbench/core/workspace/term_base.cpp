@@ -63,7 +63,7 @@ int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
   int rc = db_.BindInt(insert_, 1, id);
   int index = 2;
   auto text = [&](const QString& v) {
-    if (rc == kOk) rc = db_.BindText(insert_, index, U16View(v));
+    if (rc == kOk) rc = db_.BindText(insert_, index, U16View(v), bound_[static_cast<size_t>(index)]);
     ++index;
   };
   auto number = [&](int v) {

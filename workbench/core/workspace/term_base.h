@@ -4,6 +4,7 @@
 // An edit writes the changed entry under the next id; a deletion only marks the row.
 #include <QHash>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -96,7 +97,8 @@ class TSQLTerm {
   TTermStates TermStates(const QString& column, bool asciiNoCase);
 
   common::TSQLiteBinding db_;
-  sqlite3_stmt* insert_ = nullptr;  // prepared at the first insert, finalised before the connection closes
+  sqlite3_stmt* insert_ = nullptr;     // prepared at the first insert, finalised before the connection closes
+  std::array<std::string, 27> bound_;  // the text values of the insert, by parameter index, as bound (UTF-8)
   int nextId_ = 0;
   int entryCount_ = 0;
 };

@@ -1,8 +1,10 @@
 // Benchmarks of the term base exchange on 100,000 records with contexts: every export format (the office
 // formats including their producers) and the three imports (the word-processor import including the converter,
-// whose processor time is its own process's: the CPU column is the workbench's share). The yardstick of the
-// imports is SQLite's own shell importing the same rows (BM_SqliteShellImport, when sqlite3 is installed).
-// Run: build/bin/exchange_bench (the converter is found beside it).
+// whose processor time is its own process's: the CPU column is the workbench's share), and the reading of an
+// import's lines alone. The yardstick of the imports is SQLite's own shell importing the same rows
+// (BM_SqliteShellImport, when sqlite3 is installed).
+// Run: build/bin/exchange_bench (the converter is found beside it). On a shared machine, pin it to one processor
+// (taskset -c 3 build/bin/exchange_bench) and compare the imports with the shell of the same run.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -101,6 +103,28 @@ void BM_Import(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Import)->Arg(1)->Arg(3)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The reading of the comma-separated import alone: the file's lines (0), and each split into its values (1).
+void BM_ReadImportLines(benchmark::State& state) {
+  TSQLTerm& source = Store();
+  const QString temp = QString::fromStdString(common::PrivateTempFolder());
+  MakeTermBaseWriter(3)->Write(PathOf(3), TExportContext{&source, temp, nullptr, Definition()});
+  for (auto _ : state) {
+    TTextLines lines = ReadImportLines(PathOf(3));
+    QString line;
+    QStringList values;
+    int64_t units = 0;
+    while (lines.Next(line)) {
+      units += line.size();
+      if (state.range(0) == 1) {
+        values.clear();
+        SplitCsvLine(line, values);
+      }
+    }
+    benchmark::DoNotOptimize(units);
+  }
+}
+BENCHMARK(BM_ReadImportLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // SQLite's shell: ".import" of the rows of the semicolon-separated export, as UTF-8 (the shell reads no UTF-16),
 // into a table of the definition's columns, in memory. Real time of the child process.

@@ -53,6 +53,8 @@ TEST(ImportTaggedText, RecordsAndTags) {
       // The first element in definition order wins, and cuts by its own tag wherever it stands.
       {{"**", "<English>a<French>b"}, {"a<French>b||"}},
       {{"**", "<English>dog", "x<French>chien"}, {"dog|>chien|"}},
+      {{"**", "<French>b<English>a"}, {"<English>a||"}},
+      {{"**", "<<English>x", "a<b<French>y"}, {">x|ch>y|"}},
       // A later line of the same field replaces the earlier value.
       {{"**", "<English>one", "<English>two", "<Unknown>u"}, {"two||"}},
   };
@@ -267,6 +269,26 @@ TEST(ImportReaders, LinesEndOnlyAtCrLfLfOrCr) {
   TImportFixture multiTerm({{"Source Entry", "English"}, {"Target Entry", "French"}});
   EXPECT_EQ(MakeTermBaseReader(1)->Read(dir / "t.txt", multiTerm.context), 2);
   EXPECT_EQ(multiTerm.Entries(), QStringList({QStringLiteral("one\u2028two|un|"), "2||"}));
+}
+
+// A file is read a piece at a time: wherever a piece ends (inside CR LF, right after a CR, in the middle of a long
+// line), its lines are those of its whole text.
+TEST(ImportReaders, AFileReadInPiecesGivesTheLinesOfItsWholeText) {
+  TTempFolder dir;
+  const std::string bytes = "first\r\nsecond\rthird\n\r\n\n" + std::string(50, 'x') + "\r\r\nlast";
+  for (const std::string& text : {bytes, bytes + "\r\n", bytes + "\r", std::string("\r\n"), std::string()}) {
+    testing::WriteBytes(dir / "t.txt", text);
+    QStringList whole;
+    QString line;
+    for (TTextLines lines(common::DecodeTextBytes(text)); lines.Next(line);) whole.append(line);
+    for (size_t block = 1; block <= 9; ++block) {
+      QStringList pieces;
+      TTextLines lines(std::make_unique<common::TTextFileDecoder>((dir / "t.txt").toStdString(), block));
+      while (lines.Next(line)) pieces.append(line);
+      EXPECT_EQ(pieces, whole) << "block " << block << ": " << text;
+      EXPECT_EQ(lines.Number(), whole.size());
+    }
+  }
 }
 
 // A value longer than the term base takes (a damaged or hostile file) ends the import with an error that names

@@ -131,11 +131,11 @@ TEST(TextFile, RecognisesUtf16WithoutMark) {
 // A file decoded in pieces must give what its whole bytes give, wherever the pieces end: inside a UTF-8
 // sequence, between the halves of a code unit or of a surrogate pair, inside the byte-order mark.
 TEST(TextFile, ADecoderOfPiecesGivesTheWholeFilesText) {
+  using namespace std::string_literals;  // the literals hold U+0000
   const std::string cases[] = {
-      std::string("\xFF\xFE"
-                  "a\0\xE9\0=\xD8\x00\xDF\r\0\n\0z",  // LE, a pair, an odd byte at the end
-                  17),
-      std::string("\xFE\xFF\0a\0\xE9\xD8=\xDF\x00\0\r", 14),
+      "\xFF\xFE"
+      "a\0\xE9\0=\xD8\x00\xDF\r\0\n\0z"s,  // LE, a pair, an odd byte at the end
+      "\xFE\xFF\0a\0\xE9\xD8=\xDF\x00\0\r"s,
       "\xEF\xBB\xBF"
       "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z\xC3",  // marked UTF-8 ending in half a sequence
       "\xEF\xBB\xBF"

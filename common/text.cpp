@@ -1,29 +1,13 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
 namespace common {
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 void AppendUtf16(std::u16string& out, char32_t c) {
   if (c < 0x10000) {
@@ -96,21 +80,52 @@ std::u16string MapSimple(std::u16string_view s, Map map) {
   return out;
 }
 
+// UTF-16 to UTF-8, appended; a lone surrogate becomes U+FFFD, U+0000 is dropped when kDropNul.
+template <bool kDropNul>
+void AppendAsUtf8(std::string& out, std::u16string_view s) {
+  // Written through a pointer into room for the longest result of a block of code units (three bytes per unit;
+  // a pair gives four for two, one more byte covers a pair that starts on the block's last unit), then cut to what
+  // was written; blocks keep the room beyond the result small for long texts.
+  constexpr size_t kBlock = size_t{1} << 16;
+  const size_t n = s.size();
+  for (size_t i = 0; i < n;) {
+    const size_t stop = std::min(n, i + kBlock), had = out.size();
+    out.resize(had + 3 * (stop - i) + 1);
+    auto* p = reinterpret_cast<unsigned char*>(out.data() + had);
+    for (; i < stop; ++i) {
+      char32_t c = s[i];
+      if (c < 0x80) {
+        *p = static_cast<unsigned char>(c);
+        p += !kDropNul || c != 0;
+        continue;
+      }
+      if (c < 0x800) {
+        *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
+        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
+        *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
+        *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+        *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        continue;
+      }
+      if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone surrogate
+      *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
+      *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+      *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+    out.resize(static_cast<size_t>(reinterpret_cast<char*>(p) - out.data()));
+  }
+}
+
 }  // namespace
 
 std::string Utf16ToUtf8(std::u16string_view s) {
   std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t c = s[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    AppendUtf8(out, c);
-  }
+  AppendAsUtf8<false>(out, s);
   return out;
 }
 
@@ -168,40 +183,7 @@ void AppendStoreSafeText(std::u16string& out, std::u16string_view s) {
   out.append(s.data() + run, s.size() - run);
 }
 
-void AppendStoreSafeUtf8(std::string& out, std::u16string_view s) {
-  // Written through a pointer into room for the longest result: three bytes per code unit (a pair of two units
-  // gives four), then cut to what was written.
-  const size_t had = out.size();
-  out.resize(had + 3 * s.size());
-  auto* p = reinterpret_cast<unsigned char*>(out.data() + had);
-  const size_t n = s.size();
-  for (size_t i = 0; i < n; ++i) {
-    char32_t c = s[i];
-    if (c < 0x80) {
-      *p = static_cast<unsigned char>(c);
-      p += c != 0;  // U+0000 is dropped
-      continue;
-    }
-    if (c < 0x800) {
-      *p++ = static_cast<unsigned char>(0xC0 | (c >> 6));
-      *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-      *p++ = static_cast<unsigned char>(0xF0 | (c >> 18));
-      *p++ = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-      *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-      *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      continue;
-    }
-    if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;  // a lone surrogate
-    *p++ = static_cast<unsigned char>(0xE0 | (c >> 12));
-    *p++ = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-    *p++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
-  }
-  out.resize(static_cast<size_t>(reinterpret_cast<char*>(p) - out.data()));
-}
+void AppendStoreSafeUtf8(std::string& out, std::u16string_view s) { AppendAsUtf8<true>(out, s); }
 
 std::u16string StoreSafeText(std::u16string_view s) {
   std::u16string out;

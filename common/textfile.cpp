@@ -63,14 +63,28 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+// The byte-order mark at the start of a file's bytes, if any.
+enum class TMark { None, Utf16Le, Utf16Be, Utf8 };
+TMark MarkOf(std::string_view bytes) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(bytes[k]); };
+  if (bytes.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) return TMark::Utf16Le;
+  if (bytes.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) return TMark::Utf16Be;
+  if (bytes.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) return TMark::Utf8;
+  return TMark::None;
+}
+size_t MarkLength(TMark mark) { return mark == TMark::None ? 0 : mark == TMark::Utf8 ? 3 : 2; }
+}  // namespace
+
 std::u16string DecodeTextBytes(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE)
-    return DecodeUtf16(bytes.substr(2), false);
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF)
-    return DecodeUtf16(bytes.substr(2), true);
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF &&
-      static_cast<unsigned char>(bytes[1]) == 0xBB && static_cast<unsigned char>(bytes[2]) == 0xBF)
-    return Utf8ToUtf16(bytes.substr(3));
+  const TMark mark = MarkOf(bytes);
+  const std::string_view text = bytes.substr(MarkLength(mark));
+  switch (mark) {
+    case TMark::Utf16Le: return DecodeUtf16(text, false);
+    case TMark::Utf16Be: return DecodeUtf16(text, true);
+    case TMark::Utf8: return Utf8ToUtf16(text);
+    case TMark::None: break;
+  }
   return Decode8Bit(bytes);
 }
 
@@ -94,16 +108,13 @@ TTextFileDecoder::TTextFileDecoder(const std::filesystem::path& path, size_t blo
   // The mark decides; without one, the whole file is UTF-8 when all of it is valid UTF-8.
   while (bytes_.size() < 3 && Fill()) {
   }
-  const auto byte = [this](size_t k) { return static_cast<unsigned char>(bytes_[k]); };
-  if (bytes_.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+  const TMark mark = MarkOf(bytes_);
+  bytes_.erase(0, MarkLength(mark));
+  if (mark == TMark::Utf16Le) {
     encoding_ = TEncoding::Utf16Le;
-    bytes_.erase(0, 2);
-  } else if (bytes_.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+  } else if (mark == TMark::Utf16Be) {
     encoding_ = TEncoding::Utf16Be;
-    bytes_.erase(0, 2);
-  } else if (bytes_.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    bytes_.erase(0, 3);
-  } else {
+  } else if (mark == TMark::None) {
     bool valid = true;
     for (bool more = true; valid && more;) {
       more = Fill();
@@ -184,10 +195,7 @@ const char* GuessUnmarkedUtf16(std::string_view bytes) {
 }
 
 std::u16string DecodeTextBytesOrUnmarkedUtf16(std::string_view bytes) {
-  const bool marked = bytes.size() >= 2 &&
-                      ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
-                       (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF));
-  if (!marked && !(bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF")) {
+  if (MarkOf(bytes) == TMark::None) {
     if (const char* utf16 = GuessUnmarkedUtf16(bytes)) return DecodeUtf16(bytes, std::string_view(utf16) == "UTF-16BE");
   }
   return DecodeTextBytes(bytes);

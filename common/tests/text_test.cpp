@@ -35,6 +35,9 @@ TEST(Text, StoreSafeUtf8) {
       {std::u16string{u'x', hi}, "x\xEF\xBF\xBD"},                                   // high at the end
       {std::u16string{lo, hi, hi, lo}, "\xEF\xBF\xBD\xEF\xBF\xBD\xF0\x9F\x98\x80"},  // low, high, then a pair
       {u"", ""},
+      // a pair across the encoder's blocks of 65,536 code units
+      {std::u16string(65535, u'a') + std::u16string{hi, lo} + u"\u00e9",
+       std::string(65535, 'a') + "\xF0\x9F\x98\x80\xC3\xA9"},
   };
   for (const Case& c : cases) {
     std::string out = "kept|";

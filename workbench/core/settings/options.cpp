@@ -10,6 +10,50 @@ namespace {
 const QString kOptions = QStringLiteral("Options");
 const QString kAttributes = QStringLiteral("Attributes");
 const QString kPathOption = QStringLiteral("PathOption");
+
+// The keys read at start-up and written at close, with the member each stands for (in the order written).
+struct TAttributeKey {
+  const char* key;
+  QString TOptionControls::*member;
+};
+constexpr TAttributeKey kAttributeKeys[] = {
+    {"Subject", &TOptionControls::txtAttSubject},       {"Domain", &TOptionControls::txtAttDomain},
+    {"Description", &TOptionControls::txtAttDesc},      {"Source", &TOptionControls::txtAttSource},
+    {"Translator", &TOptionControls::txtAttTranslator}, {"Note", &TOptionControls::txtAttNote},
+    {"Client", &TOptionControls::txtAttClient},         {"POS", &TOptionControls::txtAttPOS},
+    {"Gender", &TOptionControls::txtAttGender},         {"Project", &TOptionControls::txtAttProject},
+    {"Department", &TOptionControls::txtAttDpt},
+};
+struct TSwitchKey {
+  const char* key;
+  bool TOptionControls::*member;
+  bool byDefault;  // when the key is missing
+};
+constexpr TSwitchKey kSwitchKeys[] = {
+    {"Delete After Add", &TOptionControls::chkDeleteAdd, true},
+    {"Convert Lower Case", &TOptionControls::chkKeepLower, true},
+    {"Goto First After Add", &TOptionControls::chkGotoFirst, true},
+    {"Delta Extraction", &TOptionControls::chkDeltaExtraction, true},
+    {"Add Contexts", &TOptionControls::chkAddContext, true},
+    {"Show Forms", &TOptionControls::chkShowForms, true},
+    {"Ask for Attributes", &TOptionControls::chkAskAttrib, true},
+    {"Guess Languages", &TOptionControls::chkGuessLang, false},
+};
+// The remembered folders (the converter's two folders are read apart: they fall back to other folders).
+struct TFolderKey {
+  const char* key;
+  QString TPathOptions::*member;
+};
+constexpr TFolderKey kFolderKeys[] = {
+    {"LastOpenSPath", &TPathOptions::FLastOpenSPath},
+    {"LastBitextPath", &TPathOptions::FLastBitextPath},
+    {"LastOpenTPath", &TPathOptions::FLastOpenTPath},
+    {"LastSavePath", &TPathOptions::FLastSavePath},
+    {"LastExportPath", &TPathOptions::FLastExportPath},
+    {"LastOpenProPath", &TPathOptions::FLastOpenProPath},
+    {"LastTextImportPath", &TPathOptions::FLastTextImportPath},
+    {"LastTerminoImportPath", &TPathOptions::FLastTerminoImportPath},
+};
 QString Num(int v) { return QString::number(v); }
 }  // namespace
 
@@ -115,18 +159,8 @@ int ReadUiLanguage(const TIniFile& ini) { return ini.ReadInteger(kOptions, QStri
 
 void ReadOptionControls(const TIniFile& ini, TOptionControls& c, int languageCount) {
   if (ini.SectionExists(kAttributes)) {
-    auto s = [&](const char* key) { return ini.ReadString(kAttributes, QString::fromLatin1(key), QString()); };
-    c.txtAttSubject = s("Subject");
-    c.txtAttDomain = s("Domain");
-    c.txtAttDesc = s("Description");
-    c.txtAttSource = s("Source");
-    c.txtAttTranslator = s("Translator");
-    c.txtAttNote = s("Note");
-    c.txtAttClient = s("Client");
-    c.txtAttPOS = s("POS");
-    c.txtAttGender = s("Gender");
-    c.txtAttProject = s("Project");
-    c.txtAttDpt = s("Department");
+    for (const TAttributeKey& k : kAttributeKeys)
+      c.*k.member = ini.ReadString(kAttributes, QString::fromLatin1(k.key), QString());
     c.chkKeepDocName = ini.ReadBool(kAttributes, QStringLiteral("Save Document Names"), true);
     c.txtMaxContext = Num(ini.ReadInteger(kAttributes, QStringLiteral("Maximum Number of Context"), 1));
   }
@@ -134,7 +168,6 @@ void ReadOptionControls(const TIniFile& ini, TOptionControls& c, int languageCou
   c.cmbTrgtLang = 1;
   if (ini.SectionExists(kOptions)) {
     auto i = [&](const char* key, int d) { return ini.ReadInteger(kOptions, QString::fromLatin1(key), d); };
-    auto b = [&](const char* key, bool d) { return ini.ReadBool(kOptions, QString::fromLatin1(key), d); };
     c.txtSeuil = Num(i("Minimum Match Value", 0));
     c.txtMaxMatch = Num(i("Maximum Number of Matchs", 8));
     c.txtMinWord = Num(i("Minimum Number of Words", 2));
@@ -142,14 +175,8 @@ void ReadOptionControls(const TIniFile& ini, TOptionControls& c, int languageCou
     c.txtMinOcc = Num(i("Minimum Occurence", 2));
     c.txtSeuilBatch = Num(i("Minimum Match Batch Value", 90));
     c.txtMinOccBatch = Num(i("Minimum Batch Occurence", 2));
-    c.chkDeleteAdd = b("Delete After Add", true);
-    c.chkKeepLower = b("Convert Lower Case", true);
-    c.chkGotoFirst = b("Goto First After Add", true);
-    c.chkAddContext = b("Add Contexts", true);
-    c.chkAskAttrib = b("Ask for Attributes", true);
-    c.chkShowForms = b("Show Forms", true);
-    c.chkDeltaExtraction = b("Delta Extraction", true);
-    c.chkGuessLang = b("Guess Languages", false);
+    for (const TSwitchKey& k : kSwitchKeys)
+      c.*k.member = ini.ReadBool(kOptions, QString::fromLatin1(k.key), k.byDefault);
     // A language code outside the items would leave the box without a selection: use the default instead.
     const int src = i("Source Language", 0);
     const int trg = i("Target Language", 1);
@@ -167,8 +194,7 @@ TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir, const Q
     return QString::fromStdString(common::ExcludeTrailingDelimiter(folder.toStdString()));
   };
   if (!ini.SectionExists(kPathOption)) {
-    p.FLastOpenSPath = p.FLastOpenTPath = p.FLastSavePath = p.FLastOpenProPath = p.FLastExportPath =
-        p.FLastTextImportPath = p.FLastTerminoImportPath = p.FLastBitextPath = start;
+    for (const TFolderKey& k : kFolderKeys) p.*k.member = start;
     p.FVornexPath = bare(appDir);
     p.FMonvornPath = bare(work);
     return p;
@@ -177,17 +203,9 @@ TPathOptions ReadPathOptions(const TIniFile& ini, const QString& appDir, const Q
     const QString v = ini.ReadString(kPathOption, QString::fromLatin1(key), QString());
     return v.isEmpty() ? fallback : v;
   };
-  auto path = [&](const char* key) { return value(key, start); };
-  p.FLastOpenSPath = path("LastOpenSPath");
+  for (const TFolderKey& k : kFolderKeys) p.*k.member = value(k.key, start);
   p.FVornexPath = bare(value("VornexPath", appDir));
   p.FMonvornPath = bare(value("MonvornPath", work));
-  p.FLastBitextPath = path("LastBitextPath");
-  p.FLastOpenTPath = path("LastOpenTPath");
-  p.FLastSavePath = path("LastSavePath");
-  p.FLastOpenProPath = path("LastOpenProPath");
-  p.FLastExportPath = path("LastExportPath");
-  p.FLastTextImportPath = path("LastTextImportPath");
-  p.FLastTerminoImportPath = path("LastTerminoImportPath");
   return p;
 }
 
@@ -197,17 +215,7 @@ void WriteOptions(TIniFile& ini, TOptionControls& c, int uiLanguage, const TPath
   auto ws = [&](const QString& section, const char* key, const QString& v) {
     ini.WriteString(section, QString::fromLatin1(key), v);
   };
-  ws(kAttributes, "Subject", c.txtAttSubject);
-  ws(kAttributes, "Domain", c.txtAttDomain);
-  ws(kAttributes, "Description", c.txtAttDesc);
-  ws(kAttributes, "Source", c.txtAttSource);
-  ws(kAttributes, "Translator", c.txtAttTranslator);
-  ws(kAttributes, "Note", c.txtAttNote);
-  ws(kAttributes, "Client", c.txtAttClient);
-  ws(kAttributes, "POS", c.txtAttPOS);
-  ws(kAttributes, "Gender", c.txtAttGender);
-  ws(kAttributes, "Project", c.txtAttProject);
-  ws(kAttributes, "Department", c.txtAttDpt);
+  for (const TAttributeKey& k : kAttributeKeys) ws(kAttributes, k.key, c.*k.member);
   ini.WriteBool(kAttributes, QStringLiteral("Save Document Names"), c.chkKeepDocName);
   if (c.txtMaxContext.isEmpty()) c.txtMaxContext = QStringLiteral("1");
   ini.WriteInteger(kAttributes, QStringLiteral("Maximum Number of Context"), BoxInt(c.txtMaxContext, 1));
@@ -226,29 +234,14 @@ void WriteOptions(TIniFile& ini, TOptionControls& c, int uiLanguage, const TPath
   box("Minimum Occurence", c.txtMinOcc, QStringLiteral("1"));
   box("Minimum Match Batch Value", c.txtSeuilBatch, QStringLiteral("90"));
   box("Minimum Batch Occurence", c.txtMinOccBatch, QStringLiteral("1"));
-  auto wb = [&](const char* key, bool v) { ini.WriteBool(kOptions, QString::fromLatin1(key), v); };
-  wb("Delete After Add", c.chkDeleteAdd);
-  wb("Convert Lower Case", c.chkKeepLower);
-  wb("Goto First After Add", c.chkGotoFirst);
-  wb("Delta Extraction", c.chkDeltaExtraction);
-  wb("Add Contexts", c.chkAddContext);
-  wb("Show Forms", c.chkShowForms);
-  wb("Ask for Attributes", c.chkAskAttrib);
-  wb("Guess Languages", c.chkGuessLang);
+  for (const TSwitchKey& k : kSwitchKeys) ini.WriteBool(kOptions, QString::fromLatin1(k.key), c.*k.member);
   if (c.cmbSrceLang < 0) c.cmbSrceLang = 0;
   ini.WriteInteger(kOptions, QStringLiteral("Source Language"), c.cmbSrceLang);
   if (c.cmbTrgtLang < 0) c.cmbTrgtLang = 1;
   ini.WriteInteger(kOptions, QStringLiteral("Target Language"), c.cmbTrgtLang);
   ini.WriteInteger(kOptions, QStringLiteral("Language"), uiLanguage);
 
-  ws(kPathOption, "LastOpenSPath", p.FLastOpenSPath);
-  ws(kPathOption, "LastBitextPath", p.FLastBitextPath);
-  ws(kPathOption, "LastOpenTPath", p.FLastOpenTPath);
-  ws(kPathOption, "LastSavePath", p.FLastSavePath);
-  ws(kPathOption, "LastExportPath", p.FLastExportPath);
-  ws(kPathOption, "LastOpenProPath", p.FLastOpenProPath);
-  ws(kPathOption, "LastTextImportPath", p.FLastTextImportPath);
-  ws(kPathOption, "LastTerminoImportPath", p.FLastTerminoImportPath);
+  for (const TFolderKey& k : kFolderKeys) ws(kPathOption, k.key, p.*k.member);
   ini.EndUpdate();
 }
 

@@ -49,42 +49,55 @@ TEST_F(ProcessTest, PassesArgumentsVerbatimWithoutShell) {
 }
 
 TEST_F(ProcessTest, ExitCodesWithAndWithoutTick) {
+  // A program that waits for a tick ends only after Wait has ticked; one that ends at once may end before any
+  // tick. Neither depends on how fast the machine is.
+  const std::string ticked = (dir_ / "ticked").string();
+  const std::string waitForTick = "while [ ! -e '" + ticked + "' ]; do sleep 0.01; done; ";
   struct Case {
-    const char* body;
+    std::string body;
     bool tick;
     int code;
+    bool needsTick;
   } cases[] = {
-      {"read line && exit 9; exit 7", false, 7},  // standard input is /dev/null: read fails at once
-      {"read line && exit 9; exit 7", true, 7},
-      {"kill -9 $$", false, 128 + 9},
-      {"sleep 0.3; exit 4", true, 4},
+      {"read line && exit 9; exit 7", false, 7, false},  // standard input is /dev/null: read fails at once
+      {"read line && exit 9; exit 7", true, 7, false},
+      {"kill -9 $$", false, 128 + 9, false},
+      {waitForTick + "exit 4", true, 4, true},
+      {waitForTick + "kill -9 $$", true, 128 + 9, true},
   };
   for (const auto& c : cases) {
+    fs::remove(ticked);
     std::string prog = Script("code", c.body);
     int ticks = 0;
-    int code = c.tick ? common::RunProgram(prog, {"code"}, [&ticks] { ++ticks; }) : common::RunProgram(prog, {"code"});
+    auto tick = [&] {
+      if (++ticks == 1) std::ofstream{ticked};
+    };
+    int code = c.tick ? common::RunProgram(prog, {"code"}, tick) : common::RunProgram(prog, {"code"});
     EXPECT_EQ(code, c.code) << c.body;
-    if (c.tick) {
+    if (c.needsTick) {
       EXPECT_GE(ticks, 1) << c.body;
     }
   }
 }
 
 TEST_F(ProcessTest, TickRunsOnTheWaitingThreadWhileTheProgramRuns) {
+  // The program ends only after the fourth tick has left its mark, so it runs across at least four ticks
+  // however slow the machine is.
   std::string marker = (dir_ / "ended").string();
-  std::string prog = Script("slow", "sleep 0.5; : > \"" + marker + "\"");
+  std::string fourth = (dir_ / "fourth").string();
+  std::string prog = Script("slow", "while [ ! -e '" + fourth + "' ]; do sleep 0.01; done; : > \"" + marker + "\"");
   common::Program p;
   ASSERT_TRUE(p.Start(prog, {"slow"}));
   const auto self = std::this_thread::get_id();
   int ticks = 0;
   bool otherThread = false;
   EXPECT_EQ(p.Wait([&] {
-    ++ticks;
+    if (++ticks == 4) std::ofstream{fourth};
     otherThread = otherThread || std::this_thread::get_id() != self;
   }),
             0);
   EXPECT_TRUE(Exists(marker));
-  EXPECT_GE(ticks, 4);  // half a second at one tick per 50 ms, with room for a slow machine
+  EXPECT_GE(ticks, 4);
   EXPECT_FALSE(otherThread);
   EXPECT_EQ(p.Pid(), -1);
 }

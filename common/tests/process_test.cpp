@@ -60,10 +60,8 @@ TEST_F(ProcessTest, ExitCodesWithAndWithoutTick) {
     bool needsTick;
   } cases[] = {
       {"read line && exit 9; exit 7", false, 7, false},  // standard input is /dev/null: read fails at once
-      {"read line && exit 9; exit 7", true, 7, false},
-      {"kill -9 $$", false, 128 + 9, false},
-      {waitForTick + "exit 4", true, 4, true},
-      {waitForTick + "kill -9 $$", true, 128 + 9, true},
+      {"read line && exit 9; exit 7", true, 7, false},  {"kill -9 $$", false, 128 + 9, false},
+      {waitForTick + "exit 4", true, 4, true},          {waitForTick + "kill -9 $$", true, 128 + 9, true},
   };
   for (const auto& c : cases) {
     fs::remove(ticked);

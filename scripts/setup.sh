@@ -32,7 +32,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 builddir=build
-cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLEX_WERROR=ON)
+# Line tables only (-g1): backtraces and sanitizer reports keep their files and lines, and a build takes about
+# half the compiler time that full debug information costs.
+lines_only=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
+            -DCMAKE_C_FLAGS_DEBUG="-g1" -DCMAKE_CXX_FLAGS_DEBUG="-g1")
+cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTWINLEX_WERROR=ON "${lines_only[@]}")
 targets=()
 case "${1:-}" in
   --programs)
@@ -40,7 +44,8 @@ case "${1:-}" in
     ;;
   --sanitize)
     builddir=build-asan
-    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=ON)
+    cmake_args=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DTWINLEX_SANITIZE=ON -DTWINLEX_BENCHMARKS=OFF -DTWINLEX_WERROR=ON
+                "${lines_only[@]}")
     ;;
   --release)
     builddir=build-release

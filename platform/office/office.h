@@ -14,7 +14,7 @@ namespace office {
 
 // The fixed pieces of a field line of the word-processor export:
 //   A tag B value "</b><p>"   an entry (tag and value bold)
-//   A tag C value "<p>"       any other field (the history has one more blank: C, a blank, the value)
+//   A tag C value "<p>"       any other field
 //   A tag C "<p>"             a name outside the field names (no value)
 //   F                         the end of an entry
 namespace vornex {

@@ -1,5 +1,5 @@
-// The user guide that Help opens: the PDF the build prints into the program folder, and the printer, which makes
-// a whole guide or none at all.
+// The user guide that Help opens: the PDF the build prints into the program folder, the printer, which makes a
+// whole guide or none at all, and the guide's table of files and folders held to the folders the program uses.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -8,13 +8,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/process.h"
 #include "common/textfile.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/settings/ini_file.h"
+#include "workbench/core/settings/options.h"
+#include "workbench/core/settings/user_folders.h"
+#include "workbench/core/workspace/deleted_terms.h"
+#include "workbench/core/workspace/workspace.h"
 
 namespace {
 
@@ -118,6 +127,94 @@ std::vector<std::string> Headings(const std::string& markdown) {
     headings.push_back(Squeezed(heading));
   }
   return headings;
+}
+
+// The cells of the rows of the Markdown table whose head row starts with head (the head and the rule row left
+// out), each cell trimmed.
+std::vector<std::vector<std::string>> TableRows(const std::string& markdown, const std::string& head) {
+  std::vector<std::vector<std::string>> rows;
+  size_t at = markdown.find("\n| " + head);
+  if (at == std::string::npos) return rows;
+  at = markdown.find('\n', at + 1);  // the rule row
+  if (at != std::string::npos) at = markdown.find('\n', at + 1);
+  while (at != std::string::npos && markdown.compare(at + 1, 1, "|") == 0) {
+    const size_t end = markdown.find('\n', at + 1);
+    const std::string line = markdown.substr(at + 2, end - at - 2);
+    std::vector<std::string> cells;
+    for (size_t from = 0, bar; (bar = line.find('|', from)) != std::string::npos; from = bar + 1) {
+      std::string cell = line.substr(from, bar - from);
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    rows.push_back(cells);
+    at = end;
+  }
+  return rows;
+}
+
+// The names in backquotes of a cell ("`a`, `b`" gives a and b).
+std::vector<std::string> Quoted(const std::string& cell) {
+  std::vector<std::string> names;
+  for (size_t open = cell.find('`'); open != std::string::npos; open = cell.find('`', open + 1)) {
+    const size_t close = cell.find('`', open + 1);
+    if (close == std::string::npos) break;
+    names.push_back(cell.substr(open + 1, close - open - 1));
+    open = close;
+  }
+  return names;
+}
+
+// An environment variable set (or unset, for nullptr) while the object lives.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~TScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  TScopedEnv(const TScopedEnv&) = delete;
+  TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// Where the workbench puts each file and folder it writes, for the environment of the moment: the options file
+// of the user's folders, the removed-terms store as the store opens it in the data folder, the warehouse of the
+// project and document code, and the int/ of the work folder that the options give when Twinex.ini names none.
+std::map<std::string, std::string> WrittenPlaces(const std::string& programFolder, const std::string& work) {
+  const twinlex::TFolders folders = twinlex::UserFolders(QString::fromStdString(programFolder));
+  std::map<std::string, std::string> places;
+  places["Twinex.ini"] = folders.OptionsFile().toStdString();
+
+  twinlex::TFoldersPart part;
+  part.FAppDir = folders.program;
+  part.FDataDir = folders.data;
+  fs::create_directories(folders.data.toStdString());
+  twinlex::TDelTermStore store([](const QString&) {});
+  if (store.BindSqlite() && store.OpenDelTermStore(part.DataDir())) {
+    store.Close();
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders.data.toStdString()))
+      if (entry.path().filename() == "Deleted.db") places["Deleted.db"] = entry.path().string();
+  }
+  places["Documents_Warehouse/"] = twinlex::WarehouseFolder(part).toStdString();
+
+  const twinlex::TIniFile none(QString::fromStdString(work + "/no-options.ini"));
+  const twinlex::TPathOptions paths = twinlex::ReadPathOptions(none, folders.program, folders.documents, folders.work);
+  places["int/"] = paths.FMonvornPath.toStdString() + "/int";
+  for (auto& [name, path] : places)
+    if (name.back() == '/' && (path.empty() || path.back() != '/')) path += '/';
+  return places;
 }
 
 class GuidePrinterTest : public ::testing::Test {
@@ -247,6 +344,68 @@ TEST(UserGuide, TheSourceListsOrderIsDescribedAsTheProgramKeepsIt) {
   EXPECT_EQ(text.find("most frequent first"), std::string::npos);
   EXPECT_NE(text.find("in the order of how often each was found on its own"), std::string::npos);
   EXPECT_NE(text.find("keep their own places, so a row can stand below rows with smaller numbers"), std::string::npos);
+}
+
+// The guide's table of the files the program writes names each of them once, in the folder where the program puts
+// it for a user with a home of their own and no XDG variables; and the sentences on the XDG variables say what the
+// code does with them. The program folder's table names only files that the build puts there, none of them written.
+TEST(UserGuide, ItsTableOfFilesAndFoldersNamesTheFoldersTheProgramUses) {
+  std::string markdown;
+  ASSERT_TRUE(common::ReadFileBytes(SourceDir() + "/docs/user-guide.md", markdown));
+  const auto own = TableRows(markdown, "File or folder (in your own folders) |");
+  const auto program = TableRows(markdown, "File or folder (in the program folder) |");
+  ASSERT_FALSE(own.empty());
+  ASSERT_FALSE(program.empty());
+
+  QTemporaryDir work;
+  const std::string root = work.path().toStdString();
+  const std::string home = root + "/home", tmp = root + "/tmp";
+  fs::create_directories(home);
+  fs::create_directories(tmp);
+  const TScopedEnv homeEnv("HOME", home.c_str()), tmpEnv("TMPDIR", tmp.c_str());
+  const TScopedEnv config("XDG_CONFIG_HOME", nullptr), data("XDG_DATA_HOME", nullptr);
+  const std::map<std::string, std::string> places = WrittenPlaces(BinDir(), root);
+  ASSERT_EQ(places.size(), 4u);
+
+  // The guide's folder as a path here: "~" the home, "/tmp/" the temporary folder, the user number filled in.
+  auto expand = [&](std::string folder) {
+    if (folder.rfind("~/", 0) == 0)
+      folder = home + folder.substr(1);
+    else if (folder.rfind("/tmp/", 0) == 0)
+      folder = tmp + folder.substr(4);
+    const std::string user = "<your user number>";
+    if (const size_t at = folder.find(user); at != std::string::npos)
+      folder.replace(at, user.size(), std::to_string(::getuid()));
+    return folder;
+  };
+  std::map<std::string, std::string> guide;
+  for (const auto& row : own) {
+    ASSERT_GE(row.size(), 3u);
+    const std::vector<std::string> names = Quoted(row[0]), folders = Quoted(row[1]);
+    ASSERT_EQ(names.size(), 1u) << row[0];
+    ASSERT_EQ(folders.size(), 1u) << row[1];
+    EXPECT_TRUE(guide.emplace(names[0], expand(folders[0]) + names[0]).second) << names[0] << " is listed twice";
+  }
+  EXPECT_EQ(guide, places);
+
+  for (const auto& row : program) {
+    ASSERT_GE(row.size(), 2u);
+    for (const std::string& name : Quoted(row[0])) {
+      EXPECT_TRUE(fs::exists(BinDir() + "/" + name)) << name << " is not in the program folder";
+      EXPECT_EQ(places.count(name), 0u) << name << " is written by the program";
+    }
+  }
+
+  // With the XDG variables set, the options file and the data files move where the guide says.
+  const std::string xdgConfig = root + "/cfg", xdgData = root + "/data";
+  const TScopedEnv setConfig("XDG_CONFIG_HOME", xdgConfig.c_str()), setData("XDG_DATA_HOME", xdgData.c_str());
+  const std::map<std::string, std::string> moved = WrittenPlaces(BinDir(), root);
+  const std::string read = Squeezed(markdown);
+  EXPECT_NE(read.find("`Twinex.ini` is in `$XDG_CONFIG_HOME/twinlex/`"), std::string::npos);
+  EXPECT_NE(read.find("`Deleted.db` and `Documents_Warehouse/` are in `$XDG_DATA_HOME/twinlex/`"), std::string::npos);
+  EXPECT_EQ(moved.at("Twinex.ini"), xdgConfig + "/twinlex/Twinex.ini");
+  EXPECT_EQ(moved.at("Deleted.db"), xdgData + "/twinlex/Deleted.db");
+  EXPECT_EQ(moved.at("Documents_Warehouse/"), xdgData + "/twinlex/Documents_Warehouse/");
 }
 
 TEST_F(GuidePrinterTest, PrintsTextAndPicturesIntoTheNamedFile) {

@@ -2,7 +2,8 @@
 # The install: `cmake --install` into a temporary prefix gives a program that a user with a fresh home starts
 # and uses (Extract on a small pair, Save, a bitext export) without a registration step and without writing into
 # its program folder; the same holds for the program folder of the build as the README starts it. The desktop
-# entry and the project file type pass their validators when those are installed.
+# entry and the project file type pass their validators when those are installed. install_manifest.txt lists
+# every installed file: removing what it lists leaves only empty folders in the prefix.
 #   install_test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -81,4 +82,18 @@ session() {
 session installed "$prefix/bin/twinlex" "$folder"
 # The build's program folder, as the README's run command starts it (the engine registered for the user).
 session build "$build/bin/Twinlex" "$build/bin" "$build/bin/comlite-regsvr"
+
+# An uninstall by the manifest: every file and link it lists goes, and no file or link is left in the prefix.
+manifest="$build/install_manifest.txt"
+[ -s "$manifest" ] || fail "the install wrote no install_manifest.txt"
+while IFS= read -r f || [ -n "$f" ]; do  # the last line has no line end
+  case "$f" in "$prefix"/*) ;; *) fail "the manifest names $f, outside the prefix" ;; esac
+  [ -e "$f" ] || [ -L "$f" ] || fail "the manifest names $f, which the install did not write"
+  rm -f -- "$f"
+done < "$manifest"
+left=$(find "$prefix" \( -type f -o -type l \) -printf '%P\n' | LC_ALL=C sort)
+[ -z "$left" ] || fail "files the manifest does not list are left after removing those it lists:
+$left"
+find "$prefix" -depth -type d -empty -delete
+[ ! -e "$prefix" ] || fail "the prefix holds more than empty folders"
 echo "PASS"

@@ -118,7 +118,9 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
           e.prefix = vornex::A + LineSafe(t) + vornex::B;
           e.suffix = vornex::EntryEnd;
         } else {
-          e.prefix = vornex::A + LineSafe(t) + (e.number == efHistory ? vornex::D : vornex::C);
+          // The history too: its value starts right after the TAB, as every other field's does, so that the
+          // document holds the stamps as they stand and the import reads them back unchanged.
+          e.prefix = vornex::A + LineSafe(t) + vornex::C;
           e.suffix = vornex::FieldEnd;
         }
         break;

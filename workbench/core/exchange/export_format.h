@@ -28,14 +28,13 @@ enum TExportFormat : int {
 };
 
 // The fixed pieces of the word-processor export lines (format 2): A opens a field line, B follows the tag of an
-// entry, C the tag of any other field, D the tag of the history, E the tag of a name outside the twenty, and F
-// is the line that ends an entry.
+// entry, C the tag of any other field (the history included), E the tag of a name outside the twenty, and F is
+// the line that ends an entry.
 // The pieces are those the office producer reads (platform/office/office.h).
 namespace vornex {
 inline const QString A = FromU16(office::vornex::A);
 inline const QString B = FromU16(office::vornex::B);
 inline const QString C = FromU16(office::vornex::C);
-inline const QString D = C + u' ';
 inline const QString E = C + FromU16(office::vornex::FieldEnd);
 inline const QString F = FromU16(office::vornex::F);
 inline const QString EntryEnd = FromU16(office::vornex::EntryEnd);  // after the value of an entry line

@@ -97,7 +97,7 @@ TEST(FormatForExport, EmptyValuesPerFormat) {
       {xfMultiTermXml, "Target Context", {"</conceptGrp>"}},
       {xfVornex, "Target Context", {vornex::A + "TC" + vornex::C + "<p>"}},
       {xfVornex, "Target Entry", {vornex::A + "TC" + vornex::B + "</b><p>"}},
-      {xfVornex, "History", {vornex::A + "TC" + vornex::D + "<p>"}},
+      {xfVornex, "History", {vornex::A + "TC" + vornex::C + "<p>"}},
       {xfHtml, "Other", {}},
       {xfCsv, "Other", {"\"\""}},
       {xfVornex, "Other", {}},
@@ -110,6 +110,17 @@ TEST(FormatForExport, EmptyValuesPerFormat) {
             QStringList({vornex::A + "N" + vornex::C + "<p>", vornex::A + "P" + vornex::E}));
   EXPECT_EQ(FormatForExport(r, xfExcel, {{"Source Entry", "S", 0}, {"Other", "O", 0}, {"Note", "N", 0}}),
             QStringList({"abort\t\t"}));
+}
+
+// The history is written as the translator is: the stamp right after the tag's TAB, with no blank of its own.
+TEST(FormatForExport, WordProcessorHistoryLineIsLaidOutAsTheTranslatorLine) {
+  TTermRecord r(0, 1);
+  r.User = QStringLiteral("Élodie 2024/05/14");
+  r.His = r.User;
+  const QStringList lines = FormatForExport(r, xfVornex, {{"Translator", "T", 0}, {"History", "T", 0}});
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(lines[1], vornex::A + "T" + vornex::C + QStringLiteral("Élodie 2024/05/14<p>"));
 }
 
 TEST(FormatForExport, WordProcessorLineOfTheSourceEntry) {
@@ -300,9 +311,10 @@ TEST(OfficeExport, RealDocumentAndWorkbook) {
   const auto paragraphs = office::testing::ReadDocxParagraphs((out / "terms.docx").toStdString());
   std::vector<std::string> texts;
   for (const auto& p : paragraphs) texts.push_back(p.Text());
-  EXPECT_EQ(texts, (std::vector<std::string>{"[English] \tabort", "[French] \tabandon", "[His] \t ", "[Ctx] \t", "[~]",
+  // The history's value starts right after the TAB, as every other value does.
+  EXPECT_EQ(texts, (std::vector<std::string>{"[English] \tabort", "[French] \tabandon", "[His] \t", "[Ctx] \t", "[~]",
                                              "[English] \tfile transfer", "[French] \ttransfert de fichier",
-                                             "[His] \t Ann 2009/05/01", "[Ctx] \t * Start the file transfer.", "[~]"}));
+                                             "[His] \tAnn 2009/05/01", "[Ctx] \t * Start the file transfer.", "[~]"}));
   EXPECT_TRUE(paragraphs[5].runs[1].bold);
   EXPECT_FALSE(paragraphs[7].runs[1].bold);
   EXPECT_EQ(paragraphs[5].runs[0].colour, "800080");

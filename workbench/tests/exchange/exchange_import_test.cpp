@@ -401,12 +401,12 @@ TEST(RoundTrip, WordProcessorDocumentThroughTheConverter) {
   const auto convert = [&](const QString& document, const QString& textFile) {
     RunPlainoru(document, textFile, temp.Path());
   };
-  // What the user sees of the entries comes back; History gains its blank and the import mark (an empty one
-  // stays empty).
+  // The entries come back as they were; History gains only the import mark, as from semicolon-separated values
+  // (an empty one stays empty).
   EXPECT_EQ(RoundTrip(xfVornex, FullDefinition(), *store, dir / "terms.docx", convert, temp.Path()),
             QStringList({"abort|abandon||||",
                          "file transfer|transfert de fichier| * Start the file transfer.|IT||"
-                         "[I]  Ann 2009/05/01",
+                         "[I] Ann 2009/05/01",
                          "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
 }
 

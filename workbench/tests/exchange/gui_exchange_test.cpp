@@ -405,8 +405,8 @@ TEST_F(ExchangeWindowTest, TheWordProcessorDocumentComesBackThroughTheConverter)
   Answer(out_ + "terms.docx");
   Import();
   EXPECT_EQ(services_.dialogs->requests.back().filter, "Vornex|*.doc;*.docx");
-  // History gains the document's blank and the import mark; an empty one stays empty.
-  EXPECT_EQ(Records(), QStringList({"abort|abandon||", "file transfer|transfert de fichier|IT|[I]  Ann 2009/05/01",
+  // History gains only the import mark; an empty one stays empty.
+  EXPECT_EQ(Records(), QStringList({"abort|abandon||", "file transfer|transfert de fichier|IT|[I] Ann 2009/05/01",
                                     "quote \"x\"; and \";|guillemet \"x\";|a\";b|"}));
   EXPECT_EQ(BoxTexts().back(), "Import finished: 3 new entries.");
   // The converted text lived in the private temporary folder only and is gone.

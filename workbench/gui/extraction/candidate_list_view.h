@@ -29,10 +29,10 @@ class TCandidateListView : public QTreeView {
   template <typename F>
   bool MovedBy(F&& handle);
 
-  int input_ = 0;             // > 0 while the view handles one of the user's events
-  bool moved_ = false;        // the current row moved while it did
-  bool pressMoved_ = false;   // the current row moved since the mouse button went down
-  bool clicked_ = false;      // the release being handled is a click on a row
+  int input_ = 0;            // > 0 while the view handles one of the user's events
+  bool moved_ = false;       // the current row moved while it did
+  bool pressMoved_ = false;  // the current row moved since the mouse button went down
+  bool clicked_ = false;     // the release being handled is a click on a row
 };
 
 }  // namespace twinlex

@@ -49,8 +49,8 @@ struct TShown {
 };
 
 std::ostream& operator<<(std::ostream& out, const TShown& s) {
-  out << s.position.toStdString() << " | " << s.sourceBox.toStdString() << " -> " << s.targetBox.toStdString()
-      << " | " << s.targetLabel.toStdString() << " | targets";
+  out << s.position.toStdString() << " | " << s.sourceBox.toStdString() << " -> " << s.targetBox.toStdString() << " | "
+      << s.targetLabel.toStdString() << " | targets";
   for (int row : s.targetRows) out << ' ' << row;
   return out << " | pane " << s.pane.size() << " chars";
 }
@@ -90,8 +90,7 @@ class RowSelectionTest : public ::testing::Test {
                     QString::fromUtf8("Le système de base de données a été restauré depuis la sauvegarde."),
                     QString::fromUtf8("Chaque enregistrement a une clé."),
                     QString::fromUtf8("L'imprimante se bloque sur le papier épais.")});
-    for (const char* term : kSourceTerms)
-      AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, term);
+    for (const char* term : kSourceTerms) AddCandidate(ws.candidates.FSourceCandidates, ws.documents.SourceText, term);
     for (const char* term : {"sauvegarde", "enregistrement", "base de données", "serveur"})
       AddCandidate(ws.candidates.FTargetCandidates, ws.documents.TargetText, QString::fromUtf8(term));
     ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
@@ -113,16 +112,10 @@ class RowSelectionTest : public ::testing::Test {
     page_->lstTrgtCulla->setCurrentIndex(page_->lstTrgtCullaModel->index(row, 0));
     form_->Extraction().lstTrgtCullaClick();
   }
-  QPoint RowCentre(QTreeView* list, int row) const {
-    return list->visualRect(list->model()->index(row, 0)).center();
-  }
+  QPoint RowCentre(QTreeView* list, int row) const { return list->visualRect(list->model()->index(row, 0)).center(); }
   TShown Shown() const {
-    return {page_->lblSrceCulla->text(),
-            page_->txtSrce->currentText(),
-            page_->txtTrgt->text(),
-            page_->Label8->text(),
-            page_->lstTrgtCullaModel->Rows(),
-            form_->Context().ContextPane().Text()};
+    return {page_->lblSrceCulla->text(), page_->txtSrce->currentText(),    page_->txtTrgt->text(),
+            page_->Label8->text(),       page_->lstTrgtCullaModel->Rows(), form_->Context().ContextPane().Text()};
   }
   // Enter on the list, as the user accepts; the entry it stored, or none.
   std::unique_ptr<TTermRecord> AcceptWithEnter(QTreeView* list) {
@@ -190,8 +183,8 @@ struct TKeyCase {
 };
 
 const TKeyCase kKeyCases[] = {
-    {"Down", 1, Qt::Key_Down, 2},        {"Up", 2, Qt::Key_Up, 1},      {"PageDown", 0, Qt::Key_PageDown, -1},
-    {"PageUp", -1, Qt::Key_PageUp, 0},   {"Home", -1, Qt::Key_Home, 0}, {"End", 0, Qt::Key_End, -1},
+    {"Down", 1, Qt::Key_Down, 2},          {"Up", 2, Qt::Key_Up, 1},      {"PageDown", 0, Qt::Key_PageDown, -1},
+    {"PageUp", -1, Qt::Key_PageUp, 0},     {"Home", -1, Qt::Key_Home, 0}, {"End", 0, Qt::Key_End, -1},
     {"type-ahead", 0, Qt::Key_unknown, 0},
 };
 
@@ -284,8 +277,8 @@ TEST_F(RowSelectionTest, TheMouseChoosesARowOncePerClickOrDrag) {
     const char* name;
     int start, press, release;
   };
-  for (const Case& c : {Case{"click on another row", 0, 1, 1}, Case{"click on the current row", 1, 1, 1},
-                        Case{"drag", 0, 2, 5}}) {
+  for (const Case& c :
+       {Case{"click on another row", 0, 1, 1}, Case{"click on the current row", 1, 1, 1}, Case{"drag", 0, 2, 5}}) {
     SCOPED_TRACE(c.name);
     SelectSourceRow(c.release);
     const TShown reference = Shown();
@@ -293,8 +286,7 @@ TEST_F(RowSelectionTest, TheMouseChoosesARowOncePerClickOrDrag) {
     const int runs = sourceRuns_;
     QTest::mousePress(viewport, Qt::LeftButton, {}, RowCentre(list, c.press));
     const QPoint end = RowCentre(list, c.release);
-    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, end, viewport->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, end);
     ASSERT_EQ(page_->SelectedSourceRow(), c.release);

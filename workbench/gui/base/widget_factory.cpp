@@ -58,8 +58,8 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, int tag, const QString& 
 }
 
 QTreeView* MakeListView(QWidget* parent, const char* name, int tag, QStandardItemModel*& model,
-                        const QStringList& heads, const QList<int>& widths) {
-  auto* v = Named(new QTreeView(parent), name, tag);
+                        const QStringList& heads, const QList<int>& widths, QTreeView* view) {
+  auto* v = Named(view != nullptr ? view : new QTreeView(parent), name, tag);
   model = new QStandardItemModel(0, static_cast<int>(heads.size()), v);
   model->setHorizontalHeaderLabels(heads);
   v->setModel(model);

@@ -34,8 +34,9 @@ QIcon StandardIcon(QWidget* w, QStyle::StandardPixmap p);
 QIcon TextIcon(const QString& text);
 QLineEdit* MakeEdit(QWidget* parent, const char* name, int tag, const QString& text = {});
 QCheckBox* MakeCheck(QWidget* parent, const char* name, int tag, const QString& caption, bool checked);
-// A read-only list view with one row per item and the given column heads and widths.
+// A read-only list view with one row per item and the given column heads and widths; view is the view to set up
+// (a plain QTreeView when null).
 QTreeView* MakeListView(QWidget* parent, const char* name, int tag, QStandardItemModel*& model,
-                        const QStringList& heads, const QList<int>& widths);
+                        const QStringList& heads, const QList<int>& widths, QTreeView* view = nullptr);
 
 }  // namespace twinlex

@@ -175,8 +175,10 @@ void TExtractionController::Connect() {
   ws.scSrce.OnProgressEvent = [this](int meter, int max) { scSrceProgressEvent(meter, max); };
   ws.scTrgt.OnProgressEvent = [this](int meter, int max) { scTrgtProgressEvent(meter, max); };
 
-  connect(page.lstSrceCulla, &QTreeView::clicked, this, Slot([this] { lstSrceCullaClick(); }));
-  connect(page.lstTrgtCulla, &QTreeView::clicked, this, Slot([this] { lstTrgtCullaClick(); }));
+  // Every row the user chooses is selected as a click selects it: a click, a key of the list's own (Page Up,
+  // Page Down, Home, End, type-ahead; Up and Down are the list's commands below), a drag of the mouse.
+  connect(page.lstSrceCulla, &TCandidateListView::rowChosen, this, Slot([this] { lstSrceCullaClick(); }));
+  connect(page.lstTrgtCulla, &TCandidateListView::rowChosen, this, Slot([this] { lstTrgtCullaClick(); }));
   connect(page.lstSrceCulla->header(), &QHeaderView::sectionClicked, this,
           Slot([this](int column) { lstSrceCullaColumnClick(column); }));
   connect(page.btnRemoveFound, &QPushButton::clicked, this, Slot([this] { btnRemoveFoundClick(); }));
@@ -243,6 +245,9 @@ void TExtractionController::SelectSourceCandidate() {
   // txtSrce is emptied here and given its items below; nothing reads it in between, so its rows are replaced
   // in place (the batch shows one item a row, thousands of times).
   page.lstTrgtCullaModel->Clear();
+  // The target box goes with the target list: a row without targets shows none, and Accept cannot take the
+  // previous row's target for it.
+  page.txtTrgt->clear();
   const int row = page.SelectedSourceRow();
   if (row < 0) {
     SetSourceItems(page.txtSrce, {});

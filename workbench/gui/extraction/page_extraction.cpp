@@ -17,6 +17,7 @@
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
 #include "workbench/gui/extraction/candidate_delegate.h"
+#include "workbench/gui/extraction/candidate_list_view.h"
 
 namespace twinlex {
 
@@ -26,12 +27,14 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
   lblSrceCulla = MakeLabel(p, "lblSrceCulla", 20, QStringLiteral("Source Extraction"));
   Label5 = MakeLabel(p, "Label5", 21, QStringLiteral("Target Extraction"));
   QStandardItemModel* designed = nullptr;  // replaced by the candidate models (UseCandidateModels)
-  lstSrceCulla = MakeListView(p, "lstSrceCulla", 219, designed,
-                              {QStringLiteral("Expression"), QStringLiteral("Occurence"), QStringLiteral("N-Gram")},
-                              {300, 87, 87});
-  lstTrgtCulla =
-      MakeListView(p, "lstTrgtCulla", 220, designed,
-                   {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")}, {300, 87, 87});
+  lstSrceCulla = new TCandidateListView(p);
+  MakeListView(p, "lstSrceCulla", 219, designed,
+               {QStringLiteral("Expression"), QStringLiteral("Occurence"), QStringLiteral("N-Gram")}, {300, 87, 87},
+               lstSrceCulla);
+  lstTrgtCulla = new TCandidateListView(p);
+  MakeListView(p, "lstTrgtCulla", 220, designed,
+               {QStringLiteral("Expression"), QStringLiteral("%"), QStringLiteral("Occurence")}, {300, 87, 87},
+               lstTrgtCulla);
   btnMovePrevious = MakeIconButton(p, "btnMovePrevious", 39, StandardIcon(p, QStyle::SP_ArrowUp),
                                    QStringLiteral("Move to previous source entry (CTRL+P)"));
   btnMoveNext = MakeIconButton(p, "btnMoveNext", 40, StandardIcon(p, QStyle::SP_ArrowDown),

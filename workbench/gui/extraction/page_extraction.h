@@ -4,6 +4,8 @@
 // proportion to the window (Relayout), as the page was designed for 1024 x 768.
 #include <QWidget>
 
+#include "workbench/gui/extraction/candidate_list_view.h"
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -11,7 +13,6 @@ class QProgressBar;
 class QPushButton;
 class QShortcut;
 class QTextEdit;
-class QTreeView;
 
 namespace twinlex {
 
@@ -36,7 +37,8 @@ class TExtractionPage : public QWidget {
   TVariantPopup* txtSrceVariants = nullptr;  // the drop-down as the program opens it
   QTextEdit* stContext = nullptr;
   QShortcut *enterKey = nullptr, *returnKey = nullptr;
-  QTreeView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
+  // The lists tell every row the user chooses (TCandidateListView::rowChosen).
+  TCandidateListView *lstSrceCulla = nullptr, *lstTrgtCulla = nullptr;
   // The two lists' models, over the workspace's candidates and pairs (set by UseCandidateModels).
   TSourceListModel* lstSrceCullaModel = nullptr;
   TTargetListModel* lstTrgtCullaModel = nullptr;

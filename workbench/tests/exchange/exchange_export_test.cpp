@@ -328,7 +328,7 @@ TEST(TermBaseExport, AFileThatCannotBeWrittenIsAnError) {
 TEST(TermBaseExport, DialogChoicesPerFormat) {
   EXPECT_EQ(ExportFileChoice(xfVornex).FileName, "TermBase1.docx");
   EXPECT_EQ(ExportFileChoice(xfExcel).DefaultExt, "xlsx");
-  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, 0);
+  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, msgCsvTitle);  // titled like every other export
   EXPECT_EQ(ExportFileChoice(xfPromt).TitleMessage, 42);
   EXPECT_EQ(ExportFileChoice(xfWinAlign).FilterMessage, 37);
   EXPECT_TRUE(ExportPathCarriable("/home/u/Terms é*|.csv"));

@@ -64,6 +64,7 @@ class TPaneUi : public twinlex::IDocumentsUi {
     paneMs += CpuMs() - start;
   }
   void SetDocumentLabel(twinlex::TSide, const QString&) override {}
+  void ShowWaitText(const QString&) override {}
   void ProcessMessages() override { QCoreApplication::processEvents(); }
   void ShowMessage(const QString& text) override { std::fprintf(stderr, "message: %s\n", text.toUtf8().constData()); }
   QPlainTextEdit source, target;

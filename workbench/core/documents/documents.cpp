@@ -79,6 +79,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
       }
       const QString stored = WarehouseFileName(doc, ws.folders.DataDir());
       if (stored.isEmpty()) continue;  // a missing document is skipped; its name stays in the label
+      ctx.ui.ShowWaitText(ctx.localizer.LocalizedMessage(msgConvertWait, {FileNameOf(doc)}));
       RunConverter(doc, stored, setup);
       texts.append(stored);
       // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
@@ -220,6 +221,12 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   if (ws.documents.FSourceTexts.isEmpty() || ws.documents.FTargetTexts.isEmpty())
     throw std::runtime_error("There is no converted text to align.");
   ws.alignment.ClearAlignment();
+  // The wait text stands while the aligner and the converter run, and goes however the alignment ends.
+  struct TAlignWait {
+    IDocumentsUi& ui;
+    ~TAlignWait() { ui.ShowWaitText(QString()); }
+  } wait{ctx.ui};
+  ctx.ui.ShowWaitText(ctx.localizer.LocalizedMessage(msgAlignWait));
   // The work files lie in a folder of this run, removed with them when it ends: another window's alignment has
   // its own, and nothing an earlier run left can be taken for this run's output.
   const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "align-");

@@ -50,6 +50,9 @@ class IDocumentsUi {
   virtual void ShowPane(TSide side, const TPaneText& pane) = 0;
   // The caption of a document label (lblSrceDoc, lblTrgtDoc); plain text.
   virtual void SetDocumentLabel(TSide side, const QString& caption) = 0;
+  // Shows text in the wait label (Label10) while a step of an operation runs (a document is converted, the
+  // documents are aligned); an empty text hides the label. The cursor stays as it is.
+  virtual void ShowWaitText(const QString& text) = 0;
   // Pumps the window messages once.
   virtual void ProcessMessages() = 0;
   // A plain message box (application title, OK) with that text.

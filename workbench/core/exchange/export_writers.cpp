@@ -27,7 +27,7 @@ TExportFileChoice ExportFileChoice(int format) {
     case xfMultiTermText:
       return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgMultiTermTitle};
     case xfVornex: return {QStringLiteral("docx"), msgWordFilter, QStringLiteral("TermBase1.docx"), msgWordTitle};
-    case xfCsv: return {QStringLiteral("csv"), msgCsvFilter, QStringLiteral("TermBase1.csv"), 0};
+    case xfCsv: return {QStringLiteral("csv"), msgCsvFilter, QStringLiteral("TermBase1.csv"), msgCsvTitle};
     case xfMultiTermXml:
       return {QStringLiteral("xml"), msgMultiTermIxFilter, QStringLiteral("TermBase1.xml"), msgMultiTermIxTitle};
     case xfExcel: return {QStringLiteral("xlsx"), msgExcelFilter, QStringLiteral("TermBase1.xlsx"), msgExcelTitle};

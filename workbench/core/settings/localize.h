@@ -74,6 +74,11 @@ enum TMessageNo : int {
   // Documents, bitexts and memories coming in.
   msgNoPairSurvives = 80,  // plain box: the aligner's or the bitexts' text gave no pair; nothing changed
   msgRefusedPath = 81,     // %s path; plain box: a path the workbench's files cannot carry was skipped
+  msgConvertWait = 82,     // %s file name; label Label10 while the converter reads that document
+  msgAlignWait = 83,       // label Label10 while the outside aligner and the converter align the documents
+
+  // Term base exchange.
+  msgCsvTitle = 84,  // dialog title of the comma-delimited export
 
   // Files the workbench writes and the stores it shares with other runs.
   msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written

@@ -92,17 +92,20 @@ void LocalizeHints(QWidget* window, const TLocalizeClass& localizer) {
   }
 }
 
-std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window) {
-  auto localizer = std::make_unique<TLocalizeClass>(languageCode, programFolder, window->objectName());
+std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window,
+                                                const QString& windowName) {
+  auto localizer = std::make_unique<TLocalizeClass>(languageCode, programFolder,
+                                                    windowName.isEmpty() ? window->objectName() : windowName);
   LocalizeInterface(window, *localizer);
   LocalizeHints(window, *localizer);
   return localizer;
 }
 
-std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog) {
+std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog,
+                                               const QString& windowName) {
   try {
     const int language = options.ReadInteger(QStringLiteral("Options"), QStringLiteral("Language"), 0);
-    return CreateLocalizer(language, programFolder, dialog);
+    return CreateLocalizer(language, programFolder, dialog, windowName);
   } catch (const std::exception&) {
     return nullptr;
   }

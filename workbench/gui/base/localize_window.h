@@ -28,10 +28,13 @@ W* NameComponent(W* component, const char* name, int tag) {
 
 void LocalizeInterface(QWidget* window, const TLocalizeClass& localizer);
 void LocalizeHints(QWidget* window, const TLocalizeClass& localizer);
-// Creates a localiser for the window (its objectName is the window name) and localises it at once.
-std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window);
+// Creates a localiser for the window and localises it at once. The window name is its objectName unless one is
+// given (a window that reads further sections in one of its modes names them "<window> <mode>").
+std::unique_ptr<TLocalizeClass> CreateLocalizer(int languageCode, const QString& programFolder, QWidget* window,
+                                                const QString& windowName = QString());
 // A dialog's localiser at its showing: the language of the options file's "Options/Language"; an unreadable
 // options or localisation file gives none and leaves the captions the dialog has.
-std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog);
+std::unique_ptr<TLocalizeClass> LocalizeDialog(const TIniFile& options, const QString& programFolder, QWidget* dialog,
+                                               const QString& windowName = QString());
 
 }  // namespace twinlex

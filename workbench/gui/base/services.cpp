@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
@@ -26,15 +29,27 @@ QString VclFilterToQt(const QString& filter) {
   return out.join(QStringLiteral(";;"));
 }
 
-TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
-  QMessageBox box(QApplication::activeWindow());
+int TitleBarWidth(const QString& title) {
+  // Window managers draw the title in a bold face, some larger than the application's; beside it stand the
+  // window's icon and its buttons.
+  QFont font = QApplication::font("QMdiSubWindowTitleBar");
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.2);
+  constexpr int kIconAndButtons = 150;
+  return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMsgKind kind, const QString& text,
+                                            TMsgButtons buttons, QWidget* parent) {
+  auto owned = std::make_unique<QMessageBox>(parent);
+  QMessageBox& box = *owned;
   box.setTextFormat(Qt::PlainText);
   // Messages carry CR LF line breaks; a plain-text label wants LF.
   QString shown = text;
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   box.setText(shown);
   switch (kind) {
-    case TMsgKind::Plain: box.setWindowTitle(title_); break;
+    case TMsgKind::Plain: box.setWindowTitle(applicationTitle); break;
     case TMsgKind::Warning:
       box.setWindowTitle(QStringLiteral("Warning"));
       box.setIcon(QMessageBox::Warning);
@@ -48,7 +63,7 @@ TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButto
       box.setIcon(QMessageBox::Information);
       break;
     case TMsgKind::Error:
-      box.setWindowTitle(title_);
+      box.setWindowTitle(applicationTitle);
       box.setIcon(QMessageBox::Critical);
       break;
   }
@@ -62,7 +77,17 @@ TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButto
     }
   }
   box.setStandardButtons(std);
-  switch (box.exec()) {
+  // A short text makes a narrow box, whose title bar would cut the title: the box is at least as wide as the
+  // title bar needs (a message box takes its size from its layout, so the room is an item of the layout).
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  return owned;
+}
+
+TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(title_, kind, text, buttons, QApplication::activeWindow());
+  switch (box->exec()) {
     case QMessageBox::Ok: return TModalResult::OK;
     case QMessageBox::Yes: return TModalResult::Yes;
     case QMessageBox::No: return TModalResult::No;

@@ -12,6 +12,9 @@
 #include "workbench/core/settings/user_folders.h"
 #include "workbench/core/workspace/scanner.h"
 
+class QMessageBox;
+class QWidget;
+
 namespace twinlex {
 
 class INewEntryDialog;
@@ -91,6 +94,13 @@ QString FolderPickerStart();
 
 // "desc|*.a;*.b|desc2|*.c" → "desc (*.a *.b);;desc2 (*.c)".
 QString VclFilterToQt(const QString& filter);
+
+// The width a window needs for its title bar to show the whole title.
+int TitleBarWidth(const QString& title);
+// The Qt message box of a kind, with its text as plain text and its buttons (Plain and Error boxes: OK), at
+// least TitleBarWidth of its title wide.
+std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMsgKind kind, const QString& text,
+                                            TMsgButtons buttons, QWidget* parent = nullptr);
 
 // The Qt implementations.
 class TQtMessageBoxes : public IMessageBoxes {

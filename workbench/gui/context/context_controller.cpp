@@ -101,6 +101,8 @@ class TExtractionHost : public IBatchHost {
   QString OptionBox(TOptionBox box) const override { return tools_.OptionBox(box)->text(); }
   void SetOptionBox(TOptionBox box, const QString& text) override { tools_.OptionBox(box)->setText(text); }
   void ShowBatchProgress(bool visible) override {
+    // The label's caption comes from the interface language: the bar makes room for all of it.
+    if (visible) page_.FitBatchProgress();
     page_.prBatchFunction->setVisible(visible);
     page_.lblBatchProgress->setVisible(visible);
     if (visible) room_.showPage(&page_);

@@ -11,6 +11,7 @@
 #include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/bitext_export.h"
 #include "workbench/core/documents/converter_run.h"
+#include "workbench/gui/base/child_run.h"
 #include "workbench/gui/documents/frmImportFiles.h"
 #include "workbench/gui/documents/page_documents.h"
 namespace twinlex {
@@ -44,6 +45,12 @@ class TDocumentsUi : public IDocumentsUi {
     // A long list of names is cut at the pane's edge; the hint shows all of it, as plain text.
     label->setToolTip(QStringLiteral("<qt>") + caption.toHtmlEscaped() + QStringLiteral("</qt>"));
   }
+  void ShowWaitText(const QString& text) override {
+    QLabel* label = ui_.tsDocuments->Label10;
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+  }
   void ProcessMessages() override { options_.screen->ProcessMessages(); }
   void ShowMessage(const QString& text) override { options_.boxes->Plain(text); }
 
@@ -71,7 +78,12 @@ void TDocumentsController::Connect() {
 
 TDocumentsContext TDocumentsController::DocumentsContext() {
   if (!documentsUi_) documentsUi_ = std::make_unique<TDocumentsUi>(room_);
-  return TDocumentsContext{*documentsUi_, *FLocalizer};
+  // The converter and the aligner run while the window paints its wait text; the user starts nothing meanwhile.
+  std::shared_ptr<IScreen> screen = options_.screen;
+  return TDocumentsContext{*documentsUi_, *FLocalizer,
+                           [screen](const std::string& path, const std::vector<std::string>& args) {
+                             return RunChildWhilePainting(*screen, path, args);
+                           }};
 }
 
 bool TDocumentsController::AlignDocuments() { return twinlex::AlignDocuments(ws, DocumentsContext()); }

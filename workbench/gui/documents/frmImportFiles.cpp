@@ -26,8 +26,9 @@ QTreeWidget* MakeList(QWidget* parent, const char* name, int tag, const QStringL
   list->setSelectionMode(QAbstractItemView::SingleSelection);
   list->setUniformRowHeights(true);
   list->header()->setStretchLastSection(true);
-  // A path too long for the column loses its middle, so that its file name stays in sight.
-  list->setTextElideMode(Qt::ElideMiddle);
+  // A path too long for the column loses its beginning: the file name and the folders just above it, where two
+  // files of one name differ, stay in sight; the row's hint shows the whole path.
+  list->setTextElideMode(Qt::ElideLeft);
   return list;
 }
 
@@ -189,7 +190,10 @@ void TfrmImportFiles::Refill(QTreeWidget* list, int selected) {
   for (qsizetype i = 0; i < rows.size(); ++i) {
     QStringList columns{rows[i]};
     if (list == lstTM) columns.append(memoryTypes_.value(i));
-    items.append(new QTreeWidgetItem(columns));
+    auto* item = new QTreeWidgetItem(columns);
+    // Plain text, whatever characters the path holds.
+    item->setToolTip(0, QStringLiteral("<qt>") + rows[i].toHtmlEscaped() + QStringLiteral("</qt>"));
+    items.append(item);
   }
   list->addTopLevelItems(items);
   if (selected >= 0 && selected < list->topLevelItemCount()) {

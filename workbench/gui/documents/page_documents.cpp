@@ -34,7 +34,7 @@ TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
   page->setContentsMargins(4, 4, 4, 4);
   Panel1 = new QWidget(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  page->addWidget(Panel1);
+  page->addWidget(Panel1, 1);
   Splitter1 = new QSplitter(Qt::Horizontal, Panel1);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->setChildrenCollapsible(false);
@@ -45,13 +45,12 @@ TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
 
   auto* l = new QVBoxLayout(left);
   l->setContentsMargins(0, 0, 2, 0);
-  Label10 = MakeLabel(left, "Label10", 4, QStringLiteral("Source Extraction, Please Wait..."));
+  Label10 = MakeLabel(this, "Label10", 4, QStringLiteral("Source Extraction, Please Wait..."));
   Label10->hide();
   lblSrceDoc = MakeLabel(left, "lblSrceDoc", 2, QStringLiteral("Source Document"));
   strSrceText = MakeDocumentView(left, "strSrceText", 15);
   prSrce = Named(new QProgressBar(left), "prSrce", 9);
   prSrce->hide();
-  l->addWidget(Label10);
   l->addWidget(lblSrceDoc);
   l->addWidget(strSrceText);
   l->addWidget(prSrce);
@@ -59,10 +58,12 @@ TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
   auto* r = new QVBoxLayout(right);
   r->setContentsMargins(2, 0, 0, 0);
   lblTrgtDoc = MakeLabel(right, "lblTrgtDoc", 3, QStringLiteral("Target Document"));
-  Label11 = MakeLabel(right, "Label11", 5, QStringLiteral("Target Extraction, Please Wait..."));
+  Label11 = MakeLabel(this, "Label11", 5, QStringLiteral("Target Extraction, Please Wait..."));
   Label11->hide();
   strTrgtText = MakeDocumentView(right, "strTrgtText", 16);
-  ToolBar1 = new QWidget(right);
+  // The toolbar stands above both panes, so that it moves them down together: line n of the source stays beside
+  // line n of the target.
+  ToolBar1 = new QWidget(this);
   ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
   auto* tb = new QHBoxLayout(ToolBar1);
   tb->setContentsMargins(0, 0, 0, 0);
@@ -79,11 +80,18 @@ TDocumentsPage::TDocumentsPage(QWidget* parent) : QWidget(parent) {
   }
   tb->addStretch();
   ToolBar1->hide();
+  page->insertWidget(0, ToolBar1);
+  // The wait labels stand above the panes too (the source's over the left half, the target's over the right):
+  // one shown alone moves neither pane.
+  auto* waits = new QHBoxLayout;
+  // A long wait text (a document's name) is cut at its half, never widening the window.
+  for (QLabel* label : {Label10, Label11}) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  waits->addWidget(Label10, 1);
+  waits->addWidget(Label11, 1);
+  page->insertLayout(1, waits);
   prTrgt = Named(new QProgressBar(right), "prTrgt", 10);
   prTrgt->hide();
   r->addWidget(lblTrgtDoc);
-  r->addWidget(Label11);
-  r->addWidget(ToolBar1);
   r->addWidget(strTrgtText);
   r->addWidget(prTrgt);
 

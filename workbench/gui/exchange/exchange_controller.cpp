@@ -11,6 +11,7 @@
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
 #include "workbench/core/termbase/record_card.h"
+#include "workbench/gui/base/child_run.h"
 #include "workbench/gui/termbase/page_termbase.h"
 #include "workbench/gui/termbase/termbase_controller.h"
 
@@ -120,7 +121,12 @@ TExchangeEnvironment TExchangeController::ExchangeEnvironment() {
   env.Office = &DefaultOfficeProducer();
   // The word-processor import converts the document with the converter of the path options.
   env.Convert = [this](const QString& document, const QString& textFile) {
-    RunConverter(document, textFile, TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath});
+    std::shared_ptr<IScreen> screen = options_.screen;
+    RunConverter(document, textFile,
+                 TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath,
+                                 [screen](const std::string& path, const std::vector<std::string>& args) {
+                                   return RunChildWhilePainting(*screen, path, args);
+                                 }});
   };
   return env;
 }

@@ -28,12 +28,11 @@ W* Named(W* w, const char* name, int tag) {
   return w;
 }
 
-QToolButton* ToolButton(QWidget* parent, const char* name, int tag, QStyle::StandardPixmap icon, const char* hint) {
+QToolButton* ToolButton(QWidget* parent, const char* name, int tag, QStyle::StandardPixmap icon) {
   auto* b = Named(new QToolButton(parent), name, tag);
   b->setIcon(parent->style()->standardIcon(icon));
   b->setToolButtonStyle(Qt::ToolButtonIconOnly);
   b->setAutoRaise(false);
-  SetHint(b, QString::fromLatin1(hint));
   return b;
 }
 }  // namespace
@@ -49,11 +48,8 @@ TfrmExportProject::TfrmExportProject(TFolders folders, std::shared_ptr<IMessageB
   lblListeGauche = Named(new QLabel(this), "lblListeGauche", 0);
   SetVclCaption(lblListeGauche, QStringLiteral("Available Twinlex Fields:"));
   lblListeDroite = Named(new QLabel(this), "lblListeDroite", 1);
-  SetVclCaption(lblListeDroite, QStringLiteral("Fields to Export:"));
   lblTag = Named(new QLabel(this), "lblTag", 2);
-  SetVclCaption(lblTag, QStringLiteral("Corresponding Field to Export Tag"));
   lblDropDownFormat = Named(new QLabel(this), "lblDropDownFormat", 3);
-  SetVclCaption(lblDropDownFormat, QStringLiteral("Export Format"));
 
   lstAvailableFields = Named(new QListWidget(this), "lstAvailableFields", 4);
   lstAvailableFields->addItems(DialogFieldOrder());
@@ -62,18 +58,16 @@ TfrmExportProject::TfrmExportProject(TFolders folders, std::shared_ptr<IMessageB
   cboExportFormat->setEditable(false);
   lstExportedFields = Named(new QListWidget(this), "lstExportedFields", 6);
   lstExportedFields->setSelectionMode(QAbstractItemView::SingleSelection);
-  btnAdd = ToolButton(this, "btnAdd", 7, QStyle::SP_ArrowRight,
-                      "Add selected Available Twinlex Field to the Fields to Export list.");
+  btnAdd = ToolButton(this, "btnAdd", 7, QStyle::SP_ArrowRight);
   edtFieldName = Named(new QLineEdit(this), "edtFieldName", 8);
-  btnMoveUp = ToolButton(this, "btnMoveUp", 9, QStyle::SP_ArrowUp, "Moves selected Field to Export one row up.");
-  btnMoveDown =
-      ToolButton(this, "btnMoveDown", 10, QStyle::SP_ArrowDown, "Moves selected Field to Export one row down.");
+  btnMoveUp = ToolButton(this, "btnMoveUp", 9, QStyle::SP_ArrowUp);
+  btnMoveDown = ToolButton(this, "btnMoveDown", 10, QStyle::SP_ArrowDown);
   btnOk = Named(new QPushButton(QStringLiteral("&OK"), this), "btnOk", 11);
   btnOk->setDefault(true);
-  btnDelete =
-      ToolButton(this, "btnDelete", 12, QStyle::SP_TrashIcon, "Deletes selected Field to Export from the list.");
-  chkHeader = Named(new QCheckBox(QStringLiteral("Export Field Names"), this), "chkHeader", 13);
+  btnDelete = ToolButton(this, "btnDelete", 12, QStyle::SP_TrashIcon);
+  chkHeader = Named(new QCheckBox(this), "chkHeader", 13);
   chkHeader->setVisible(false);
+  SetModeTexts();
 
   // Available fields | Add | chosen fields | Up, Down, Delete; then the tag, the format and OK.
   auto* grid = new QGridLayout(this);
@@ -127,10 +121,31 @@ void TfrmExportProject::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
+void TfrmExportProject::SetModeTexts() {
+  const bool exporting = FExportMode == 1;
+  SetVclCaption(lblListeDroite, exporting ? QStringLiteral("Fields to Export:") : QStringLiteral("Fields to Import:"));
+  SetVclCaption(lblTag, exporting ? QStringLiteral("Corresponding Field to Export Tag")
+                                  : QStringLiteral("Corresponding Field to Import Tag"));
+  SetVclCaption(lblDropDownFormat, exporting ? QStringLiteral("Export Format") : QStringLiteral("Import Format"));
+  chkHeader->setText(exporting ? QStringLiteral("Export Field Names") : QStringLiteral("First Line Holds Field Names"));
+  const QString list = exporting ? QStringLiteral("Export") : QStringLiteral("Import");
+  SetHint(btnAdd, QStringLiteral("Add selected Available Twinlex Field to the Fields to %1 list.").arg(list));
+  SetHint(btnMoveUp, QStringLiteral("Moves selected Field to %1 one row up.").arg(list));
+  SetHint(btnMoveDown, QStringLiteral("Moves selected Field to %1 one row down.").arg(list));
+  SetHint(btnDelete, QStringLiteral("Deletes selected Field to %1 from the list.").arg(list));
+}
+
 void TfrmExportProject::FormShow() {
   FOptionsFile = std::make_unique<TIniFile>(folders_.OptionsFile());
   FDialogLocalizer.reset();
+  SetModeTexts();
   FDialogLocalizer = LocalizeDialog(*FOptionsFile, folders_.program, this);
+  if (FExportMode == 0) {
+    // Import mode: the texts that name the direction are the import ones, from the sections
+    // "<Language> frmExportProject Import Interface" and "... Import Hints" (designed texts where they lack one).
+    SetModeTexts();
+    importLocalizer_ = LocalizeDialog(*FOptionsFile, folders_.program, this, objectName() + QStringLiteral(" Import"));
+  }
   model_ = std::make_unique<TDefinitionEditorModel>(FExportMode == 1);
   {
     const QSignalBlocker block(cboExportFormat);

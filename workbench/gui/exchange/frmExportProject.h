@@ -66,12 +66,15 @@ class TfrmExportProject : public QDialog {
   void btnOkClick();
   // Shows the model's state in the widgets (without firing their handlers).
   void Refresh();
+  // The designed captions and hints that name the direction (export or import) of FExportMode.
+  void SetModeTexts();
   void Plain(const QString& text);
 
   TFolders folders_;
   std::shared_ptr<IMessageBoxes> boxes_;
   std::unique_ptr<TIniFile> FOptionsFile;
   std::unique_ptr<TLocalizeClass> FDialogLocalizer;
+  std::unique_ptr<TLocalizeClass> importLocalizer_;  // the import mode's own texts, at its showings
   std::unique_ptr<TDefinitionEditorModel> model_;
   TDefinitionChoice choice_;
 };

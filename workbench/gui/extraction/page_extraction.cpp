@@ -10,6 +10,7 @@
 #include <QStandardItemModel>
 #include <QTextEdit>
 #include <QTreeView>
+#include <algorithm>
 
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/settings/main_layout.h"
@@ -81,6 +82,8 @@ TExtractionPage::TExtractionPage(QWidget* parent) : QWidget(parent) {
     const QRect designed = DesignedAlignerRect(w->objectName());
     if (!designed.isNull()) w->setGeometry(designed);
   }
+  barLeft_ = prBatchFunction->geometry().left();
+  barRight_ = prBatchFunction->geometry().right();
   for (QShortcut** key : {&returnKey, &enterKey}) {
     *key = new QShortcut(QKeySequence(key == &returnKey ? Qt::Key_Return : Qt::Key_Enter), p);
     (*key)->setContext(Qt::WidgetWithChildrenShortcut);
@@ -115,6 +118,21 @@ void TExtractionPage::Relayout(int width, int height) {
     auto* w = findChild<QWidget*>(QLatin1String(item.name), Qt::FindDirectChildrenOnly);
     if (w != nullptr) w->setGeometry(ApplyLayoutItem(item, w->geometry()));
   }
+  barLeft_ = prBatchFunction->geometry().left();
+  barRight_ = prBatchFunction->geometry().right();
+  FitBatchProgress();
+}
+
+void TExtractionPage::FitBatchProgress() {
+  constexpr int kGap = 6;
+  const QRect label = lblBatchProgress->geometry();
+  const int width = lblBatchProgress->sizeHint().width();
+  lblBatchProgress->setGeometry(label.left(), label.top(), width, label.height());
+  // The bar's proportional place, as Relayout left it, is where it starts at the least.
+  const QRect bar = prBatchFunction->geometry();
+  const int right = barRight_ >= 0 ? barRight_ : bar.right();
+  const int left = std::max(barLeft_ >= 0 ? barLeft_ : bar.left(), label.left() + width + kGap);
+  prBatchFunction->setGeometry(left, bar.top(), std::max(0, right - left + 1), bar.height());
 }
 
 void TExtractionPage::SetSrceDroppedDown(bool dropped) {

@@ -50,6 +50,9 @@ class TExtractionPage : public QWidget {
 
   // Lays the page out for a window whose outer size is width x height.
   void Relayout(int width, int height);
+  // The batch label as wide as its caption, and the batch bar beside it: the bar keeps its right end and starts
+  // after the label when the caption reaches past the bar's left end.
+  void FitBatchProgress();
   // DroppedDown of txtSrce: the program opens the variants list without taking the focus from where it is.
   void SetSrceDroppedDown(bool dropped);
   bool SrceDroppedDown() const;
@@ -63,6 +66,10 @@ class TExtractionPage : public QWidget {
  signals:
   // Enter or Return pressed on the page (the window runs DefaultButtonKey inside its error guard).
   void enterPressed();
+
+ private:
+  // Where the batch bar starts and ends by the page's proportions, before FitBatchProgress moves its start.
+  int barLeft_ = -1, barRight_ = -1;
 };
 
 }  // namespace twinlex

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -13,9 +15,11 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <functional>
 
@@ -470,6 +474,65 @@ TEST_F(DocumentsWindowTest, TheExtractButtonShowsExactlyWhenBothPanesHoldTextUnl
     Page().ShowText(TSide::Target, QString::fromUtf8(c.target));
     EXPECT_EQ(!Page().btnTwinlex->isHidden(), c.after);
   }
+}
+
+// While a document converts, the window goes on processing its events and says which document it converts; the
+// user can start no other command (Ctrl+I, closing the window) until the command has ended.
+TEST_F(DocumentsWindowTest, WhileADocumentConvertsTheWindowPaintsItsWaitTextAndTakesNoOtherCommand) {
+  // The converter of the build, started only once the window has processed its events (the file "go"); it
+  // gives up waiting after a while, so that a window that never processes them fails instead of hanging.
+  const QString programs = root_ + "slow programs";
+  ASSERT_TRUE(QDir().mkpath(programs));
+  testing::WriteScript(
+      programs + "/plainoru",
+      "n=0\nwhile [ ! -e \"$(dirname \"$0\")/go\" ] && [ $n -lt 1000 ]; do sleep 0.01; n=$((n+1)); done\n"
+      "exec \"" +
+          bin_.toStdString() + "/plainoru\" \"$@\"\n");
+  TfrmTwinex& form = Start(programs);
+  form.show();
+  auto activate = [&] {
+    form.windowHandle()->requestActivate();
+    return QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == form.windowHandle(); });
+  };
+  // A dialog that comes up is recorded and closed.
+  QStringList dialogs;
+  QTimer closeDialogs;
+  closeDialogs.setInterval(0);
+  QObject::connect(&closeDialogs, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      dialogs.append(dialog->objectName());
+      dialog->reject();
+    }
+  });
+  QStringList waitTexts;
+  bool closed = false;
+  services_.screen->onProcessMessages = [&] {
+    if (!waitTexts.isEmpty()) return;
+    waitTexts.append(Page().Label10->isHidden() ? QString() : Page().Label10->text());
+    ASSERT_TRUE(activate());
+    closeDialogs.start();
+    QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
+    closed = form.close();
+    WriteBytes(programs + "/go", "");
+  };
+  LoadPair(kSource, kTarget);
+  services_.screen->onProcessMessages = nullptr;
+  ASSERT_EQ(waitTexts.size(), 1) << "the window processed no event while the converter ran";
+  EXPECT_EQ(waitTexts[0], Message(msgConvertWait, {"report 2009.docx"}));
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(", ").toStdString();
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(form.isVisible());
+  // The command ran to its end.
+  EXPECT_EQ(Page().strSrceText->toPlainText(), Viewed(kSource));
+  EXPECT_EQ(Page().strTrgtText->toPlainText(), Viewed(kTarget));
+  ExpectRestored();
+  EXPECT_TRUE(services_.boxes->shown.empty()) << Boxes().join("\n").toStdString();
+  // Once it has ended, the same key opens the import-files dialog.
+  ASSERT_TRUE(activate());
+  closeDialogs.start();
+  QTest::keyClick(&form, Qt::Key_I, Qt::ControlModifier);
+  closeDialogs.stop();
+  EXPECT_EQ(dialogs, QStringList{"frmImportFiles"});
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QTreeWidget>
 #include <deque>
@@ -164,6 +166,35 @@ TEST_F(ImportFilesDialogTest, ConfirmingReplacesTheListsAndCancellingLeavesNoTra
   EXPECT_EQ(ws.documents.FSourceDocs, (QStringList{dir + "a.doc"}));
   EXPECT_EQ(ws.documents.FMemories, (QStringList{dir + "m.tmx|TMX"}));
   EXPECT_TRUE(ws.documents.FBitexts.isEmpty());
+}
+
+// Two documents of one name in two folders: each row shows the end of its path, where the two differ, and its
+// hint the whole path, as plain text.
+TEST_F(ImportFilesDialogTest, RowsOfOneFileNameShowWhereTheirPathsDiffer) {
+  const QString deep = dir + "Documents/handbook of the <b>project</b> team/";
+  const QStringList paths = {deep + "en/developer-duties.html", deep + "fr/developer-duties.html"};
+  for (const QString& path : paths) {
+    ASSERT_TRUE(QDir().mkpath(path.section('/', 0, -2)));
+    WriteBytes(path, "x");
+  }
+  ChooseFiles(*dialogs, paths, 1);
+  dialog->show();
+  dialog->btnAddSrceDoc->click();
+  QTreeWidget* list = dialog->lstSrceDoc;
+  ASSERT_EQ(Rows(list), paths);
+  QStringList shown;
+  for (int row = 0; row < 2; ++row) {
+    QTreeWidgetItem* item = list->topLevelItem(row);
+    EXPECT_EQ(QTextDocumentFragment::fromHtml(item->toolTip(0)).toPlainText(), paths[row]);
+    // The text as the view draws it in its column (less the item's margins).
+    const int width =
+        list->visualItemRect(item).width() - 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    shown.append(list->fontMetrics().elidedText(paths[row], list->textElideMode(), width));
+    EXPECT_NE(shown.back(), paths[row]) << "the path is short enough to show whole: the case tests nothing";
+    EXPECT_TRUE(shown.back().endsWith(paths[row].section('/', -2))) << shown.back().toStdString();
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  dialog->hide();
 }
 
 TEST_F(ImportFilesDialogTest, EachShowingTakesTheInterfaceLanguageOfTheOptions) {

@@ -128,7 +128,9 @@ TEST_F(ExchangeCommands, FixedFormatsExportWithoutFields) {
     window_.choice = TDefinitionChoice{format, false, {}};
     window_.path = dir_ / QStringLiteral("fixed%1.txt").arg(format);
     EXPECT_EQ(TermBaseExport(ws_, ini_, window_, env_), 0) << format;
-    EXPECT_EQ(window_.log.value(2), "box0 Export finished. loading=0 busy=0") << format;
+    EXPECT_EQ(window_.log.value(2),
+              "box0 Export finished: 0 entries written (this format holds no entries). loading=0 busy=0")
+        << format;
     EXPECT_EQ(window_.requests.back().Title, format == xfWinAlign ? "Export for WinAlign" : "Export for PROMT");
   }
   EXPECT_EQ(FileBytes(dir_ / "fixed6.txt"), "\xFF\xFE");

@@ -8,6 +8,7 @@
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/office_producer.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/tests/exchange_fixture.h"
 
 namespace twinlex {
@@ -340,7 +341,7 @@ TEST(TermBaseExport, AFileThatCannotBeWrittenIsAnError) {
 TEST(TermBaseExport, DialogChoicesPerFormat) {
   EXPECT_EQ(ExportFileChoice(xfVornex).FileName, "TermBase1.docx");
   EXPECT_EQ(ExportFileChoice(xfExcel).DefaultExt, "xlsx");
-  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, 0);
+  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, twinlex::msgCsvTitle);  // titled like every other export
   EXPECT_EQ(ExportFileChoice(xfPromt).TitleMessage, 42);
   EXPECT_EQ(ExportFileChoice(xfWinAlign).FilterMessage, 37);
   EXPECT_TRUE(ExportPathCarriable("/home/u/Terms é*|.csv"));

@@ -160,16 +160,18 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
        "Export as MultiTerm 5.5 Text", "Text files|*.txt|All files|*"},
       {xfVornex, "terms.docx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Word Document",
        "Word documents|*.docx|All files|*"},
-      {xfCsv, "terms.csv", TMsgKind::Information, "Export finished: 2 entries written.", "",
-       "Comma-delimited files|*.csv;*.txt|All files|*"},
+      {xfCsv, "terms.csv", TMsgKind::Information, "Export finished: 2 entries written.",
+       "Export as Comma-Delimited Text", "Comma-delimited files|*.csv;*.txt|All files|*"},
       {xfMultiTermXml, "terms.xml", TMsgKind::Information, "Export finished: 2 entries written.",
        "Export as MultiTerm iX XML", "XML files|*.xml|All files|*"},
       {xfExcel, "terms.xlsx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Excel Workbook",
        "Excel workbooks|*.xlsx|All files|*"},
       // Fixed files: no fields needed, no entry read.
-      {xfWinAlign, "winalign.txt", TMsgKind::Plain, "Export finished.", "Export for WinAlign",
+      {xfWinAlign, "winalign.txt", TMsgKind::Plain,
+       "Export finished: 0 entries written (this format holds no entries).", "Export for WinAlign",
        "Text files|*.txt|All files|*"},
-      {xfPromt, "promt.txt", TMsgKind::Plain, "Export finished.", "Export for PROMT", "Text files|*.txt|All files|*"},
+      {xfPromt, "promt.txt", TMsgKind::Plain, "Export finished: 0 entries written (this format holds no entries).",
+       "Export for PROMT", "Text files|*.txt|All files|*"},
   };
   onDialog_ = [](TfrmExportProject& d) {
     if (d.cboExportFormat->currentIndex() == xfCsv) Shoot(d, "definition-dialog-csv");

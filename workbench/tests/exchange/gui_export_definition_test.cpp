@@ -177,5 +177,44 @@ TEST_F(ExportDefinitionDialog, LocalisedAtEveryShowing) {
   }
 }
 
+// The texts that name the direction follow the mode in every language: no "Export" in import mode, and back
+// again when the same language shows the export definition; a language without import texts falls back to the
+// designed import texts, never to the export ones.
+TEST_F(ExportDefinitionDialog, ImportModeNamesTheImportInEveryLanguage) {
+  struct Case {
+    const char* language;
+    const char* exportFields;
+    const char* importFields;
+    const char* importFormat;
+    const char* importHeader;
+  } cases[] = {
+      {"0", "Fields to Export:", "Fields to Import:", "Import Format", "First Line Holds Field Names"},
+      {"1", "Champs à exporter :", "Champs à importer :", "Format d'importation",
+       "La première ligne contient les noms de champs"},
+      {"5", "Zu exportierende Felder:", "Zu importierende Felder:", "Importformat",
+       "Erste Zeile enthält die Feldnamen"},
+      // Swedish is no interface language: every text is the designed one of the mode.
+      {"6", "Fields to Export:", "Fields to Import:", "Import Format", "First Line Holds Field Names"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    WriteIni(QByteArray("[Options]\r\nLanguage=") + c.language + "\r\n");
+    QStringList hints;
+    Run(false, [&](TfrmExportProject& d) {
+      EXPECT_EQ(d.lblListeDroite->text(), QString::fromUtf8(c.importFields));
+      EXPECT_EQ(d.lblDropDownFormat->text(), QString::fromUtf8(c.importFormat));
+      EXPECT_EQ(d.chkHeader->text(), QString::fromUtf8(c.importHeader));
+      for (QWidget* w : std::initializer_list<QWidget*>{d.lblTag, d.btnAdd, d.btnMoveUp, d.btnMoveDown, d.btnDelete})
+        hints.append(qobject_cast<QLabel*>(w) != nullptr ? static_cast<QLabel*>(w)->text() : w->toolTip());
+    });
+    for (const QString& text : hints) {
+      EXPECT_FALSE(text.isEmpty());
+      for (const char* word : {"Export", "export", "xportier"})
+        EXPECT_FALSE(text.contains(QString::fromLatin1(word))) << text.toStdString();
+    }
+    Run(true, [&](TfrmExportProject& d) { EXPECT_EQ(d.lblListeDroite->text(), QString::fromUtf8(c.exportFields)); });
+  }
+}
+
 }  // namespace
 }  // namespace twinlex

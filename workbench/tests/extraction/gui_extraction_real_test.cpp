@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -249,6 +250,27 @@ TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) 
   EXPECT_EQ(page_->SelectedSourceRow(), 0);
   EXPECT_FALSE(ui_->tsDocuments->ToolBar1->isHidden());
   EXPECT_TRUE(ui_->tsDocuments->btnTwinlex->isHidden());
+  {
+    // The two panes face each other below the toolbar: line n of the source beside line n of the target, also
+    // while one wait label alone is up.
+    TDocumentsPage& docs = *ui_->tsDocuments;
+    ui_->pcTwinexMain->setCurrentWidget(&docs);
+    auto tops = [&] {
+      for (QWidget* w :
+           {docs.layout()->parentWidget(), docs.strSrceText->parentWidget(), docs.strTrgtText->parentWidget()})
+        w->layout()->activate();
+      return std::pair{docs.strSrceText->mapTo(form_.get(), QPoint()).y(),
+                       docs.strTrgtText->mapTo(form_.get(), QPoint()).y()};
+    };
+    const auto [source, target] = tops();
+    EXPECT_EQ(source, target);
+    EXPECT_GE(source, docs.ToolBar1->mapTo(form_.get(), QPoint(0, docs.ToolBar1->height())).y());
+    docs.Label10->show();
+    const auto [waitingSource, waitingTarget] = tops();
+    EXPECT_EQ(waitingSource, waitingTarget);
+    docs.Label10->hide();
+    ui_->pcTwinexMain->setCurrentWidget(page_);
+  }
   EXPECT_FALSE(ui_->mnuFichiers->menuAction()->isEnabled());
   EXPECT_FALSE(ui_->mnuImportFiles->isEnabled());
   for (QMenu* menu : {ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit}) EXPECT_TRUE(menu->menuAction()->isEnabled());

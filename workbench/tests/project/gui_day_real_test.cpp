@@ -392,7 +392,10 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
     EXPECT_NE(services_.boxes->shown[0].kind, TMsgKind::Error) << BoxTexts().join('\n').toStdString();
     EXPECT_TRUE(QFileInfo(out + e.file).isFile());
   }
-  EXPECT_EQ(BoxTexts(), QStringList{U("Export finished.")});  // the last one, PROMT, writes no entry
+  EXPECT_EQ(
+      BoxTexts(),
+      QStringList{U("Export finished: 0 entries written (this format holds no entries).")});  // the last one, PROMT,
+                                                                                              // writes no entry
   const int entries = ws.project.FTermBase->EntryCount();
   ASSERT_EQ(entries, afterBatch);
   Exchange(*form, form->Pages().mnuTerminoImportAll, 3, fields, out + "terms.csv", true);

@@ -36,7 +36,8 @@ TEST(LocalizeIniData, EveryMessageInEveryLanguage) {
 
 TEST(LocalizeIniData, SameKeysAndPlaceholdersInEveryLanguage) {
   TIniFile ini(DataFolder() + "Localize.ini");
-  for (const char* window : {"frmTwinex", "frmNewEntry", "frmImportFiles", "frmExportProject"}) {
+  for (const char* window :
+       {"frmTwinex", "frmNewEntry", "frmImportFiles", "frmExportProject", "frmExportProject Import"}) {
     for (const char* kind : {"Interface", "Hints", "Messages"}) {
       auto section = [&](const char* lang) { return QString("%1 %2 %3").arg(lang, window, kind); };
       QStringList english = ini.ReadSection(section("English"));

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -112,6 +115,23 @@ TEST(Services, FileDialogFilters) {
   EXPECT_EQ(VclFilterToQt("Twinlex projects|*.pst|All files|*"), "Twinlex projects (*.pst);;All files (*)");
   EXPECT_EQ(VclFilterToQt("HTML files|*.htm;*.html"), "HTML files (*.htm *.html)");
   EXPECT_EQ(VclFilterToQt("odd"), "");
+}
+
+// A box with a short text is still as wide as its title bar needs: the title in a bold face and beside it the
+// window's icon and three buttons.
+TEST(Services, AMessageBoxWithAShortTextShowsItsWholeTitle) {
+  testing::EnsureApplication();
+  QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+  bold.setBold(true);
+  for (TMsgKind kind : {TMsgKind::Plain, TMsgKind::Information, TMsgKind::Error}) {
+    const std::unique_ptr<QMessageBox> box =
+        MakeMessageBox(QStringLiteral("Twinlex 2009"), kind, "OK.", TMsgButtons::OK);
+    box->show();
+    EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * 24)
+        << box->windowTitle().toStdString();
+    EXPECT_EQ(box->text(), "OK.");
+    box->hide();
+  }
 }
 
 }  // namespace

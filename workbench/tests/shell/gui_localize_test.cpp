@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -238,6 +239,25 @@ TEST_F(MainWindowTest, PickingTheCurrentLanguageWritesNothing) {
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
   EXPECT_TRUE(form->Pages().mnuFrench->isChecked());  // the click on the checked item does not uncheck it
   EXPECT_FALSE(form->Pages().mnuEnglish->isChecked());
+}
+
+// In the window of its designed size, the batch label shows its whole caption in every interface language, and
+// the batch bar stands beside it, not over it.
+TEST_F(MainWindowTest, TheBatchCaptionFitsBesideItsBarInEveryLanguage) {
+  for (const char* language : {"0", "1", "5"}) {
+    SCOPED_TRACE(language);
+    common::WriteFileBytes((folder_ + "Twinex.ini").toStdString(),
+                           std::string("[Options]\r\nLanguage=") + language + "\r\n");
+    auto form = Start();
+    form->resize(1024, 766);
+    form->FormResize();
+    const QLabel* label = form->Pages().tsAligner->lblBatchProgress;
+    const QWidget* bar = form->Pages().tsAligner->prBatchFunction;
+    ASSERT_FALSE(label->text().isEmpty());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    EXPECT_LT(label->geometry().right(), bar->geometry().left());
+    EXPECT_GT(bar->width(), 400);
+  }
 }
 
 // Every caption and hint of the main window has a text in the three interface languages.

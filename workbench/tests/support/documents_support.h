@@ -40,11 +40,13 @@ class TRecordingUi : public IDocumentsUi {
   void SetDocumentLabel(TSide side, const QString& caption) override {
     (side == TSide::Source ? sourceLabel : targetLabel) = caption;
   }
+  void ShowWaitText(const QString& text) override { stepTexts.append(text); }
   void ProcessMessages() override { ++processed; }
   void ShowMessage(const QString& text) override { messages.append(text); }
 
   int pageShown = 0, waits = 0, waitsEnded = 0, processed = 0;
   QStringList waitTexts, messages;
+  QStringList stepTexts;  // ShowWaitText, in order
   std::vector<TPaneText> sourcePanes, targetPanes;
   QString sourceLabel, targetLabel;
 };

@@ -4,8 +4,9 @@
 //
 // Loading is all or nothing: the file is read and checked completely (counts and indexes against the values
 // present, units against the segment tables, segments and candidate positions against the text lengths)
-// before anything of the workspace changes. A file that fails leaves the workspace exactly as it was; since a
-// project is only loaded into a closed workspace, that is the empty state of Close.
+// before anything of the workspace changes. A file that fails leaves the workspace exactly as it was (and the
+// warehouse: the texts the load copied or converted are removed); since a project is only loaded into a closed
+// workspace, that is the empty state of Close.
 #include <QString>
 #include <QStringList>
 #include <memory>

@@ -177,8 +177,8 @@ int FirstSegmentOffLines(const TSegmentTable& segments, const QString& text) {
     const TSegment& s = segments[i];
     const qsizetype start = qsizetype{s.StartPos} - 1;  // from 0
     const qsizetype end = start + s.Length;             // the CR that ends the segment's last line
-    const bool fits = start >= 0 && s.Length >= 0 && end + 2 <= length &&
-                      (start == 0 || text[start - 1] == u'\n') && text[end] == u'\r' && text[end + 1] == u'\n';
+    const bool fits = start >= 0 && s.Length >= 0 && end + 2 <= length && (start == 0 || text[start - 1] == u'\n') &&
+                      text[end] == u'\r' && text[end + 1] == u'\n';
     if (!fits) return static_cast<int>(i);
   }
   return -1;

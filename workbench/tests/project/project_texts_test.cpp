@@ -27,8 +27,8 @@ class ProjectTextsTest : public ProjectFileTest {
 
   // A project without term base, units, candidates or segments.
   QString BareProject(const QString& sourceLine, const QString& targetLine) {
-    return WriteProject(
-        Bytes({sourceLine, targetLine, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0", "PC=0"}), "bare.pst");
+    return WriteProject(Bytes({sourceLine, targetLine, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0", "PC=0"}),
+                        "bare.pst");
   }
 };
 
@@ -142,8 +142,8 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
   EXPECT_TRUE(converter.calls.isEmpty());
 
   // Past the bound at the mention that reaches it.
-  for (const auto& [bound, reached] : {std::pair{total - 1, text}, std::pair{3 * size + otherSize - 1, other},
-                                       std::pair{2 * size, link}}) {
+  for (const auto& [bound, reached] :
+       {std::pair{total - 1, text}, std::pair{3 * size + otherSize - 1, other}, std::pair{2 * size, link}}) {
     SCOPED_TRACE(bound);
     TWorkspace refused;
     Fresh(refused);

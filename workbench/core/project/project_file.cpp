@@ -3,13 +3,9 @@
 // The file's bytes themselves are the codec's part (project_codec.cpp).
 #include "workbench/core/project/project_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <QFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <stdexcept>
 #include <unordered_map>
@@ -20,6 +16,7 @@
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/extraction/engine_results.h"
 #include "workbench/core/project/project_lines.h"
+#include "workbench/core/project/project_texts.h"
 #include "workbench/core/settings/localize.h"
 #include "workbench/core/workspace/workspace.h"
 
@@ -28,100 +25,6 @@ namespace twinlex {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TSideTexts {
-  QStringList Texts;
-  TPaneText Pane;
-  bool Remade = false;  // a text was converted again or copied into the warehouse
-};
-
-// A converted text is read from outside the warehouse only when it has the form of one and a bounded size.
-constexpr off_t kMaxOutsideTextBytes = off_t{64} << 20;
-
-// A converted text that a project names outside this program's warehouse (a project made with another program
-// folder or by another user) is read only when it is a regular file (a link is followed to a regular file only;
-// devices, pipes and folders are never opened) of at most kMaxOutsideTextBytes, in the form of every converted
-// text: UTF-16LE with byte-order mark, without U+0000. false, with nothing read, otherwise.
-bool ReadOutsideConvertedText(const QString& path, std::string& bytes) {
-  bytes.clear();
-  const std::string name = path.toStdString();
-  struct stat named {};
-  if (name.empty() || ::stat(name.c_str(), &named) != 0 || !S_ISREG(named.st_mode) ||
-      named.st_size > kMaxOutsideTextBytes)
-    return false;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat opened {};
-  bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
-            opened.st_ino == named.st_ino;
-  char block[1 << 16];
-  while (ok) {
-    const ssize_t n = ::read(fd, block, sizeof block);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    bytes.append(block, static_cast<size_t>(n));
-    ok = bytes.size() <= static_cast<size_t>(kMaxOutsideTextBytes);
-  }
-  ::close(fd);
-  ok = ok && bytes.size() % 2 == 0 && HasUtf16LeMark(bytes);
-  for (size_t i = 2; ok && i < bytes.size(); i += 2) ok = bytes[i] != 0 || bytes[i + 1] != 0;
-  if (!ok) bytes.clear();
-  return ok;
-}
-
-bool IsRegularFile(const QString& path) {
-  std::error_code ec;
-  return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
-}
-
-// The converted texts of one side. From the first one that does not lie in the warehouse on, the documents are
-// converted again into the warehouse, as on their import; the texts before it stay listed, as they stay shown.
-// When none of those documents can be reached, the named texts are taken instead: those in the warehouse as
-// they are, the others copied into it when they are converted texts (ReadOutsideConvertedText); a file outside
-// the warehouse is never written.
-TSideTexts ResolveTexts(const QString& dataDir, const QStringList& docs, const QStringList& texts,
-                        IDocumentConverter& converter) {
-  const QString warehouse = WarehouseFolder(dataDir);
-  TSideTexts side;
-  qsizetype missing = -1;
-  for (qsizetype i = 0; i < texts.size() && missing < 0; ++i)
-    if (!LiesInsideFolder(texts[i], warehouse)) missing = i;
-  const qsizetype loaded = missing < 0 ? texts.size() : missing;
-  for (qsizetype i = 0; i < loaded; ++i) {
-    AppendPane(side.Pane, ReadWarehouseText(texts[i]));
-    side.Texts << texts[i];
-  }
-  if (missing < 0) return side;
-  side.Remade = true;
-  const bool reachable = std::any_of(docs.begin() + std::min(missing, docs.size()), docs.end(), IsRegularFile);
-  if (!reachable) {
-    for (qsizetype i = missing; i < texts.size(); ++i) {
-      if (LiesInsideFolder(texts[i], warehouse)) {
-        AppendPane(side.Pane, ReadWarehouseText(texts[i]));
-        side.Texts << texts[i];
-        continue;
-      }
-      std::string bytes;
-      if (!ReadOutsideConvertedText(texts[i], bytes)) continue;
-      const QString copy = WarehouseNameFor(FileNameOf(texts[i]), dataDir);
-      common::WriteFileAtomic(FsPath(copy), bytes);
-      AppendPane(side.Pane, WarehousePane(FromU16(common::DecodeTextBytes(bytes))));
-      side.Texts << copy;
-    }
-    return side;
-  }
-  for (qsizetype i = missing; i < docs.size(); ++i) {
-    if (!IsRegularFile(docs[i])) continue;
-    QString textPath, text;
-    if (!converter.ConvertDocument(docs[i], textPath, text)) continue;
-    side.Texts << textPath;
-    AppendPane(side.Pane, WarehousePane(text));
-  }
-  return side;
-}
 
 // SourceTermState/TargetTermState of many terms at once, over a store that holds current entries only:
 // the first matching entry decides, source terms match without ASCII letter case, target terms exactly.
@@ -183,8 +86,10 @@ void SaveProject(const TWorkspace& ws, const QString& path) {
   common::WriteFileAtomic(FsPath(path), EncodeProject(ws));
 }
 
-TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter) {
+TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter,
+                               const TProjectLoadLimits& limits) {
   TProjectLoadResult result;
+  TProjectTexts texts(ws.folders.DataDir(), converter, limits);
   try {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("Cannot open file " + path.toStdString());
@@ -194,8 +99,21 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     result.Status = DecodeProject(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), d);
     if (result.Status != TProjectStatus::Loaded) return result;
 
-    TSideTexts source = ResolveTexts(ws.folders.DataDir(), d.SourceDocs, d.SourceTexts, converter);
-    TSideTexts target = ResolveTexts(ws.folders.DataDir(), d.TargetDocs, d.TargetTexts, converter);
+    TSideTexts source = texts.Resolve(d.SourceDocs, d.SourceTexts);
+    TSideTexts target = texts.Resolve(d.TargetDocs, d.TargetTexts);
+    if (d.HasTables) {
+      // A text made again from its documents is not always the text the units were made on (an alignment
+      // rewrites its texts): units that no longer fall on its lines would show pieces of other lines.
+      for (const auto& [side, segments] :
+           {std::pair{&source, &d.SourceSegments}, std::pair{&target, &d.TargetSegments}})
+        if (!side->Converted.isEmpty() && FirstSegmentOffLines(*segments, side->Pane.text) >= 0) {
+          const QString names = side->Converted.join(QStringLiteral("; "));
+          throw TProjectLoadRefused(
+              QStringLiteral("The aligned units do not fall on the lines of the texts converted again from %1")
+                  .arg(names),
+              {msgUnitsOffRemadeText, {names}});
+        }
+    }
     CheckAgainstTexts(d, source.Pane.text.size(), target.Pane.text.size());
     // The file does not keep which candidates gave their occurrences to a variant; the merge tells it again.
     RestoreMergedFlags(d.SourceCandidates);
@@ -241,9 +159,18 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
       ws.candidates.ClearCandidates();
     }
     result.Reconverted = source.Remade || target.Remade;
+    result.Notices = texts.Notices();
     if (result.Reconverted) ws.project.FProjectSaved = false;
     return result;
+  } catch (const TProjectLoadRefused& e) {
+    texts.RemoveMade();
+    result = TProjectLoadResult{};
+    result.Status = TProjectStatus::Failed;
+    result.Error = QString::fromStdString(e.what());
+    result.Message = e.Message;
+    return result;
   } catch (const std::exception& e) {
+    texts.RemoveMade();
     result = TProjectLoadResult{};
     result.Status = TProjectStatus::Failed;
     result.Error = QString::fromStdString(e.what());
@@ -252,8 +179,8 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
 }
 
 TProjectLoadResult OpenProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter,
-                               TProjectOpenKind kind) {
-  TProjectLoadResult result = LoadProject(ws, path, converter);
+                               TProjectOpenKind kind, const TProjectLoadLimits& limits) {
+  TProjectLoadResult result = LoadProject(ws, path, converter, limits);
   if (result.Status != TProjectStatus::Loaded) return result;
   ws.project.FProjectPath = path;
   ws.folders.FLastOpenProPath = FolderOf(path);

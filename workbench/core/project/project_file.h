@@ -4,8 +4,9 @@
 //
 // Loading is all or nothing: the file is read and checked completely (counts and indexes against the values
 // present, units against the segment tables, segments and candidate positions against the text lengths)
-// before anything of the workspace changes. A file that fails leaves the workspace exactly as it was; since a
-// project is only loaded into a closed workspace, that is the empty state of Close.
+// before anything of the workspace changes. A file that fails leaves the workspace exactly as it was (and the
+// warehouse: the texts the load copied or converted are removed); since a project is only loaded into a closed
+// workspace, that is the empty state of Close.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/project/project_codec.h"
+#include "workbench/core/project/project_texts.h"
 
 namespace twinlex {
 
@@ -45,23 +47,27 @@ void SaveProject(const TWorkspace& ws, const QString& path);
 
 struct TProjectLoadResult {
   TProjectStatus Status = TProjectStatus::Failed;
-  QString Error;                // Failed: the error text to show
-  bool Reconverted = false;     // a converted text was missing: documents converted again or texts copied in
-  std::vector<int> SourceRows;  // source candidates that get a row in the candidate list (Occurrences > 0)
+  QString Error;                      // Failed: the error text to show
+  TLoadMessage Message;               // Failed: when Number is not 0, the localised message to show in its place
+  std::vector<TLoadMessage> Notices;  // Loaded: texts that could not be used and were made again
+  bool Reconverted = false;           // a converted text was missing: documents converted again or texts copied in
+  std::vector<int> SourceRows;        // source candidates that get a row in the candidate list (Occurrences > 0)
   std::vector<TTextRun> SourceBold, TargetBold;  // the bold runs of the texts (the halves of a Trados memory)
   int Code() const { return Status == TProjectStatus::Loaded ? 0 : -1; }
 };
 
-// Loads the project at path into ws. On success: documents and converted texts of both sides (a text file is
-// read as it is only inside Documents_Warehouse; from the first text outside it on, the documents are converted
-// again through converter, or, when none of them can be reached, the named texts that are converted texts are
-// copied into the warehouse; either way FProjectSaved is cleared), SourceText/TargetText as the warehouse texts
-// read (WarehousePane: an RTF half as its plain lines), FSourceLength/FTargetLength (text length + 1) and
-// FLengthRatio, FTermListStale set, and when the file has a "Fiches=" value: a new term base with the block's
-// entries, units, segments and candidates (with their term states, and Merged as the extraction's merge left
-// it); without one the term base stays and the units, segments and candidates are emptied (they belonged to
-// the texts replaced). On any failure ws is left unchanged. Never throws for a malformed or unreadable file.
-TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter);
+// Loads the project at path into ws. On success: documents and converted texts of both sides (TProjectTexts: every
+// text that exists is read, from the warehouse as it is, from elsewhere copied into the warehouse once and named
+// by its copy; a missing text is converted again from its document through converter; FProjectSaved is cleared
+// when a text was copied or converted), SourceText/TargetText as the warehouse texts read (WarehousePane: an RTF
+// half as its plain lines), FSourceLength/FTargetLength (text length + 1) and FLengthRatio, FTermListStale set,
+// and when the file has a "Fiches=" value: a new term base with the block's entries, units, segments and
+// candidates (with their term states, and Merged as the extraction's merge left it); without one the term base
+// stays and the units, segments and candidates are emptied (they belonged to the texts replaced). The segments of
+// a side whose text was converted again must fall on its lines. On any failure ws is left unchanged and the
+// files the load made in the warehouse are removed. Never throws for a malformed or unreadable file.
+TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter,
+                               const TProjectLoadLimits& limits = {});
 
 // What opening a project does to the state besides loading it. Menu: Project > Open, whose project counts as
 // changed when a text was converted again; CommandLine: a project named at start, always saved afterwards.
@@ -69,7 +75,7 @@ enum class TProjectOpenKind { Menu, CommandLine };
 // LoadProject, then on success: FProjectPath := path (the file read), FLastOpenProPath := its folder,
 // FProjectOpen set, FProjectSaved as the kind says. On failure nothing changes.
 TProjectLoadResult OpenProject(TWorkspace& ws, const QString& path, IDocumentConverter& converter,
-                               TProjectOpenKind kind);
+                               TProjectOpenKind kind, const TProjectLoadLimits& limits = {});
 // The message the window shows when opening failed (0: none, or the error text of Failed): message 8 for a
 // file without source line; for a file without byte-order mark also message 8 from the Open command (the
 // command line stays silent).

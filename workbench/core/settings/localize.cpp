@@ -9,7 +9,7 @@ const QList<int>& MainWindowMessageNumbers() {
                                      27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 46, 47, 53, 54, 57, 58, 59,
                                      60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 76,
                                      // documents, bitexts and memories coming in
-                                     80, 81, 82, 83,
+                                     80, 81, 82, 83, 85, 86, 87, 88,
                                      // term base exchange
                                      84,
                                      // files written and shared stores

@@ -79,6 +79,11 @@ enum TMessageNo : int {
 
   // Term base exchange.
   msgCsvTitle = 84,  // dialog title of the comma-delimited export
+  // Converted texts of a project being opened.
+  msgOutsideTextRemade = 85,     // %s path; plain box: a named text is no converted text; its document was converted
+  msgOutsideTextRefused = 86,    // %s path; error: a named text is no converted text and cannot be made again
+  msgOutsideTextsTooLarge = 87,  // %s MiB, %s path; error: the texts taken from outside exceed the project's bound
+  msgUnitsOffRemadeText = 88,    // %s documents; error: the saved units do not fit the texts converted again
 
   // Files the workbench writes and the stores it shares with other runs.
   msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written

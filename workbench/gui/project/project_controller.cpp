@@ -110,7 +110,9 @@ TProjectLoadResult TProjectController::LoadProject(const QString& path, TProject
   const TProjectLoadResult result = OpenProject(ws, path, converter, kind);
   if (result.Status != TProjectStatus::Loaded) {
     if (result.Status == TProjectStatus::Failed) {
-      options_.boxes->Error(result.Error);
+      options_.boxes->Error(result.Message.Number != 0
+                                ? FLocalizer->LocalizedMessage(result.Message.Number, result.Message.Args)
+                                : result.Error);
     } else if (const int message = OpenFailureMessage(result, kind); message != 0) {
       options_.boxes->Plain(FLocalizer->LocalizedMessage(message));
     }
@@ -133,6 +135,8 @@ TProjectLoadResult TProjectController::LoadProject(const QString& path, TProject
     list->setCurrentIndex(list->model()->index(0, 0));
     extraction_.lstSrceCullaClick();
   }
+  for (const TLoadMessage& notice : result.Notices)
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(notice.Number, notice.Args));
   return result;
 }
 

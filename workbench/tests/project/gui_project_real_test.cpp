@@ -272,8 +272,9 @@ TEST_F(RealProjectTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed) 
   }
 }
 
-// A project that names a file outside Documents_Warehouse as its converted text: neither opening it nor a later
-// Extract reads or writes that file; the document is converted again into the warehouse.
+// A project that names a file outside Documents_Warehouse as its converted text that is no converted text:
+// neither opening it nor a later Extract reads or writes that file; a message names it and the document is
+// converted again into the warehouse.
 TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) {
   QDir().mkpath(folder_ + "home");
   const QString sentinel = folder_ + "home/.bashrc";
@@ -290,7 +291,12 @@ TEST_F(RealProjectTest, AConvertedTextOutsideTheWarehouseIsNeverReadNorWritten) 
   auto form = StartActive();
   services_.dialogs->answers = {{path}};
   form->Pages().mnuOuvrirProjet->trigger();
-  EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+  ASSERT_EQ(services_.boxes->shown.size(), 2u) << BoxTexts().join('\n').toStdString();
+  for (const testing::TShownBox& box : services_.boxes->shown) {
+    EXPECT_EQ(box.kind, TMsgKind::Plain);
+    EXPECT_TRUE(box.text.startsWith(sentinel + " is not a converted text")) << box.text.toStdString();
+  }
+  services_.boxes->shown.clear();
   ASSERT_TRUE(form->Workspace().project.FProjectOpen);
   EXPECT_FALSE(form->Workspace().documents.SourceText.contains("SECRET"));
   EXPECT_EQ(form->Workspace().documents.SourceText, Canonical(kManual));

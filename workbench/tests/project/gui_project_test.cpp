@@ -399,10 +399,14 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
   withUnit[3] = "MT=1";
   withUnit.insert(4, "4,4,0,0,1");
   const std::string unitBeyond = Utf16Lines(withUnit);
+  const QString notConverted = folder_ + "notes.txt";  // UTF-8: no converted text, and its document is gone
+  common::WriteFileBytes(FsPath(notConverted), "notes\n");
   struct Case {
     const char* name;
     std::string bytes;
     int message;  // 0: an error box naming the fault
+    TMsgKind kind = TMsgKind::Plain;
+    QStringList args;
   };
   const Case cases[] = {
       {"no byte-order mark", "Source=CoSource=\r\n", msgNoSourceLine},
@@ -411,6 +415,11 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
       {"a count that is no number", with(4, "DS=many"), 0},
       {"a unit beyond the segment tables", unitBeyond, 0},
       {"cut inside a character", with(7, "PC=0") + "x", 0},
+      {"a converted text that cannot be used",
+       with(0, "Source=/gone/notes.docCoSource=" + notConverted),
+       msgOutsideTextRefused,
+       TMsgKind::Error,
+       {notConverted}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,8 +435,8 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
     form->Pages().mnuOuvrirProjet->trigger();
     ASSERT_EQ(services_.boxes->shown.size(), 1u);
     if (c.message != 0) {
-      EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
-      EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, c.message));
+      EXPECT_EQ(services_.boxes->shown[0].kind, c.kind);
+      EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, c.message, c.args));
     } else {
       EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
       EXPECT_TRUE(services_.boxes->shown[0].text.contains("Project file")) << BoxTexts()[0].toStdString();

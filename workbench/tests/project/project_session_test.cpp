@@ -14,32 +14,54 @@ using namespace project_test;
 using test::Entry;
 using test::FileTransfer;
 
-// A converted text is read only from inside Documents_Warehouse: any other path counts as missing and the
-// document is converted again into the warehouse, so the next Extract writes there, never over the named file.
-TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreNeverRead) {
-  const QString secret = WriteText("outside/secret.txt", {"SECRET"});
-  const std::string secretBytes = ReadBytes(secret);
-  QFile::link(secret, warehouse_ + "/link.txt");
+// A converted text named outside Documents_Warehouse is read only when it has the form of one; it is then copied
+// into the warehouse and the project names the copy, so that the next Extract writes there, never over the named
+// file. A path that names no file is missing and its document is converted again; one that names something else
+// than a converted text is told and its document converted again.
+TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreCopiedInNeverWritten) {
+  const QString outside = WriteText("outside/old.txt", {"OLD TEXT"});
+  const std::string outsideBytes = ReadBytes(outside);
+  QFile::link(outside, warehouse_ + "/link.txt");
   const QString doc = WriteText("docs/report.doc", {"document"});
-  for (const QString& text : {secret, warehouse_ + "/../outside/secret.txt", warehouse_ + "/link.txt", warehouse_,
-                              QString("outside/secret.txt")}) {
-    SCOPED_TRACE(text.toStdString());
+  struct Case {
+    QString text;
+    bool copied;   // read from the file and copied into the warehouse
+    bool refused;  // told in a notice, the document converted again
+  };
+  for (const Case& c :
+       {Case{outside, true, false}, Case{warehouse_ + "/../outside/old.txt", true, false},
+        Case{warehouse_ + "/link.txt", true, false}, Case{warehouse_, false, true},
+        Case{QString("outside/old.txt"), false, false}, Case{app_ + "outside/gone.txt", false, false}}) {
+    SCOPED_TRACE(c.text.toStdString());
     TWorkspace ws;
     Fresh(ws);
     FakeConverter converter(warehouse_);
-    const QStringList lines = {"Source=" + doc + "CoSource=" + text, "Target=CoSource=" + tgtText_};
+    const QStringList lines = {"Source=" + doc + "CoSource=" + c.text, "Target=CoSource=" + tgtText_};
     const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
     ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
-    EXPECT_FALSE(ws.documents.SourceText.contains("SECRET"));
-    EXPECT_EQ(ws.documents.SourceText, "converted report.doc\r\n");
-    EXPECT_EQ(converter.calls, QStringList{doc});
     ASSERT_EQ(ws.documents.FSourceTexts.size(), 1);
-    EXPECT_TRUE(ws.documents.FSourceTexts[0].startsWith(warehouse_ + "/converted"));
+    const QString named = ws.documents.FSourceTexts[0];
+    EXPECT_TRUE(named.startsWith(warehouse_ + "/")) << named.toStdString();
+    EXPECT_FALSE(QFileInfo(named).isSymLink());
+    if (c.copied) {
+      EXPECT_EQ(ws.documents.SourceText, "OLD TEXT\r\n");
+      EXPECT_TRUE(converter.calls.isEmpty());
+      EXPECT_EQ(ReadBytes(named), outsideBytes);
+      QFile::remove(named);
+    } else {
+      EXPECT_EQ(ws.documents.SourceText, "converted report.doc\r\n");
+      EXPECT_EQ(converter.calls, QStringList{doc});
+    }
+    ASSERT_EQ(r.Notices.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_EQ(r.Notices[0].Number, msgOutsideTextRemade);
+      EXPECT_EQ(r.Notices[0].Args, QStringList{c.text});
+    }
     EXPECT_TRUE(r.Reconverted);
     EXPECT_FALSE(ws.project.FProjectSaved);
     EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
   }
-  EXPECT_EQ(ReadBytes(secret), secretBytes);
+  EXPECT_EQ(ReadBytes(outside), outsideBytes);
 }
 
 // A project made with another warehouse whose documents are gone: the converted texts it names are copied into
@@ -72,8 +94,9 @@ TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsEls
 }
 
 // Only what has the form of a converted text is taken from outside the warehouse: a regular file (a link only to
-// one), UTF-16LE with byte-order mark, without U+0000, of a bounded size. Anything else is not read, and the
-// project, whose segments then lie outside an empty text, is refused without a change.
+// one), UTF-16LE with byte-order mark, without U+0000, of a bounded size. Anything else is not read; when its
+// document cannot be converted again, the project is refused without a change and the error names that file. A
+// text that is missing altogether is skipped, as its document is, and the segments then lie outside an empty text.
 TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
   const QString old = app_ + "old/";
   QDir().mkpath(old + "folder.txt");
@@ -109,7 +132,14 @@ TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
     FakeConverter converter(warehouse_);
     const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
     EXPECT_EQ(r.Status, TProjectStatus::Failed);
-    EXPECT_EQ(r.Error, "Project file: source segment 0 lies outside its text (0 characters)");
+    if (named == old + "gone.txt") {
+      EXPECT_EQ(r.Error, "Project file: source segment 0 lies outside its text (0 characters)");
+      EXPECT_EQ(r.Message.Number, 0);
+    } else {
+      EXPECT_TRUE(r.Error.contains(named)) << r.Error.toStdString();
+      EXPECT_EQ(r.Message.Number, msgOutsideTextRefused);
+      EXPECT_EQ(r.Message.Args, QStringList{named});
+    }
     EXPECT_EQ(Snapshot(ws), before);
     EXPECT_EQ(QDir(warehouse_).entryList(QDir::Files), stored);
   }
@@ -180,37 +210,53 @@ TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
   EXPECT_EQ(EncodeProject(loaded), EncodeProject(ws));
 }
 
-TEST_F(ProjectFileTest, ConversionFromTheFirstMissingText) {
+// A missing text is converted again from its document: when the project names one text per document, from the
+// document of the same place, the texts that exist being read; otherwise (an alignment left one text for several
+// documents) from every document from the missing text on, whose texts replace those after it.
+TEST_F(ProjectFileTest, ConversionOfTheMissingTexts) {
   const QString d1 = WriteText("docs/one.doc", {"1"});
   const QString d2 = WriteText("docs/two.doc", {"2"});
   const QString d3 = app_ + "docs/three.doc";  // does not exist: skipped
-  const QString t3 = WriteText("Documents_Warehouse/three.txt", {"stale"});
-  const QStringList lines = {
-      "Source=" + d1 + '*' + d2 + '*' + d3 + "CoSource=" + srcText_ + '*' + warehouse_ + "/gone.txt*" + t3,
-      "Target=CoSource=" + tgtText_,
-      "Fiches=0",
-      "MT=0",
-      "DS=0",
-      "DC=0",
-      "PS=0",
-      "PC=0"};
-  const QString path = WriteProject(Bytes(lines), "conv.pst");
-  for (TProjectOpenKind kind : {TProjectOpenKind::Menu, TProjectOpenKind::CommandLine}) {
-    TWorkspace ws;
-    Fresh(ws);
-    FakeConverter converter(warehouse_);
-    const TProjectLoadResult ok = OpenProject(ws, path, converter, kind);
-    ASSERT_EQ(ok.Status, TProjectStatus::Loaded) << ok.Error.toStdString();
-    // The text before the missing one stays listed and shown; the documents from there on are converted.
-    EXPECT_EQ(converter.calls, (QStringList{d2}));
-    EXPECT_EQ(ws.documents.FSourceTexts.size(), 2);
-    EXPECT_EQ(ws.documents.FSourceTexts[0], srcText_);
-    EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\nconverted two.doc\r\n");
-    EXPECT_TRUE(ok.Reconverted);
-    EXPECT_EQ(ws.project.FProjectSaved, kind == TProjectOpenKind::CommandLine);
-    EXPECT_TRUE(ws.project.FProjectOpen);
-    EXPECT_EQ(ws.project.FProjectPath, path);
-    EXPECT_EQ(ws.folders.FLastOpenProPath, app_);
+  const QString t3 = WriteText("Documents_Warehouse/three.txt", {"kept"});
+  const QString gone = warehouse_ + "/gone.txt";
+  struct Case {
+    QString source;
+    QStringList calls, texts;
+    QString text;
+  };
+  const QString docs = "Source=" + d1 + '*' + d2 + '*' + d3;
+  const QString converted = warehouse_ + "/converted1.txt";
+  for (const Case& c : {Case{docs + "CoSource=" + srcText_ + '*' + gone + '*' + t3,
+                             {d2},
+                             {srcText_, converted, t3},
+                             "Start the file transfer.\r\nconverted two.doc\r\nkept\r\n"},
+                        Case{docs + "CoSource=" + gone + '*' + t3,
+                             {d1, d2},
+                             {converted, warehouse_ + "/converted2.txt"},
+                             "converted one.doc\r\nconverted two.doc\r\n"},
+                        Case{docs + "CoSource=" + srcText_ + '*' + gone,
+                             {d2},
+                             {srcText_, converted},
+                             "Start the file transfer.\r\nconverted two.doc\r\n"}}) {
+    SCOPED_TRACE(c.source.toStdString());
+    const QStringList lines = {c.source, "Target=CoSource=" + tgtText_, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0",
+                               "PC=0"};
+    const QString path = WriteProject(Bytes(lines), "conv.pst");
+    for (TProjectOpenKind kind : {TProjectOpenKind::Menu, TProjectOpenKind::CommandLine}) {
+      TWorkspace ws;
+      Fresh(ws);
+      FakeConverter converter(warehouse_);
+      const TProjectLoadResult ok = OpenProject(ws, path, converter, kind);
+      ASSERT_EQ(ok.Status, TProjectStatus::Loaded) << ok.Error.toStdString();
+      EXPECT_EQ(converter.calls, c.calls);
+      EXPECT_EQ(ws.documents.FSourceTexts, c.texts);
+      EXPECT_EQ(ws.documents.SourceText, c.text);
+      EXPECT_TRUE(ok.Reconverted);
+      EXPECT_EQ(ws.project.FProjectSaved, kind == TProjectOpenKind::CommandLine);
+      EXPECT_TRUE(ws.project.FProjectOpen);
+      EXPECT_EQ(ws.project.FProjectPath, path);
+      EXPECT_EQ(ws.folders.FLastOpenProPath, app_);
+    }
   }
 }
 

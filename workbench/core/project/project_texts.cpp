@@ -1,0 +1,187 @@
+// The converted texts of a project being loaded: read from the warehouse, copied into it once from elsewhere, or
+// made again from their documents; and the check of saved segments against a text made again.
+#include "workbench/core/project/project_texts.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+
+#include "common/textfile.h"
+#include "workbench/core/base/qt_text.h"
+#include "workbench/core/documents/converter_run.h"
+#include "workbench/core/project/project_file.h"
+#include "workbench/core/project/project_lines.h"
+#include "workbench/core/settings/localize.h"
+
+namespace twinlex {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsRegularFile(const QString& path) {
+  std::error_code ec;
+  return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
+}
+
+// Reads the file named at path when it is still the file identified (a link followed to a regular file only;
+// devices, pipes and folders are never opened), of at most maxBytes, in the form of every converted text:
+// UTF-16LE with byte-order mark, without U+0000. false, with nothing read, otherwise.
+bool ReadConvertedText(const QString& path, dev_t dev, ino_t ino, int64_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  const std::string name = path.toStdString();
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat opened {};
+  bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == dev && opened.st_ino == ino;
+  char block[1 << 16];
+  while (ok) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(block, static_cast<size_t>(n));
+    ok = static_cast<int64_t>(bytes.size()) <= maxBytes;
+  }
+  ::close(fd);
+  ok = ok && bytes.size() % 2 == 0 && HasUtf16LeMark(bytes);
+  for (size_t i = 2; ok && i < bytes.size(); i += 2) ok = bytes[i] != 0 || bytes[i + 1] != 0;
+  if (!ok) bytes.clear();
+  return ok;
+}
+
+QString Mebibytes(int64_t bytes) { return QString::number(static_cast<double>(bytes) / (1 << 20), 'g', 6); }
+
+}  // namespace
+
+TProjectTexts::TProjectTexts(const QString& dataDir, IDocumentConverter& converter, TProjectLoadLimits limits)
+    : dataDir_(dataDir), warehouse_(WarehouseFolder(dataDir)), converter_(converter), limits_(limits) {}
+
+TProjectTexts::TKind TProjectTexts::Classify(const QString& path, TFileId& id, int64_t& size) const {
+  if (!path.startsWith(u'/')) return TKind::Missing;  // only an absolute path names a file for certain
+  const std::string name = path.toStdString();
+  struct stat named {};
+  if (::stat(name.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR ? TKind::Missing : TKind::Refused;
+  if (!S_ISREG(named.st_mode)) return TKind::Refused;
+  if (LiesInsideFolder(path, warehouse_)) return TKind::Inside;
+  id = {named.st_dev, named.st_ino};
+  size = named.st_size;
+  return TKind::Outside;
+}
+
+bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side) {
+  // Every mention counts: each one is shown, and a project naming one large text many times would fill the
+  // memory as surely as many texts.
+  auto charge = [&](int64_t bytes) {
+    if (bytes > limits_.PerProject - outsideBytes_) {
+      const QString bound = Mebibytes(limits_.PerProject);
+      throw TProjectLoadRefused(
+          QStringLiteral("The converted texts taken from outside the warehouse exceed %1 MiB at %2").arg(bound, path),
+          {msgOutsideTextsTooLarge, {bound, path}});
+    }
+    outsideBytes_ += bytes;
+  };
+  if (const auto known = copies_.find(id); known != copies_.end()) {
+    charge(size);
+    AppendPane(side.Pane, known->second.pane);
+    side.Texts << known->second.path;
+    side.Remade = true;
+    return true;
+  }
+  if (size > limits_.PerText) return false;
+  charge(size);
+  std::string bytes;
+  if (!ReadConvertedText(path, id.dev, id.ino, limits_.PerText, bytes)) {
+    outsideBytes_ -= size;
+    return false;
+  }
+  TCopy copy;
+  copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
+  made_ << copy.path;  // reserved: removed again when the load fails from here on
+  common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+  copy.pane = WarehousePane(FromU16(common::DecodeTextBytes(bytes)));
+  AppendPane(side.Pane, copy.pane);
+  side.Texts << copy.path;
+  side.Remade = true;
+  copies_.emplace(id, std::move(copy));
+  return true;
+}
+
+void TProjectTexts::Convert(const QString& document, TSideTexts& side) {
+  QString textPath, text;
+  if (!converter_.ConvertDocument(document, textPath, text)) return;
+  made_ << textPath;
+  side.Texts << textPath;
+  side.Converted << document;
+  side.Remade = true;
+  AppendPane(side.Pane, WarehousePane(text));
+}
+
+void TProjectTexts::Refuse(const QString& path, bool replaceable) {
+  if (replaceable) {
+    notices_.push_back({msgOutsideTextRemade, {path}});
+    return;
+  }
+  throw TProjectLoadRefused(QStringLiteral("The converted text %1 is no text the workbench wrote").arg(path),
+                            {msgOutsideTextRefused, {path}});
+}
+
+TSideTexts TProjectTexts::Resolve(const QStringList& docs, const QStringList& texts) {
+  TSideTexts side;
+  const bool perDocument = texts.size() == docs.size();
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    TFileId id;
+    int64_t size = 0;
+    TKind kind = Classify(texts[i], id, size);
+    if (kind == TKind::Inside) {
+      AppendPane(side.Pane, ReadWarehouseText(texts[i]));
+      side.Texts << texts[i];
+      continue;
+    }
+    if (kind == TKind::Outside && TakeOutside(texts[i], id, size, side)) continue;
+    if (kind == TKind::Outside) kind = TKind::Refused;
+    // Missing or refused: made again from the document it came from.
+    if (perDocument) {
+      const bool reachable = IsRegularFile(docs[i]);
+      if (kind == TKind::Refused) Refuse(texts[i], reachable);
+      if (reachable) Convert(docs[i], side);
+      continue;
+    }
+    const qsizetype from = std::min(i, docs.size());
+    const bool reachable = std::any_of(docs.begin() + from, docs.end(), IsRegularFile);
+    if (kind == TKind::Refused) Refuse(texts[i], reachable);
+    if (!reachable) continue;
+    for (qsizetype d = from; d < docs.size(); ++d)
+      if (IsRegularFile(docs[d])) Convert(docs[d], side);
+    break;
+  }
+  return side;
+}
+
+void TProjectTexts::RemoveMade() {
+  std::error_code ec;
+  for (const QString& path : made_) fs::remove(FsPath(path), ec);
+  made_.clear();
+  copies_.clear();
+}
+
+int FirstSegmentOffLines(const TSegmentTable& segments, const QString& text) {
+  const qsizetype length = text.size();
+  for (size_t i = 0; i < segments.size(); ++i) {
+    const TSegment& s = segments[i];
+    const qsizetype start = qsizetype{s.StartPos} - 1;  // from 0
+    const qsizetype end = start + s.Length;             // the CR that ends the segment's last line
+    const bool fits = start >= 0 && s.Length >= 0 && end + 2 <= length && (start == 0 || text[start - 1] == u'\n') &&
+                      text[end] == u'\r' && text[end + 1] == u'\n';
+    if (!fits) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace twinlex

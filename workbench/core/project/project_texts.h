@@ -1,0 +1,114 @@
+#pragma once
+// The converted texts of a project being loaded: each text named by the file is read from the warehouse, copied
+// into it from elsewhere, or made again from its document when it is missing; and the check that the saved
+// segments still fall on the lines of a text made again.
+//
+// A text named outside this program's warehouse (a project made with another data folder, or by another user) is
+// read only when it has the form of a converted text, and then copied into the warehouse once, however often the
+// project names it; the project refers to the copy from then on, so that a later save and reopen copy nothing and
+// nothing outside the warehouse is ever written. Everything a load makes in the warehouse is removed again when
+// the load fails (TProjectTexts::RemoveMade).
+#include <sys/types.h>
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "workbench/core/documents/documents.h"
+#include "workbench/core/workspace/alignment.h"
+#include "workbench/core/workspace/value_limits.h"
+
+namespace twinlex {
+
+class IDocumentConverter;
+
+// What one load may take from outside the warehouse, in bytes (tests give small bounds).
+struct TProjectLoadLimits {
+  int64_t PerText = kMaxOutsideTextBytes;        // one converted text
+  int64_t PerProject = kMaxProjectOutsideBytes;  // all of them, every mention counted
+};
+
+// A message for the user: its number in Localize.ini and its arguments.
+struct TLoadMessage {
+  int Number = 0;
+  QStringList Args;
+};
+
+// A load that cannot go on, with the message that says why (Error: the same in English, for logs and tests).
+class TProjectLoadRefused : public std::runtime_error {
+ public:
+  TProjectLoadRefused(const QString& error, TLoadMessage message)
+      : std::runtime_error(error.toStdString()), Message(std::move(message)) {}
+  TLoadMessage Message;
+};
+
+// The texts of one side as loaded.
+struct TSideTexts {
+  QStringList Texts;      // the warehouse files, in order
+  TPaneText Pane;         // their joined text
+  bool Remade = false;    // a text was converted again or copied into the warehouse
+  QStringList Converted;  // the documents converted again
+};
+
+// The converted texts of one project load, both sides.
+class TProjectTexts {
+ public:
+  TProjectTexts(const QString& dataDir, IDocumentConverter& converter, TProjectLoadLimits limits);
+  TProjectTexts(const TProjectTexts&) = delete;
+  TProjectTexts& operator=(const TProjectTexts&) = delete;
+
+  // The texts of one side. Every text that exists is read: from the warehouse as it is, from elsewhere copied in
+  // (TakeOutside). A missing text, or one that is not a converted text (told in Notices), is made again from its
+  // document: when the project names one text per document, the document of the same index; otherwise (an
+  // alignment, a bitext or a memory gave the texts) every document from that text on, which replace the texts
+  // after it. A document that does not exist is skipped. Throws TProjectLoadRefused when a text that is not a
+  // converted text cannot be made again, or when the project's outside texts exceed PerProject; the converter's
+  // errors pass through.
+  TSideTexts Resolve(const QStringList& docs, const QStringList& texts);
+
+  // Files this load made in the warehouse (copies and conversions).
+  const QStringList& Made() const { return made_; }
+  // Deletes them: the load failed.
+  void RemoveMade();
+  // Texts refused on the way and made again from their documents (message number and the text's path).
+  const std::vector<TLoadMessage>& Notices() const { return notices_; }
+
+ private:
+  enum class TKind { Inside, Outside, Missing, Refused };
+  struct TFileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool operator<(const TFileId& o) const { return dev != o.dev ? dev < o.dev : ino < o.ino; }
+  };
+  struct TCopy {
+    QString path;
+    TPaneText pane;
+  };
+
+  // Inside or Outside (with the file's identity and size), Missing when nothing is at the path (or the path is
+  // not absolute), Refused when something is there that cannot be a converted text.
+  TKind Classify(const QString& path, TFileId& id, int64_t& size) const;
+  // Copies an outside text into the warehouse (once per file) and appends it. false: not a converted text.
+  bool TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side);
+  void Convert(const QString& document, TSideTexts& side);
+  void Refuse(const QString& path, bool replaceable);
+
+  QString dataDir_, warehouse_;
+  IDocumentConverter& converter_;
+  TProjectLoadLimits limits_;
+  int64_t outsideBytes_ = 0;
+  std::map<TFileId, TCopy> copies_;
+  QStringList made_;
+  std::vector<TLoadMessage> notices_;
+};
+
+// The index of the first segment that does not cover whole lines of text (it starts at a line's start and ends
+// just before a CR LF), or -1 when every one does. Segments are built from the lines of their text; a text that
+// was made again and moved its lines makes them show pieces of other lines.
+int FirstSegmentOffLines(const TSegmentTable& segments, const QString& text);
+
+}  // namespace twinlex

@@ -1,0 +1,190 @@
+// Converted texts of a project being opened: texts outside the warehouse copied in once and named by their copy,
+// the bound on what a project takes from outside, texts made again whose lines must still carry the saved units,
+// and a failed load that leaves the warehouse as it was.
+#include "workbench/core/project/project_texts.h"
+
+#include <gtest/gtest.h>
+
+#include "workbench/core/project/project_file.h"
+#include "workbench/tests/project/project_fixture.h"
+
+namespace twinlex {
+namespace {
+
+using namespace project_test;
+
+class ProjectTextsTest : public ProjectFileTest {
+ protected:
+  QStringList Stored() const { return QDir(warehouse_).entryList(QDir::Files, QDir::Name); }
+
+  // The small project over other texts and documents, tables unchanged.
+  QString Project(const QString& sourceLine, const QString& targetLine, const QString& name = "p.pst") {
+    QStringList lines = SmallLines();
+    lines[0] = sourceLine;
+    lines[1] = targetLine;
+    return WriteProject(Bytes(lines), name);
+  }
+
+  // A project without term base, units, candidates or segments.
+  QString BareProject(const QString& sourceLine, const QString& targetLine) {
+    return WriteProject(Bytes({sourceLine, targetLine, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0", "PC=0"}),
+                        "bare.pst");
+  }
+};
+
+// A project saved with another data folder and opened with this one while its documents are still in place: the
+// texts it names exist, so they are read (copied into this warehouse), not made again from the documents, and the
+// units stay on the lines they were made on. The copies are what the project names from then on: a save and a
+// reopen copy and convert nothing.
+TEST_F(ProjectTextsTest, ExistingTextsElsewhereAreCopiedInNotConvertedAgain) {
+  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer."});
+  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier."});
+  const QString srcDoc = WriteText("docs/a.doc", {"a changed document"});
+  const QString tgtDoc = WriteText("docs/b.doc", {"un document changé"});
+  const std::string srcBytes = ReadBytes(src);
+  const QString path = Project("Source=" + srcDoc + "CoSource=" + src, "Target=" + tgtDoc + "CoSource=" + tgt);
+  TWorkspace ws;
+  Fresh(ws);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = OpenProject(ws, path, converter, TProjectOpenKind::Menu);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_TRUE(converter.calls.isEmpty());
+  EXPECT_TRUE(r.Notices.empty());
+  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
+  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
+  EXPECT_EQ(ws.documents.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});
+  EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
+  EXPECT_EQ(ReadBytes(ws.documents.FSourceTexts[0]), srcBytes);
+  EXPECT_EQ(ReadBytes(src), srcBytes);
+  EXPECT_EQ(ws.alignment.FUnitCount(), 1);
+  EXPECT_FALSE(ws.project.FProjectSaved);
+
+  SaveProject(ws, path);
+  const QStringList stored = Stored();
+  TWorkspace again;
+  Fresh(again);
+  const TProjectLoadResult reopened = OpenProject(again, path, converter, TProjectOpenKind::Menu);
+  ASSERT_EQ(reopened.Status, TProjectStatus::Loaded) << reopened.Error.toStdString();
+  EXPECT_FALSE(reopened.Reconverted);
+  EXPECT_TRUE(again.project.FProjectSaved);
+  EXPECT_TRUE(converter.calls.isEmpty());
+  EXPECT_EQ(Stored(), stored);
+  EXPECT_EQ(again.documents.FSourceTexts, ws.documents.FSourceTexts);
+  EXPECT_EQ(again.documents.SourceText, ws.documents.SourceText);
+}
+
+// A text made again from its document is checked against the saved segments: they must still cover whole lines
+// of it. When they do not, the project is not opened (a message names the documents converted) and the text made
+// for it is removed, rather than opening with units that show pieces of other lines.
+TEST_F(ProjectTextsTest, UnitsMustFallOnTheLinesOfATextConvertedAgain) {
+  const QString doc = WriteText("docs/a.doc", {"1"});  // the fake converter makes "converted a.doc"
+  struct Case {
+    const char* segment;
+    bool opens;
+  };
+  for (const Case& c : {Case{"1,17,15,1,0", true}, Case{"2,17,14,1,0", false}, Case{"1,12,10,1,0", false},
+                        Case{"3,17,13,1,0", false}, Case{"1,19,17,1,0", false}}) {
+    SCOPED_TRACE(c.segment);
+    QStringList lines = SmallLines();
+    lines[0] = "Source=" + doc + "CoSource=" + warehouse_ + "/gone.txt";
+    lines[21] = c.segment;
+    const QString path = WriteProject(Bytes(lines));
+    TWorkspace ws;
+    Fresh(ws);
+    const QStringList before = Snapshot(ws);
+    const QStringList stored = Stored();
+    FakeConverter converter(warehouse_);
+    const TProjectLoadResult r = LoadProject(ws, path, converter);
+    EXPECT_EQ(converter.calls, QStringList{doc});
+    if (c.opens) {
+      ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+      EXPECT_EQ(ws.documents.SourceText, "converted a.doc\r\n");
+      EXPECT_EQ(ws.alignment.FUnitCount(), 1);
+      QFile::remove(ws.documents.FSourceTexts.value(0));  // the fake converter names every first text alike
+      continue;
+    }
+    EXPECT_EQ(r.Status, TProjectStatus::Failed);
+    EXPECT_EQ(r.Message.Number, msgUnitsOffRemadeText);
+    EXPECT_EQ(r.Message.Args, QStringList{doc});
+    EXPECT_TRUE(r.Error.contains(doc)) << r.Error.toStdString();
+    EXPECT_EQ(Snapshot(ws), before);
+    EXPECT_EQ(Stored(), stored);
+  }
+}
+
+// However often a project names one text from outside the warehouse (by the same path or another path to the same
+// file, on either side), it is copied once and every mention names that copy. The texts taken from outside are
+// bounded for the whole project, every mention counted; past the bound the project is not opened, the message
+// names the bound and the text where it was reached, and the copies made on the way are removed.
+TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
+  const QString text = WriteText("old/x.txt", {"Start the file transfer."});
+  const QString other = WriteText("old/y.txt", {"Lancez le transfert de fichier."});
+  const QString link = app_ + "old/link.txt";
+  QFile::link(text, link);
+  const int64_t size = static_cast<int64_t>(ReadBytes(text).size());
+  const int64_t otherSize = static_cast<int64_t>(ReadBytes(other).size());
+  const int64_t total = 4 * size + otherSize;  // the mentions below: x, x, link to x; y, x
+  const QString sourceLine = "Source=/d/1.doc*/d/2.docCoSource=" + text + '*' + text + '*' + link;
+  const QString targetLine = "Target=/d/3.docCoSource=" + other + '*' + text;
+  const QString path = BareProject(sourceLine, targetLine);
+  const QStringList stored = Stored();
+
+  TWorkspace ws;
+  Fresh(ws);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = LoadProject(ws, path, converter, {otherSize, total});
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_EQ(Stored(), stored + QStringList({"x.txt", "y.txt"}));
+  const QString copy = warehouse_ + "/x.txt";
+  EXPECT_EQ(ws.documents.FSourceTexts, QStringList({copy, copy, copy}));
+  EXPECT_EQ(ws.documents.FTargetTexts, QStringList({warehouse_ + "/y.txt", copy}));
+  EXPECT_EQ(ws.documents.SourceText, QString("Start the file transfer.\r\n").repeated(3));
+  EXPECT_TRUE(converter.calls.isEmpty());
+
+  // Past the bound at the mention that reaches it.
+  for (const auto& [bound, reached] :
+       {std::pair{total - 1, text}, std::pair{3 * size + otherSize - 1, other}, std::pair{2 * size, link}}) {
+    SCOPED_TRACE(bound);
+    TWorkspace refused;
+    Fresh(refused);
+    const QStringList kept = Stored();
+    const QStringList before = Snapshot(refused);
+    const TProjectLoadResult over = LoadProject(refused, path, converter, {otherSize, bound});
+    EXPECT_EQ(over.Status, TProjectStatus::Failed);
+    EXPECT_EQ(over.Message.Number, msgOutsideTextsTooLarge);
+    EXPECT_EQ(over.Message.Args.value(1), reached);
+    EXPECT_TRUE(over.Error.contains(reached)) << over.Error.toStdString();
+    EXPECT_EQ(Stored(), kept);
+    EXPECT_EQ(Snapshot(refused), before);
+  }
+  // A text over the bound of one text is no converted text; its document cannot be converted again.
+  TWorkspace small;
+  Fresh(small);
+  const TProjectLoadResult tooLong = LoadProject(small, path, converter, {otherSize - 1, total});
+  EXPECT_EQ(tooLong.Status, TProjectStatus::Failed);
+  EXPECT_EQ(tooLong.Message.Number, msgOutsideTextRefused);
+  EXPECT_EQ(tooLong.Message.Args, QStringList{other});
+  EXPECT_EQ(Stored(), stored + QStringList({"x.txt", "y.txt"}));
+}
+
+// A load that fails after it copied or converted texts removes what it made: here the source text is copied in
+// and the target document's conversion fails.
+TEST_F(ProjectTextsTest, AFailedLoadRemovesTheTextsItMade) {
+  const QString src = WriteText("old/a.txt", {"Start the file transfer."});
+  const QString tgtDoc = WriteText("docs/b.doc", {"b"});
+  const QString path = Project("Source=/d/a.docCoSource=" + src, "Target=" + tgtDoc + "CoSource=/gone/b.txt");
+  TWorkspace ws;
+  Fresh(ws);
+  const QStringList before = Snapshot(ws);
+  const QStringList stored = Stored();
+  FakeConverter converter(warehouse_);
+  converter.fails = true;
+  const TProjectLoadResult r = LoadProject(ws, path, converter);
+  EXPECT_EQ(r.Status, TProjectStatus::Failed);
+  EXPECT_EQ(converter.calls, QStringList{tgtDoc});
+  EXPECT_EQ(Snapshot(ws), before);
+  EXPECT_EQ(Stored(), stored);
+}
+
+}  // namespace
+}  // namespace twinlex

@@ -178,23 +178,37 @@ TEST_F(TandalCli, UnequalSegmentCountsAfterTheWrittenPairs) {
   EXPECT_EQ(ReadFile(dir_ / "out.txt"), "    11.56\t1-1\t a1\t b1\r\n    11.56\t1-1\t a2\t b2\r\n");
 }
 
-TEST_F(TandalCli, TwoEmptySegmentsEndTheRun) {
-  // After the first segment both files hold an empty segment: the run ends there, whatever follows.
-  WriteFile(dir_ / "a.seq", "a1 10\n\n\na2 20\n\na3 30\n");
-  WriteFile(dir_ / "b.seq", "b1 10\n\n\nb2 20\n");
-  RunResult r = Run({"-s", "gc", "-C", "a.seq", "b.seq"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.find("<!DOCTYPE"), r.out.rfind("<!DOCTYPE"));  // one document only
-  EXPECT_NE(r.out.find("\"a1;b1\""), std::string::npos);
-}
-
-TEST_F(TandalCli, TwoSegmentsGiveTwoCesDocuments) {
-  WriteFile(dir_ / "a.seq", "a1 10\n\na2 20\n");
-  WriteFile(dir_ / "b.seq", "b1 10\n\nb2 20\n");
-  RunResult r = Run({"-C", "a.seq", "b.seq"});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_NE(r.out.find("<!DOCTYPE"), r.out.rfind("<!DOCTYPE"));
-  EXPECT_NE(r.out.find("</cesAlign>\r\n<!DOCTYPE"), std::string::npos);
+// Each segment gives one cesAlign document; two empty segments in a row end the run, whatever follows them.
+TEST_F(TandalCli, OneCesDocumentPerSegmentUpToTwoEmptySegments) {
+  struct Case {
+    const char* what;
+    std::string a, b;
+    std::vector<std::string> options;
+    std::size_t documents;
+    std::string contains;
+  } cases[] = {
+      {"two empty segments end the run",
+       "a1 10\n\n\na2 20\n\na3 30\n",
+       "b1 10\n\n\nb2 20\n",
+       {"-s", "gc", "-C"},
+       1,
+       "\"a1;b1\""},
+      {"two segments", "a1 10\n\na2 20\n", "b1 10\n\nb2 20\n", {"-C"}, 2, "</cesAlign>\r\n<!DOCTYPE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir_ / "a.seq", c.a);
+    WriteFile(dir_ / "b.seq", c.b);
+    std::vector<std::string> args = c.options;
+    args.insert(args.end(), {"a.seq", "b.seq"});
+    RunResult r = Run(args);
+    EXPECT_EQ(r.status, 0);
+    std::size_t documents = 0;
+    for (std::size_t p = r.out.find("<!DOCTYPE"); p != std::string::npos; p = r.out.find("<!DOCTYPE", p + 1))
+      ++documents;
+    EXPECT_EQ(documents, c.documents);
+    EXPECT_NE(r.out.find(c.contains), std::string::npos);
+  }
 }
 
 TEST_F(TandalCli, MatrixTraceGoesToStandardOutput) {

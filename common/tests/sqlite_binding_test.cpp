@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/text.h"
 
@@ -109,19 +110,34 @@ TEST(SQLiteBinding, CommittedRowsSurviveAndUncommittedOnesAreLost) {
   db.CloseDatabase();
 }
 
-TEST(SQLiteBinding, QuotedValuesAndUtf16TextRoundTrip) {
-  TSQLiteBinding db;
-  db.OpenDatabase(u":memory:", true);
-  db.ExecStatement(u"CREATE TABLE t(s TEXT);");
-  std::u16string value = u"rock'n roll \u00e9\u4e2d\U0001F600";
-  ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES('" + common::SqlQuote(value) + u"');"), 0);
-  std::u16string got;
-  db.Query(u"SELECT s FROM t;", [&](sqlite3_stmt* s) {
-    got = db.ColumnText(s, 0);
-    return true;
-  });
-  EXPECT_EQ(got, value);
-  db.CloseDatabase();
+// A value quoted into a statement is stored whole and read back as UTF-16: quotes doubled, characters beyond the
+// BMP kept, a NUL dropped (it would end the statement's text).
+TEST(SQLiteBinding, QuotedValuesComeBackAsStored) {
+  auto quoted = [](std::u16string_view v) { return u"'" + common::SqlQuote(v) + u"'"; };
+  auto literal = [](std::u16string_view v) { return common::SqlLiteral(v); };
+  struct Case {
+    const char* what;
+    std::u16string value;
+    std::function<std::u16string(std::u16string_view)> quote;
+    std::u16string stored;
+  } cases[] = {
+      {"quote and UTF-16 text", u"rock'n roll \u00e9\u4e2d\U0001F600", quoted, u"rock'n roll \u00e9\u4e2d\U0001F600"},
+      {"NUL in a literal", std::u16string(u"a\0'b", 4), literal, u"a'b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSQLiteBinding db;
+    db.OpenDatabase(u":memory:", true);
+    db.ExecStatement(u"CREATE TABLE t(s TEXT);");
+    ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(" + c.quote(c.value) + u");"), 0);
+    std::u16string got;
+    db.Query(u"SELECT s FROM t;", [&](sqlite3_stmt* s) {
+      got = db.ColumnText(s, 0);
+      return true;
+    });
+    EXPECT_EQ(got, c.stored);
+    db.CloseDatabase();
+  }
 }
 
 TEST(SQLiteBinding, InMemoryDatabaseLeavesAFileOfThatNameAlone) {
@@ -141,21 +157,6 @@ TEST(SQLiteBinding, InMemoryDatabaseLeavesAFileOfThatNameAlone) {
   EXPECT_TRUE(std::filesystem::exists(folder / ":memory:"));
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);
-}
-
-TEST(SQLiteBinding, QuotingDropsNulSoTheValueIsStoredWhole) {
-  TSQLiteBinding db;
-  db.OpenDatabase(u":memory:", true);
-  db.ExecStatement(u"CREATE TABLE t(s TEXT);");
-  const std::u16string value(u"a\0'b", 4);
-  ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(" + common::SqlLiteral(value) + u");"), 0);
-  std::u16string got;
-  db.Query(u"SELECT s FROM t;", [&](sqlite3_stmt* s) {
-    got = db.ColumnText(s, 0);
-    return true;
-  });
-  EXPECT_EQ(got, u"a'b");
-  db.CloseDatabase();
 }
 
 // A value reaches the store as it will come back: a lone surrogate is U+FFFD (SQLite would join it with the code

@@ -62,6 +62,7 @@ inline constexpr char16_t kScannerProgId[] = u"Cullaro.Scanner";
 // Event dispids of IScannerEvents.
 inline constexpr comlite::DispId kDispIdProgressEvent = 1;  // ProgressEvent(meter, max)
 inline constexpr comlite::DispId kDispIdPhaseEvent = 2;     // PhaseEvent(description)
+// The one member that clients call by name: StopListPath.
 inline constexpr comlite::DispId kDispIdStopListPath = 21;
 
 enum ScanFlag : std::int32_t {
@@ -76,47 +77,47 @@ enum ScanFlag : std::int32_t {
 
 enum LanguageCode : std::int32_t { EN = 0, FR = 1, ES = 2, IT = 3, PT = 4, DE = 5, SW = 6, RU = 7 };
 
-// The dual interface, in slot order (slot/dispid in the comments). Texts are UTF-16; "PNG" is a candidate term.
+// The dual interface, in slot order. Its dispids, parameter names and help strings are given once, in the engine's
+// member table (engine/server/typelib.cpp), and reach clients through GetTypeInfo. Texts are UTF-16; "PNG" is a
+// candidate term.
 struct IScanner : comlite::IDispatch {
-  virtual HResult get_ScanMinSize(std::int32_t* value) noexcept = 0;                                // 1 / 3
-  virtual HResult put_ScanMinSize(std::int32_t value) noexcept = 0;                                 // 2 / 3
-  virtual HResult get_ScanMaxSize(std::int32_t* value) noexcept = 0;                                // 3 / 4
-  virtual HResult put_ScanMaxSize(std::int32_t value) noexcept = 0;                                 // 4 / 4
-  virtual HResult get_WordCount(std::int32_t* value) noexcept = 0;                                  // 5 / 5
-  virtual HResult get_Words(std::int32_t index, std::u16string* value) noexcept = 0;                // 6 / 6
-  virtual HResult get_SegmentCount(std::int32_t* value) noexcept = 0;                               // 7 / 7
-  virtual HResult get_Segments(std::int32_t index, std::u16string* value) noexcept = 0;             // 8 / 8
-  virtual HResult get_SentenceCount(std::int32_t* value) noexcept = 0;                              // 9 / 9
-  virtual HResult get_Sentences(std::int32_t index, bool cut, std::u16string* value) noexcept = 0;  // 10 / 10
-  virtual HResult get_ASWCount(std::int32_t* value) noexcept = 0;                                   // 11 / 11
-  virtual HResult get_ASW(std::int32_t index, std::u16string* value) noexcept = 0;                  // 12 / 12
-  virtual HResult get_ASWFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;           // 13 / 13
-  virtual HResult get_AMWCount(std::int32_t* value) noexcept = 0;                                   // 14 / 14
-  virtual HResult get_AMW(std::int32_t index, std::u16string* value) noexcept = 0;                  // 15 / 15
-  virtual HResult get_AMWFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;           // 16 / 16
-  virtual HResult get_PNGCount(std::int32_t* value) noexcept = 0;                                   // 17 / 17
-  virtual HResult get_PNG(std::int32_t index, std::u16string* value) noexcept = 0;                  // 18 / 18
-  virtual HResult get_PNGFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;           // 19 / 19
-  virtual HResult LoadStopList(std::int32_t lang) noexcept = 0;                                     // 20 / 1
-  virtual HResult ScanText(const std::u16string& text) noexcept = 0;                                // 21 / 20
-  virtual HResult get_ScanFlags(std::int32_t* value) noexcept = 0;                                  // 22 / 2
-  virtual HResult put_ScanFlags(std::int32_t value) noexcept = 0;                                   // 23 / 2
-  virtual HResult get_StopListPath(std::u16string* value) noexcept = 0;                             // 24 / 21
-  virtual HResult put_StopListPath(const std::u16string& value) noexcept = 0;                       // 25 / 21
-  virtual HResult ExportDefaultStopList(const std::u16string& path) noexcept = 0;                   // 26 / 22
-  virtual HResult get_ASWSlop(std::int32_t index, std::int32_t* value) noexcept = 0;                // 27 / 23
+  virtual HResult get_ScanMinSize(std::int32_t* value) noexcept = 0;
+  virtual HResult put_ScanMinSize(std::int32_t value) noexcept = 0;
+  virtual HResult get_ScanMaxSize(std::int32_t* value) noexcept = 0;
+  virtual HResult put_ScanMaxSize(std::int32_t value) noexcept = 0;
+  virtual HResult get_WordCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_Words(std::int32_t index, std::u16string* value) noexcept = 0;
+  virtual HResult get_SegmentCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_Segments(std::int32_t index, std::u16string* value) noexcept = 0;
+  virtual HResult get_SentenceCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_Sentences(std::int32_t index, bool cut, std::u16string* value) noexcept = 0;
+  virtual HResult get_ASWCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_ASW(std::int32_t index, std::u16string* value) noexcept = 0;
+  virtual HResult get_ASWFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;
+  virtual HResult get_AMWCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_AMW(std::int32_t index, std::u16string* value) noexcept = 0;
+  virtual HResult get_AMWFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;
+  virtual HResult get_PNGCount(std::int32_t* value) noexcept = 0;
+  virtual HResult get_PNG(std::int32_t index, std::u16string* value) noexcept = 0;
+  virtual HResult get_PNGFrequency(std::int32_t index, std::int32_t* value) noexcept = 0;
+  virtual HResult LoadStopList(std::int32_t lang) noexcept = 0;
+  virtual HResult ScanText(const std::u16string& text) noexcept = 0;
+  virtual HResult get_ScanFlags(std::int32_t* value) noexcept = 0;
+  virtual HResult put_ScanFlags(std::int32_t value) noexcept = 0;
+  virtual HResult get_StopListPath(std::u16string* value) noexcept = 0;
+  virtual HResult put_StopListPath(const std::u16string& value) noexcept = 0;
+  virtual HResult ExportDefaultStopList(const std::u16string& path) noexcept = 0;
+  virtual HResult get_ASWSlop(std::int32_t index, std::int32_t* value) noexcept = 0;
   virtual HResult get_ASWPosition(std::int32_t aswIndex, std::int32_t aswOcc, std::int32_t* aswPos) noexcept = 0;
-  // 28 / 25
   virtual HResult get_PNGPosition(std::int32_t pngIndex, std::int32_t pngOcc, std::int32_t* pngPos) noexcept = 0;
-  // 29 / 24
-  virtual HResult get_SentencePosition(std::int32_t sentIndex, std::int32_t* position) noexcept = 0;  // 30 / 26
-  virtual HResult DetectLanguage(const std::u16string& text, std::int32_t* langId) noexcept = 0;      // 31 / 27
+  virtual HResult get_SentencePosition(std::int32_t sentIndex, std::int32_t* position) noexcept = 0;
+  virtual HResult DetectLanguage(const std::u16string& text, std::int32_t* langId) noexcept = 0;
   virtual HResult FormatContext(const std::u16string& context, const std::u16string& png,
-                                std::u16string* out) noexcept = 0;                          // 32 / 28
-  virtual HResult get_PNGForms(std::int32_t pngIndex, std::u16string* value) noexcept = 0;  // 33 / 29
-  virtual HResult get_PNGFormsCount(std::int32_t index, std::int32_t* value) noexcept = 0;  // 34 / 31
-  virtual HResult Clear() noexcept = 0;                                                     // 35 / 30
-  virtual HResult get_GetDBName(std::u16string* value) noexcept = 0;                        // 36 / 201
+                                std::u16string* out) noexcept = 0;
+  virtual HResult get_PNGForms(std::int32_t pngIndex, std::u16string* value) noexcept = 0;
+  virtual HResult get_PNGFormsCount(std::int32_t index, std::int32_t* value) noexcept = 0;
+  virtual HResult Clear() noexcept = 0;
+  virtual HResult get_GetDBName(std::u16string* value) noexcept = 0;
 
  protected:
   ~IScanner() = default;

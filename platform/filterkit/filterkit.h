@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/filterkit/property_numbers.h"
+
 namespace filterkit {
 
 // ---- Result codes -------------------------------------------------------------------------------------------
@@ -90,33 +92,7 @@ inline constexpr std::uint32_t kElemFrame = 0x240000;  // text box, shape
 inline constexpr std::uint32_t kElemFrameLine = 0x260000;
 inline constexpr std::uint32_t kElemSlide = 0x270000;
 
-// Property numbers (data1 of kElemProperty); the chunk dump names 1 to 76.
-enum PropertyNumber : std::uint32_t {
-  kPropDocComment = 1,
-  kPropKeyword = 2,
-  kPropLastSavedBy = 3,
-  kPropPrimaryAuthor = 4,
-  kPropSubject = 5,
-  kPropTitle = 6,
-  kPropCategory = 16,
-  kPropCountChars = 20,
-  kPropCountPages = 21,
-  kPropCountWords = 22,
-  kPropCreationDate = 23,
-  kPropLanguage = 32,
-  kPropRevisionNumber = 48,
-  kPropManager = 60,
-  kPropCompany = 61,
-  kPropLastSaveDate = 62,
-  kPropPresentationFormat = 63,
-  kPropCountLines = 65,
-  kPropCountParas = 66,
-  kPropCountSlides = 67,
-  kPropCountSlidesHidden = 68,
-  kPropCountNotes = 69,
-  kPropCountMMClips = 70,
-  kPropCountCharsWithSpaces = 71,
-};
+// Property numbers (data1 of kElemProperty): PropertyNumber in platform/filterkit/property_numbers.h.
 
 // ---- Handles and calls --------------------------------------------------------------------------------------
 using DocumentHandle = std::uint64_t;  // 0 = none

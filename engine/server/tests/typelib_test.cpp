@@ -1,9 +1,13 @@
 // The type library as clients see it through the dispatch interface, and the registration entries.
+#include <set>
+#include <tuple>
+
 #include "engine/server/tests/server_env.h"
 #include "platform/comlite/registry.h"
 #include "platform/comlite/typeinfo.h"
 
 using namespace servertest;
+using comlite::HResult;
 using comlite::InvokeKind;
 using comlite::VarType;
 
@@ -149,21 +153,6 @@ TEST_F(ServerTest, TypeLibraryMatchesThePublishedInterface) {
                                                                   {"BUILD_AMW_LIST", 16},
                                                                   {"BUILD_PNG_LIST", 32},
                                                                   {"BUILD_ALL_LISTS", 63}}));
-  const comlite::EnumDesc& languages = lib.enums[1];
-  EXPECT_EQ(languages.name, "LanguageCode");
-  EXPECT_EQ(languages.guid.ToString(), "{6321F0F0-1E07-11D5-B5E4-00902710D457}");
-  EXPECT_EQ(languages.help, "A few language constants");
-  std::vector<std::tuple<std::string, int, std::string>> languageValues;
-  for (const auto& v : languages.values) languageValues.emplace_back(std::string(v.name), v.value, std::string(v.help));
-  EXPECT_EQ(languageValues, (std::vector<std::tuple<std::string, int, std::string>>{{"EN", 0, "English"},
-                                                                                    {"FR", 1, "French"},
-                                                                                    {"ES", 2, "Spanish"},
-                                                                                    {"IT", 3, "Italian"},
-                                                                                    {"PT", 4, "Portuguese"},
-                                                                                    {"DE", 5, "German"},
-                                                                                    {"SW", 6, ""},
-                                                                                    {"RU", 7, "Russian"}}));
-
   const std::string dump = comlite::DumpTypeLibrary(lib);
   EXPECT_NE(dump.find("[slot(36), id(201), propget] HRESULT GetDBName([out, retval] BSTR* Value);"), std::string::npos);
   EXPECT_NE(dump.find("[slot(28), id(25), propget] HRESULT ASWPosition([in] long ASWIndex, [in] long ASWOcc, "
@@ -171,32 +160,164 @@ TEST_F(ServerTest, TypeLibraryMatchesThePublishedInterface) {
             std::string::npos);
 }
 
+namespace {
+
+// Resolves a member's name through the dispatch interface, as a late-binding client does.
+comlite::DispId IdOf(const ComPtr<IScanner>& s, std::string_view name) {
+  const std::u16string names[] = {common::Utf8ToUtf16(std::string(name))};
+  comlite::DispId id = -1;
+  EXPECT_EQ(s->GetIDsOfNames(names, std::span<comlite::DispId>(&id, 1)), comlite::kOk) << name;
+  return id;
+}
+
+// What one call by name gives: the member's value, or its failure with the error's text.
+struct Answer {
+  HResult hr = comlite::kOk;
+  comlite::Variant value;
+  std::u16string error;
+};
+
+Answer CallByName(const ComPtr<IScanner>& s, std::string_view name, InvokeKind kind,
+                  const std::vector<comlite::Variant>& args) {
+  Answer a;
+  comlite::ExcepInfo excep;
+  a.hr = s->Invoke(IdOf(s, name), kind, args, &a.value, &excep, nullptr);
+  if (a.hr == comlite::kException) a.error = excep.description;
+  return a;
+}
+
+}  // namespace
+
+// Every member that the type information names answers by name on a new object as documented: its value, or the
+// failure it reports. Property puts are read back through the get of the same name.
 TEST_F(ServerTest, EveryMemberAnswersByNameThroughTheDispatchInterface) {
-  ComPtr<IScanner> s = Create();
-  const comlite::TypeInfo* info = TypeInfoOf(s);
+  using comlite::Variant;
+  const Variant none;
+  auto I = [](std::int32_t v) { return Variant(v); };
+  auto T = [](const char16_t* v) { return Variant(std::u16string(v)); };
+  const std::u16string exported = U(root_ / "exported.txt");
+  const std::u16string noList = u"List index out of bounds (0)";
+  const std::u16string noDatabase = u"No result database.";
+  struct Case {
+    const char* name;
+    InvokeKind kind;
+    std::vector<Variant> args;
+    Variant value;         // the value of a call that succeeds
+    std::u16string fails;  // else the text of its failure
+  };
+  const Case cases[] = {
+      {"ScanMinSize", G, {}, I(2), {}},
+      {"ScanMinSize", P, {I(5)}, none, {}},
+      {"ScanMaxSize", G, {}, I(7), {}},
+      {"ScanMaxSize", P, {I(9)}, none, {}},
+      {"WordCount", G, {}, I(0), {}},
+      {"Words", G, {I(0)}, none, noList},
+      {"SegmentCount", G, {}, I(0), {}},
+      {"Segments", G, {I(0)}, none, noList},
+      {"SentenceCount", G, {}, I(0), {}},
+      {"Sentences", G, {I(0), Variant(false)}, none, noList},
+      {"ASWCount", G, {}, I(0), {}},
+      {"ASW", G, {I(0)}, T(u""), {}},
+      {"ASWFrequency", G, {I(0)}, I(-1), {}},
+      {"AMWCount", G, {}, I(0), {}},
+      {"AMW", G, {I(0)}, T(u""), {}},
+      {"AMWFrequency", G, {I(0)}, I(-1), {}},
+      {"PNGCount", G, {}, none, noDatabase},
+      {"PNG", G, {I(0)}, none, noDatabase},
+      {"PNGFrequency", G, {I(0)}, none, noDatabase},
+      {"LoadStopList", M, {I(cullaro::EN)}, none, {}},
+      {"ScanText", M, {T(u"The solar panel.")}, none, {}},
+      {"ScanFlags", G, {}, I(cullaro::BUILD_ALL_LISTS), {}},
+      {"ScanFlags", P, {I(cullaro::BUILD_PNG_LIST)}, none, {}},
+      {"StopListPath", G, {}, Variant(U(Host() / "StopList.txt")), {}},
+      {"StopListPath", P, {T(u"/x/StopList.txt")}, none, {}},
+      {"ExportDefaultStopList", M, {Variant(exported)}, none, {}},
+      {"ASWSlop", G, {I(0)}, I(-1), {}},
+      {"ASWPosition", G, {I(0), I(0)}, I(-1), {}},
+      {"PNGPosition", G, {I(0), I(0)}, none, noDatabase},
+      {"SentencePosition", G, {I(0)}, none, noList},
+      {"DetectLanguage", M, {T(u"  ")}, I(-1), {}},
+      {"FormatContext", M, {T(u"The Solar Panel, installed"), T(u"solar panel")}, T(u"Solar Panel"), {}},
+      {"PNGForms", G, {I(0)}, none, noDatabase},
+      {"PNGFormsCount", G, {I(0)}, I(0), {}},
+      {"Clear", M, {}, none, {}},
+      {"GetDBName", G, {}, T(u""), {}},
+  };
+
+  // The cases are the members of the type information, neither more nor fewer.
+  const comlite::TypeInfo* info = TypeInfoOf(Create());
   ASSERT_TRUE(info);
-  for (const comlite::FuncDesc& f : info->iface->funcs) {
-    const std::u16string names[] = {common::Utf8ToUtf16(std::string(f.name))};
-    comlite::DispId id = -1;
-    ASSERT_EQ(s->GetIDsOfNames(names, std::span<comlite::DispId>(&id, 1)), comlite::kOk) << f.name;
-    EXPECT_EQ(id, f.dispid) << f.name;
+  std::set<std::pair<std::string, InvokeKind>> named, covered;
+  for (const comlite::FuncDesc& f : info->iface->funcs) named.emplace(std::string(f.name), f.kind);
+  for (const Case& c : cases) covered.emplace(c.name, c.kind);
+  EXPECT_EQ(covered, named);
+  ASSERT_EQ(std::size(cases), info->iface->funcs.size());
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.kind == P ? " (put)" : ""));
+    ComPtr<IScanner> s = Create();
+    const Answer a = CallByName(s, c.name, c.kind, c.args);
+    if (!c.fails.empty()) {
+      EXPECT_EQ(a.hr, comlite::kException);
+      EXPECT_EQ(a.error, c.fails);
+      continue;
+    }
+    ASSERT_EQ(a.hr, comlite::kOk) << common::Utf16ToUtf8(a.error);
+    EXPECT_EQ(a.value, c.value);
+    if (c.kind == P) {
+      EXPECT_EQ(CallByName(s, c.name, G, {}).value, c.args.back());
+    }
     // Calling with the wrong number of arguments never reaches the member.
-    std::vector<comlite::Variant> tooMany(f.params.size() + 1, comlite::Variant(std::int32_t(0)));
-    EXPECT_EQ(s->Invoke(id, f.kind, tooMany, nullptr, nullptr, nullptr), comlite::kBadParamCount) << f.name;
+    std::vector<Variant> tooMany(c.args.size() + 1, I(0));
+    EXPECT_EQ(s->Invoke(IdOf(s, c.name), c.kind, tooMany, nullptr, nullptr, nullptr), comlite::kBadParamCount);
   }
-  const std::u16string lower[] = {u"getdbname"};
-  comlite::DispId id = 0;
-  ASSERT_EQ(s->GetIDsOfNames(lower, std::span<comlite::DispId>(&id, 1)), comlite::kOk);
-  EXPECT_EQ(id, 201);
-  // The workbench's one call by name.
-  const std::u16string path[] = {u"StopListPath"};
-  ASSERT_EQ(s->GetIDsOfNames(path, std::span<comlite::DispId>(&id, 1)), comlite::kOk);
-  EXPECT_EQ(id, 21);
-  const comlite::Variant arg[] = {std::u16string(u"/x/StopList.txt")};
-  EXPECT_EQ(s->Invoke(21, InvokeKind::PropertyPut, arg, nullptr, nullptr, nullptr), comlite::kOk);
+  EXPECT_TRUE(fs::exists(root_ / "exported.txt"));
+
+  // Names are found without regard to case; the workbench's one call by name reaches the stop-list path.
+  ComPtr<IScanner> s = Create();
+  EXPECT_EQ(IdOf(s, "getdbname"), 201);
+  EXPECT_EQ(IdOf(s, "StopListPath"), cullaro::kDispIdStopListPath);
+  cullaro::PutStopListPathByName(s, u"/y/StopList.txt");
   std::u16string value;
   comlite::Check(s->get_StopListPath(&value));
-  EXPECT_EQ(value, u"/x/StopList.txt");
+  EXPECT_EQ(value, u"/y/StopList.txt");
+}
+
+// The language codes of the type library are the constants clients compile against, and the values that the
+// language guess answers: a text of a word listed for a language is guessed as that language's code.
+TEST_F(ServerTest, LanguageCodesAreWhatTheLanguageGuessAnswers) {
+  const comlite::TypeInfo* info = TypeInfoOf(Create());
+  ASSERT_TRUE(info);
+  const comlite::TypeLibrary& lib = *info->library;
+  ASSERT_EQ(lib.enums.size(), 2u);
+  const comlite::EnumDesc& languages = lib.enums[1];
+  EXPECT_EQ(languages.name, "LanguageCode");
+  EXPECT_EQ(languages.guid.ToString(), "{6321F0F0-1E07-11D5-B5E4-00902710D457}");
+  EXPECT_EQ(languages.help, "A few language constants");
+  const std::tuple<std::string, cullaro::LanguageCode, std::string> expected[] = {
+      {"EN", cullaro::EN, "English"}, {"FR", cullaro::FR, "French"},     {"ES", cullaro::ES, "Spanish"},
+      {"IT", cullaro::IT, "Italian"}, {"PT", cullaro::PT, "Portuguese"}, {"DE", cullaro::DE, "German"},
+      {"SW", cullaro::SW, ""},        {"RU", cullaro::RU, "Russian"}};
+  ASSERT_EQ(languages.values.size(), std::size(expected));
+
+  // One made-up word per language code.
+  auto wordOf = [](std::int32_t code) { return "zq" + std::string(1, char('a' + code)) + "word"; };
+  std::string list;
+  for (const comlite::EnumValue& v : languages.values) list += wordOf(v.value) + "|" + std::to_string(v.value) + "\n";
+  WriteText(Host() / "EmptyStopList.txt", "# no entries\n");
+  WriteText(Host() / "LangDetectList.txt", list);
+  ComPtr<IScanner> s = Create();
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    const comlite::EnumValue& v = languages.values[i];
+    const auto& [name, code, help] = expected[i];
+    EXPECT_EQ(v.name, name);
+    EXPECT_EQ(v.value, code) << name;
+    EXPECT_EQ(v.help, help) << name;
+    const std::u16string word = common::Utf8ToUtf16(wordOf(v.value));
+    const Answer a = CallByName(s, "DetectLanguage", M, {comlite::Variant(word + u" " + word)});
+    ASSERT_EQ(a.hr, comlite::kOk) << common::Utf16ToUtf8(a.error);
+    EXPECT_EQ(a.value, comlite::Variant(std::int32_t(code))) << name;
+  }
 }
 
 TEST_F(ServerTest, RegistrationWritesAndRemovesItsEntries) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/comlite/dispatch.h"
+#include "platform/comlite/members.h"
 
 using namespace comlite;
 
@@ -123,4 +124,85 @@ TEST(ComliteDispatch, InvokeChecksKindCountAndTypesThenCallsTheMember) {
   const Variant ok[] = {std::int32_t(7), double(2.0)};
   EXPECT_EQ(DispatchInvoke(Iface(), 11, InvokeKind::Method, ok, &result, &excep, &argErr, call), kOk);
   EXPECT_EQ(result, Variant(std::u16string(u"7*xx")));
+}
+
+namespace {
+
+// A small object served through a member table.
+struct Shape {
+  std::int32_t size = 3;
+  std::u16string last;
+  HResult get_Size(std::int32_t* v) noexcept {
+    *v = size;
+    return kOk;
+  }
+  HResult put_Size(std::int32_t v) noexcept {
+    size = v;
+    return kOk;
+  }
+  HResult Describe(const std::u16string& label, bool loud, double scale, std::u16string* out) noexcept {
+    *out = label + (loud ? u"!" : u".") + FromUtf8(std::to_string(std::int32_t(scale * size)));
+    return kOk;
+  }
+  HResult Reset() noexcept {
+    size = 0;
+    return kOk;
+  }
+};
+
+const MemberTable<Shape>& ShapeMembers() {
+  static const MemberTable<Shape> table({
+      Member<&Shape::get_Size>(10, InvokeKind::PropertyGet, "Size", {}, "the size"),
+      Member<&Shape::put_Size>(10, InvokeKind::PropertyPut, "Size", {"Value"}, "the size"),
+      Member<&Shape::Describe>(11, InvokeKind::Method, "Describe", {"Label", "Loud", "Scale"}, "", "Text"),
+      Member<&Shape::Reset>(12, InvokeKind::Method, "Reset", {}),
+  });
+  return table;
+}
+
+}  // namespace
+
+TEST(ComliteMemberTable, TypeInformationComesFromTheBoundFunctions) {
+  const std::vector<FuncDesc> funcs = ShapeMembers().Funcs();
+  ASSERT_EQ(funcs.size(), 4u);
+  for (std::size_t i = 0; i < funcs.size(); ++i) EXPECT_EQ(funcs[i].slot, int(i + 1));
+  EXPECT_EQ(funcs[0].result, VarType::Int32);
+  EXPECT_TRUE(funcs[0].params.empty());
+  EXPECT_EQ(funcs[1].result, VarType::Empty);
+  ASSERT_EQ(funcs[1].params.size(), 1u);
+  EXPECT_EQ(funcs[1].params[0].type, VarType::Int32);
+  const FuncDesc& describe = funcs[2];
+  EXPECT_EQ(describe.dispid, 11);
+  EXPECT_EQ(describe.result, VarType::String);
+  EXPECT_EQ(describe.resultName, "Text");
+  ASSERT_EQ(describe.params.size(), 3u);
+  const std::pair<std::string_view, VarType> params[] = {
+      {"Label", VarType::String}, {"Loud", VarType::Bool}, {"Scale", VarType::Double}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(describe.params[i].name, params[i].first);
+    EXPECT_EQ(describe.params[i].type, params[i].second);
+  }
+  EXPECT_EQ(funcs[3].result, VarType::Empty);
+  // A parameter left without a name is refused when the table is made.
+  EXPECT_THROW(MemberTable<Shape>({Member<&Shape::put_Size>(1, InvokeKind::PropertyPut, "Size", {})}),
+               std::logic_error);
+}
+
+TEST(ComliteMemberTable, InvokeReachesTheBoundFunctionWithCoercedArguments) {
+  const InterfaceDesc iface{"IShape", IID_IDispatch, InterfaceKind::Dual, "", ShapeMembers().Funcs()};
+  Shape shape;
+  Variant result;
+  const Variant put[] = {std::u16string(u"4")};
+  EXPECT_EQ(ShapeMembers().Invoke(shape, iface, 10, InvokeKind::PropertyPut, put, &result, nullptr, nullptr), kOk);
+  EXPECT_EQ(shape.size, 4);
+  EXPECT_EQ(result, Variant{});
+  EXPECT_EQ(ShapeMembers().Invoke(shape, iface, 10, InvokeKind::PropertyGet, {}, &result, nullptr, nullptr), kOk);
+  EXPECT_EQ(result, Variant(std::int32_t(4)));
+  const Variant args[] = {std::u16string(u"box"), std::int32_t(1), std::u16string(u"2.5")};
+  EXPECT_EQ(ShapeMembers().Invoke(shape, iface, 11, InvokeKind::Method, args, &result, nullptr, nullptr), kOk);
+  EXPECT_EQ(result, Variant(std::u16string(u"box!10")));
+  EXPECT_EQ(ShapeMembers().Invoke(shape, iface, 12, InvokeKind::Method, {}, &result, nullptr, nullptr), kOk);
+  EXPECT_EQ(shape.size, 0);
+  EXPECT_EQ(ShapeMembers().Invoke(shape, iface, 12, InvokeKind::PropertyGet, {}, &result, nullptr, nullptr),
+            kMemberNotFound);
 }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/filterkit/property_numbers.h"
+
 namespace filterkit::readers {
 
 // Chunk types.
@@ -47,33 +49,7 @@ inline constexpr size_t kMaxRunUnits = 660;
 // Chunks a reader gathers before it hands them out (a batch ends at the first piece of work that passes this).
 inline constexpr size_t kBatchChunks = 4096;
 
-// Document property numbers.
-enum Property : uint32_t {
-  kPropComment = 1,
-  kPropKeywords = 2,
-  kPropLastSavedBy = 3,
-  kPropAuthor = 4,
-  kPropSubject = 5,
-  kPropTitle = 6,
-  kPropCategory = 16,
-  kPropCountChars = 20,
-  kPropCountPages = 21,
-  kPropCountWords = 22,
-  kPropCreationDate = 23,
-  kPropLanguage = 32,
-  kPropRevisionNumber = 48,
-  kPropManager = 60,
-  kPropCompany = 61,
-  kPropLastSaveDate = 62,
-  kPropPresentationFormat = 63,
-  kPropCountLines = 65,
-  kPropCountParas = 66,
-  kPropCountSlides = 67,
-  kPropCountSlidesHidden = 68,
-  kPropCountNotes = 69,
-  kPropCountMmClips = 70,
-  kPropCountCharsWithSpaces = 71,
-};
+// Document property numbers: filterkit::PropertyNumber (platform/filterkit/property_numbers.h).
 
 struct Chunk {
   uint32_t type = 0;

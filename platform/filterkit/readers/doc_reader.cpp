@@ -477,8 +477,8 @@ class DocReader : public DocumentReader {
     if (section + 8 > b.size()) return;
     uint32_t count = U32(b, section + 4);
     static const std::map<uint32_t, uint32_t> kIds = {
-        {2, kPropTitle},       {3, kPropSubject},     {4, kPropAuthor},         {5, kPropKeywords},
-        {6, kPropComment},     {8, kPropLastSavedBy}, {9, kPropRevisionNumber}, {14, kPropCountPages},
+        {2, kPropTitle},       {3, kPropSubject},     {4, kPropPrimaryAuthor},  {5, kPropKeyword},
+        {6, kPropDocComment},  {8, kPropLastSavedBy}, {9, kPropRevisionNumber}, {14, kPropCountPages},
         {15, kPropCountWords}, {16, kPropCountChars}};
     std::map<uint32_t, std::u16string> values;
     for (uint32_t k = 0; k < count && k < 256; ++k) {

@@ -231,9 +231,9 @@ class HtmlReader : public DocumentReader {
         if (name == "author" && author.empty()) author = content;
       }
     }
-    emit_->PropertyUtf8(kPropComment, description);
-    emit_->PropertyUtf8(kPropKeywords, keywords);
-    emit_->PropertyUtf8(kPropAuthor, author);
+    emit_->PropertyUtf8(kPropDocComment, description);
+    emit_->PropertyUtf8(kPropKeyword, keywords);
+    emit_->PropertyUtf8(kPropPrimaryAuthor, author);
     emit_->PropertyUtf8(kPropTitle, title);
   }
 

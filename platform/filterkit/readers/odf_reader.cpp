@@ -144,11 +144,16 @@ class OdfReader : public DocumentReader, private common::xml::Stream::Handler {
     xmlNode* m = Child(Root(doc), "meta");
     if (!m) return;
     std::map<uint32_t, std::vector<std::u16string>> values;
-    static const std::map<std::string, uint32_t> kNames = {
-        {"description", kPropComment},        {"keyword", kPropKeywords},  {"creator", kPropLastSavedBy},
-        {"initial-creator", kPropAuthor},     {"subject", kPropSubject},   {"title", kPropTitle},
-        {"creation-date", kPropCreationDate}, {"language", kPropLanguage}, {"editing-cycles", kPropRevisionNumber},
-        {"date", kPropLastSaveDate}};
+    static const std::map<std::string, uint32_t> kNames = {{"description", kPropDocComment},
+                                                           {"keyword", kPropKeyword},
+                                                           {"creator", kPropLastSavedBy},
+                                                           {"initial-creator", kPropPrimaryAuthor},
+                                                           {"subject", kPropSubject},
+                                                           {"title", kPropTitle},
+                                                           {"creation-date", kPropCreationDate},
+                                                           {"language", kPropLanguage},
+                                                           {"editing-cycles", kPropRevisionNumber},
+                                                           {"date", kPropLastSaveDate}};
     for (xmlNode* n = m->children; n; n = n->next) {
       if (!IsElement(n)) continue;
       auto it = kNames.find(reinterpret_cast<const char*>(n->name));

@@ -53,8 +53,8 @@ void EmitOoxmlProperties(ZipPackage& zip, Emitter& emit) {
     if (EndsWith(r.type, "/extended-properties")) app = r.target;
   }
   static const std::map<std::string, uint32_t> kCore = {
-      {"description", kPropComment},     {"keywords", kPropKeywords},    {"lastModifiedBy", kPropLastSavedBy},
-      {"creator", kPropAuthor},          {"subject", kPropSubject},      {"title", kPropTitle},
+      {"description", kPropDocComment},  {"keywords", kPropKeyword},     {"lastModifiedBy", kPropLastSavedBy},
+      {"creator", kPropPrimaryAuthor},   {"subject", kPropSubject},      {"title", kPropTitle},
       {"category", kPropCategory},       {"created", kPropCreationDate}, {"language", kPropLanguage},
       {"revision", kPropRevisionNumber}, {"modified", kPropLastSaveDate}};
   static const std::map<std::string, uint32_t> kApp = {{"Characters", kPropCountChars},
@@ -68,7 +68,7 @@ void EmitOoxmlProperties(ZipPackage& zip, Emitter& emit) {
                                                        {"Slides", kPropCountSlides},
                                                        {"HiddenSlides", kPropCountSlidesHidden},
                                                        {"Notes", kPropCountNotes},
-                                                       {"MMClips", kPropCountMmClips},
+                                                       {"MMClips", kPropCountMMClips},
                                                        {"CharactersWithSpaces", kPropCountCharsWithSpaces}};
   std::map<uint32_t, std::string> values;  // in property-number order
   auto collect = [&](const std::string& part, const std::map<std::string, uint32_t>& names) {

@@ -65,8 +65,8 @@ class PdfReader : public DocumentReader {
     Emitter emit(out);
     if (!properties_done_) {
       properties_done_ = true;
-      emit.Property(kPropKeywords, ToU16(doc_->get_keywords()));
-      emit.Property(kPropAuthor, ToU16(doc_->get_author()));
+      emit.Property(kPropKeyword, ToU16(doc_->get_keywords()));
+      emit.Property(kPropPrimaryAuthor, ToU16(doc_->get_author()));
       emit.Property(kPropSubject, ToU16(doc_->get_subject()));
       emit.Property(kPropTitle, ToU16(doc_->get_title()));
       if (pages_ > 0) {

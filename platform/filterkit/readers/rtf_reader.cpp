@@ -303,9 +303,9 @@ class RtfReader : public DocumentReader {
   void Destination(const std::string& word, bool starred, int param, bool has_param) {
     State& s = Cur();
     static const std::map<std::string, uint32_t> kInfoProps = {
-        {"title", kPropTitle},       {"subject", kPropSubject}, {"author", kPropAuthor},
-        {"keywords", kPropKeywords}, {"doccomm", kPropComment}, {"operator", kPropLastSavedBy},
-        {"company", kPropCompany},   {"manager", kPropManager}, {"category", kPropCategory}};
+        {"title", kPropTitle},      {"subject", kPropSubject},    {"author", kPropPrimaryAuthor},
+        {"keywords", kPropKeyword}, {"doccomm", kPropDocComment}, {"operator", kPropLastSavedBy},
+        {"company", kPropCompany},  {"manager", kPropManager},    {"category", kPropCategory}};
     if (s.dest == Dest::kInfo) {
       auto it = kInfoProps.find(word);
       if (it != kInfoProps.end()) {

@@ -80,7 +80,7 @@ TEST(EmitterTest, RunsAreCutAt660UnitsWithoutSplittingASurrogatePair) {
 TEST(EmitterTest, PropertiesComeAsValuesWithSeparators) {
   EXPECT_EQ(Emit([](Emitter& e) {
               e.Property(kPropTitle, u"  A\r\ntitle ");
-              e.Property(kPropAuthor, std::vector<std::u16string>{u"Ann", u" ", u"Bob"});
+              e.Property(kPropPrimaryAuthor, std::vector<std::u16string>{u"Ann", u" ", u"Bob"});
               e.Property(kPropSubject, u"  ");
             }),
             "B 10000 6\nT 1 A  title\nE 10000\nB 10000 4\nT 1 Ann\nB 1C0000\nE 1C0000\nT 1 Bob\nE 10000\n");

@@ -73,6 +73,8 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 2 * memo->frameWidth() + 8);
       } else {
+        if (auto* edit = qobject_cast<QLineEdit*>(row.editor))
+          edit->setMaxLength(static_cast<int>(IsTermField(field) ? kMaxTermLength : kMaxValueLength));
         // A single-line row keeps its height while its editor stands in place of the value label.
         row.value->setMinimumHeight(row.editor->sizeHint().height());
       }

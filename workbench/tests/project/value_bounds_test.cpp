@@ -27,9 +27,30 @@ const QDate kToday(2009, 3, 1);
 
 // Every value of an entry, in one list.
 QStringList Values(const TTermRecord& r) {
-  return {QString::number(r.SrceLang), QString::number(r.TrgtLang), r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.TrgtCtx,
-          r.SrcePath, r.CoSrcePath, r.TrgtPath, r.CoTrgtPath, r.SrceSyn, r.TrgtSyn, r.Subject, r.Domain, r.Desc,
-          r.Source, r.User, r.Note, r.Client, r.POS, r.Gender, r.Project, r.Dpt, r.His};
+  return {QString::number(r.SrceLang),
+          QString::number(r.TrgtLang),
+          r.SrceTerm,
+          r.TrgtTerm,
+          r.SrceCtx,
+          r.TrgtCtx,
+          r.SrcePath,
+          r.CoSrcePath,
+          r.TrgtPath,
+          r.CoTrgtPath,
+          r.SrceSyn,
+          r.TrgtSyn,
+          r.Subject,
+          r.Domain,
+          r.Desc,
+          r.Source,
+          r.User,
+          r.Note,
+          r.Client,
+          r.POS,
+          r.Gender,
+          r.Project,
+          r.Dpt,
+          r.His};
 }
 
 std::vector<QStringList> Entries(TSQLTerm* store) {
@@ -128,15 +149,20 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
   const QString at(kMaxValueLength, u'v'), past(kMaxValueLength + 1, u'v');
   const TWriterCase cases[] = {
       // Forty flagged contexts of ordinary paragraphs pass the one-line bound.
-      {"Accept of 40 flagged contexts", [](TWorkspace& ws) {
+      {"Accept of 40 flagged contexts",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 40, 900);
          return b.Accept().Outcome == TAcceptResult::TOutcome::Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 36120); }},
-      {"Accept of contexts joined to their bound", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 36120); }},
+      {"Accept of contexts joined to their bound",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 256, 4093);
          return b.Accept().Outcome == TAcceptResult::TOutcome::Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), kMaxJoinedLength); }},
-      {"Accept of contexts joined past their bound", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), kMaxJoinedLength); }},
+      {"Accept of contexts joined past their bound",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 256, 4094);
          const TAcceptResult r = b.Accept();
          EXPECT_EQ(r.Outcome, TAcceptResult::TOutcome::TooLong);
@@ -144,10 +170,12 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
          EXPECT_FALSE(ws.project.FTermBase);
          EXPECT_EQ(ws.candidates.FSourceCandidates.Unit(0).TermState, 0);
          return r.Outcome == TAcceptResult::TOutcome::Stored;
-       }, false},
+       },
+       false},
       // The translator's box holds kMaxTranslatorLength; what the box held before still gives a history a
       // project opens.
-      {"Accept with the longest translator's name", [](TWorkspace& ws) {
+      {"Accept with the longest translator's name",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 1, 100);
          b.acceptor.AttributeDefaultsChanged([&] {
            TOptionControls o = b.options;
@@ -155,88 +183,118 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
            return o;
          }());
          return b.Accept().Outcome == TAcceptResult::TOutcome::Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), kMaxValueLength); }},
-      {"Accept with a translator's name of 32767", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), kMaxValueLength); }},
+      {"Accept with a translator's name of 32767",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 1, 100);
          TOptionControls o = b.options;
          o.txtAttTranslator = QString(kMaxValueLength, u'n');
          b.acceptor.AttributeDefaultsChanged(o);
          return b.Accept().Outcome == TAcceptResult::TOutcome::Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 32778); }},
-      {"Accept of a source term past its bound", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 32778); }},
+      {"Accept of a source term past its bound",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 1, 100);
          b.page.sourceBox = QString(kMaxTermLength + 1, u'x');
          return b.Accept().Outcome == TAcceptResult::TOutcome::Stored;
-       }, false},
+       },
+       false},
       // The batch takes the top block of a unit longer than a one-line value.
-      {"batch over a unit of 40000 characters", [](TWorkspace& ws) {
+      {"batch over a unit of 40000 characters",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 1, 40000);
          b.options.chkAddContext = true;
          b.options.txtMinOccBatch = "1";
          return OkBatch(ws, b.pane, b.acceptor, b.options, b.page) == 1;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 40003); }},
-      {"batch over a unit past the contexts' bound", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 40003); }},
+      {"batch over a unit past the contexts' bound",
+       [](TWorkspace& ws) {
          TAcceptBench b(ws, 1, kMaxJoinedLength);
          b.options.chkAddContext = true;
          b.options.txtMinOccBatch = "1";
          const int added = OkBatch(ws, b.pane, b.acceptor, b.options, b.page);
          EXPECT_EQ(b.acceptor.Refused(), 1);
          return added == 1;
-       }, false},
-      {"card edit of a context to 40000 characters", [](TWorkspace& ws) {
+       },
+       false},
+      {"card edit of a context to 40000 characters",
+       [](TWorkspace& ws) {
          TCardBench b(ws, test::FileTransfer());
          return b.edit.Enter(TCardField::SrceCtx, QString(40000, u'c'), "Ann").Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 40000); }},
-      {"card edit of a context to its bound", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 40000); }},
+      {"card edit of a context to its bound",
+       [](TWorkspace& ws) {
          TCardBench b(ws, test::FileTransfer());
          return b.edit.Enter(TCardField::TrgtCtx, QString(kMaxJoinedLength, u'c'), "Ann").Stored;
-       }, true},
-      {"card edit of a context past its bound", [](TWorkspace& ws) {
+       },
+       true},
+      {"card edit of a context past its bound",
+       [](TWorkspace& ws) {
          TCardBench b(ws, test::FileTransfer());
-         const TCardEditModel::TResult r = b.edit.Enter(TCardField::TrgtCtx, QString(kMaxJoinedLength + 1, u'c'), "Ann");
+         const TCardEditModel::TResult r =
+             b.edit.Enter(TCardField::TrgtCtx, QString(kMaxJoinedLength + 1, u'c'), "Ann");
          EXPECT_FALSE(r.Refused.isEmpty());
          EXPECT_TRUE(ws.project.FProjectSaved);
          return r.Stored;
-       }, false},
-      {"card edit of an attribute to its bound", [at](TWorkspace& ws) {
+       },
+       false},
+      {"card edit of an attribute to its bound",
+       [at](TWorkspace& ws) {
          TCardBench b(ws, test::FileTransfer());
          return b.edit.Enter(TCardField::Note, at, "Ann").Stored;
-       }, true},
-      {"card edit of an attribute past its bound", [past](TWorkspace& ws) {
+       },
+       true},
+      {"card edit of an attribute past its bound",
+       [past](TWorkspace& ws) {
          TCardBench b(ws, test::FileTransfer());
          return b.edit.Enter(TCardField::Note, past, "Ann").Stored;
-       }, false},
+       },
+       false},
       // Each day's stamp of the longest name: the history grows past a one-line value.
-      {"card stamp of the longest translator's name", [](TWorkspace& ws) {
+      {"card stamp of the longest translator's name",
+       [](TWorkspace& ws) {
          TTermRecord entry = test::FileTransfer();
          entry.His = QString(kMaxTranslatorLength, u'n') + " 2009/02/28";
          TCardBench b(ws, entry);
          return b.edit.Enter(TCardField::Subject, "Law", QString(kMaxTranslatorLength, u'n')).StampAdded;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 2 * kMaxValueLength + 1); }},
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 2 * kMaxValueLength + 1); }},
       // A history without room for another stamp keeps its stamps, and the change is stored.
-      {"card stamp on a full history", [](TWorkspace& ws) {
+      {"card stamp on a full history",
+       [](TWorkspace& ws) {
          TTermRecord entry = test::FileTransfer();
          entry.His = QString(kMaxOwnHistoryLength - 14, u'h');
          TCardBench b(ws, entry);
          const TCardEditModel::TResult r = b.edit.Enter(TCardField::Subject, "Law", "Ann");
          EXPECT_FALSE(r.StampAdded);
          return r.Stored;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[12], "Law"); }},
-      {"semicolon import of a long context and history", [](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[12], "Law"); }},
+      {"semicolon import of a long context and history",
+       [](TWorkspace& ws) {
          const TImportContext c = ImportInto(ws, {{"Source Entry", ""}, {"Source Context", ""}, {"History", ""}});
          return ImportCsv({"\"a\";\"" + QString(40000, u'c') + "\";\"" + QString(32778, u'h') + "\""}, c) == 1;
-       }, true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 32782); }},
-      {"tagged text import at the bounds", [at](TWorkspace& ws) {
+       },
+       true, [](const QStringList& v) { EXPECT_EQ(v[23].size(), 32782); }},
+      {"tagged text import at the bounds",
+       [at](TWorkspace& ws) {
          const TImportContext c = ImportInto(ws, {{"Source Entry", "S"}, {"Target Context", "C"}, {"Note", "N"}});
-         return ImportTaggedText({"**", "<S>" + QString(kMaxTermLength, u's'),
-                                  "<C>" + QString(kMaxJoinedLength, u'c'), "<N>" + at},
-                                 c) == 1;
-       }, true},
-      {"word-processor import at the bounds", [at](TWorkspace& ws) {
+         return ImportTaggedText(
+                    {"**", "<S>" + QString(kMaxTermLength, u's'), "<C>" + QString(kMaxJoinedLength, u'c'), "<N>" + at},
+                    c) == 1;
+       },
+       true},
+      {"word-processor import at the bounds",
+       [at](TWorkspace& ws) {
          const TImportContext c = ImportInto(ws, {{"Source Entry", "S"}, {"Source Context", "C"}, {"Client", "L"}});
          return ImportWordDocLines({"[S] \ta", "[C] \t" + QString(kMaxJoinedLength, u'c'), "[L] \t" + at, "[~]"}, c) ==
                 1;
-       }, true},
+       },
+       true},
   };
   for (const TWriterCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -252,7 +310,10 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
         for (const QString& value : entry) EXPECT_LE(value.size(), kMaxValueLength);
       continue;
     }
-    ASSERT_EQ(written.size(), 1u);
+    if (written.size() != 1u) {
+      ADD_FAILURE() << written.size() << " entries stored";
+      continue;
+    }
     if (c.check) c.check(written[0]);
 
     // The entries alone are saved: the stand-in page's texts are no documents a project could name.
@@ -265,7 +326,10 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
     reopened.folders.FAppDir = saved.folders.FAppDir;
     TNoConverter converter;
     const TProjectLoadResult r = LoadProject(reopened, path, converter);
-    ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+    if (r.Status != TProjectStatus::Loaded) {
+      ADD_FAILURE() << "the project does not open: " << r.Error.toStdString();
+      continue;
+    }
     EXPECT_TRUE(Entries(reopened.project.FTermBase.get()) == written);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/text_case.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 
@@ -107,12 +108,9 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     return result;
   }
 
-  ws.project.FProjectSaved = false;
-  TSQLTerm& termBase = ws.project.EnsureTermBase();
   TTermRecord record(ws.documents.FSourceLang, ws.documents.FTargetLang);
   record.SrceTerm = source;
   record.TrgtTerm = target;
-  ws.project.FTermListStale = true;
 
   const TEntryAttributes& attributes = dialog.Attributes;
   record.Subject = attributes.Subject;
@@ -131,8 +129,6 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     // Unseen synonyms of an earlier entry are never stored: they are taken only from a dialog the user saw.
     record.SrceSyn = attributes.SrceSyn;
     record.TrgtSyn = attributes.TrgtSyn;
-    dialog.Attributes.SrceSyn.clear();
-    dialog.Attributes.TrgtSyn.clear();
   }
 
   const QString sourceTag = LanguageTag(ws.documents.FSourceLang);
@@ -150,6 +146,24 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     record.SrcePath = DocumentNames(ws.documents.FSourceDocs, ws.documents.FBitexts, ws.documents.FMemories);
     record.TrgtPath = DocumentNames(ws.documents.FTargetDocs, ws.documents.FBitexts, ws.documents.FMemories);
   }
+
+  // An entry no project could hold is not stored: cutting a value would lose what the user chose.
+  if (QString what = OverlongField(record); !what.isEmpty()) {
+    result.Outcome = TAcceptResult::TOutcome::TooLong;
+    result.Overlong = what;
+    ++refused_;
+    lastRefusal_ = std::move(what);
+    host.SourceRowClicked();
+    return result;
+  }
+
+  if (shown) {
+    dialog.Attributes.SrceSyn.clear();
+    dialog.Attributes.TrgtSyn.clear();
+  }
+  ws.project.FProjectSaved = false;
+  TSQLTerm& termBase = ws.project.EnsureTermBase();
+  ws.project.FTermListStale = true;
 
   result.Outcome = TAcceptResult::TOutcome::Stored;
   result.InsertResult = termBase.InsertTerm(record);

@@ -65,9 +65,13 @@ class IAcceptHost {
 };
 
 struct TAcceptResult {
-  enum class TOutcome { Cancelled, EmptyTerm, Stored };
+  // TooLong: a value of the entry is past its bound (value_limits.h), so that no project could hold it; nothing
+  // is stored, the lists, the flags and the dialog's synonyms stay as they were, and the source row is shown again
+  // as after a cancelled dialog.
+  enum class TOutcome { Cancelled, EmptyTerm, Stored, TooLong };
   TOutcome Outcome = TOutcome::Cancelled;
   int InsertResult = 0;  // SQLite result of the insert when stored (not reported to the user)
+  QString Overlong;      // TooLong: which value, as OverlongField says it
 };
 
 class TEntryAcceptor {
@@ -80,6 +84,10 @@ class TEntryAcceptor {
   void AttributeDefaultsChanged(const TOptionControls& defaults);
   // The dialog's state; absent until it is first needed.
   const std::optional<TNewEntryData>& Dialog() const { return dialog_; }
+  // How many entries were refused as too long so far, and what the last refusal said (the batch creation reports
+  // them once it ends).
+  int Refused() const { return refused_; }
+  const QString& LastRefusal() const { return lastRefusal_; }
 
   // btnAccepterClick. options holds the Tools page's check boxes and attribute defaults. The source and target
   // synonyms are stored only when the dialog was shown; the dialog's synonym boxes are then emptied.
@@ -89,6 +97,8 @@ class TEntryAcceptor {
   TClock today_;
   QChar dateSeparator_;
   std::optional<TNewEntryData> dialog_;
+  int refused_ = 0;
+  QString lastRefusal_;
 };
 
 }  // namespace twinlex

@@ -49,6 +49,8 @@ class TBatchEnd {
 // marked or not at least as then: it can accept only if the best one's score reaches the threshold.
 class TRowKnowledge {
  public:
+  // The row's pair was too long to store (Accept refused it).
+  bool Refused = false;
   // After a full visit of the selected row, before anything is accepted. The levels are asked of the host again
   // only when those held no longer apply; a host that cannot tell leaves the row unknown (always visited).
   void Learn(const TWorkspace& ws, IBatchHost& host, int bestPercent, bool bestMarked) {
@@ -160,6 +162,10 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
     while (i < host.SourceRowCount() && ws.project.FBatchRunning) {
       host.SetBatchProgress(++position, maximum);
       TRowKnowledge& known = knowledge[host.SourceRowTerm(i)];
+      if (known.Refused) {
+        ++i;
+        continue;
+      }
       if (host.SourceRowOccurrences(i) >= minOcc && known.CannotReach(ws, host, p)) {
         // What the visit would end in, without the visit.
         host.ProcessMessages();
@@ -194,7 +200,10 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         const int rowsBefore = host.SourceRowCount();
         const int target = ws.candidates.FTargetCandidates.IndexOf(ws.candidates.FPairs.TargetTerm(best));
         const int stateBefore = target >= 0 ? ws.candidates.FTargetCandidates.Unit(target).TermState : 0;
-        if (acceptor.Accept(ws, pane, options, host).Outcome == TAcceptResult::TOutcome::Stored) ++result.Accepted;
+        const TAcceptResult::TOutcome outcome = acceptor.Accept(ws, pane, options, host).Outcome;
+        if (outcome == TAcceptResult::TOutcome::Stored) ++result.Accepted;
+        // A pair too long to store stays too long: the lower thresholds do not try it again.
+        if (outcome == TAcceptResult::TOutcome::TooLong) known.Refused = true;
         const bool rowDeleted = host.SourceRowCount() < rowsBefore;
         const bool targetMarked = target >= 0 && ws.candidates.FTargetCandidates.Unit(target).TermState != stateBefore;
         if (options.chkDeleteAdd) {

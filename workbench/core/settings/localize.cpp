@@ -13,7 +13,9 @@ const QList<int>& MainWindowMessageNumbers() {
                                      // term base exchange
                                      84,
                                      // files written and shared stores
-                                     90, 91, 92, 100};
+                                     90, 91, 92,
+                                     // values past their bound
+                                     93, 94, 100};
   return numbers;
 }
 

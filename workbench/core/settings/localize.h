@@ -89,6 +89,10 @@ enum TMessageNo : int {
   msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written
   msgDelTermNotStored = 91,  // %s term, %s SQLite result; plain box: a removal could not be remembered
   msgDelTermsNotRead = 92,   // %s SQLite result; plain box: the removed terms could not be read
+
+  // Values past their bound (value_limits.h): no project could hold them, so they are not stored.
+  msgValueTooLong = 93,  // %s which value and its length; plain box: an entry or a change was not stored
+  msgBatchLeftOut = 94,  // %s count, %s the last value; plain box: the batch left entries out
 };
 
 // Every message number of the main window, in ascending order.

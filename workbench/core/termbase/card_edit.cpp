@@ -6,6 +6,7 @@
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/project/project_lines.h"
 #include "workbench/core/termbase/record_card.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
@@ -59,17 +60,20 @@ TCardEditModel::TCardEditModel(TWorkspace& ws, TRecordCardModel& card, std::func
     : ws_(ws), card_(card), today_(std::move(today)), dateSeparator_(dateSeparator) {}
 
 bool TCardEditModel::Store(TCardField field, const QString& value, const QString& separator, const QString& translator,
-                           bool& stampAdded) {
-  ws_.project.FProjectSaved = false;
+                           bool& stampAdded, QString& refused) {
   const int row = card_.Selected();
   if (row < 0 || !ws_.project.FTermBase) return false;
   std::unique_ptr<TTermRecord> record = ws_.project.FTermBase->SelectTerm(card_.TermId(row));
   if (!record) return false;
   (*record).*CardFieldInfo(field).Member = value;
+  // A value no project could hold is not stored; the editor keeps it for the user to shorten.
+  if (refused = OverlongField(*record); !refused.isEmpty()) return false;
+  ws_.project.FProjectSaved = false;
   if (!ws_.project.FHistoryStamped) {
     ws_.project.FHistoryStamped = true;
     const QString stamp = CardHistoryStamp(translator, today_(), dateSeparator_);
-    if (!record->His.contains(stamp)) {
+    // A history that has no room left keeps its stamps; the change is stored all the same.
+    if (!record->His.contains(stamp) && record->His.size() + separator.size() + stamp.size() <= kMaxOwnHistoryLength) {
       record->His += separator + stamp;
       stampAdded = true;
     }
@@ -86,7 +90,7 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
     const bool firstCommit = !ws_.project.FHistoryStamped;
     const QString separator = field == TCardField::TrgtTerm ? QStringLiteral("; ") : QStringLiteral(" ");
     if (field == TCardField::SrceTerm) ws_.project.FCommitting = true;
-    result.Stored = Store(field, decision.StoredText, separator, translator, result.StampAdded);
+    result.Stored = Store(field, decision.StoredText, separator, translator, result.StampAdded, result.Refused);
     if (result.Stored) {
       result.LabelText = decision.LabelText;
       card_.SetDisplayText(field, decision.LabelText);

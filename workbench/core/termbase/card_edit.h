@@ -2,7 +2,8 @@
 // In-place editing of the record card: a click on a field's label opens an editor over it; Enter stores a
 // change as a new version of the entry (TSQLTerm::UpdateTerm), Esc or leaving the editor drops it. The first
 // stored change of an entry shown on the card appends a history stamp "translator yyyy/mm/dd" to its history,
-// unless the history already holds that stamp.
+// unless the history already holds that stamp or has no room left for it (kMaxOwnHistoryLength). A value past
+// its bound (value_limits.h) is not stored.
 #include <QDate>
 #include <QString>
 #include <functional>
@@ -61,14 +62,17 @@ class TCardEditModel {
     bool Reselected = false;  // source term: the list was rebuilt and the entry selected at its new place;
                               // the page empties the search box without searching
     QString LabelText;        // the label's text after the edit (Display() holds it too)
+    QString Refused;          // not stored because the value is past its bound: which value, as OverlongField
+                              // says it; the editor stays open with the text
   };
   // Enter in the editor of field with its text; translator is the Translator default of the Tools page.
   TResult Enter(TCardField field, const QString& editorText, const QString& translator);
 
  private:
-  // Stores value in the selected entry's field; false when no entry could be read.
+  // Stores value in the selected entry's field; false when no entry could be read or the value is past its
+  // bound (refused then says which). The history stamp is left out when the history has no room for it.
   bool Store(TCardField field, const QString& value, const QString& separator, const QString& translator,
-             bool& stampAdded);
+             bool& stampAdded, QString& refused);
 
   TWorkspace& ws_;
   TRecordCardModel& card_;

@@ -9,42 +9,53 @@ QString ShownText(const QString& value) {
   return value.left(cut) + QChar(0x2026);
 }
 
+namespace {
+struct TBoundedField {
+  const char* name;
+  QString TTermRecord::*field;
+  qsizetype bound;
+};
+const TBoundedField kBoundedFields[] = {
+    {"the source term", &TTermRecord::SrceTerm, kMaxTermLength},
+    {"the target term", &TTermRecord::TrgtTerm, kMaxTermLength},
+    {"the source context", &TTermRecord::SrceCtx, kMaxJoinedLength},
+    {"the target context", &TTermRecord::TrgtCtx, kMaxJoinedLength},
+    {"the source path", &TTermRecord::SrcePath, kMaxJoinedLength},
+    {"the converted source path", &TTermRecord::CoSrcePath, kMaxJoinedLength},
+    {"the target path", &TTermRecord::TrgtPath, kMaxJoinedLength},
+    {"the converted target path", &TTermRecord::CoTrgtPath, kMaxJoinedLength},
+    {"the source synonym", &TTermRecord::SrceSyn, kMaxValueLength},
+    {"the target synonym", &TTermRecord::TrgtSyn, kMaxValueLength},
+    {"the subject", &TTermRecord::Subject, kMaxValueLength},
+    {"the domain", &TTermRecord::Domain, kMaxValueLength},
+    {"the description", &TTermRecord::Desc, kMaxValueLength},
+    {"the source", &TTermRecord::Source, kMaxValueLength},
+    {"the translator", &TTermRecord::User, kMaxValueLength},
+    {"the note", &TTermRecord::Note, kMaxValueLength},
+    {"the client", &TTermRecord::Client, kMaxValueLength},
+    {"the part of speech", &TTermRecord::POS, kMaxValueLength},
+    {"the gender", &TTermRecord::Gender, kMaxValueLength},
+    {"the project", &TTermRecord::Project, kMaxValueLength},
+    {"the department", &TTermRecord::Dpt, kMaxValueLength},
+    {"the history", &TTermRecord::His, kMaxJoinedLength},
+};
+}  // namespace
+
+qsizetype FieldBound(QString TTermRecord::*field) {
+  for (const TBoundedField& f : kBoundedFields)
+    if (f.field == field) return f.bound;
+  return kMaxValueLength;
+}
+
 QString OverlongField(const TTermRecord& r) {
-  struct Field {
-    const char* name;
-    const QString* value;
-    qsizetype bound;
-  };
-  const Field fields[] = {
-      {"the source term", &r.SrceTerm, kMaxTermLength},
-      {"the target term", &r.TrgtTerm, kMaxTermLength},
-      {"the source context", &r.SrceCtx, kMaxValueLength},
-      {"the target context", &r.TrgtCtx, kMaxValueLength},
-      {"the source path", &r.SrcePath, kMaxValueLength},
-      {"the converted source path", &r.CoSrcePath, kMaxValueLength},
-      {"the target path", &r.TrgtPath, kMaxValueLength},
-      {"the converted target path", &r.CoTrgtPath, kMaxValueLength},
-      {"the source synonym", &r.SrceSyn, kMaxValueLength},
-      {"the target synonym", &r.TrgtSyn, kMaxValueLength},
-      {"the subject", &r.Subject, kMaxValueLength},
-      {"the domain", &r.Domain, kMaxValueLength},
-      {"the description", &r.Desc, kMaxValueLength},
-      {"the source", &r.Source, kMaxValueLength},
-      {"the translator", &r.User, kMaxValueLength},
-      {"the note", &r.Note, kMaxValueLength},
-      {"the client", &r.Client, kMaxValueLength},
-      {"the part of speech", &r.POS, kMaxValueLength},
-      {"the gender", &r.Gender, kMaxValueLength},
-      {"the project", &r.Project, kMaxValueLength},
-      {"the department", &r.Dpt, kMaxValueLength},
-      {"the history", &r.His, kMaxValueLength},
-  };
-  for (const Field& f : fields)
-    if (f.value->size() > f.bound)
+  for (const TBoundedField& f : kBoundedFields) {
+    const QString& value = r.*f.field;
+    if (value.size() > f.bound)
       return QStringLiteral("%1 holds %2 characters (at most %3)")
           .arg(QLatin1StringView(f.name))
-          .arg(f.value->size())
+          .arg(value.size())
           .arg(f.bound);
+  }
   return QString();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The most a value read from a file may hold. Nothing the workbench makes comes near these bounds; a file that
-// goes past one is damaged or hostile, and reading it on would only fill the memory and freeze the window
-// (a list row or a card label laid out over millions of characters).
+// The most a value of an entry may hold. Every writer keeps these bounds (the editors hold a typed value to them,
+// Accept and the card refuse an entry past them) and every reader checks them: what the workbench saves, it
+// opens again. A file that goes past one is damaged or hostile, and reading it on would only fill the memory and
+// freeze the window (a list row or a card label laid out over millions of characters).
 #include <QString>
 #include <climits>
 #include <cstdint>
@@ -12,10 +13,19 @@ namespace twinlex {
 
 // A term: what the card's edit box holds at most.
 inline constexpr qsizetype kMaxTermLength = 32767;
-// Every other text of an entry (contexts, synonyms, attributes, document names) and of a candidate: what the
-// card's one-line editors hold as well, and as much as its context editor lays out without holding the window up
-// (a context of one unbroken word is laid out in time that grows with the square of its length).
+// Every other value the user types into a one-line editor (synonyms, attributes, the translator): what the
+// card's and the new-entry dialog's one-line editors hold.
 inline constexpr qsizetype kMaxValueLength = 32767;
+// The values the workbench joins from several pieces: the contexts (every flagged line of the context pane, each
+// after " * "), the document names (every document, bitext and memory of the project) and the history (a stamp
+// for each day the entry was changed). No one-line bound fits them: forty contexts of an ordinary paragraph
+// already pass it. What a context memo of the card holds, too.
+inline constexpr qsizetype kMaxJoinedLength = 1048576;
+// The translator's name: its stamp (name, a blank and the ten characters of the date) is still a one-line value.
+inline constexpr qsizetype kMaxTranslatorLength = kMaxValueLength - 11;
+// The history the workbench's own stamps make at most: room is left for the import mark ("[I] ", and the blank
+// that the word-processor format adds) that the entry's history gets when it comes back through an import.
+inline constexpr qsizetype kMaxOwnHistoryLength = kMaxJoinedLength - 8;
 
 // What a label or a list row shows of a value at most: laying out more would hold the window up for seconds, and
 // nobody reads that much in one row. Longer values show their start and "…"; the value itself stays whole (the
@@ -33,6 +43,10 @@ inline constexpr int64_t kMaxProjectOutsideBytes = 2 * kMaxOutsideTextBytes;
 
 // A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
 inline bool IsWithinPathLimit(const QString& path) { return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX; }
+
+// The bound of each text field of an entry: kMaxTermLength for the terms, kMaxJoinedLength for the contexts, the
+// document names and the history, kMaxValueLength for the others.
+qsizetype FieldBound(QString TTermRecord::*field);
 
 // The first field of the record that holds more than its bound, as "<field> holds <n> characters (at most
 // <bound>)"; empty when every field is within bounds.

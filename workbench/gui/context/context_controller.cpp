@@ -352,15 +352,18 @@ void TContextController::btnAccepterClick() {
   // The batch accepts through the core itself; Enter meanwhile would accept the row under it a second time.
   if (ws.project.FBatchRunning) return;
   TExtractionHost host(room_, extraction_, *this);
-  FAcceptor.Accept(ws, FContextPane, ui.tsTools->GatherOptionControls(), host);
+  const TAcceptResult result = FAcceptor.Accept(ws, FContextPane, ui.tsTools->GatherOptionControls(), host);
   RenderContextPane();
   ui.tsAligner->lstSrceCullaModel->Refresh();
   ui.tsAligner->lstTrgtCullaModel->Refresh();
+  if (result.Outcome == TAcceptResult::TOutcome::TooLong)
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgValueTooLong, {result.Overlong}));
 }
 
 void TContextController::btnOkBatchClick() {
   ShowPage(ui.tsScanFiche);
   int added = 0;
+  const int refusedBefore = FAcceptor.Refused();
   {
     const TMenuFreeze freeze({ui.mnuFichiers, ui.mnuEdit, ui.mnuProjets, ui.mnuTerminology});
     TExtractionHost host(room_, extraction_, *this);
@@ -373,6 +376,9 @@ void TContextController::btnOkBatchClick() {
   ui.tsAligner->lstSrceCullaModel->Refresh();
   ShowPage(ui.tsScanFiche);
   options_.boxes->Info(FLocalizer->LocalizedMessage(msgBatchDone, {QString::number(added)}), TMsgButtons::OK);
+  if (const int leftOut = FAcceptor.Refused() - refusedBefore; leftOut > 0)
+    options_.boxes->Plain(
+        FLocalizer->LocalizedMessage(msgBatchLeftOut, {QString::number(leftOut), FAcceptor.LastRefusal()}));
 }
 
 void TContextController::txtAttSubjectChange() {

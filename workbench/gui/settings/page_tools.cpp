@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/base/pictures.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
@@ -145,6 +146,8 @@ TToolsPage::TToolsPage(QWidget* parent) : QWidget(parent) {
       *rows[i].field = MakeEdit(p, rows[i].edit, 155 + i);
       g->addWidget(*rows[i].field, i % 6, (i / 6) * 2 + 1);
     }
+    // The history stamp of an entry is the translator's name, a blank and the date: a one-line value too.
+    txtAttTranslator->setMaxLength(static_cast<int>(kMaxTranslatorLength));
   }
 
   // Information display options.

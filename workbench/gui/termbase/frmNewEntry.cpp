@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include "workbench/core/settings/main_layout.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/base/localize_window.h"
 #include "workbench/gui/base/vcl_widgets.h"
 
@@ -113,6 +114,14 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
         {lblDEP, "lblDEP", 3, "Department:", txtChADepartment, "txtChADepartment", 17},
         {lblSSY, "lblSSY", 13, "Source Syn.:", txtChASourceSynonym, "txtChASourceSynonym", 24},
         {lblTSY, "lblTSY", 14, "Target Syn.:", txtChATargetSynonym, "txtChATargetSynonym", 25}});
+
+  // Each box holds what an entry keeps of it; the translator's name leaves room for the history stamp made of it.
+  txtChSource->setMaxLength(static_cast<int>(kMaxTermLength));
+  txtChTarget->lineEdit()->setMaxLength(static_cast<int>(kMaxTermLength));
+  for (QLineEdit* box : {txtChASubject, txtChADomain, txtChADescription, txtChASource, txtChANote, txtChAClient,
+                         txtChAProject, txtChADepartment, txtChASourceSynonym, txtChATargetSynonym})
+    box->setMaxLength(static_cast<int>(kMaxValueLength));
+  txtChATranslator->setMaxLength(static_cast<int>(kMaxTranslatorLength));
 
   // Two columns of attributes, then the synonyms over the full width.
   const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject},     {lblDOM, txtChADomain},

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QToolTip>
 
 #include "workbench/core/workspace/value_limits.h"
@@ -34,6 +35,17 @@ void SetTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = 
 
 // A hint shows data: as plain text, never taken for rich text.
 QString PlainHint(const QString& text) { return text.isEmpty() ? QString() : Qt::convertFromPlainText(text); }
+
+// Whether the text holds a run of more than a few lines' worth of characters without a blank.
+bool HoldsLongWord(const QString& text) {
+  constexpr qsizetype kLongWord = 1000;
+  qsizetype run = 0;
+  for (const QChar c : text) {
+    run = c.isSpace() ? 0 : run + 1;
+    if (run > kLongWord) return true;
+  }
+  return false;
+}
 
 QColor RestingColour(TCardField field) {
   if (field == TCardField::SrceTerm) return kMaroon;
@@ -73,6 +85,8 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
         memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 2 * memo->frameWidth() + 8);
       } else {
+        if (auto* edit = qobject_cast<QLineEdit*>(row.editor))
+          edit->setMaxLength(static_cast<int>(IsTermField(field) ? kMaxTermLength : kMaxValueLength));
         // A single-line row keeps its height while its editor stands in place of the value label.
         row.value->setMinimumHeight(row.editor->sizeHint().height());
       }
@@ -149,6 +163,10 @@ void TRecordCardView::OpenEditor(TCardField field, const TEditorOpening& opening
     else
       edit->setCursorPosition(0);
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(row.editor)) {
+    // A word longer than a line is broken anywhere at once: looking for a word boundary in it takes time that
+    // grows with the square of its length, and a context may be as long as kMaxJoinedLength.
+    memo->setWordWrapMode(HoldsLongWord(opening.Text) ? QTextOption::WrapAnywhere
+                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setPlainText(opening.Text);
     row.editor->show();
     memo->setFocus(Qt::MouseFocusReason);

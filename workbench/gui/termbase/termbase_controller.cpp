@@ -177,6 +177,11 @@ void TTermBaseController::CardEditorKey(TCardField field, TEditorKeyAction actio
   if (action == TEditorKeyAction::Commit) {
     const TCardEditModel::TResult result =
         cardEdit->Enter(field, cardView->EditorText(field), ui.tsTools->txtAttTranslator->text());
+    if (!result.Refused.isEmpty()) {
+      // The editor stays open with the text, for the user to shorten it.
+      options_.boxes->Plain(FLocalizer ? FLocalizer->LocalizedMessage(msgValueTooLong, {result.Refused}) : QString());
+      return;
+    }
     if (result.Reselected) {
       // The entry was found again at its new place; the search box is left empty, without a search.
       const QSignalBlocker quiet(ui.tsScanFiche->txtGoTo);

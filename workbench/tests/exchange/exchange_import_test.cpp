@@ -2,6 +2,7 @@
 // converter, and the round trips export → import, including the real converter on the real document.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <cstdlib>
 
 #include "common/process.h"
@@ -296,7 +297,7 @@ TEST(ImportReaders, AFileReadInPiecesGivesTheLinesOfItsWholeText) {
 TEST(ImportReaders, AValueOfAbsurdLengthEndsTheImportAtItsLine) {
   TTempFolder dir;
   const std::string term(static_cast<size_t>(kMaxTermLength) + 1, 'x');
-  const std::string context(static_cast<size_t>(kMaxValueLength) + 1, 'c');
+  const std::string context(static_cast<size_t>(kMaxJoinedLength) + 1, 'c');
   struct Case {
     int format;
     std::string text;
@@ -393,6 +394,41 @@ void RunPlainoru(const QString& document, const QString& textFile, const QString
                             "plainort.err\r\nMONVORN=" + work + "\r\n")
                                .toStdString());
   ASSERT_GE(common::RunProgram(PLAINORU_PROGRAM, {"plainoru", cmd.toStdString()}), 0);
+}
+
+// Every value at the bound its writers keep (value_limits.h) comes back from each format that carries it; only
+// the history gains the import mark of the format.
+TEST(RoundTrip, ValuesAtTheirBoundsComeBackInEveryFormat) {
+  TTempFolder dir, temp;
+  auto store = FixtureTermBase();
+  TTermRecord r(0, 1);
+  r.SrceTerm = QString(kMaxTermLength, u's');
+  r.TrgtTerm = QString(kMaxTermLength, u't');
+  r.SrceCtx = " * " + QString(kMaxJoinedLength - 3, u'c');
+  r.Subject = QString(kMaxValueLength, u'b');
+  r.Note = QString(kMaxValueLength, u'n');
+  r.His = QString(kMaxTranslatorLength, u'a') + " 2009/05/01; " +
+          QString(kMaxOwnHistoryLength - kMaxTranslatorLength - 13, u'h');
+  ASSERT_EQ(r.His.size(), kMaxOwnHistoryLength);
+  store->InsertTerm(r);
+  const auto convert = [&](const QString& document, const QString& textFile) {
+    RunPlainoru(document, textFile, temp.Path());
+  };
+  const QString values = QStringList{r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.Subject, r.Note}.join(u'|') + u'|';
+  struct Case {
+    int format;
+    const char* file;
+    QString mark;
+  } cases[] = {{xfMultiTermText, "t.txt", ""}, {xfCsv, "t.csv", "[I] "}, {xfVornex, "t.docx", "[I]  "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QStringList entries = RoundTrip(c.format, FullDefinition(), *store, dir / c.file, convert, temp.Path());
+    const QStringList found = entries.filter(QRegularExpression("^s"));
+    ASSERT_EQ(found.size(), 1);
+    const QString& back = found[0];
+    EXPECT_EQ(back.size(), values.size() + c.mark.size() + r.His.size());
+    EXPECT_TRUE(back == values + c.mark + r.His) << back.left(80).toStdString();
+  }
 }
 
 TEST(RoundTrip, WordProcessorDocumentThroughTheConverter) {

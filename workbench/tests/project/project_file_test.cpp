@@ -177,7 +177,7 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
   // Values of absurd length (a damaged or hostile file) are refused where they are read.
   const QString longPath = "/d/" + QString(PATH_MAX, u'p');
   const QString longTerm(kMaxTermLength + 1, u't');
-  const QString longContext(kMaxValueLength + 1, u'c');
+  const QString longContext(kMaxJoinedLength + 1, u'c');
   struct Case {
     const char* name;
     std::function<std::string(const QStringList&)> bytes;
@@ -272,7 +272,7 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
 TEST_F(ProjectFileTest, ValuesUpToTheirBoundsLoad) {
   QStringList lines = SmallLines();
   lines[4] = "[SOU] " + QString(kMaxTermLength, u't');
-  lines[11] = "[SRC] " + QString(kMaxValueLength, u'c');
+  lines[11] = "[SRC] " + QString(kMaxJoinedLength, u'c');
   TWorkspace ws;
   Fresh(ws);
   FakeConverter converter(warehouse_);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -18,6 +19,8 @@
 #include "workbench/core/settings/localize.h"
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/value_limits.h"
+#include "workbench/gui/settings/page_tools.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/gui/termbase/record_card_view.h"
 #include "workbench/tests/project/gui_project_fixture.h"
 
@@ -433,6 +436,57 @@ TEST_F(RecordCardTest, LongValuesShowTheirStartAndAreEditedWhole) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Note, entry.Note + u'!');
   EXPECT_EQ(stored->TrgtCtx, entry.TrgtCtx);
+}
+
+// Each box holds what a project can hold of its value: the one-line editors by their length, the translator's
+// boxes so that its history stamp is a one-line value too. A context memo past its bound is not stored: a
+// message says so and the memo keeps the text for the user to shorten.
+TEST_F(RecordCardTest, EachBoxHoldsItsBoundAndALongerContextStaysInItsMemo) {
+  auto form = StartWith({Apple()});
+  const QString tooLong(kMaxValueLength + 10, u'x');
+  TfrmNewEntry& dialog = services_.newEntry->Dialog();
+  const TRecordCardView& card = form->TermBase().CardView();
+  struct Box {
+    const char* name;
+    QLineEdit* edit;
+    qsizetype bound;
+  } boxes[] = {
+      {"txtAttTranslator", form->Pages().tsTools->txtAttTranslator, kMaxTranslatorLength},
+      {"dialog txtChATranslator", dialog.txtChATranslator, kMaxTranslatorLength},
+      {"dialog txtChSource", dialog.txtChSource, kMaxTermLength},
+      {"dialog txtChTarget", dialog.txtChTarget->lineEdit(), kMaxTermLength},
+      {"dialog txtChANote", dialog.txtChANote, kMaxValueLength},
+      {"dialog txtChATargetSynonym", dialog.txtChATargetSynonym, kMaxValueLength},
+      {"card txtChSource", qobject_cast<QLineEdit*>(card.Editor(F::SrceTerm)), kMaxTermLength},
+      {"card txtChASubject", qobject_cast<QLineEdit*>(card.Editor(F::Subject)), kMaxValueLength},
+  };
+  for (const Box& b : boxes) {
+    ASSERT_NE(b.edit, nullptr) << b.name;
+    b.edit->setText(tooLong);
+    EXPECT_EQ(b.edit->text().size(), b.bound) << b.name;
+  }
+  form->Pages().tsTools->txtAttTranslator->setText("Ann");
+
+  QTest::mouseClick(card.ValueLabel(F::SrceCtx), Qt::LeftButton);
+  auto* memo = qobject_cast<QPlainTextEdit*>(card.Editor(F::SrceCtx));
+  ASSERT_NE(memo, nullptr);
+  QString words;
+  while (words.size() <= kMaxJoinedLength) words += QStringLiteral("word ");
+  memo->setPlainText(words);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_FALSE(memo->isHidden());
+  EXPECT_EQ(memo->toPlainText().size(), words.size());
+  ASSERT_FALSE(BoxTexts().isEmpty());
+  EXPECT_TRUE(BoxTexts().back().startsWith(
+      QStringLiteral("Not stored: the source context holds %1 characters").arg(words.size())))
+      << BoxTexts().back().toStdString();
+  EXPECT_EQ(Current(*form, "Apple")->SrceCtx, Apple().SrceCtx);
+
+  // Past the one-line bound, within the contexts' own: stored.
+  memo->setPlainText(QString(40000, u'c'));
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_TRUE(memo->isHidden());
+  EXPECT_EQ(Current(*form, "Apple")->SrceCtx, QString(40000, u'c'));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ const QList<int>& MainWindowMessageNumbers() {
                                      // documents, bitexts and memories coming in
                                      80, 81,
                                      // files written and shared stores
-                                     90, 91, 92, 100};
+                                     90, 91, 92, 93, 94, 100};
   return numbers;
 }
 

@@ -76,9 +76,11 @@ enum TMessageNo : int {
   msgRefusedPath = 81,     // %s path; plain box: a path the workbench's files cannot carry was skipped
 
   // Files the workbench writes and the stores it shares with other runs.
-  msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written
-  msgDelTermNotStored = 91,  // %s term, %s SQLite result; plain box: a removal could not be remembered
-  msgDelTermsNotRead = 92,   // %s SQLite result; plain box: the removed terms could not be read
+  msgLinkInTheWay = 90,       // %s path; plain box: a link stands at a name the workbench chose; nothing written
+  msgDelTermNotStored = 91,   // %s term, %s SQLite result; plain box: a removal could not be remembered
+  msgDelTermsNotRead = 92,    // %s SQLite result; plain box: the removed terms could not be read
+  msgOptionsNotWritten = 93,  // %s path, %s the system's reason; error box at close: the old file stays whole
+  msgNoPdfViewer = 94,        // %s the guide's path; plain box: no desktop program opens the user guide
 };
 
 // Every message number of the main window, in ascending order.

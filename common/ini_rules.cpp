@@ -111,36 +111,88 @@ Text Text::Parse(std::string_view text) {
   return parsed;
 }
 
-void Text::Reindex() {
+void Text::Reindex() const {
   index_.clear();
+  hasAdded_ = false;
   TSectionIndex* current = nullptr;  // the section the following key lines belong to; null: none or a repeat
   for (std::size_t i = 0; i < lines_.size(); ++i) {
     const Line& line = lines_[i];
     if (line.kind == Line::Kind::Section) {
       const auto [it, added] = index_.try_emplace(line.folded);
       current = added ? &it->second : nullptr;
-      if (added) current->header = i;
+      if (added) current->header = current->lastKey = i;
     } else if (line.kind == Line::Kind::Key && current != nullptr) {
       current->keys.try_emplace(line.folded, i);
+      current->lastKey = i;
     }
   }
 }
 
+std::vector<std::pair<std::size_t, const Text::TSectionIndex*>> Text::AddedInOrder() const {
+  std::vector<std::pair<std::size_t, const TSectionIndex*>> anchors;
+  if (!hasAdded_) return anchors;
+  for (const auto& [folded, section] : index_)
+    if (!section.added.empty()) anchors.emplace_back(section.lastKey, &section);
+  std::sort(anchors.begin(), anchors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return anchors;
+}
+
+void Text::Flatten() const {
+  if (!hasAdded_) return;
+  const auto anchors = AddedInOrder();
+  std::size_t count = lines_.size();
+  for (const auto& anchor : anchors) count += anchor.second->added.size();
+  std::vector<Line> lines;
+  lines.reserve(count);
+  auto next = anchors.begin();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    lines.push_back(std::move(lines_[i]));
+    for (; next != anchors.end() && next->first == i; ++next)
+      lines.insert(lines.end(), next->second->added.begin(), next->second->added.end());
+  }
+  lines_ = std::move(lines);
+  Reindex();
+}
+
+const std::vector<Line>& Text::Lines() const {
+  Flatten();
+  return lines_;
+}
+
+const Text::TSectionIndex* Text::Section(std::string_view section) const {
+  const auto it = index_.find(Fold(Trim(section)));
+  return it == index_.end() ? nullptr : &it->second;
+}
+
 std::string Text::Serialize() const {
+  const auto anchors = AddedInOrder();
+  std::size_t bytes = 0;
+  for (const Line& line : lines_) bytes += line.text.size() + 2;
+  for (const auto& anchor : anchors)
+    for (const Line& line : anchor.second->added) bytes += line.text.size() + 2;
   std::string out;
-  for (const Line& line : lines_) {
+  out.reserve(bytes);
+  auto put = [&out](const Line& line) {
     out += line.text;
     out += "\r\n";
+  };
+  auto next = anchors.begin();
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    put(lines_[i]);
+    for (; next != anchors.end() && next->first == i; ++next)
+      for (const Line& line : next->second->added) put(line);
   }
   return out;
 }
 
 std::size_t Text::FindSection(std::string_view section) const {
-  const auto it = index_.find(Fold(Trim(section)));
-  return it == index_.end() ? npos : it->second.header;
+  Flatten();
+  const TSectionIndex* s = Section(section);
+  return s == nullptr ? npos : s->header;
 }
 
 std::size_t Text::FindKey(std::size_t sectionIndex, std::string_view key) const {
+  Flatten();
   if (sectionIndex >= lines_.size() || lines_[sectionIndex].kind != Line::Kind::Section) return npos;
   const auto section = index_.find(lines_[sectionIndex].folded);
   if (section != index_.end() && section->second.header == sectionIndex) {
@@ -155,14 +207,16 @@ std::size_t Text::FindKey(std::size_t sectionIndex, std::string_view key) const 
 }
 
 std::optional<std::string> Text::Get(std::string_view section, std::string_view key) const {
-  const std::size_t s = FindSection(section);
-  if (s == npos) return std::nullopt;
-  const std::size_t k = FindKey(s, key);
-  if (k == npos) return std::nullopt;
-  return lines_[k].value;
+  const TSectionIndex* s = Section(section);
+  if (s == nullptr) return std::nullopt;
+  const std::u16string folded = Fold(Trim(key));
+  if (const auto it = s->keys.find(folded); it != s->keys.end()) return lines_[it->second].value;
+  if (const auto it = s->addedKeys.find(folded); it != s->addedKeys.end()) return s->added[it->second].value;
+  return std::nullopt;
 }
 
 std::vector<std::string> Text::SectionNames() const {
+  // Added lines are key lines: the headers are all in lines_.
   std::vector<std::string> names;
   for (const Line& line : lines_)
     if (line.kind == Line::Kind::Section) names.push_back(line.name);
@@ -171,42 +225,98 @@ std::vector<std::string> Text::SectionNames() const {
 
 std::vector<std::pair<std::string, std::string>> Text::Keys(std::string_view section) const {
   std::vector<std::pair<std::string, std::string>> keys;
-  const std::size_t s = FindSection(section);
-  if (s == npos) return keys;
-  for (std::size_t i = s + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
+  const TSectionIndex* s = Section(section);
+  if (s == nullptr) return keys;
+  auto addAdded = [&] {
+    for (const Line& line : s->added) keys.emplace_back(line.name, line.value);
+  };
+  if (s->lastKey == s->header) addAdded();
+  for (std::size_t i = s->header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i) {
     if (lines_[i].kind == Line::Kind::Key) keys.emplace_back(lines_[i].name, lines_[i].value);
+    if (i == s->lastKey) addAdded();
+  }
   return keys;
 }
 
 std::vector<std::string> Text::KeyNames(std::string_view section) const {
   std::vector<std::string> names;
-  const auto it = index_.find(Fold(Trim(section)));
-  if (it == index_.end()) return names;
+  const TSectionIndex* s = Section(section);
+  if (s == nullptr) return names;
   // A line is the first of its name exactly when the index points at it.
-  for (std::size_t i = it->second.header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i)
-    if (lines_[i].kind == Line::Kind::Key && it->second.keys.at(lines_[i].folded) == i) names.push_back(lines_[i].name);
+  auto addAdded = [&] {
+    for (std::size_t a = 0; a < s->added.size(); ++a)
+      if (s->addedKeys.at(s->added[a].folded) == a) names.push_back(s->added[a].name);
+  };
+  if (s->lastKey == s->header) addAdded();
+  for (std::size_t i = s->header + 1; i < lines_.size() && lines_[i].kind != Line::Kind::Section; ++i) {
+    if (lines_[i].kind == Line::Kind::Key && s->keys.at(lines_[i].folded) == i) names.push_back(lines_[i].name);
+    if (i == s->lastKey) addAdded();
+  }
   return names;
 }
 
 bool Text::HasKeys(std::string_view section) const {
-  const auto it = index_.find(Fold(Trim(section)));
-  return it != index_.end() && !it->second.keys.empty();
+  const TSectionIndex* s = Section(section);
+  return s != nullptr && (!s->keys.empty() || !s->addedKeys.empty());
 }
 
 void Text::Set(std::string_view section, std::string_view key, std::string_view value) {
   const std::string sec = std::string(Trim(OneLine(section)));
   const std::string name = std::string(Trim(OneLine(key)));
-  const Line line = ParseLine(name + "=" + OneLine(value));
+  Line line = ParseLine(name + "=" + OneLine(value));
+  const std::u16string foldedSection = Fold(sec);
+  const auto it = index_.find(foldedSection);
+  if (it == index_.end()) {
+    Line header = ParseLine("[" + sec + "]");
+    // A header or line that does not read back as this section and key takes the slow road.
+    if (line.kind != Line::Kind::Key || header.kind != Line::Kind::Section || header.folded != foldedSection ||
+        index_.count(header.folded) != 0) {
+      SetByInsertion(sec, line, name);
+      return;
+    }
+    // At the end of the text: no line moves, the index only grows. Added keys of the last section stay before the
+    // new one, so the blank line is judged by lines_ alone (a line they follow is never blank).
+    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
+    TSectionIndex& added = index_[foldedSection];
+    added.header = lines_.size();
+    added.lastKey = added.header + 1;
+    added.keys.emplace(line.folded, added.lastKey);
+    lines_.push_back(std::move(header));
+    lines_.push_back(std::move(line));
+    return;
+  }
+  TSectionIndex& s = it->second;
+  const std::u16string folded = Fold(name);
+  if (const auto k = s.keys.find(folded); k != s.keys.end()) {
+    lines_[k->second] = std::move(line);  // the same folded name: the index stays right
+    return;
+  }
+  if (const auto k = s.addedKeys.find(folded); k != s.addedKeys.end()) {
+    s.added[k->second] = std::move(line);
+    return;
+  }
+  if (line.kind != Line::Kind::Key || line.folded != folded) {
+    SetByInsertion(sec, line, name);
+    return;
+  }
+  s.addedKeys.emplace(folded, s.added.size());
+  s.added.push_back(std::move(line));
+  hasAdded_ = true;
+}
+
+void Text::SetByInsertion(std::string_view sec, const Line& line, std::string_view name) {
+  Flatten();
   const std::size_t s = FindSection(sec);
   if (s == npos) {
     if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(ParseLine(""));
-    lines_.push_back(ParseLine("[" + sec + "]"));
+    lines_.push_back(ParseLine("[" + std::string(sec) + "]"));
     lines_.push_back(line);
     Reindex();
     return;
   }
   if (const std::size_t k = FindKey(s, name); k != npos) {
-    lines_[k] = line;  // the same folded name: the index stays right
+    lines_[k] = line;
+    Reindex();
     return;
   }
   std::size_t insertAt = s + 1;
@@ -217,6 +327,7 @@ void Text::Set(std::string_view section, std::string_view key, std::string_view 
 }
 
 bool Text::EraseKey(std::string_view section, std::string_view key) {
+  Flatten();
   const std::size_t s = FindSection(section);
   if (s == npos) return false;
   const std::size_t k = FindKey(s, key);
@@ -227,6 +338,7 @@ bool Text::EraseKey(std::string_view section, std::string_view key) {
 }
 
 void Text::EraseSection(std::string_view section) {
+  Flatten();
   const std::u16string folded = Fold(Trim(section));
   std::vector<Line> kept;
   kept.reserve(lines_.size());

@@ -48,10 +48,12 @@ class Text {
   // Every line followed by CR LF.
   std::string Serialize() const;
 
-  const std::vector<Line>& Lines() const { return lines_; }
-  // The index of the first header of that section (its name trimmed), or npos.
+  // The lines in their order, keys added by Set included.
+  const std::vector<Line>& Lines() const;
+  // The index in Lines() of the first header of that section (its name trimmed), or npos.
   std::size_t FindSection(std::string_view section) const;
-  // The index of the first key line of that name (trimmed) in the section whose header is at sectionIndex, or npos.
+  // The index in Lines() of the first key line of that name (trimmed) in the section whose header is at
+  // sectionIndex, or npos.
   std::size_t FindKey(std::size_t sectionIndex, std::string_view key) const;
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const { return FindSection(section) != npos; }
@@ -67,24 +69,41 @@ class Text {
   // Writes "key=value" (section and key trimmed; CR and LF in any of the three become blanks, so that nothing
   // adds a line): over the key's line when the section has it; otherwise after the section's last key line (blank
   // lines and comments before the next section stay after it); a missing section goes at the end, after a blank
-  // line unless the text ends with one.
+  // line unless the text ends with one. Takes constant time for a key line (a key the section lacks waits beside
+  // the section's index for its place until the lines are next needed in order), so that setting k keys of a text
+  // of n lines costs O(n + k), not O(n * k).
   void Set(std::string_view section, std::string_view key, std::string_view value);
-  // Removes the key's line from the section; false when it has none.
+  // Removes the key's line from the section; false when it has none. Linear in the lines.
   bool EraseKey(std::string_view section, std::string_view key);
-  // Removes every section of that name, header and lines.
+  // Removes every section of that name, header and lines. Linear in the lines.
   void EraseSection(std::string_view section);
 
  private:
-  // Finds sections and keys by their folded names in constant time, so that reading a file of many keys stays
-  // linear. Rebuilt after every change of the lines.
-  void Reindex();
-
   struct TSectionIndex {
-    std::size_t header = npos;                             // the section's first header
+    std::size_t header = npos;                             // the section's first header in lines_
+    std::size_t lastKey = npos;                            // its last key line in lines_ (the header when none)
     std::unordered_map<std::u16string, std::size_t> keys;  // folded key name -> its first line in that section
+    // Key lines that Set added to the section and that are not in lines_ yet: in order, right after lastKey.
+    std::vector<Line> added;
+    std::unordered_map<std::u16string, std::size_t> addedKeys;  // folded key name -> its first entry of added
   };
-  std::vector<Line> lines_;
-  std::unordered_map<std::u16string, TSectionIndex> index_;  // folded section name -> its first section
+
+  // Finds sections and keys by their folded names in constant time, so that reading a file of many keys stays
+  // linear. Rebuilt after a change that moves lines (added sections and keys do not).
+  void Reindex() const;
+  // Puts the added key lines into lines_ in their places and rebuilds the index.
+  void Flatten() const;
+  const TSectionIndex* Section(std::string_view section) const;
+  // The added key lines of every section in the order of the lines they follow, as (lastKey, section).
+  std::vector<std::pair<std::size_t, const TSectionIndex*>> AddedInOrder() const;
+  // Set's slow road for what is not a plain key line of a known section: the line is put in place at once.
+  void SetByInsertion(std::string_view section, const Line& line, std::string_view name);
+
+  // Mutable: reading the lines in order (Lines, FindSection, FindKey) first puts added keys in their places,
+  // which changes no content.
+  mutable std::vector<Line> lines_;
+  mutable std::unordered_map<std::u16string, TSectionIndex> index_;  // folded section name -> its first section
+  mutable bool hasAdded_ = false;
 };
 
 }  // namespace common::ini

@@ -42,8 +42,8 @@ std::u16string DecodeUtf16(std::string_view b, bool bigEndian) {
 // How much of the target's name the temporary name of an atomic write keeps.
 constexpr size_t kTempStemBytes = 32;
 
-[[noreturn]] void CannotCreate(const std::filesystem::path& path) {
-  throw std::runtime_error("Cannot create file " + path.string());
+[[noreturn]] void CannotCreate(const std::filesystem::path& path, int error) {
+  throw TFileWriteError(path, error != 0 ? error : EIO);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -303,10 +303,10 @@ std::filesystem::path WriteTarget(const std::filesystem::path& path, TFileWriter
     if (named == TFileWriter::TNamed::ByProgram) throw TLinkInTheWay(path);
     std::error_code ec;
     const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
-    if (ec) CannotCreate(path);
+    if (ec) CannotCreate(path, ec.value());
     target = next.is_absolute() ? next : target.parent_path() / next;
   }
-  CannotCreate(path);
+  CannotCreate(path, ELOOP);
 }
 
 // Whether the user may write the existing file at target: access() for the effective user, but by the owner's
@@ -320,18 +320,21 @@ bool MayReplace(const std::filesystem::path& target) {
 
 }  // namespace
 
+TFileWriteError::TFileWriteError(const std::filesystem::path& path, int error)
+    : std::runtime_error("Cannot create file " + path.string()), path_(path), error_(error) {}
+
 TLinkInTheWay::TLinkInTheWay(const std::filesystem::path& path)
     : std::runtime_error("Cannot create file " + path.string() + ": a symbolic link stands there"), path_(path) {}
 
 TFileWriter::TFileWriter(const std::filesystem::path& path, TMode mode, TNamed named) : path_(path), mode_(mode) {
   target_ = WriteTarget(path, named);
-  if (!MayReplace(target_)) CannotCreate(path);
+  if (!MayReplace(target_)) CannotCreate(path, EACCES);
   if (mode == TMode::Plain) {
     // O_NOFOLLOW: a link put there after the look above is refused all the same.
     const int follow = named == TNamed::ByProgram ? O_NOFOLLOW : 0;
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | follow, 0644);
     if (fd_ < 0 && errno == ELOOP && named == TNamed::ByProgram) throw TLinkInTheWay(path);
-    if (fd_ < 0) CannotCreate(path);
+    if (fd_ < 0) CannotCreate(path, errno);
   } else {
     std::filesystem::path dir = target_.parent_path();
     if (dir.empty()) dir = ".";
@@ -350,8 +353,9 @@ TFileWriter::TFileWriter(const std::filesystem::path& path, TMode mode, TNamed n
     temp_ = (dir / name).string();
     fd_ = ::mkstemp(temp_.data());
     if (fd_ < 0) {
+      const int error = errno;
       temp_.clear();
-      CannotCreate(path);
+      CannotCreate(path, error);
     }
   }
 }
@@ -361,44 +365,46 @@ TFileWriter::~TFileWriter() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void TFileWriter::Fail() {
+void TFileWriter::Fail(int error) {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
-  CannotCreate(path_);
+  CannotCreate(path_, error);
 }
 
 void TFileWriter::Append(std::string_view bytes) {
-  if (fd_ < 0) Fail();
+  if (fd_ < 0) Fail(EBADF);
   if (buffer_.size() + bytes.size() < kBufferBytes) {
     buffer_.append(bytes);
     return;
   }
   Flush();
-  if (!WriteAll(fd_, bytes)) Fail();
+  if (!WriteAll(fd_, bytes)) Fail(errno);
 }
 
 void TFileWriter::Flush() {
-  if (fd_ < 0) Fail();
-  if (!WriteAll(fd_, buffer_)) Fail();
+  if (fd_ < 0) Fail(EBADF);
+  if (!WriteAll(fd_, buffer_)) Fail(errno);
   buffer_.clear();
 }
 
 void TFileWriter::Commit() {
   Flush();
+  // The first failure's errno is the reason given.
+  int error = 0;
   if (mode_ == TMode::Atomic) {
-    bool ok = ::fsync(fd_) == 0;
+    if (::fsync(fd_) != 0) error = errno;
     struct stat old {};
     ::fchmod(fd_, ::stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-    ok = (::close(fd_) == 0) && ok;
+    if (::close(fd_) != 0 && error == 0) error = errno;
     fd_ = -1;
-    if (!ok || ::rename(temp_.c_str(), target_.c_str()) != 0) Fail();
+    if (error == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error = errno;
   } else {
-    const bool ok = ::close(fd_) == 0;
+    if (::close(fd_) != 0) error = errno;
     fd_ = -1;
-    if (!ok) Fail();
   }
+  if (error != 0) Fail(error);
   temp_.clear();
   std::string().swap(buffer_);
 }

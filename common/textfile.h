@@ -79,9 +79,23 @@ class TLinkInTheWay : public std::runtime_error {
   std::filesystem::path path_;
 };
 
+// A write that failed. Its text is "Cannot create file <path>"; the system's reason (errno) is kept beside it,
+// for the messages that give it.
+class TFileWriteError : public std::runtime_error {
+ public:
+  TFileWriteError(const std::filesystem::path& path, int error);
+  const std::filesystem::path& Path() const { return path_; }
+  // The errno of the failed call (EACCES for a file the user may not replace).
+  int Error() const { return error_; }
+
+ private:
+  std::filesystem::path path_;
+  int error_;
+};
+
 // Every write below, whatever its mode:
 // - a file the user may not write (no write permission; for root, no write bit for the file's owner) is never
-//   replaced: "Cannot create file <path>" is thrown and the file stays as it was;
+//   replaced: "Cannot create file <path>" (TFileWriteError) is thrown and the file stays as it was;
 // - a name the user gave (TNamed::ByUser) that is a symbolic link is followed, link after link, to the file it
 //   names, which is written (replaced in its own folder by an atomic write) while the link stays a link;
 // - a name the program chose itself (TNamed::ByProgram, such as the halves it writes beside a memory) is never
@@ -127,7 +141,8 @@ class TFileWriter {
 
  private:
   void Flush();
-  [[noreturn]] void Fail();
+  // Removes the temporary file and throws TFileWriteError with that errno.
+  [[noreturn]] void Fail(int error);
 
   std::filesystem::path path_;    // as the caller named it (for messages)
   std::filesystem::path target_;  // the file written: path_, or the file its links lead to

@@ -126,3 +126,61 @@ TEST(IniRules, ManyKeysWithRepeatedNames) {
   EXPECT_EQ(text.Get("options", "key99990"), "99990");
   EXPECT_EQ(text.Get("options", "KEY5"), "5");
 }
+
+// Keys a section lacks wait beside the index for their places: every view of the text (the written text, the
+// lines in order, look-ups by name and by line, the key lists) sees them where a line-by-line insertion puts
+// them, after the section's last key line and before its trailing comments, also across later edits.
+TEST(IniRules, AddedKeysTakeTheirPlacesInEveryView) {
+  const std::string source = "; top\n[A]\nx=1\n; end of A\n\n[B]\n; B has no keys\n[a]\nx=9\n[C]\ny=2";
+  Text text = Text::Parse(source);
+  text.Set("a", "new1", "n1");
+  text.Set("b", "first", "f");
+  text.Set("A", "new2", "n2");
+  text.Set("A", "NEW1", "n1 again");  // over the added line, first spelling replaced as a key line is
+  text.Set("c", "z", "3");            // the last section: its added key ends the text
+  text.Set("D", "d", "4");            // a new section after C's added key
+  text.Set("d", "e", "5");
+  const std::string expected =
+      "; top\r\n[A]\r\nx=1\r\nNEW1=n1 again\r\nnew2=n2\r\n; end of A\r\n\r\n[B]\r\nfirst=f\r\n; B has no keys\r\n"
+      "[a]\r\nx=9\r\n[C]\r\ny=2\r\nz=3\r\n\r\n[D]\r\nd=4\r\ne=5\r\n";
+  EXPECT_EQ(text.Serialize(), expected);
+  EXPECT_EQ(text.Get("A", "new1"), "n1 again");
+  EXPECT_EQ(text.Get("B", "FIRST"), "f");
+  EXPECT_EQ(text.Get("d", "E"), "5");
+  EXPECT_TRUE(text.HasKeys("B"));
+  EXPECT_EQ(text.KeyNames("a"), (std::vector<std::string>{"x", "NEW1", "new2"}));
+  EXPECT_EQ(text.Keys("b"), (std::vector<std::pair<std::string, std::string>>{{"first", "f"}}));
+  EXPECT_EQ(text.SectionNames(), (std::vector<std::string>{"A", "B", "a", "C", "D"}));
+
+  // The lines in order and the look-ups by line agree with the written text.
+  std::vector<std::string> lines;
+  for (const Line& line : text.Lines()) lines.push_back(line.text);
+  EXPECT_EQ(lines, common::ini::SplitLines(expected));
+  const std::size_t c = text.FindSection("c");
+  ASSERT_NE(c, Text::npos);
+  EXPECT_EQ(text.Lines()[c].text, "[C]");
+  EXPECT_EQ(text.FindKey(c, "Z"), c + 2);
+  EXPECT_EQ(text.Serialize(), expected);
+
+  // Edits after the lines were put in order, and added keys again.
+  EXPECT_TRUE(text.EraseKey("A", "new2"));
+  text.Set("A", "later", "l");
+  text.Set("B", "second", "s");
+  EXPECT_EQ(text.Serialize(),
+            "; top\r\n[A]\r\nx=1\r\nNEW1=n1 again\r\nlater=l\r\n; end of A\r\n\r\n[B]\r\nfirst=f\r\nsecond=s\r\n"
+            "; B has no keys\r\n[a]\r\nx=9\r\n[C]\r\ny=2\r\nz=3\r\n\r\n[D]\r\nd=4\r\ne=5\r\n");
+  text.EraseSection("b");
+  EXPECT_EQ(text.Get("b", "first"), std::nullopt);
+  EXPECT_EQ(Text::Parse(text.Serialize()).Serialize(), text.Serialize());
+}
+
+// A name that does not read back as itself (a key that starts a section header, a section name with ']') is
+// written as the line-by-line rules write it.
+TEST(IniRules, NamesThatDoNotReadBackAsThemselves) {
+  Text text = Text::Parse("[A]\nk=1\n");
+  text.Set("A", "[x", "v");  // the line "[x=v" is a header
+  text.Set("B]c", "k", "2");
+  EXPECT_EQ(text.Serialize(), "[A]\r\nk=1\r\n[x=v\r\n\r\n[B]c]\r\nk=2\r\n");
+  EXPECT_EQ(text.Get("x=v", "k"), std::nullopt);
+  EXPECT_EQ(text.Get("B", "k"), "2");
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -392,6 +394,37 @@ TEST_F(FileWriterTargets, AReadOnlyFileIsNeverReplaced) {
       }
     }
   }
+}
+
+// A failed write keeps its text and gives the system's reason beside it.
+TEST_F(FileWriterTargets, AFailedWriteGivesTheSystemsReason) {
+  fs::permissions(dir / "b" / "file.txt", fs::perms::owner_read);
+  fs::create_directory(dir / "b" / "folder");
+  struct Case {
+    fs::path file;
+    TFileWriter::TMode mode;
+    int error;
+  } cases[] = {
+      {dir / "b" / "file.txt", TFileWriter::TMode::Atomic, EACCES},
+      {dir / "b" / "file.txt", TFileWriter::TMode::Plain, EACCES},
+      {dir / "none" / "x.txt", TFileWriter::TMode::Atomic, ENOENT},
+      {dir / "none" / "x.txt", TFileWriter::TMode::Plain, ENOENT},
+      {dir / "b" / "folder", TFileWriter::TMode::Atomic, EISDIR},
+      {dir / "b" / "folder", TFileWriter::TMode::Plain, EISDIR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string() + (c.mode == TFileWriter::TMode::Atomic ? " atomic" : " plain"));
+    try {
+      Write(c.file, c.mode, TFileWriterNamed::ByUser);
+      ADD_FAILURE() << "written";
+    } catch (const TFileWriteError& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot create file " + c.file.string());
+      EXPECT_EQ(e.Path(), c.file);
+      EXPECT_EQ(e.Error(), c.error) << std::strerror(e.Error());
+    }
+  }
+  EXPECT_EQ(Get(dir / "b" / "file.txt"), "old");
+  EXPECT_EQ(Names(dir / "b"), (std::vector<std::string>{"file.txt", "folder"}));
 }
 
 // An atomic write through a link keeps the mode of the file the link names.

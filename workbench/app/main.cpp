@@ -3,7 +3,6 @@
 
 #include "common/folders.h"
 #include "common/process.h"
-#include "workbench/app/test_session.h"
 #include "workbench/gui/base/guard.h"
 #include "workbench/gui/shell/frmTwinex.h"
 
@@ -14,12 +13,9 @@ int main(int argc, char** argv) {
   if (!arguments.isEmpty()) arguments.removeFirst();
   twinlex::TStartupOptions options =
       twinlex::MakeQtServices(QString::fromStdString(common::ProgramFolder()), arguments);
-  const QString session = twinlex::TestSessionFolder();
-  if (!session.isEmpty()) twinlex::UseTestSessionServices(options, session);
   twinlex::TApplication::SetErrorSink(options.boxes);
   twinlex::TfrmTwinex form(options);
   // A start-up that failed (work folders, engine) has shown its error: the program ends without writing.
   if (!form.FormCreate()) return 1;
-  if (!session.isEmpty()) return twinlex::RunTestSession(form, session);
   return app.exec();
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The install: `cmake --install` into a temporary prefix gives a program that a user with a fresh home starts
-# and uses (Extract on a small pair, Save, a bitext export) without a registration step and without writing into
-# its program folder; the same holds for the program folder of the build as the README starts it. The desktop
-# entry and the project file type pass their validators when those are installed. install_manifest.txt lists
-# every installed file: removing what it lists leaves only empty folders in the prefix.
+# The install: `cmake --install` into a temporary prefix gives a program folder that a user with a fresh home uses
+# (Extract on a small pair, Save, a bitext export) without a registration step (the registry installed beside the
+# program names the engine) and without writing into it; the same holds for the program folder of the build as
+# the README starts it. The session is run by the tests' own driver (tests/twinlex_session_test_driver of the
+# build) over the program folder under test: the shipped program has no scripted mode, which is checked too. The
+# desktop entry and the project file type pass their validators when those are installed.
+# install_manifest.txt lists every installed file: removing what it lists leaves only empty folders in the prefix.
 #   install_test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -22,6 +24,10 @@ for f in bin/twinlex bin/plainoru bin/tandal lib/twinlex/Twinlex lib/twinlex/lib
 done
 grep -q "InprocServer32=$folder/libCullaro.so" "$folder/classes.ini" || fail "the installed registry names no engine"
 if readelf -d "$folder/Twinlex" | grep -q "$build"; then fail "the installed program's RPATH names the build"; fi
+if ldd "$folder/Twinlex" | grep -q "not found"; then ldd "$folder/Twinlex"; fail "the installed program misses a library"; fi
+if grep -q TWINLEX_TEST_SESSION "$folder/Twinlex"; then fail "the installed program has a scripted test mode"; fi
+driver="$build/tests/twinlex_session_test_driver"
+[ -x "$driver" ] || fail "the session driver $driver is not built"
 if command -v desktop-file-validate > /dev/null; then
   desktop-file-validate "$prefix/share/applications/twinlex.desktop" || fail "desktop-file-validate"
 fi
@@ -55,19 +61,23 @@ TEXT
 }
 listing() { (cd "$1" && find . -printf '%p %y %s %T@ %m\n' | LC_ALL=C sort); }
 
-# One session of a user with a fresh home: program folder listing before and after, the user's files after.
+# One session of a user with a fresh home over a program folder: its listing before and after, the user's files
+# after. The engine is found through the registry beside the installed program (named to the driver, which does
+# not live in that folder), or through the one the registration tool writes into the user's home.
 session() {
-  local name=$1 program=$2 programFolder=$3
+  local name=$1 programFolder=$2 registry=$3 regsvr=${4:-}
   local home="$work/$name/home" docs="$work/$name/docs"
   mkdir -p "$home" "$work/$name/tmp"
   pair "$docs"
   listing "$programFolder" > "$work/$name/before"
-  if [ -n "${4:-}" ]; then
-    env -i PATH="$PATH" HOME="$home" "$4" "$programFolder/libCullaro.so" > /dev/null || fail "$name: registration"
+  if [ -n "$regsvr" ]; then
+    env -i PATH="$PATH" HOME="$home" "$regsvr" "$programFolder/libCullaro.so" > /dev/null || fail "$name: registration"
   fi
-  env -i PATH="$PATH" HOME="$home" TMPDIR="$work/$name/tmp" QT_QPA_PLATFORM=offscreen \
-      ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" TWINLEX_TEST_SESSION="$docs" \
-      "$program" 2> "$work/$name/stderr" || { cat "$work/$name/stderr"; fail "$name: the session failed"; }
+  local registryVar=()
+  if [ -n "$registry" ]; then registryVar=("COMLITE_REGISTRY=$registry"); fi
+  env -i PATH="$PATH" HOME="$home" TMPDIR="$work/$name/tmp" QT_QPA_PLATFORM=offscreen "${registryVar[@]}" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
+      "$driver" "$programFolder" "$docs" 2> "$work/$name/stderr" || { cat "$work/$name/stderr"; fail "$name: the session failed"; }
   listing "$programFolder" > "$work/$name/after"
   diff "$work/$name/before" "$work/$name/after" || fail "$name: the session wrote into the program folder"
   for f in .config/twinlex/Twinex.ini .local/share/twinlex/Deleted.db .local/share/twinlex/Documents_Warehouse/source.txt \
@@ -79,9 +89,9 @@ session() {
   echo "$name: $(grep -o '[0-9]* aligned units, [0-9]* source candidates' "$work/$name/stderr")"
 }
 
-session installed "$prefix/bin/twinlex" "$folder"
+session installed "$folder" "$folder/classes.ini"
 # The build's program folder, as the README's run command starts it (the engine registered for the user).
-session build "$build/bin/Twinlex" "$build/bin" "$build/bin/comlite-regsvr"
+session build "$build/bin" "" "$build/bin/comlite-regsvr"
 
 # An uninstall by the manifest: every file and link it lists goes, and no file or link is left in the prefix.
 manifest="$build/install_manifest.txt"

@@ -15,7 +15,9 @@ const QList<int>& MainWindowMessageNumbers() {
                                      // files written and shared stores
                                      90, 91, 92,
                                      // values past their bound
-                                     93, 94, 100};
+                                     93, 94,
+                                     // settings and help
+                                     95, 96, 100};
   return numbers;
 }
 

@@ -93,6 +93,10 @@ enum TMessageNo : int {
   // Values past their bound (value_limits.h): no project could hold them, so they are not stored.
   msgValueTooLong = 93,  // %s which value and its length; plain box: an entry or a change was not stored
   msgBatchLeftOut = 94,  // %s count, %s the last value; plain box: the batch left entries out
+
+  // Settings and help.
+  msgOptionsNotWritten = 95,  // %s path, %s the system's reason; error box at close: the old file stays whole
+  msgNoPdfViewer = 96,        // %s the guide's path; plain box: no desktop program opens the user guide
 };
 
 // Every message number of the main window, in ascending order.

@@ -180,7 +180,7 @@ QString TQtFileDialogs::ChooseFolder(const QString& title) {
                                            QFileDialog::ShowDirsOnly);
 }
 
-void TQtShell::OpenDocument(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool TQtShell::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments) {
   TStartupOptions o;

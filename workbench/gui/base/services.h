@@ -86,7 +86,8 @@ class IFileDialogs {
 class IShell {
  public:
   virtual ~IShell() = default;
-  virtual void OpenDocument(const QString& path) = 0;
+  // Asks the desktop to open the document without waiting; false when no desktop program could be started for it.
+  virtual bool OpenDocument(const QString& path) = 0;
 };
 
 // The folder the folder picker opens on: the user's desktop folder, or the home folder when there is none.
@@ -137,7 +138,7 @@ class TQtFileDialogs : public IFileDialogs {
 
 class TQtShell : public IShell {
  public:
-  void OpenDocument(const QString& path) override;
+  bool OpenDocument(const QString& path) override;
 };
 
 // What the main form needs from its surroundings. Every pointer must be set; MakeQtServices fills them with

@@ -30,6 +30,7 @@
 #include <stdexcept>
 
 #include "common/folders.h"
+#include "common/textfile.h"
 
 #include "workbench/gui/base/guard.h"
 #include "workbench/gui/base/localize_window.h"
@@ -238,8 +239,11 @@ bool TfrmTwinex::FormCreate() {
 }
 
 void TfrmTwinex::Help1Click() {
+  // A missing guide opens nothing and says nothing; a guide that no desktop program can open is named to the
+  // user, who may open it another way.
   const QString guide = ws.folders.FAppDir + QStringLiteral("Twinlex User Guide.pdf");
-  if (QFileInfo(guide).isFile()) options_.shell->OpenDocument(guide);
+  if (QFileInfo(guide).isFile() && !options_.shell->OpenDocument(guide))
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgNoPdfViewer, {QDir::toNativeSeparators(guide)}));
 }
 
 void TfrmTwinex::OpenCommandLineProject(const QString& path) { project_->OpenCommandLineProject(path); }
@@ -270,7 +274,17 @@ bool TfrmTwinex::FormClose() {
         TOptionControls* c;
         ~Restore() { self->ui.tsTools->ApplyOptionControls(*c); }
       } restore{this, &controls};
-      WriteOptions(*FIniFile, controls, FUiLanguage, paths);
+      try {
+        WriteOptions(*FIniFile, controls, FUiLanguage, paths);
+      } catch (const common::TFileWriteError& e) {
+        // The old file stays whole; the user is told why the new one could not be written.
+        const QString path = QString::fromStdString(e.Path().string());
+        const QString reason = QString::fromLocal8Bit(std::strerror(e.Error()));
+        QString text = FLocalizer->LocalizedMessage(msgOptionsNotWritten, {path, reason});
+        if (text.isEmpty() || !FLocalizer->MessageFormats(msgOptionsNotWritten, {path, reason}))
+          text = QStringLiteral("%1: %2").arg(QString::fromUtf8(e.what()), reason);
+        throw std::runtime_error(text.toStdString());
+      }
     });
   }
   if (ws.project.FDeletedDb) Guarded([&] { ws.project.FDeletedDb->Close(); });  // closes only an open store

@@ -240,6 +240,34 @@ TEST_F(ToolsPageTest, HelpOpensTheGuideBesideTheProgramOnlyWhenItIsThere) {
   EXPECT_TRUE(services_.boxes->shown.empty());
 }
 
+TEST_F(ToolsPageTest, HelpWithoutADesktopProgramForTheGuideSaysWhereItIs) {
+  common::WriteFileBytes((folder_ + "Twinlex User Guide.pdf").toStdString(), "%PDF-1.4\n");
+  services_.shell->opens = false;
+  auto form = Start();
+  form->Pages().Help1->trigger();
+  EXPECT_EQ(services_.shell->opened, QStringList{folder_ + "Twinlex User Guide.pdf"});
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
+  EXPECT_EQ(services_.boxes->shown[0].text,
+            "No program is set up to open PDF documents, so the user guide cannot be shown. It is here:\r\n" + folder_ +
+                "Twinlex User Guide.pdf");
+}
+
+TEST_F(ToolsPageTest, OptionsThatCannotBeWrittenAtCloseSayWhyAndKeepTheFile) {
+  WriteIni("[Options]\r\nMinimum Match Value=40\r\n");
+  auto form = Start();
+  form->Pages().tsTools->txtSeuil->setText("60");
+  QFile::setPermissions(folder_ + "Twinex.ini", QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  EXPECT_TRUE(form->close());  // the close goes on
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
+  EXPECT_EQ(services_.boxes->shown[0].text, "The options could not be written to " + folder_ +
+                                                "Twinex.ini (Permission denied). The file was left as it was.");
+  std::string bytes;
+  common::ReadFileBytes((folder_ + "Twinex.ini").toStdString(), bytes);
+  EXPECT_EQ(bytes, "[Options]\r\nMinimum Match Value=40\r\n");
+}
+
 TEST_F(ToolsPageTest, TheTermBaseIsMadeOnFirstUseAndReleasedAtClose) {
   auto form = Start();
   EXPECT_EQ(form->Workspace().project.FTermBase, nullptr);

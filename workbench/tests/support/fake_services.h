@@ -74,8 +74,12 @@ class TScriptedFileDialogs : public IFileDialogs {
 
 class TRecordingShell : public IShell {
  public:
-  void OpenDocument(const QString& path) override { opened.append(path); }
+  bool OpenDocument(const QString& path) override {
+    opened.append(path);
+    return opens;
+  }
   QStringList opened;
+  bool opens = true;  // false: as if no desktop program could open documents
 };
 
 // The new-entry dialog without its modal loop: the real dialog is filled and read back as it would be, the

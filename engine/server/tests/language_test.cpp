@@ -1,6 +1,8 @@
 // The language guess and the single-word list.
 #include "engine/server/tests/server_env.h"
 
+#include <functional>
+
 using namespace servertest;
 using comlite::Check;
 using comlite::HResult;
@@ -223,4 +225,35 @@ TEST_F(LanguageTest, ShippedListTellsTheEightLanguagesApart) {
   ASSERT_TRUE(fs::exists(Host() / "LangDetectList.txt"));
   ComPtr<IScanner> s = Create();
   for (const Case& c : cases) EXPECT_EQ(Guess(s, c.text), c.code) << common::Utf16ToUtf8(c.text);
+}
+
+// Nobody can read a guess's result file whose name no client asked for: it goes when the object lets it go
+// (the next scan, Clear, the object's end). A file whose name was given out stays, as every scan's does.
+TEST_F(LanguageTest, AGuesssUnnamedResultFileGoesWithTheObjectsHold) {
+  UseList("the|0\n");
+  WriteText(Host() / "StopList.txt", "# no entries\n");
+  const fs::path first = PrivateTemp() / "FAMW0.DB";
+  struct Case {
+    const char* name;
+    bool askName;
+    std::function<void(ComPtr<IScanner>&)> letGo;
+    bool stays;
+  } cases[] = {
+      {"next scan", false, [](ComPtr<IScanner>& s) { Check(s->ScanText(u"a b")); }, false},
+      {"Clear", false, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, false},
+      {"release", false, [](ComPtr<IScanner>& s) { s.Reset(); }, false},
+      {"named, then Clear", true, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, true},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(PrivateTemp());
+    ComPtr<IScanner> s = Create();
+    EXPECT_EQ(Guess(s, u"the the"), 0);
+    ASSERT_TRUE(fs::exists(first)) << c.name;
+    if (c.askName) {
+      std::u16string db;
+      Check(s->get_GetDBName(&db));
+    }
+    c.letGo(s);
+    EXPECT_EQ(fs::exists(first), c.stays) << c.name;
+  }
 }

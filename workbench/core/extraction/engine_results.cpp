@@ -326,6 +326,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
 
   // Source: the engine commits and closes its file before it is opened here.
   ws.FSourceDbName = DbNameOf(source);
+  ws.FResultFiles.Hold(ws.FSourceDbName.toStdString());
   TScanner::Check(source.Clear());
   // Per term: the removed-terms store and the term base asked for each term. Whole tables: each read once, with
   // the same answers.
@@ -372,6 +373,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   // Target: opened and read while the engine still holds its file, cleared afterwards; no removed terms and no
   // Delta Extraction on this side.
   ws.FTargetDbName = DbNameOf(target);
+  ws.FResultFiles.Hold(ws.FTargetDbName.toStdString());
   TSideFilters targetFilters;
   targetFilters.MinOcc = settings.MinOcc;
   targetFilters.State = [&](const QString& term) {

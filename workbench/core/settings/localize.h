@@ -78,6 +78,7 @@ enum TMessageNo : int {
   // Files the workbench writes and the stores it shares with other runs.
   msgLinkInTheWay = 90,      // %s path; plain box: a link stands at a name the workbench chose; nothing written
   msgDelTermNotStored = 91,  // %s term, %s SQLite result; plain box: a removal could not be remembered
+  msgUnsafeFolder = 93,      // %s folder; raised as an error: a user's folder that someone else may change
   msgDelTermsNotRead = 92,   // %s SQLite result; plain box: the removed terms could not be read
 };
 

@@ -232,28 +232,29 @@ TEST_F(LanguageTest, ShippedListTellsTheEightLanguagesApart) {
 TEST_F(LanguageTest, AGuesssUnnamedResultFileGoesWithTheObjectsHold) {
   UseList("the|0\n");
   WriteText(Host() / "StopList.txt", "# no entries\n");
-  const fs::path first = PrivateTemp() / "FAMW0.DB";
   struct Case {
     const char* name;
     bool askName;
     std::function<void(ComPtr<IScanner>&)> letGo;
-    bool stays;
+    std::size_t filesLeft;  // result files in the private folder afterwards
   } cases[] = {
-      {"next scan", false, [](ComPtr<IScanner>& s) { Check(s->ScanText(u"a b")); }, false},
-      {"Clear", false, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, false},
-      {"release", false, [](ComPtr<IScanner>& s) { s.Reset(); }, false},
-      {"named, then Clear", true, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, true},
+      {"next scan", false, [](ComPtr<IScanner>& s) { Check(s->ScanText(u"a b")); }, 1},  // the scan's own
+      {"Clear", false, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, 0},
+      {"release", false, [](ComPtr<IScanner>& s) { s.Reset(); }, 0},
+      {"named, then Clear", true, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, 1},
   };
   for (const Case& c : cases) {
     fs::remove_all(PrivateTemp());
     ComPtr<IScanner> s = Create();
     EXPECT_EQ(Guess(s, u"the the"), 0);
-    ASSERT_TRUE(fs::exists(first)) << c.name;
+    ASSERT_TRUE(fs::exists(PrivateTemp() / "FAMW0.DB")) << c.name;
     if (c.askName) {
       std::u16string db;
       Check(s->get_GetDBName(&db));
     }
     c.letGo(s);
-    EXPECT_EQ(fs::exists(first), c.stays) << c.name;
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(PrivateTemp())) files += e.path().extension() == ".DB" ? 1 : 0;
+    EXPECT_EQ(files, c.filesLeft) << c.name;
   }
 }

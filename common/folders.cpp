@@ -212,8 +212,8 @@ TRunFolder::~TRunFolder() {
 }
 
 void TRunFiles::Hold(const std::string& path) {
-  for (const auto& held : files_)
-    if (held.first == path) return;
+  for (const Entry& held : files_)
+    if (held.path == path && held.fd >= 0) return;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return;
   struct stat st {};
@@ -221,12 +221,29 @@ void TRunFiles::Hold(const std::string& path) {
     ::close(fd);
     return;
   }
-  files_.emplace_back(path, fd);
+  files_.push_back(Entry{path, st.st_dev, st.st_ino, fd});
+}
+
+void TRunFiles::Release(const std::string& path) {
+  for (Entry& held : files_)
+    if (held.path == path && held.fd >= 0) {
+      ::close(held.fd);
+      held.fd = -1;
+    }
 }
 
 void TRunFiles::RemoveAll() {
-  for (const auto& [path, fd] : files_) {
-    ::unlink(path.c_str());
+  for (const Entry& e : files_) {
+    if (e.fd >= 0) {
+      ::unlink(e.path.c_str());  // held: nobody else could have removed or replaced it
+      ::close(e.fd);
+      continue;
+    }
+    const int fd = ::open(e.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == e.dev && st.st_ino == e.ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(e.path.c_str());
     ::close(fd);
   }
   files_.clear();

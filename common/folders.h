@@ -69,22 +69,29 @@ bool HoldRunLock(int fd);
 int RemoveOverRuns(const std::string& parent, const std::string& prefix, bool folders, uid_t uid,
                    const std::string& suffix = "");
 
-// Files of runs (the engine's result databases) that this process reads and then removes: each is held under its
-// run lock from Hold until RemoveAll (or the object's end), so that no start of another window takes it away
-// meanwhile.
+// Files of runs (the engine's result databases) that this process reads and then removes. Hold takes a file's
+// run lock, so that no start of another window takes it away while it is read; Release lets the lock go early
+// (the file stays on the list); RemoveAll removes every listed file: one still held at once, one let go only when
+// it is still the same file (device and inode) and nobody holds its lock (the name may be another run's by then).
 class TRunFiles {
  public:
   TRunFiles() = default;
   ~TRunFiles() { RemoveAll(); }
   TRunFiles(const TRunFiles&) = delete;
   TRunFiles& operator=(const TRunFiles&) = delete;
-  // Takes the run lock of the regular file at path (not through a link); nothing when it is missing or held here.
+  // Takes the run lock of the regular file at path (not through a link); nothing when it is missing.
   void Hold(const std::string& path);
-  // Removes every held file and lets its lock go.
+  void Release(const std::string& path);
   void RemoveAll();
 
  private:
-  std::vector<std::pair<std::string, int>> files_;
+  struct Entry {
+    std::string path;
+    dev_t dev;
+    ino_t ino;
+    int fd;  // -1 once let go
+  };
+  std::vector<Entry> files_;
 };
 
 // Removes one trailing '/' or '\'.

@@ -131,6 +131,22 @@ TEST(RunFolders, HeldRunFilesStayUntilRemovedAndFreeOnesGoAtStart) {
     files.RemoveAll();
     EXPECT_FALSE(fs::exists(held));
   }
+  // Let go before the end: removed only while it is the same file and nobody holds it.
+  const std::string replaced = dir.Str() + "FAMW3.DB", taken = dir.Str() + "FAMW4.DB", same = dir.Str() + "FAMW5.DB";
+  for (const std::string& f : {replaced, taken, same}) std::ofstream(f) << "db";
+  common::TRunFiles files;
+  for (const std::string& f : {replaced, taken, same}) {
+    files.Hold(f);
+    files.Release(f);
+  }
+  std::ofstream(replaced + ".new") << "another run's";  // made while the old one exists: another inode
+  fs::rename(replaced + ".new", replaced);
+  common::TRunFiles othersHold;  // another reader's hold
+  othersHold.Hold(taken);
+  files.RemoveAll();
+  EXPECT_TRUE(fs::exists(replaced));
+  EXPECT_TRUE(fs::exists(taken));
+  EXPECT_FALSE(fs::exists(same));
 }
 
 TEST(RunFolders, UserFoldersThatOthersMayChangeAreRefused) {
@@ -200,8 +216,7 @@ TEST(RunFolders, TheStandInForThePrivateFolderIsSharedInTheProcessAndGoesAtExit)
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   const std::string first = report.substr(0, report.find('\n'));
   ASSERT_EQ(first.rfind(own + "-", 0), 0u) << report;
-  EXPECT_EQ(report.substr(first.size() + 1),
-            std::to_string(pid) + " " + first.substr(0, first.size() - 1) + "\n");
+  EXPECT_EQ(report.substr(first.size() + 1), std::to_string(pid) + " " + first.substr(0, first.size() - 1) + "\n");
   EXPECT_FALSE(fs::exists(first)) << "the stand-in stays after exit";
   EXPECT_TRUE(fs::is_symlink(own));
 }

@@ -150,8 +150,8 @@ class TWorkspace {
   TScanner scSrce, scTrgt;
   comlite::ComPtr<cullaro::IScanner> FSourceEngine, FTargetEngine;
   QString FSourceDbName, FTargetDbName;
-  // The result databases of the extraction being read: held from before the engine lets them go until the
-  // extraction ends, then removed (nothing reads them any more).
+  // The result databases of the extraction: held while they are read, removed when the extraction ends
+  // (nothing reads them any more).
   common::TRunFiles FResultFiles;
 
   // Connects the two engine objects to their wrappers; releases them in the right order on destruction.

@@ -1,7 +1,9 @@
 #include "common/folders.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,10 +47,57 @@ bool MakePrivate(const std::string& dir, uid_t uid) {
 }
 
 std::mutex g_fallbackMutex;
-// The folder used in place of a base's "twinlex-<uid>" that is not the user's, once made.
+// The folder used in place of a base's "twinlex-<uid>" that is not the user's, once made or taken.
 std::map<std::string, std::string>& Fallbacks() {
   static auto* fallbacks = new std::map<std::string, std::string>;
   return *fallbacks;
+}
+// The fallbacks this copy made, with the process that made each: removed at that process's exit (a forked
+// child that exits leaves its parent's alone).
+std::vector<std::pair<pid_t, std::string>>& MadeFallbacks() {
+  static auto* made = new std::vector<std::pair<pid_t, std::string>>;
+  return *made;
+}
+void RemoveMadeFallbacks() {
+  std::lock_guard<std::mutex> lock(g_fallbackMutex);
+  for (const auto& [pid, folder] : MadeFallbacks()) {
+    std::error_code ec;
+    if (pid == ::getpid()) std::filesystem::remove_all(folder, ec);
+  }
+  MadeFallbacks().clear();
+}
+
+// The engine's library holds a copy of this code of its own: the fallback made by one copy is handed to the
+// others of the same process through the environment ("<pid> <folder>"); a child process does not take it.
+constexpr const char* kFallbackVariable = "TWINLEX_PRIVATE_FALLBACK";
+
+std::string SharedFallback(const std::string& dir, uid_t uid) {
+  const char* value = std::getenv(kFallbackVariable);
+  if (value == nullptr) return {};
+  const std::string text(value);
+  const std::string pid = std::to_string(::getpid()) + " ";
+  if (text.rfind(pid, 0) != 0) return {};
+  const std::string folder = text.substr(pid.size());
+  if (folder.size() != dir.size() + 7 || folder.rfind(dir + "-", 0) != 0 || !MakePrivate(folder, uid)) return {};
+  return folder;
+}
+
+}  // namespace
+
+bool HoldRunLock(int fd) {
+  while (::flock(fd, LOCK_SH) != 0)
+    if (errno != EINTR) return false;
+  // A cleaner that took the entry for a dead run's removed it while it held the lock: nothing links to it now.
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
+}
+
+namespace {
+
+// A process-long run lock on a fallback folder this copy made (the descriptor stays open).
+void HoldForProcess(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0 && !HoldRunLock(fd)) ::close(fd);
 }
 
 }  // namespace
@@ -95,9 +144,18 @@ std::string PrivateTempFolder(const std::string& base, uid_t uid) {
   std::lock_guard<std::mutex> lock(g_fallbackMutex);
   std::string& fallback = Fallbacks()[dir];
   if (!fallback.empty() && MakePrivate(fallback, uid)) return fallback + "/";
+  if (std::string shared = SharedFallback(dir, uid); !shared.empty()) {
+    fallback = shared;
+    return fallback + "/";
+  }
   std::string name = dir + "-XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("Cannot create " + dir);
   fallback = name;
+  HoldForProcess(name);
+  static const bool removedAtExit = std::atexit(RemoveMadeFallbacks) == 0;
+  (void)removedAtExit;
+  MadeFallbacks().emplace_back(::getpid(), name);
+  ::setenv(kFallbackVariable, (std::to_string(::getpid()) + " " + name).c_str(), 1);
   std::fprintf(stderr, "Twinlex: %s is not a private folder of this user; temporary files go to %s instead.\n",
                dir.c_str(), fallback.c_str());
   return fallback + "/";
@@ -109,19 +167,124 @@ std::string PrivateTempFolder() {
   return PrivateTempFolder(base, ::getuid());
 }
 
-TRunFolder::TRunFolder(const std::string& parent, const std::string& prefix) {
-  std::string name = IncludeTrailingDelimiter(parent) + prefix + "XXXXXX";
-  if (::mkdtemp(name.data()) == nullptr) {
-    const int err = errno;
-    throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix +
-                             "XXXXXX: " + std::strerror(err));
+std::string UnsafeUserFolderReason(const std::string& path, uid_t uid) {
+  const std::string dir = ExcludeTrailingDelimiter(path);
+  struct stat st {};
+  if (::lstat(dir.c_str(), &st) != 0) return {};
+  if (S_ISLNK(st.st_mode)) return "it is a symbolic link";
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != uid) return "it belongs to another user";
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    return std::string("group or others may change it (mode ") + mode + ")";
   }
-  path_ = name;
+  return {};
+}
+
+TRunFolder::TRunFolder(const std::string& parent, const std::string& prefix) {
+  for (int attempt = 0;; ++attempt) {
+    std::string name = IncludeTrailingDelimiter(parent) + prefix + "XXXXXX";
+    if (::mkdtemp(name.data()) == nullptr) {
+      const int err = errno;
+      throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix +
+                               "XXXXXX: " + std::strerror(err));
+    }
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0 && HoldRunLock(fd)) {
+      path_ = name;
+      fd_ = fd;
+      return;
+    }
+    const int err = errno;
+    if (fd >= 0) ::close(fd);
+    if (attempt >= 100)
+      throw std::runtime_error("Cannot create " + IncludeTrailingDelimiter(parent) + prefix +
+                               "XXXXXX: " + std::strerror(err != 0 ? err : EAGAIN));
+  }
 }
 
 TRunFolder::~TRunFolder() {
+  // Removed while the lock is held, so that no cleaner sees it half gone.
   std::error_code ec;
   std::filesystem::remove_all(path_, ec);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TRunFiles::Hold(const std::string& path) {
+  for (const Entry& held : files_)
+    if (held.path == path && held.fd >= 0) return;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HoldRunLock(fd)) {
+    ::close(fd);
+    return;
+  }
+  files_.push_back(Entry{path, st.st_dev, st.st_ino, fd});
+}
+
+void TRunFiles::Release(const std::string& path) {
+  for (Entry& held : files_)
+    if (held.path == path && held.fd >= 0) {
+      ::close(held.fd);
+      held.fd = -1;
+    }
+}
+
+void TRunFiles::RemoveAll() {
+  for (const Entry& e : files_) {
+    if (e.fd >= 0) {
+      ::unlink(e.path.c_str());  // held: nobody else could have removed or replaced it
+      ::close(e.fd);
+      continue;
+    }
+    const int fd = ::open(e.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_dev == e.dev && st.st_ino == e.ino && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(e.path.c_str());
+    ::close(fd);
+  }
+  files_.clear();
+}
+
+int RemoveOverRuns(const std::string& parent, const std::string& prefix, bool folders, uid_t uid,
+                   const std::string& suffix) {
+  const int dirFd = ::open(ExcludeTrailingDelimiter(parent).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return 0;
+  DIR* dir = ::fdopendir(dirFd);
+  if (dir == nullptr) {
+    ::close(dirFd);
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name(e->d_name);
+    if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+      names.push_back(name);
+  }
+  int removed = 0;
+  for (const std::string& name : names) {
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (folders ? O_DIRECTORY : 0));
+    if (fd < 0) continue;
+    struct stat st {};
+    const bool kind = ::fstat(fd, &st) == 0 && (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
+    // A lock nobody holds: the run is over. The entry goes while this lock is held.
+    if (kind && st.st_uid == uid && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      std::error_code ec;
+      if (folders)
+        std::filesystem::remove_all(IncludeTrailingDelimiter(parent) + name, ec);
+      else if (::unlinkat(dirFd, name.c_str(), 0) != 0)
+        ec = std::error_code(errno, std::generic_category());
+      if (!ec) ++removed;
+    }
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 std::string ExcludeTrailingDelimiter(const std::string& path) {

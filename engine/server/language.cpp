@@ -91,6 +91,7 @@ HResult TScanner::DetectLanguage(const std::u16string& text, std::int32_t* langI
     FreeLists();
     text_ = t;  // as it is: no lower-casing, no blank added
     RunScan();
+    unnamedGuessDb_ = true;
     BuildASW();
 
     const std::u16string listPath = host + u"LangDetectList.txt";

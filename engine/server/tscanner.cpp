@@ -53,7 +53,7 @@ void SetHostFolder(const std::string& folderUtf8) {
   g_hostFolder = folderUtf8;
 }
 
-std::u16string MakeDBName() {
+std::u16string MakeDBName(int* lock) {
   const std::string folder = common::PrivateTempFolder();
   for (unsigned long n = 0;; ++n) {
     std::string name = folder + "FAMW" + std::to_string(n) + ".DB";
@@ -61,7 +61,14 @@ std::u16string MakeDBName() {
     // process or another) never get the same file. An entry of any kind, a dangling link included, holds it.
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) {
-      ::close(fd);
+      if (lock == nullptr) {
+        ::close(fd);
+      } else if (!common::HoldRunLock(fd)) {
+        ::close(fd);  // a workbench's start removed it as a dead run's file: take the next name
+        continue;
+      } else {
+        *lock = fd;
+      }
       return common::Utf8ToUtf16(name);
     }
     // Any other failure (no such folder, no right to write there): the database cannot be created under this
@@ -91,6 +98,22 @@ TScanner::TScanner(comlite::ServerModule* module)
 TScanner::~TScanner() {
   point_.Disconnect();
   // Result files stay on disk; the connection is closed without a further commit.
+  ReleaseDatabase(false);
+}
+
+void TScanner::ReleaseDatabase(bool commit) {
+  if (database_) {
+    if (commit) database_->CommitWork();
+    database_.reset();
+  }
+  if (unnamedGuessDb_ && !dbName_.empty()) ::unlink(common::Utf16ToUtf8(dbName_).c_str());
+  unnamedGuessDb_ = false;
+  ReleaseDbLock();
+}
+
+void TScanner::ReleaseDbLock() {
+  if (dbLock_ >= 0) ::close(dbLock_);
+  dbLock_ = -1;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -173,7 +196,10 @@ HResult TScanner::put_StopListPath(const std::u16string& value) noexcept {
 }
 
 HResult TScanner::get_GetDBName(std::u16string* value) noexcept {
-  return Member(Busy::Allowed, [&] { Out(value) = dbName_; });
+  return Member(Busy::Allowed, [&] {
+    Out(value) = dbName_;
+    unnamedGuessDb_ = false;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -364,11 +390,11 @@ void TScanner::RunScan() {
   ctx.stopList = &stopList_;
   ctx.language = language_;
   ctx.ruleFolder = ExtractFileFolder(stopList_.GetPath());
-  ctx.makeDBName = [] { return MakeDBName(); };
+  ctx.makeDBName = [this] { return MakeDBName(&dbLock_); };
   events_.Attach(ctx);
 
-  // The previous result database is closed (its file stays on disk).
-  database_.reset();
+  // The previous result database is closed (its file stays on disk, no longer this object's).
+  ReleaseDatabase(false);
   TScanResult result;
   try {
     ScanDocument(ctx, result);
@@ -410,10 +436,7 @@ HResult TScanner::FormatContext(const std::u16string& context, const std::u16str
 HResult TScanner::Clear() noexcept {
   return Member(Busy::Refused, [&] {
     FreeLists();
-    if (database_) {
-      database_->CommitWork();
-      database_.reset();
-    }
+    ReleaseDatabase(true);
   });
 }
 

@@ -32,8 +32,10 @@ void SetHostFolder(const std::string& folderUtf8);
 
 // The first free "<private temporary folder>FAMW<n>.DB", n = 0, 1, 2, ..., taken by creating it empty and
 // exclusively: no two scans, in any processes, get the same name. A name held by any directory entry, a dangling
-// link included, is not free.
-std::u16string MakeDBName();
+// link included, is not free. With lock, the new file's run lock (common::HoldRunLock) is taken and its
+// descriptor put there: the holder keeps it while the database is its own, so that a start of the workbench
+// does not take the file for a dead run's.
+std::u16string MakeDBName(int* lock = nullptr);
 
 // Sets a flag for the lifetime of a scope.
 class BusyScope {
@@ -160,6 +162,14 @@ class TScanner final : public comlite::ObjectRoot,
   TStopList stopList_;
   std::unique_ptr<TSQLTerm> database_;
   std::u16string dbName_;
+  int dbLock_ = -1;  // the run lock of the result database while database_ holds it
+  // The result database comes from a language guess and no client asked for its name: nobody can read it, so it
+  // is removed when the object lets it go.
+  bool unnamedGuessDb_ = false;
+  // Lets the result database go (committed first when commit): the connection, the file of an unnamed guess,
+  // the run lock.
+  void ReleaseDatabase(bool commit);
+  void ReleaseDbLock();
 };
 
 }  // namespace cullaro

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -22,6 +23,8 @@ HResult Fail(HResult hr, const std::string& message) {
   return hr;
 }
 
+void (*g_beforeLoad)() = nullptr;
+
 // Loaded server libraries by path; never unloaded, so that objects and code pointers stay valid.
 std::mutex g_mutex;
 std::map<std::string, void*>& Loaded() {
@@ -36,12 +39,22 @@ HResult LoadServer(const std::string& path, void** handle) {
     *handle = it->second;
     return kOk;
   }
-  // Loading runs the library's code in this process: only a library that no one else may have changed.
-  if (std::string reason = UnsafeLibraryReason(path, ::getuid()); !reason.empty())
-    return Fail(kModuleNotFound, "The server library " + path + " is not loaded: " + reason);
-  void* h = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Loading runs the library's code in this process: only a library that no one else may have changed, loaded
+  // from the very file that was checked (its open descriptor), so that no link swapped meanwhile counts.
+  std::string reason;
+  const int fd = OpenServerLibrary(path, ::getuid(), &reason);
+  if (fd < 0) {
+    if (!reason.empty()) return Fail(kModuleNotFound, "The server library " + path + " is not loaded: " + reason);
+    return Fail(kModuleNotFound, "Cannot load " + path + ": " + std::strerror(errno != 0 ? errno : ENOENT));
+  }
+  if (g_beforeLoad) g_beforeLoad();
+  // The descriptor stays open for good (the library is never unloaded): the loader knows the library by this
+  // name, which must never come to mean another file.
+  const std::string name = "/proc/self/fd/" + std::to_string(fd);
+  void* h = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!h) {
     const char* err = ::dlerror();
+    ::close(fd);
     return Fail(kModuleNotFound, "Cannot load " + path + ": " + (err ? err : "unknown error"));
   }
   if (auto tag = reinterpret_cast<AbiTagFn>(::dlsym(h, "ComliteAbiTag"))) {
@@ -56,6 +69,8 @@ HResult LoadServer(const std::string& path, void** handle) {
 }
 
 }  // namespace
+
+void SetBeforeLoadForTests(void (*hook)()) { g_beforeLoad = hook; }
 
 HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out) {
   if (!out) return kPointer;

@@ -1,8 +1,9 @@
 #pragma once
 // Creating objects of registered classes.
 //
-// CreateInstance reads the class registry (registry.h), loads the class's InprocServer32 library with
-// dlopen(RTLD_NOW | RTLD_LOCAL) once per process (it stays loaded), checks its ComliteAbiTag, calls its
+// CreateInstance reads the class registry (registry.h), checks the class's InprocServer32 library and loads the
+// file it checked (OpenServerLibrary, then dlopen(RTLD_NOW | RTLD_LOCAL) of its descriptor) once per process (it
+// stays loaded), checks its ComliteAbiTag, calls its
 // DllGetClassObject for IClassFactory and asks the factory for a new object. Each call gives a new object, which
 // belongs to the calling thread (apartment model).
 //
@@ -26,6 +27,9 @@ HResult ClsidFromProgId(std::u16string_view progId, Guid* out);
 // The address of an exported symbol of the library registered for clsid (loading it when needed), or null.
 // Gives clients the server's own extra entry points, such as a message handler setter.
 void* ServerSymbol(const Guid& clsid, const char* name);
+
+// A seam for tests: called after the server library has been checked and opened, before it is loaded.
+void SetBeforeLoadForTests(void (*hook)());
 
 template <class I>
 HResult CreateInstance(const Guid& clsid, unsigned clsctx, ComPtr<I>* out) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "common/folders.h"
 #include "common/ini_rules.h"
@@ -33,33 +34,104 @@ void CheckNoControl(std::string_view s, const char* what) {
                      std::string("A control character cannot be stored in the class registry (") + what + ")");
 }
 
-// An fd-based lock that is released when the object goes.
-class FileLock {
+// An exclusive flock on the registry's folder, released when the object goes. The folder is locked rather than
+// a file beside the registry, so that nothing is left behind (the registry itself is replaced by a rename, so a
+// lock on it would not hold across an update).
+class FolderLock {
  public:
-  explicit FileLock(const fs::path& path) {
-    fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  explicit FolderLock(const fs::path& folder) {
+    fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0)
-      throw ComError(kRegistryWrite, "Cannot lock the class registry " + path.string() + ": " + std::strerror(errno));
+      throw ComError(kRegistryWrite,
+                     "Cannot lock the class registry in " + folder.string() + ": " + std::strerror(errno));
     while (::flock(fd_, LOCK_EX) != 0) {
       if (errno != EINTR) {
         int e = errno;
         ::close(fd_);
-        throw ComError(kRegistryWrite, "Cannot lock the class registry " + path.string() + ": " + std::strerror(e));
+        throw ComError(kRegistryWrite,
+                       "Cannot lock the class registry in " + folder.string() + ": " + std::strerror(e));
       }
     }
   }
-  ~FileLock() {
+  ~FolderLock() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
   }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
 
  private:
   int fd_ = -1;
 };
 
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", unsigned(mode & 07777));
+  return text;
+}
+
+// Why the folders on resolved (an absolute path without links) may let someone else than uid and root put another
+// file there, or "" when they may not: every folder must belong to root or uid and be closed to group and others.
+// A sticky folder of root (such as /tmp) may stand higher up, where nobody can rename what it holds but its owner;
+// never as the folder that holds the file itself.
+std::string UnsafeFoldersReason(const std::string& resolved, uid_t uid) {
+  std::vector<std::string> folders{"/"};
+  for (std::size_t slash = resolved.find('/', 1); slash != std::string::npos; slash = resolved.find('/', slash + 1))
+    folders.push_back(resolved.substr(0, slash));
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    const std::string& folder = folders[i];
+    const bool holdsFile = i + 1 == folders.size();
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "the folder " + folder + " cannot be checked";
+    if (st.st_uid != uid && st.st_uid != 0) return "the folder " + folder + " belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (holdsFile || (st.st_mode & S_ISVTX) == 0 || st.st_uid != 0))
+      return "group or others may change the folder " + folder + " (mode " + ModeText(st.st_mode) + ")";
+  }
+  return {};
+}
+
+// The absolute path without links of path, or "" (errno set) when it cannot be resolved.
+std::string Resolved(const std::string& path) {
+  char* real = ::realpath(path.c_str(), nullptr);
+  if (real == nullptr) return {};
+  std::string text(real);
+  std::free(real);
+  return text;
+}
+
 }  // namespace
+
+int OpenTrustedFile(const std::string& path, uid_t uid, bool rootMayOwn, std::string* reason) {
+  reason->clear();
+  if (path.empty() || path.front() != '/') {
+    *reason = "its path is not absolute";
+    return -1;
+  }
+  const std::string resolved = Resolved(path);
+  if (resolved.empty()) {
+    if (errno != ENOENT && errno != ENOTDIR)
+      *reason = std::string("its path cannot be resolved: ") + std::strerror(errno);
+    return -1;
+  }
+  // The file is opened once: what is checked is what is read or loaded. Its folders are checked after the
+  // opening: when nobody else may change them, nobody could have put another file under that name before.
+  const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno != ENOENT) *reason = std::string("it cannot be opened: ") + std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0)
+    *reason = "its state cannot be read";
+  else
+    *reason = UnsafeRegistryReason(st, uid, rootMayOwn);
+  if (reason->empty()) *reason = UnsafeFoldersReason(resolved, uid);
+  if (!reason->empty()) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 fs::path RegistryPath() {
   if (const char* p = std::getenv("COMLITE_REGISTRY"); p && *p) return fs::path(p);
@@ -102,22 +174,29 @@ std::vector<std::pair<std::string, std::string>> IniFile::Keys(std::string_view 
 std::string UnsafeRegistryReason(const struct stat& st, uid_t uid, bool rootMayOwn) {
   if (!S_ISREG(st.st_mode)) return "it is not a regular file";
   if (st.st_uid != uid && !(rootMayOwn && st.st_uid == 0)) return "it belongs to another user";
-  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-    char mode[8];
-    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    return std::string("group or others may change it (mode ") + mode + ")";
-  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+    return "group or others may change it (mode " + ModeText(st.st_mode) + ")";
   return {};
 }
 
+int OpenServerLibrary(const std::string& path, uid_t uid, std::string* reason) {
+  const int fd = OpenTrustedFile(path, uid, true, reason);
+  // The library's own state in the words used for libraries.
+  if (reason->rfind("it belongs to another user", 0) == 0) *reason = "it belongs to neither this user nor root";
+  if (reason->rfind("group or others may change it", 0) == 0) {
+    struct stat st {};
+    const std::string resolved = Resolved(path);
+    *reason = ::stat(resolved.c_str(), &st) == 0 && (st.st_mode & S_IWOTH) == 0 ? "its group may change it"
+                                                                                : "others may change it";
+  }
+  return fd;
+}
+
 std::string UnsafeLibraryReason(const std::string& path, uid_t uid) {
-  if (path.empty() || path.front() != '/') return "its path is not absolute";
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return {};  // missing: loading it fails with the loader's own message
-  if (!S_ISREG(st.st_mode)) return "it is not a regular file";
-  if (st.st_uid != uid && st.st_uid != 0) return "it belongs to neither this user nor root";
-  if ((st.st_mode & S_IWOTH) != 0) return "others may change it";
-  return {};
+  std::string reason;
+  const int fd = OpenServerLibrary(path, uid, &reason);
+  if (fd >= 0) ::close(fd);
+  return reason;
 }
 
 IniFile ReadRegistry(const fs::path& path) { return ReadRegistry(path, ::getuid()); }
@@ -130,17 +209,13 @@ std::optional<std::string> RegistryValue(std::string_view section, std::string_v
 }
 
 IniFile ReadRegistry(const fs::path& path, uid_t uid, bool rootMayOwn) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  // The registry says which libraries run in this process: only a file of the user (or root, for the installed
+  // one) in folders that nobody else may change, that neither group nor others may change, is read, from the
+  // descriptor that was checked.
+  std::string reason;
+  const int fd = OpenTrustedFile(fs::absolute(path).string(), uid, rootMayOwn, &reason);
   if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return IniFile{};
-    throw ComError(kClassNotRegistered, "Cannot read the class registry " + path.string());
-  }
-  // The registry says which libraries run in this process: only a file of the user that nobody else may change
-  // is read.
-  struct stat st {};
-  std::string reason = ::fstat(fd, &st) != 0 ? "its state cannot be read" : UnsafeRegistryReason(st, uid, rootMayOwn);
-  if (!reason.empty()) {
-    ::close(fd);
+    if (reason.empty()) return IniFile{};  // no registry
     throw ComError(kClassNotRegistered, "The class registry " + path.string() + " is not used: " + reason);
   }
   std::string text;
@@ -164,7 +239,7 @@ void UpdateRegistry(const fs::path& path, const std::function<void(IniFile&)>& c
     fs::create_directories(path.parent_path(), ec);
     if (ec) throw ComError(kRegistryWrite, "Cannot create the folder of the class registry " + path.string());
   }
-  FileLock lock(fs::path(path.string() + ".lock"));
+  FolderLock lock(path.has_parent_path() ? path.parent_path() : fs::path("."));
   IniFile ini = ReadRegistry(path);
   change(ini);
   const std::string text = ini.Text();

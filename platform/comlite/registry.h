@@ -14,8 +14,8 @@
 //   [Interface {iid}]          Name=<interface name>   (one per interface of the library)
 // UnregisterServer removes them again (the ProgID section only when it still names that class).
 //
-// Updates hold an exclusive flock on "<file>.lock" and replace the file atomically (temporary file, rename);
-// readers never see half a file.
+// Updates hold an exclusive flock on the registry's folder and replace the file atomically (temporary file,
+// rename); readers never see half a file, and no lock file is left.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -56,7 +56,8 @@ class IniFile {
 
 // Reads the registry file; a missing file is an empty registry. Throws ComError(kClassNotRegistered) when it
 // exists but cannot be read, and when it is not safe to use: the registry names the libraries that run in the
-// process, so it must be a regular file of the user that neither group nor others may change.
+// process, so it must be a regular file of the user that neither group nor others may change, in folders that
+// belong to the user or root and are closed to group and others (links are resolved first; see OpenTrustedFile).
 IniFile ReadRegistry(const std::filesystem::path& path);
 // The same for the user uid (for tests).
 IniFile ReadRegistry(const std::filesystem::path& path, uid_t uid, bool rootMayOwn = false);
@@ -68,9 +69,17 @@ std::optional<std::string> RegistryValue(std::string_view section, std::string_v
 
 // Why a registry file of that state may not be used by user uid, or "" when it may.
 std::string UnsafeRegistryReason(const struct stat& st, uid_t uid, bool rootMayOwn = false);
-// Why the server library at path may not be loaded into a process of user uid, or "" when it may: its path must
-// be absolute, and the file (links followed, as the loader does) a regular file owned by the user or root that
-// others cannot change. A missing file is no reason here (loading it fails on its own).
+// Opens a file that says or is what runs in the process: path absolute; links resolved (realpath); every folder
+// of the resolved path owned by uid or root and closed to group and others (a sticky folder of root, such as
+// /tmp, may stand higher up, never as the file's own folder); the file opened once (O_RDONLY | O_CLOEXEC) and
+// its open state checked with UnsafeRegistryReason. Returns the descriptor, or -1 with the reason ("" when the
+// file does not exist).
+int OpenTrustedFile(const std::string& path, uid_t uid, bool rootMayOwn, std::string* reason);
+// The same for a server library (owner the user or root); the loader loads it from that descriptor
+// (/proc/self/fd/N), so that the file loaded is the file checked.
+int OpenServerLibrary(const std::string& path, uid_t uid, std::string* reason);
+// Why the server library at path may not be loaded into a process of user uid, or "" when it may (or it is
+// missing: loading it fails on its own).
 std::string UnsafeLibraryReason(const std::string& path, uid_t uid);
 // Locks, reads, lets change edit, writes atomically. Throws ComError(kRegistryWrite, "...") on failure.
 void UpdateRegistry(const std::filesystem::path& path, const std::function<void(IniFile&)>& change);

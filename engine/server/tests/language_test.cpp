@@ -1,6 +1,8 @@
 // The language guess and the single-word list.
 #include "engine/server/tests/server_env.h"
 
+#include <functional>
+
 using namespace servertest;
 using comlite::Check;
 using comlite::HResult;
@@ -223,4 +225,36 @@ TEST_F(LanguageTest, ShippedListTellsTheEightLanguagesApart) {
   ASSERT_TRUE(fs::exists(Host() / "LangDetectList.txt"));
   ComPtr<IScanner> s = Create();
   for (const Case& c : cases) EXPECT_EQ(Guess(s, c.text), c.code) << common::Utf16ToUtf8(c.text);
+}
+
+// Nobody can read a guess's result file whose name no client asked for: it goes when the object lets it go
+// (the next scan, Clear, the object's end). A file whose name was given out stays, as every scan's does.
+TEST_F(LanguageTest, AGuesssUnnamedResultFileGoesWithTheObjectsHold) {
+  UseList("the|0\n");
+  WriteText(Host() / "StopList.txt", "# no entries\n");
+  struct Case {
+    const char* name;
+    bool askName;
+    std::function<void(ComPtr<IScanner>&)> letGo;
+    std::size_t filesLeft;  // result files in the private folder afterwards
+  } cases[] = {
+      {"next scan", false, [](ComPtr<IScanner>& s) { Check(s->ScanText(u"a b")); }, 1},  // the scan's own
+      {"Clear", false, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, 0},
+      {"release", false, [](ComPtr<IScanner>& s) { s.Reset(); }, 0},
+      {"named, then Clear", true, [](ComPtr<IScanner>& s) { Check(s->Clear()); }, 1},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(PrivateTemp());
+    ComPtr<IScanner> s = Create();
+    EXPECT_EQ(Guess(s, u"the the"), 0);
+    ASSERT_TRUE(fs::exists(PrivateTemp() / "FAMW0.DB")) << c.name;
+    if (c.askName) {
+      std::u16string db;
+      Check(s->get_GetDBName(&db));
+    }
+    c.letGo(s);
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(PrivateTemp())) files += e.path().extension() == ".DB" ? 1 : 0;
+    EXPECT_EQ(files, c.filesLeft) << c.name;
+  }
 }

@@ -1,11 +1,13 @@
 // Creation through the class registry and the behaviour of a loaded server, with the test server library.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/comlite/activation.h"
@@ -187,9 +189,138 @@ TEST_F(ComliteActivation, ALibraryOthersMayChangeIsNotLoaded) {
     EXPECT_EQ(::dlopen(copy.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   } else {
     EXPECT_EQ(UnsafeLibraryReason(copy.string(), ::getuid() + 1), "it belongs to neither this user nor root");
-    // Group write is the owner's affair: such a library of the user is loaded.
-    EXPECT_EQ(UnsafeLibraryReason(copy.string(), ::getuid()), "");
+    // A library its group may change is refused as well, like a registry.
+    EXPECT_EQ(UnsafeLibraryReason(copy.string(), ::getuid()), "its group may change it");
   }
+}
+
+namespace {
+// The registered path, what is put there, and the reason it is refused ("" when it loads).
+struct LibraryCase {
+  const char* name;
+  std::function<std::string(const fs::path& dir)> make;
+  std::string reason;
+  bool rootOnly = false;
+};
+
+fs::path CopyServer(const fs::path& folder, const char* name, unsigned mode) {
+  fs::create_directories(folder);
+  const fs::path lib = folder / name;
+  fs::copy_file(COMLITE_TEST_SERVER, lib, fs::copy_options::overwrite_existing);
+  ::chmod(lib.c_str(), mode);
+  return lib;
+}
+
+std::string g_swapLink, g_swapTo;
+void SwapLink() {
+  fs::remove(g_swapLink);
+  fs::create_symlink(g_swapTo, g_swapLink);
+}
+}  // namespace
+
+TEST_F(ComliteActivation, OnlyALibraryInFoldersNobodyElseMayChangeIsLoaded) {
+  Register();
+  const std::string d = dir_.string();
+  const LibraryCase cases[] = {
+      {"group may change the library", [](const fs::path& p) { return CopyServer(p / "gl", "lib.so", 0775).string(); },
+       "its group may change it"},
+      {"group may change its folder",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "gf", "lib.so", 0755);
+         ::chmod((p / "gf").c_str(), 0775);
+         return lib.string();
+       },
+       "group or others may change the folder " + d + "/gf (mode 0775)"},
+      {"a sticky folder for all holds it",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "st", "lib.so", 0755);
+         ::chmod((p / "st").c_str(), 01777);
+         return lib.string();
+       },
+       "group or others may change the folder " + d + "/st (mode 1777)"},
+      {"a FIFO",
+       [](const fs::path& p) {
+         ::mkfifo((p / "fifo.so").c_str(), 0644);
+         return (p / "fifo.so").string();
+       },
+       "it is not a regular file"},
+      {"a folder", [](const fs::path& p) { return CopyServer(p / "asdir", "lib.so", 0755).parent_path().string(); },
+       "it is not a regular file"},
+      {"a folder of another user on the path",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "other", "lib.so", 0755);
+         EXPECT_EQ(::chown((p / "other").c_str(), 4001, 4001), 0);
+         return lib.string();
+       },
+       "the folder " + d + "/other belongs to another user", true},
+      {"a link through another user's folder",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "evil", "real.so", 0755);
+         EXPECT_EQ(::chown(lib.c_str(), 4001, 4001), 0);
+         EXPECT_EQ(::chown((p / "evil").c_str(), 4001, 4001), 0);
+         fs::create_directories(p / "mine");
+         fs::create_symlink(lib, p / "mine" / "lib.so");
+         return (p / "mine" / "lib.so").string();
+       },
+       "it belongs to neither this user nor root", true},
+      {"a good library behind a link",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "good", "lib.so", 0755);
+         fs::create_symlink(lib, p / "good" / "link.so");
+         return (p / "good" / "link.so").string();
+       },
+       ""},
+  };
+  for (const LibraryCase& c : cases) {
+    if (c.rootOnly && ::getuid() != 0) continue;  // only root can give files away
+    const std::string path = c.make(dir_);
+    UpdateRegistry(dir_ / "classes.ini",
+                   [&](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", path); });
+    ComPtr<ICounter> counter;
+    const HResult hr = CreateInstance(CLSID_Counter, InprocServer, &counter);
+    if (c.reason.empty()) {
+      EXPECT_EQ(hr, kOk) << c.name;
+      EXPECT_NE(::dlopen(fs::canonical(path).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << c.name;
+      continue;
+    }
+    EXPECT_EQ(hr, kModuleNotFound) << c.name;
+    std::optional<ErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info) << c.name;
+    EXPECT_EQ(info->description, FromUtf8("The server library " + path + " is not loaded: " + c.reason)) << c.name;
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec)) {
+      EXPECT_EQ(::dlopen(fs::canonical(path).c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << c.name;
+    }
+  }
+}
+
+TEST_F(ComliteActivation, TheLibraryLoadedIsTheFileThatWasChecked) {
+  Register();
+  const fs::path good = CopyServer(dir_ / "lib", "libgood.so", 0755);
+  const fs::path bad = CopyServer(dir_ / "lib", "libbad.so", 0777);  // refused whenever it is checked
+  g_swapLink = (dir_ / "lib" / "current.so").string();
+  g_swapTo = bad.string();
+  fs::create_symlink(good, g_swapLink);
+  UpdateRegistry(dir_ / "classes.ini",
+                 [&](IniFile& i) { i.Set(ClsidSection(CLSID_Counter), "InprocServer32", g_swapLink); });
+  // Between the check and the loading the link is turned to the library that would be refused.
+  SetBeforeLoadForTests(&SwapLink);
+  ComPtr<ICounter> counter;
+  const HResult hr = CreateInstance(CLSID_Counter, InprocServer, &counter);
+  SetBeforeLoadForTests(nullptr);
+  EXPECT_EQ(hr, kOk);
+  EXPECT_EQ(fs::read_symlink(g_swapLink), bad);
+  EXPECT_NE(::dlopen(good.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(::dlopen(bad.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST_F(ComliteActivation, RegistrationLeavesNoLockFileBehind) {
+  Register();
+  ASSERT_EQ(RunRegsvr(std::string("-u \"") + COMLITE_TEST_SERVER + "\""), 0);
+  Register();
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"classes.ini"});
 }
 
 TEST_F(ComliteActivation, CreatesIndependentObjectsByClassAndByProgId) {

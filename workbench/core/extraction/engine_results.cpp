@@ -327,6 +327,8 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   // Source: the engine commits and closes its file before it is opened here.
   ws.FSourceDbName = DbNameOf(source);
   TScanner::Check(source.Clear());
+  // Held while it is read (no start of another window takes it away), removed when the extraction ends.
+  ws.FResultFiles.Hold(ws.FSourceDbName.toStdString());
   // Per term: the removed-terms store and the term base asked for each term. Whole tables: each read once, with
   // the same answers.
   const bool perTerm = settings.Reading == TResultReading::PerTerm;
@@ -357,6 +359,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
     db.Open(ws.FSourceDbName);
     read = ReadCandidates(db, sourceFilters, settings.Reading, ws.candidates.FSourceCandidates);
   }
+  ws.FResultFiles.Release(ws.FSourceDbName.toStdString());
   if (!read) {
     // No term in the source file: nothing of either side is read, but the target object is cleared as well.
     TScanner::Check(target.Clear());
@@ -372,6 +375,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   // Target: opened and read while the engine still holds its file, cleared afterwards; no removed terms and no
   // Delta Extraction on this side.
   ws.FTargetDbName = DbNameOf(target);
+  ws.FResultFiles.Hold(ws.FTargetDbName.toStdString());
   TSideFilters targetFilters;
   targetFilters.MinOcc = settings.MinOcc;
   targetFilters.State = [&](const QString& term) {
@@ -382,6 +386,7 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
     db.Open(ws.FTargetDbName);
     ReadCandidates(db, targetFilters, settings.Reading, ws.candidates.FTargetCandidates);
   }
+  ws.FResultFiles.Release(ws.FTargetDbName.toStdString());
   TScanner::Check(target.Clear());
   MergeAllSameForms(ws.candidates.FTargetCandidates);
 }

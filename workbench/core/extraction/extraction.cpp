@@ -100,6 +100,11 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
   if (ws.documents.FSourceLength == 0 || ws.documents.FTargetLength == 0) return false;
   ws.project.FLoading = true;
   bool reading = false;
+  // The result databases are removed when the extraction ends, read or not.
+  struct RemoveResults {
+    common::TRunFiles& files;
+    ~RemoveResults() { files.RemoveAll(); }
+  } removeResults{ws.FResultFiles};
   try {
     ui.ExtractionStarting();
     if (ws.alignment.FUnitCount() == 0 && !ui.AlignDocuments()) {

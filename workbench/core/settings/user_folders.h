@@ -27,9 +27,23 @@ TFolders UserFolders(const QString& programFolder);
 // The user's documents folder when it exists, otherwise the home folder; with a trailing '/'.
 QString DocumentsFolder();
 
-// Creates the user's folders that are missing (the configuration and data folders with mode 0700). Before the
-// first start with a configuration folder of its own, the options file left in the program folder by an earlier
-// version is copied there once. Returns the first folder that could not be made, or "" when all exist.
-QString PrepareUserFolders(const TFolders& folders);
+// What PrepareUserFolders found wrong: a folder that could not be made, or one that exists but may not be used
+// (unsafe, with the reason); all empty when the folders are ready.
+struct TFolderProblem {
+  QString unmade;
+  QString unsafe, reason;
+};
+
+// Creates the user's folders that are missing (the configuration and data folders with mode 0700) and checks
+// them as the private folder is checked: each must be a real folder of the user (not a link) that neither group
+// nor others may change, because the class registry and the user's stores live there. Before the first start
+// with a configuration folder of its own, the options file left in the program folder by an earlier version is
+// copied there once.
+TFolderProblem PrepareUserFolders(const TFolders& folders);
+
+// Removes what runs that are over left in the work folders (their run lock is free: the run ended, perhaps
+// killed): the align-, bitext- and converter run- folders, the engine's result databases, and private folders
+// that stood in for the private temporary folder. Runs of other windows of the user are left alone.
+void RemoveOverRuns(const QString& workFolder, const QString& monvornPath);
 
 }  // namespace twinlex

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/folders.h"
 #include "engine/server/iscanner.h"
 #include "workbench/core/settings/options.h"
 #include "workbench/core/workspace/alignment.h"
@@ -149,6 +150,9 @@ class TWorkspace {
   TScanner scSrce, scTrgt;
   comlite::ComPtr<cullaro::IScanner> FSourceEngine, FTargetEngine;
   QString FSourceDbName, FTargetDbName;
+  // The result databases of the extraction: held while they are read, removed when the extraction ends
+  // (nothing reads them any more).
+  common::TRunFiles FResultFiles;
 
   // Connects the two engine objects to their wrappers; releases them in the right order on destruction.
   void ConnectEngines(comlite::ComPtr<cullaro::IScanner> source, comlite::ComPtr<cullaro::IScanner> target);

@@ -135,7 +135,8 @@ bool TfrmTwinex::FormCreate() {
       if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
     });
     // The user's folders are made first; an options file of an earlier version beside the program is taken over.
-    const QString unmade = PrepareUserFolders(options_.folders);
+    const TFolderProblem folderProblem = PrepareUserFolders(options_.folders);
+    const QString unmade = folderProblem.unmade;
     FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
     FUiLanguage = ReadUiLanguage(*FIniFile);
     FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
@@ -156,6 +157,13 @@ bool TfrmTwinex::FormCreate() {
     ws.folders.FDocumentsDir = options_.folders.documents;
     ws.alignment.ClearAlignment();
     ws.project.FBatchRunning = false;
+    if (!folderProblem.unsafe.isEmpty()) {
+      // The class registry and the user's stores are not taken from a folder that someone else may change.
+      QString text = FLocalizer->LocalizedMessage(msgUnsafeFolder, {folderProblem.unsafe});
+      if (text.isEmpty() || !FLocalizer->MessageFormats(msgUnsafeFolder, {folderProblem.unsafe}))
+        text = QStringLiteral("The folder %1 is not used: %2.").arg(folderProblem.unsafe, folderProblem.reason);
+      throw std::runtime_error(text.toStdString());
+    }
     for (const QString& folder : {unmade, ws.folders.DataDir() + QStringLiteral("Documents_Warehouse"),
                                   options_.folders.work + QStringLiteral("int")}) {
       if (folder.isEmpty()) continue;
@@ -191,6 +199,8 @@ bool TfrmTwinex::FormCreate() {
     ws.candidates.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.candidates.FMinMatch);
     ws.folders.SetPathOptions(
         ReadPathOptions(*FIniFile, ws.folders.FAppDir, ws.folders.FDocumentsDir, options_.folders.work));
+    // What runs that are over (killed ones too) left in the work folders goes; other windows' runs stay.
+    RemoveOverRuns(options_.folders.work, ws.folders.FMonvornPath);
     optionsRead_ = true;
     ws.documents.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
     ws.documents.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();

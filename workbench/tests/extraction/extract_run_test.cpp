@@ -1,4 +1,5 @@
 #include "workbench/core/extraction/extraction.h"
+#include "workbench/core/settings/user_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,41 @@ TEST(RealEngineTest, ASmallDocumentPairRanksTheTranslationFirst) {
     ASSERT_TRUE(rows && !rows->empty()) << source;
     EXPECT_EQ(ws.candidates.FPairs.TargetTerm(rows->front()), target) << source;
   }
+}
+
+// Nothing reads the result databases once the extraction has read them: none is left behind, the language
+// guesses' included, whether the extraction ends well or not.
+TEST(RealEngineTest, NoResultDatabaseStaysAfterAnExtraction) {
+  testing::TRealEngine engine;
+  TWorkspace ws;
+  ws.ConnectEngines(engine.Create(), engine.Create());
+  ws.folders.FAppDir = testing::TRealEngine::ProgramFolder();
+  ws.documents.SourceText = CrLfText({"The solar panel converts light.", "The solar panel needs a frame."});
+  ws.documents.TargetText = CrLfText({"Le panneau solaire convertit.", "Le panneau solaire a un cadre."});
+  ws.alignment.SetAlignment(testing::SegmentsOf(ws.documents.SourceText), testing::SegmentsOf(ws.documents.TargetText),
+                            testing::OneToOneUnits(2));
+  const QDir work(engine.Folder() + QStringLiteral("tmp/twinlex-") + QString::number(::getuid()));
+  const QStringList dbs{QStringLiteral("FAMW*.DB")};
+  for (bool guess : {false, true}) {
+    TExtractSettings settings;
+    settings.LanguageNames = DesignedLanguageNames();
+    settings.GuessLanguages = guess;
+    testing::TQuietUi ui;
+    ASSERT_TRUE(btnTwinlexClick(ws, settings, ui)) << guess;
+    EXPECT_FALSE(ws.FSourceDbName.isEmpty());
+    EXPECT_EQ(work.entryList(dbs, QDir::Files), QStringList()) << guess;
+    ws.project.FProjectOpen = false;
+  }
+  // A scan that fails (no stemming rules beside the stop list) leaves its database to nobody: the next start
+  // removes it, while the engine's hold on it is gone.
+  TExtractSettings settings;
+  settings.LanguageNames = DesignedLanguageNames();
+  settings.GuessLanguages = true;
+  ws.folders.FAppDir = engine.Folder();
+  testing::TQuietUi ui;
+  EXPECT_ANY_THROW(btnTwinlexClick(ws, settings, ui));
+  RemoveOverRuns(work.path() + u'/', QString());
+  EXPECT_EQ(work.entryList(dbs, QDir::Files), QStringList());
 }
 
 // Both ways of reading a result file give the same candidates, on a real engine's file of a real text.

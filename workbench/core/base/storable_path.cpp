@@ -1,3 +1,4 @@
+// The check of paths the workbench's line-based files can carry, and the error raised for a path refused there.
 #include "workbench/core/base/storable_path.h"
 
 #include <stdexcept>

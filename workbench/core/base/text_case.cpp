@@ -1,3 +1,5 @@
+// Simple case mapping of texts and the case-blind searches (optionally for a whole word) of the document views,
+// the context pane and the selection boxes.
 #include "workbench/core/base/text_case.h"
 
 #include <QStringView>

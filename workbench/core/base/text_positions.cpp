@@ -1,3 +1,4 @@
+// TCrLfMap: carries positions between a canonical text (CR LF line breaks) and the text a view shows ('\n').
 #include "workbench/core/base/text_positions.h"
 
 #include <algorithm>

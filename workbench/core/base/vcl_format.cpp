@@ -1,3 +1,5 @@
+// FormatText: fills the "%s" placeholders (index, '-', width, precision) of a message format with its arguments,
+// or fails on a malformed placeholder, another conversion or too few arguments.
 #include "workbench/core/base/vcl_format.h"
 
 namespace twinlex {

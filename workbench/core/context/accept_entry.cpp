@@ -1,3 +1,5 @@
+// Accept: the current pair of the Extraction page becomes a term base entry (TEntryAcceptor), with the cleaned
+// terms, the history stamp, the document names and the row the source list moves to afterwards.
 #include "workbench/core/context/accept_entry.h"
 
 #include <QLocale>

@@ -1,3 +1,5 @@
+// The batch creation: Accept run over the source list for falling thresholds, skipping rows that cannot reach
+// the present one, with the page's boxes always restored however the batch ends.
 #include "workbench/core/context/batch_creation.h"
 
 #include <algorithm>

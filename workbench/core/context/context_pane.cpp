@@ -1,3 +1,5 @@
+// TContextPane: the context pane's text, attributes and selection as a model, with its editing commands, the
+// runs a widget draws and the flagging and unflagging of context lines.
 #include "workbench/core/context/context_pane.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// ShowContexts fills the context pane with the aligned units in which both candidates of a pair occur;
+// SelectTargetCandidate is what choosing a target row does to the target box, its label and the pane.
 #include "workbench/core/context/context_show.h"
 
 #include <algorithm>

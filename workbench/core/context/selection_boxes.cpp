@@ -1,3 +1,5 @@
+// The rules of the Extraction page's two selection boxes: the capitalisation cycle, finding a source row by the
+// box's text, and what their change and click handlers decide.
 #include "workbench/core/context/selection_boxes.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Texts made canonical (CR LF line breaks) and split into lines, the halves of a two-column bitext, the
+// plausibility of a pair's lengths, and the one-to-one segment and unit tables over two texts.
 #include "workbench/core/documents/aligned_text.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Export Bitext: the aligned units of the open project written as a two-column HTML page.
 #include "workbench/core/documents/bitext_export.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Running the converter on one document in a work folder of its own and moving its text to the output path;
+// the command file it reads, and the names of converted texts in the warehouse folder.
 #include "workbench/core/documents/converter_run.h"
 
 #include <fcntl.h>

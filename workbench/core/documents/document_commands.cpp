@@ -1,3 +1,5 @@
+// The Documents toolbar's commands over the two canonical texts: a context block of the user's own, an entry
+// from the two selections, the next occurrence, the slope sync, the full text and the Extract button.
 #include "workbench/core/documents/document_commands.h"
 
 #include <algorithm>

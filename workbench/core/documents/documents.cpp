@@ -1,3 +1,5 @@
+// Loading documents and bitexts into the workspace through the converter, aligning a converted pair with the
+// outside aligner, and running a confirmed import-files dialog in order; work files are removed however it ends.
 #include "workbench/core/documents/documents.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// The import-files dialog's rules without widgets: file masks, which files a list takes, the moving of rows and
+// the memory type of an open dialog's filter.
 #include "workbench/core/documents/import_files.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// RtfToText: a small RTF reader that turns the RTF halves of a translation memory into plain lines with their
+// bold runs, skipping destinations and decoding code-page bytes and \u characters.
 #include "workbench/core/documents/rtf_text.h"
 
 #include <unicode/ucnv.h>

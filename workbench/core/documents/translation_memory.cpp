@@ -1,3 +1,5 @@
+// Importing translation memories as a document pair: TMX files parsed with libxml2 (no network, no DTD, no entity
+// expansion) and text exports rewritten as two RTF halves, with one-to-one units over their lines.
 #include "workbench/core/documents/translation_memory.h"
 
 #include <libxml/parser.h>

@@ -1,3 +1,5 @@
+// TDefinitionEditorModel: the definition dialog's state without widgets (chosen fields and tags, selection, tag
+// box, format) and the rules of its Add, Move, Delete, format and OK actions.
 #include "workbench/core/exchange/definition_editor.h"
 
 #include "workbench/core/exchange/export_format.h"

@@ -1,3 +1,5 @@
+// Reading and writing the export and import definitions of the options file, and installing a confirmed
+// definition into the field lists in force.
 #include "workbench/core/exchange/definitions.h"
 
 #include <map>

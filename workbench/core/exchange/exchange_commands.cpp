@@ -1,3 +1,5 @@
+// The Terminology commands Export, Import and Empty TermBase: choosing the file, writing or reading it in the
+// definition's format and reporting the count, with the window reached only through IExchangeWindow.
 #include "workbench/core/exchange/exchange_commands.h"
 
 #include <QFileInfo>

@@ -1,3 +1,5 @@
+// ExportAll: the term base's current entries in source-term order, each formatted for the export, with the
+// entries read from a foreign file left out and the written ones counted.
 #include "workbench/core/exchange/export_all.h"
 
 #include "workbench/core/exchange/export_format.h"

@@ -1,3 +1,5 @@
+// TEntryFormatter and FormatForExport: one term record as the lines of an exchange format, with the escaping,
+// quoting and line-break handling each format needs; the header line, attribute lines and language tags.
 #include "workbench/core/exchange/export_format.h"
 
 #include "common/markup_escape.h"

@@ -1,3 +1,5 @@
+// The writers of the term base exports made by format, the choice of file each format asks for, and the
+// UTF-16LE line files written whole and replacing their target atomically.
 #include "workbench/core/exchange/export_writers.h"
 
 #include "common/textfile.h"

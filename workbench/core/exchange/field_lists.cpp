@@ -1,3 +1,4 @@
+// TExchangeFieldLists: reading and adding the fields of the export and import definitions in force.
 #include "workbench/core/exchange/field_lists.h"
 
 #include "workbench/core/exchange/fields.h"

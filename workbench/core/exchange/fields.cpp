@@ -1,3 +1,5 @@
+// The twenty exchange field names, their order in the definition dialog, their kinds and the TTermRecord field
+// each number stands for.
 #include "workbench/core/exchange/fields.h"
 
 namespace twinlex {

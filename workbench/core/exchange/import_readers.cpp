@@ -1,3 +1,5 @@
+// The readers of the term base imports made by format, and the line sources they read from: an import file
+// split at CR LF piece by piece, or a list of lines; the error for a value past its bound.
 #include "workbench/core/exchange/import_readers.h"
 
 #include <stdexcept>

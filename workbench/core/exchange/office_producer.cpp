@@ -1,3 +1,5 @@
+// The default office producer: hands the prepared temporary files to the office library, which writes the
+// word-processor document or the workbook at the target.
 #include "workbench/core/exchange/office_producer.h"
 
 #include "platform/office/office.h"

@@ -1,3 +1,5 @@
+// The Qt models of the two candidate lists: the source list with its collated sorting, row removal and undo, and
+// the target list of ranked pairs; rows hold indexes and read texts and states from the workspace.
 #include "workbench/core/extraction/candidate_models.h"
 
 #include <unicode/ucol.h>

@@ -1,3 +1,5 @@
+// Reading the engines' result databases into the candidate lists: the filtered terms with their forms and
+// positions, each table read once, then candidates with identical forms merged.
 #include "workbench/core/extraction/engine_results.h"
 
 #include <QHash>

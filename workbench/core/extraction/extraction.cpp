@@ -1,3 +1,5 @@
+// Extract (btnTwinlexClick): aligning when needed, the two engines' scans of the document texts, reading their
+// results and opening the project, with the window's steps going through IExtractionUi.
 #include "workbench/core/extraction/extraction.h"
 
 #include <utility>

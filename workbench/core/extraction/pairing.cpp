@@ -1,3 +1,5 @@
+// Pairing a source candidate with the target candidates: occurrences mapped to aligned units, pair scores from
+// shared units and numbers of forms, and the ranked pairs that make the target list.
 #include "workbench/core/extraction/pairing.h"
 
 #include <unicode/uchar.h>

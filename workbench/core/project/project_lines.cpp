@@ -1,3 +1,5 @@
+// Project file lines: the line reader over the UTF-16LE bytes, key lines, locale-independent numbers read and
+// written, single-line values and the error a malformed file raises.
 #include "workbench/core/project/project_lines.h"
 
 #include <algorithm>

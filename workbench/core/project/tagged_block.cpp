@@ -1,3 +1,5 @@
+// The tagged record block of project files: term records written as tagged lines and read back from them, the
+// Import Twinlex of another project's entries, and the Terminology menu's state.
 #include "workbench/core/project/tagged_block.h"
 
 #include <optional>

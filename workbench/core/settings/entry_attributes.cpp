@@ -1,3 +1,5 @@
+// The part-of-speech and gender lists of the new-entry dialog with their stored codes, and the dialog's
+// attributes prepared from the Tools page's defaults.
 #include "workbench/core/settings/entry_attributes.h"
 
 namespace twinlex {

@@ -1,3 +1,5 @@
+// TIniFile: loading, reading and writing settings files with the Windows rules, each write saved at once and
+// the file replaced atomically.
 #include "workbench/core/settings/ini_file.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// TLocalizeClass: looking up a window's title, captions, hints and messages in Localize.ini for one interface
+// language, and formatting messages with their arguments.
 #include "workbench/core/settings/localize.h"
 
 #include "workbench/core/base/vcl_format.h"

@@ -1,3 +1,5 @@
+// The Extraction page's proportional layout from its designed rectangles, the Extract button's place and the
+// Next/Previous row rules.
 #include "workbench/core/settings/main_layout.h"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// The options of Twinex.ini: the option boxes and their corrections, the language names and tags, and reading
+// and writing the sections "Options", "Attributes" and "PathOption".
 #include "workbench/core/settings/options.h"
 
 #include <limits>

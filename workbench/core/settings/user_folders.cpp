@@ -1,3 +1,5 @@
+// The folders of a run (program, configuration, data, work and documents folders, each ending with '/'), their
+// creation at start-up and the one-time take-over of an options file kept beside the program.
 #include "workbench/core/settings/user_folders.h"
 
 #include <QDir>

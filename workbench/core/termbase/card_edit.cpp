@@ -1,3 +1,5 @@
+// In-place editing on the record card: opening an editor over a label, deciding what Enter does with its text,
+// and storing a change as a new version of the entry with the translator's history stamp.
 #include "workbench/core/termbase/card_edit.h"
 
 #include <algorithm>

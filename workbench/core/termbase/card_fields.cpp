@@ -1,3 +1,5 @@
+// The table of the record card's fields (record field, label, caption and editor names, empty text, hover
+// colour) and the card's display texts of a record.
 #include "workbench/core/termbase/card_fields.h"
 
 namespace twinlex {

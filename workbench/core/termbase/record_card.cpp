@@ -1,3 +1,5 @@
+// TRecordCardModel: the TermBase page's entry list, selection, search, navigation and deletion over the term
+// base, the card's texts, and finding an entry's term in a document.
 #include "workbench/core/termbase/record_card.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The candidate lists (TCandidateList) and pair lists (TPairLists): adding, finding and clearing entries.
 #include "workbench/core/workspace/candidates.h"
 
 #include "common/text.h"

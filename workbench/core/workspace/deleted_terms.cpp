@@ -1,3 +1,5 @@
+// TDelTermStore: opening the removed-terms store Deleted.db, adding and finding removed terms per language, and
+// reporting every failure.
 #include "workbench/core/workspace/deleted_terms.h"
 
 #include "workbench/core/base/qt_text.h"

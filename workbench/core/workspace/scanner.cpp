@@ -1,3 +1,5 @@
+// TScanner: connecting an engine object and its event sink, passing the progress events on, and the factory
+// that makes engines through the class registry.
 #include "workbench/core/workspace/scanner.h"
 
 namespace twinlex {

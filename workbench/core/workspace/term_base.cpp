@@ -1,3 +1,5 @@
+// TSQLTerm: the in-memory SQLite term base whose rows are versions of entries: inserting, updating as a new
+// version, marking deleted, selecting and listing the current entries.
 #include "workbench/core/workspace/term_base.h"
 
 #include "workbench/core/base/qt_text.h"

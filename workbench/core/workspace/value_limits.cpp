@@ -1,3 +1,5 @@
+// The bounds of an entry's values: the field each bound applies to, the first field of a record past its
+// bound, and a long value cut for showing.
 #include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {

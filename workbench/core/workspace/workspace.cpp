@@ -1,3 +1,5 @@
+// TWorkspace and its parts: the term base made on demand, the path options, the alignment tables, clearing the
+// candidates and documents, and connecting and releasing the engines.
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {

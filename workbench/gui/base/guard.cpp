@@ -1,3 +1,5 @@
+// Running Qt entry points guarded, so that an exception is shown in a message box, and TApplication::notify as
+// the last resort for one that gets past them.
 #include "workbench/gui/base/guard.h"
 
 #include <cstdio>

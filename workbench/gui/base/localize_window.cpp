@@ -1,3 +1,5 @@
+// Applying a window's localised title, captions, column heads and hints to its tagged components, and making
+// the localizer of a window or dialog in the interface language.
 #include "workbench/gui/base/localize_window.h"
 
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// The workbench's mark drawn with QPainter, and from it the window icon, the splash picture and the About logo.
 #include "workbench/gui/base/pictures.h"
 
 #include <QLinearGradient>

@@ -1,3 +1,5 @@
+// The Qt implementations of the services: message boxes, the screen (cursor, message pumping, pauses, size)
+// and file dialogs, with the file filters turned into Qt's.
 #include "workbench/gui/base/services.h"
 
 #include <QApplication>

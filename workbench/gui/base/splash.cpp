@@ -1,3 +1,4 @@
+// TfrmSplash: the frameless start-up window with its picture, title and progress line, shown centred.
 #include "workbench/gui/base/splash.h"
 
 #include <QApplication>

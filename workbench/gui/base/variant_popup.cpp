@@ -1,3 +1,5 @@
+// TVariantPopup: the source box's drop-down list that never takes the focus, kept below the box and closed when
+// its window is hidden or a modal window opens.
 #include "workbench/gui/base/variant_popup.h"
 
 #include <QComboBox>

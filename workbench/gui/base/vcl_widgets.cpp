@@ -1,3 +1,5 @@
+// Widget helpers: captions with access keys, hints split into tooltip and status tip, digit-only boxes, combo
+// items replaced keeping the index, menus switched with their shortcuts, and the filter for leaving a box.
 #include "workbench/gui/base/vcl_widgets.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// Making labels, buttons, edit boxes, check boxes and list views that carry their name, localisation tag and
+// designed caption or hint, and the icons the buttons use.
 #include "workbench/gui/base/widget_factory.h"
 
 #include <QCheckBox>

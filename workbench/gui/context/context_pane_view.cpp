@@ -1,3 +1,5 @@
+// TContextPaneView: renders the pane model into its read-only QTextEdit, maps positions both ways and takes the
+// user's selection in the widget back into the model.
 #include "workbench/gui/context/context_pane_view.h"
 
 #include <QEvent>

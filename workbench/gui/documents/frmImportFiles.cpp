@@ -1,3 +1,5 @@
+// TfrmImportFiles: the "Import files to extract" dialog's pages and lists, adding files one by one or a folder
+// at a time under the import rules, reordering and removing rows, and reporting refused paths.
 #include "workbench/gui/documents/frmImportFiles.h"
 
 #include <QHBoxLayout>

@@ -1,3 +1,5 @@
+// TDocumentsPage: building the Documents page, showing canonical texts in its two views (with bold runs) and
+// carrying selections between the views and the canonical positions.
 #include "workbench/gui/documents/page_documents.h"
 
 #include <QEvent>

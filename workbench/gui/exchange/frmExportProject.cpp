@@ -1,3 +1,5 @@
+// TfrmExportProject: the definition dialog's widgets, its texts for the export or import mode, and its buttons
+// forwarded to TDefinitionEditorModel, whose state each action shows again.
 #include "workbench/gui/exchange/frmExportProject.h"
 
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// TCandidateDelegate: draws a candidate row in italic and in its term-base state's colour, read at each paint.
 #include "workbench/gui/extraction/candidate_delegate.h"
 
 #include "workbench/core/extraction/candidate_models.h"

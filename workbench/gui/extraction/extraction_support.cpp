@@ -1,3 +1,5 @@
+// The ranking settings taken from the Tools page, an event hook on a widget, menus frozen for a command and put
+// back afterwards, and a progress bar set within its range.
 #include "workbench/gui/extraction/extraction_support.h"
 
 #include <QAction>

@@ -1,3 +1,5 @@
+// TExtractionPage: building the Extraction page, binding its lists to the candidate models, placing its
+// controls in proportion to the window, and the source box's drop-down state.
 #include "workbench/gui/extraction/page_extraction.h"
 
 #include <QComboBox>

@@ -1,3 +1,5 @@
+// TProjectDocumentConverter: converts a project's document again into a new warehouse text when its converted
+// text is missing, refusing a path the workbench's files cannot carry.
 #include "workbench/gui/project/project_converter.h"
 
 #include "common/textfile.h"

@@ -1,3 +1,4 @@
+// TToolsPage: building the Tools page's groups of options, and copying its controls to and from TOptionControls.
 #include "workbench/gui/settings/page_tools.h"
 
 #include <QCheckBox>

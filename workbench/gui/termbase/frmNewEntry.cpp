@@ -1,3 +1,5 @@
+// TfrmNewEntry: building the new-entry dialog, filling it from the entry's data and reading the user's choices
+// back; TNewEntryDialog makes it once and shows it for each entry.
 #include "workbench/gui/termbase/frmNewEntry.h"
 
 #include <QComboBox>

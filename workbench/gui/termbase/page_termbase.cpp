@@ -1,3 +1,5 @@
+// TTermBasePage: building the TermBase page with its search box, entry list, record card labels, hidden
+// in-place editors and buttons.
 #include "workbench/gui/termbase/page_termbase.h"
 
 #include <QGridLayout>

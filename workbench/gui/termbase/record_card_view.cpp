@@ -1,3 +1,5 @@
+// TRecordCardView: the record card's widgets found by field, their display, resting and hover colours, opening
+// and closing the in-place editors, and the card's event filter reporting through signals.
 #include "workbench/gui/termbase/record_card_view.h"
 
 #include <QAbstractItemView>

@@ -419,7 +419,7 @@ TEST(RoundTrip, ValuesAtTheirBoundsComeBackInEveryFormat) {
     int format;
     const char* file;
     QString mark;
-  } cases[] = {{xfMultiTermText, "t.txt", ""}, {xfCsv, "t.csv", "[I] "}, {xfVornex, "t.docx", "[I]  "}};
+  } cases[] = {{xfMultiTermText, "t.txt", ""}, {xfCsv, "t.csv", "[I] "}, {xfVornex, "t.docx", "[I] "}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const QStringList entries = RoundTrip(c.format, FullDefinition(), *store, dir / c.file, convert, temp.Path());

@@ -6,29 +6,10 @@
 
 namespace twinlex::testing {
 
-TTermRecord FixtureE1() {
-  TTermRecord e1(0, 1);
-  e1.SrceTerm = "file transfer";
-  e1.TrgtTerm = "transfert de fichier";
-  e1.Subject = "IT";
-  e1.SrceCtx = " * Start the file transfer.";
-  e1.TrgtCtx = " * Lancez le transfert de fichier.";
-  e1.SrcePath = "a.doc";
-  e1.TrgtPath = "b.doc";
-  e1.His = "Ann 2009/05/01";
-  return e1;
-}
-
 std::unique_ptr<TSQLTerm> FixtureTermBase() {
   auto store = std::make_unique<TSQLTerm>(":memory:", true);
   if (store->CreateTables() != 0) throw std::runtime_error("tables");
-  TTermRecord e2(0, 1), e3(0, 1);
-  e2.SrceTerm = "abort";
-  e2.TrgtTerm = "abandon";
-  e3.SrceTerm = "dog";
-  e3.TrgtTerm = "chien";
-  e3.His = "[I] 2009/05/01";
-  for (const TTermRecord& r : {FixtureE1(), e2, e3})
+  for (const TTermRecord& r : {FileTransfer(), Entry("abort", "abandon"), Entry("dog", "chien", "[I] 2009/05/01")})
     if (store->InsertTerm(r) != 0) throw std::runtime_error("insert");
   return store;
 }

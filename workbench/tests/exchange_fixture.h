@@ -10,13 +10,13 @@
 
 #include "workbench/core/exchange/field_lists.h"
 #include "workbench/core/workspace/term_base.h"
+#include "workbench/tests/support/term_records.h"
 
 namespace twinlex::testing {
 
-// E1 "file transfer" (with contexts, paths, subject and history), E2 "abort" (terms only), E3 "dog" whose
-// history begins "[I] ": inserted in the order E1, E2, E3.
+// E1 "file transfer" (FileTransfer(): contexts, paths, subject and history), E2 "abort" (terms only), E3 "dog"
+// whose history begins "[I] ": inserted in the order E1, E2, E3.
 std::unique_ptr<TSQLTerm> FixtureTermBase();
-TTermRecord FixtureE1();
 // Definition D: Source Entry → "English", Subject → "Subject", Target Entry → "French".
 std::vector<ExportDefPair> DefinitionD();
 

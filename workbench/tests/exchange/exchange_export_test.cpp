@@ -125,7 +125,7 @@ TEST(FormatForExport, WordProcessorHistoryLineIsLaidOutAsTheTranslatorLine) {
 }
 
 TEST(FormatForExport, WordProcessorLineOfTheSourceEntry) {
-  EXPECT_EQ(One(testing::FixtureE1(), xfVornex, "Source Entry", "English"),
+  EXPECT_EQ(One(testing::FileTransfer(), xfVornex, "Source Entry", "English"),
             QStringList({"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[English]</font><font "
                          "size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09file transfer</b><p>"}));
 }

@@ -19,6 +19,7 @@
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/term_records.h"
 
 namespace twinlex::testing {
 
@@ -38,13 +39,6 @@ inline SemeUnit Candidate(int occurrences, std::vector<int> positions, QStringLi
   u.Positions = std::move(positions);
   u.Forms = std::move(forms);
   return u;
-}
-
-inline TTermRecord Record(const QString& source, const QString& target) {
-  TTermRecord r(0, 1);
-  r.SrceTerm = source;
-  r.TrgtTerm = target;
-  return r;
 }
 
 // The rows of the term base's table, every version of every entry counted.
@@ -147,7 +141,7 @@ class ProjectWindowTest : public ::testing::Test {
     ws.candidates.FTargetCandidates.Add(
         "transfert de fichier",
         Candidate(1, {at(ws.documents.TargetText, "transfert de fichier")}, {"transfert", "fichier"}));
-    TTermRecord first = Record("file transfer", "transfert de fichier");
+    TTermRecord first = Entry("file transfer", "transfert de fichier");
     first.Subject = "IT";
     first.SrceCtx = " * Start the file transfer.";
     first.TrgtCtx = " * Lancez le transfert de fichier.";
@@ -155,7 +149,7 @@ class ProjectWindowTest : public ::testing::Test {
     first.TrgtPath = "rapport.txt";
     first.His = "Ann 2009/04/30";
     ws.project.EnsureTermBase().InsertTerm(first);
-    ws.project.FTermBase->InsertTerm(Record("data link", "liaison de données"));
+    ws.project.FTermBase->InsertTerm(Entry("data link", "liaison de données"));
     // Accepting the pairs marked their candidates as entries of the term base.
     for (TCandidateList* l : {&ws.candidates.FSourceCandidates, &ws.candidates.FTargetCandidates})
       for (int i = 0; i < l->Count(); ++i) l->Unit(i).TermState = l->Unit(i).Occurrences > 0 ? 1 : 0;

@@ -27,8 +27,8 @@ namespace twinlex {
 namespace {
 
 using testing::Candidate;
+using testing::Entry;
 using testing::ProjectWindowTest;
-using testing::Record;
 using testing::TProjectForm;
 
 std::string Utf16Lines(const QStringList& lines) {
@@ -352,13 +352,13 @@ TEST_F(ProjectMenuTest, TheProjectMenuOffersWhatTheStateAllows) {
 TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   TWorkspace other;
   other.folders.FAppDir = folder_;
-  other.project.EnsureTermBase().InsertTerm(Record("alpha", "alpha fr"));
-  other.project.FTermBase->InsertTerm(Record("beta", "bêta"));
+  other.project.EnsureTermBase().InsertTerm(Entry("alpha", "alpha fr"));
+  other.project.FTermBase->InsertTerm(Entry("beta", "bêta"));
   const QString otherPath = folder_ + "other.pst";
   SaveProject(other, otherPath);
 
   auto form = Start();
-  form->Workspace().project.EnsureTermBase().InsertTerm(Record("own", "propre"));
+  form->Workspace().project.EnsureTermBase().InsertTerm(Entry("own", "propre"));
   services_.dialogs->answers = {{otherPath}};
   form->Pages().mnuTerminoImport->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();

@@ -11,6 +11,7 @@
 #include "workbench/core/project/project_file.h"
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
+#include "workbench/tests/support/term_records.h"
 
 namespace twinlex {
 namespace {
@@ -23,11 +24,8 @@ class NoConverter : public IDocumentConverter {
 QString Word(int i) { return QStringLiteral("term%1 w%2").arg(i * 7919 % 100003).arg(i % 97); }
 
 TTermRecord Record(int i) {
-  TTermRecord r(0, 1);
-  r.SrceTerm = Word(i);
-  r.TrgtTerm = QStringLiteral("terme %1").arg(i);
+  TTermRecord r = testing::Entry(Word(i), QStringLiteral("terme %1").arg(i), "Ann 2009/05/01");
   r.Subject = "IT";
-  r.His = "Ann 2009/05/01";
   r.SrceCtx = QStringLiteral(" * a sentence that holds %1 in its middle.").arg(r.SrceTerm);
   r.TrgtCtx = QStringLiteral(" * une phrase avec %1 au milieu.").arg(r.TrgtTerm);
   r.SrcePath = "a.doc";

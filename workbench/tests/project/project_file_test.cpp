@@ -9,8 +9,8 @@ namespace twinlex {
 namespace {
 
 using namespace project_test;
-using test::Entry;
-using test::FileTransfer;
+using testing::Entry;
+using testing::FileTransfer;
 
 TEST_F(ProjectFileTest, SmallProjectIsWrittenByteForByteAndReadsBackTheSame) {
   TWorkspace ws;

@@ -28,8 +28,8 @@
 
 namespace twinlex::project_test {
 
-using test::Entry;
-using test::FileTransfer;
+using testing::Entry;
+using testing::FileTransfer;
 
 inline std::string Bytes(const QStringList& lines) {
   std::vector<std::u16string> u;

@@ -11,8 +11,8 @@ namespace twinlex {
 namespace {
 
 using namespace project_test;
-using test::Entry;
-using test::FileTransfer;
+using testing::Entry;
+using testing::FileTransfer;
 
 // A converted text named outside Documents_Warehouse is read only when it has the form of one; it is then copied
 // into the warehouse and the project names the copy, so that the next Extract writes there, never over the named

@@ -13,8 +13,8 @@
 namespace twinlex {
 namespace {
 
-using test::Entry;
-using test::FileTransfer;
+using testing::Entry;
+using testing::FileTransfer;
 
 // Every text field set, with characters that the block or the project file treat specially.
 TTermRecord EveryField() {

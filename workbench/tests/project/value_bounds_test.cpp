@@ -222,19 +222,19 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
        false},
       {"card edit of a context to 40000 characters",
        [](TWorkspace& ws) {
-         TCardBench b(ws, test::FileTransfer());
+         TCardBench b(ws, testing::FileTransfer());
          return b.edit.Enter(TCardField::SrceCtx, QString(40000, u'c'), "Ann").Stored;
        },
        true, [](const QStringList& v) { EXPECT_EQ(v[4].size(), 40000); }},
       {"card edit of a context to its bound",
        [](TWorkspace& ws) {
-         TCardBench b(ws, test::FileTransfer());
+         TCardBench b(ws, testing::FileTransfer());
          return b.edit.Enter(TCardField::TrgtCtx, QString(kMaxJoinedLength, u'c'), "Ann").Stored;
        },
        true},
       {"card edit of a context past its bound",
        [](TWorkspace& ws) {
-         TCardBench b(ws, test::FileTransfer());
+         TCardBench b(ws, testing::FileTransfer());
          const TCardEditModel::TResult r =
              b.edit.Enter(TCardField::TrgtCtx, QString(kMaxJoinedLength + 1, u'c'), "Ann");
          EXPECT_FALSE(r.Refused.isEmpty());
@@ -244,20 +244,20 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
        false},
       {"card edit of an attribute to its bound",
        [at](TWorkspace& ws) {
-         TCardBench b(ws, test::FileTransfer());
+         TCardBench b(ws, testing::FileTransfer());
          return b.edit.Enter(TCardField::Note, at, "Ann").Stored;
        },
        true},
       {"card edit of an attribute past its bound",
        [past](TWorkspace& ws) {
-         TCardBench b(ws, test::FileTransfer());
+         TCardBench b(ws, testing::FileTransfer());
          return b.edit.Enter(TCardField::Note, past, "Ann").Stored;
        },
        false},
       // Each day's stamp of the longest name: the history grows past a one-line value.
       {"card stamp of the longest translator's name",
        [](TWorkspace& ws) {
-         TTermRecord entry = test::FileTransfer();
+         TTermRecord entry = testing::FileTransfer();
          entry.His = QString(kMaxTranslatorLength, u'n') + " 2009/02/28";
          TCardBench b(ws, entry);
          return b.edit.Enter(TCardField::Subject, "Law", QString(kMaxTranslatorLength, u'n')).StampAdded;
@@ -266,7 +266,7 @@ TEST(ValueBounds, WhatEachWriterStoresAProjectOpensAgain) {
       // A history without room for another stamp keeps its stamps, and the change is stored.
       {"card stamp on a full history",
        [](TWorkspace& ws) {
-         TTermRecord entry = test::FileTransfer();
+         TTermRecord entry = testing::FileTransfer();
          entry.His = QString(kMaxOwnHistoryLength - 14, u'h');
          TCardBench b(ws, entry);
          const TCardEditModel::TResult r = b.edit.Enter(TCardField::Subject, "Law", "Ann");

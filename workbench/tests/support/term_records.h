@@ -1,10 +1,11 @@
 #pragma once
-// Term records shared by the tests of the project file, the tagged record block and the record card.
+// The one builder of term records for the tests: an entry from its terms (and history), and the fully filled
+// "file transfer" entry that the project file, exchange and record card tests share.
 #include <QString>
 
 #include "workbench/core/workspace/term_base.h"
 
-namespace twinlex::test {
+namespace twinlex::testing {
 
 inline TTermRecord Entry(const QString& src, const QString& trg, const QString& his = {}) {
   TTermRecord r(0, 1);
@@ -25,4 +26,4 @@ inline TTermRecord FileTransfer() {
   return r;
 }
 
-}  // namespace twinlex::test
+}  // namespace twinlex::testing

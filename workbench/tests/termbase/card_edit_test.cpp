@@ -10,7 +10,7 @@
 namespace twinlex {
 namespace {
 
-using test::Entry;
+using testing::Entry;
 
 class CardEditTest : public ::testing::Test {
  protected:

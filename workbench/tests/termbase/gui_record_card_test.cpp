@@ -27,8 +27,8 @@
 namespace twinlex {
 namespace {
 
+using testing::Entry;
 using testing::ProjectWindowTest;
-using testing::Record;
 using testing::StoredRows;
 using testing::TProjectForm;
 using F = TCardField;
@@ -73,7 +73,7 @@ class RecordCardTest : public ProjectWindowTest {
   }
 
   static TTermRecord Apple() {
-    TTermRecord r = Record("Apple", "pomme");
+    TTermRecord r = Entry("Apple", "pomme");
     r.Subject = "Fruit";
     r.SrceCtx = " * The APPLE pie.";
     r.SrcePath = "a.doc";
@@ -83,7 +83,7 @@ class RecordCardTest : public ProjectWindowTest {
 };
 
 TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
-  auto form = StartWith({Record("banana", "banane"), Record("Cherry", "cerise"), Apple()});
+  auto form = StartWith({Entry("banana", "banane"), Entry("Cherry", "cerise"), Apple()});
   TTermBasePage& page = *form->Pages().tsScanFiche;
   EXPECT_EQ(Rows(*form), (QStringList{"Apple", "banana", "Cherry"}));
   EXPECT_EQ(Selected(*form), 0);
@@ -128,7 +128,7 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 3, 3));
 
   // Without the stale flag the list is not read again; leaving the page remembers the row.
-  form->Workspace().project.FTermBase->InsertTerm(Record("Date", "datte"));
+  form->Workspace().project.FTermBase->InsertTerm(Entry("Date", "datte"));
   form->ShowPage(form->Pages().tsDocuments);
   EXPECT_EQ(form->Workspace().project.FRecordIndex, 2);
   form->ShowPage(form->Pages().tsScanFiche);
@@ -158,7 +158,7 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
   EXPECT_EQ(page.lblEntries->text(), Entries(*form, 0, 0));
   EXPECT_TRUE(form->Workspace().project.FTermListStale);
 
-  form->Workspace().project.EnsureTermBase().InsertTerm(Record("first", "premier"));
+  form->Workspace().project.EnsureTermBase().InsertTerm(Entry("first", "premier"));
   form->TermBase().tsScanFicheShow();
   EXPECT_FALSE(page.ScrollBox1->isHidden());
   EXPECT_TRUE(page.lstAllFiche->isEnabled());
@@ -167,7 +167,7 @@ TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
 }
 
 TEST_F(RecordCardTest, DeleteAsksThenShowsTheEntryThatFollowed) {
-  auto form = StartWith({Apple(), Record("banana", "banane"), Record("Cherry", "cerise")});
+  auto form = StartWith({Apple(), Entry("banana", "banane"), Entry("Cherry", "cerise")});
   TTermBasePage& page = *form->Pages().tsScanFiche;
   form->Workspace().project.FProjectSaved = true;
   page.txtGoTo->setText("b");
@@ -215,8 +215,8 @@ TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
   const QString source = "First line.\r\nDie Stra\u00DFe TERM hier.\r\n";
   const QString target = "Une ligne.\r\nLe Terme est ici.\r\n";
   ShowTexts(*form, source, target);
-  form->Workspace().project.EnsureTermBase().InsertTerm(Record("term", "terme"));
-  form->Workspace().project.FTermBase->InsertTerm(Record("absent", "manque"));
+  form->Workspace().project.EnsureTermBase().InsertTerm(Entry("term", "terme"));
+  form->Workspace().project.FTermBase->InsertTerm(Entry("absent", "manque"));
   form->Workspace().project.FTermListStale = true;
   form->ShowPage(form->Pages().tsScanFiche);
   TTermBasePage& page = *form->Pages().tsScanFiche;
@@ -242,7 +242,7 @@ TEST_F(RecordCardTest, ShowInContextSelectsBothTermsInTheDocuments) {
 }
 
 TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
-  TTermRecord r = Record("<b>source</b>", "target");
+  TTermRecord r = Entry("<b>source</b>", "target");
   r.Subject = "<img src=x>subject";
   auto form = StartWith({r});
   QLabel* value = form->TermBase().CardView().ValueLabel(F::Subject);
@@ -290,7 +290,7 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
 TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
   QDate today(2009, 5, 1);
   services_.today = [&today] { return today; };
-  auto form = StartWith({Apple(), Record("banana", "banane")});
+  auto form = StartWith({Apple(), Entry("banana", "banane")});
   TTermBasePage& page = *form->Pages().tsScanFiche;
   form->Workspace().project.FProjectSaved = true;
   QLabel* subject = form->TermBase().CardView().ValueLabel(F::Subject);
@@ -381,7 +381,7 @@ TEST_F(RecordCardTest, AnEditStoresANewVersionWithOneHistoryStampPerShowing) {
 }
 
 TEST_F(RecordCardTest, ASourceTermEditMovesTheEntryAndSelectsItThere) {
-  auto form = StartWith({Apple(), Record("banana", "banane"), Record("Cherry", "cerise")});
+  auto form = StartWith({Apple(), Entry("banana", "banane"), Entry("Cherry", "cerise")});
   TTermBasePage& page = *form->Pages().tsScanFiche;
   page.txtGoTo->setText("b");
   QTest::mouseClick(page.lblSource, Qt::LeftButton);
@@ -415,7 +415,7 @@ TEST_F(RecordCardTest, ASourceTermEditMovesTheEntryAndSelectsItThere) {
 
 // Values too long to read in one row show their start; the editors and the term base keep them whole.
 TEST_F(RecordCardTest, LongValuesShowTheirStartAndAreEditedWhole) {
-  TTermRecord entry = Record(QString(2500, u's'), "cible");
+  TTermRecord entry = Entry(QString(2500, u's'), "cible");
   entry.Note = QString(1999, u'n') + QStringLiteral("\U0001F600") + QString(1000, u'n');  // a pair across the cut
   entry.TrgtCtx = QString(kMaxValueLength, u'c');
   auto form = StartWith({entry});

@@ -9,7 +9,8 @@
 namespace twinlex {
 namespace {
 
-TTermRecord Entry(const QString& src, const QString& trg = "t") { return test::Entry(src, trg); }
+// The entries whose target does not matter get the target "t".
+TTermRecord Entry(const QString& src, const QString& trg = "t") { return testing::Entry(src, trg); }
 
 class RecordCardTest : public ::testing::Test {
  protected:

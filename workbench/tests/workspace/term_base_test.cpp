@@ -3,17 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "workbench/core/base/qt_text.h"
+#include "workbench/tests/support/term_records.h"
 
 namespace twinlex {
 namespace {
 
-TTermRecord Record(const QString& src, const QString& trg, const QString& his = {}) {
-  TTermRecord r(0, 1);
-  r.SrceTerm = src;
-  r.TrgtTerm = trg;
-  r.His = his;
-  return r;
-}
+using testing::Entry;
 
 class TermBaseTest : public ::testing::Test {
  protected:
@@ -36,7 +31,7 @@ class TermBaseTest : public ::testing::Test {
 };
 
 TEST_F(TermBaseTest, ApostropheIsStoredOnceAndFound) {
-  ASSERT_EQ(store_->InsertTerm(Record("l'eau", "water")), 0);
+  ASSERT_EQ(store_->InsertTerm(Entry("l'eau", "water")), 0);
   EXPECT_EQ(store_->SourceTermState("l'eau"), 1);
   const auto list = store_->ListTerms();
   ASSERT_EQ(list.size(), 1u);
@@ -45,8 +40,8 @@ TEST_F(TermBaseTest, ApostropheIsStoredOnceAndFound) {
 }
 
 TEST_F(TermBaseTest, CaseRulesOfTheLookups) {
-  store_->InsertTerm(Record("Water", "Eau"));
-  store_->InsertTerm(Record(QString::fromUtf8("École"), QString::fromUtf8("École")));
+  store_->InsertTerm(Entry("Water", "Eau"));
+  store_->InsertTerm(Entry(QString::fromUtf8("École"), QString::fromUtf8("École")));
   EXPECT_EQ(store_->SourceTermState("WATER"), 1);  // ASCII letters compare without case on the source term
   EXPECT_EQ(store_->TargetTermState("eau"), 0);    // exactly on the target term
   EXPECT_EQ(store_->TargetTermState("Eau"), 1);
@@ -55,7 +50,7 @@ TEST_F(TermBaseTest, CaseRulesOfTheLookups) {
 }
 
 TEST_F(TermBaseTest, EditsAreVersions) {
-  TTermRecord r = Record("term", "v0");
+  TTermRecord r = Entry("term", "v0");
   store_->InsertTerm(r);
   r.Id = 0;
   r.TrgtTerm = "v1";
@@ -73,7 +68,7 @@ TEST_F(TermBaseTest, EditsAreVersions) {
 }
 
 TEST_F(TermBaseTest, AFailedEditKeepsTheEntry) {
-  TTermRecord r = Record("keep", "old");
+  TTermRecord r = Entry("keep", "old");
   store_->InsertTerm(r);
   // Any insert of the target "refused" fails at its step.
   ASSERT_EQ(
@@ -95,8 +90,8 @@ TEST_F(TermBaseTest, AFailedEditKeepsTheEntry) {
 }
 
 TEST_F(TermBaseTest, DeletionMarksTheRow) {
-  store_->InsertTerm(Record("a", "x"));
-  store_->InsertTerm(Record("b", "y"));
+  store_->InsertTerm(Entry("a", "x"));
+  store_->InsertTerm(Entry("b", "y"));
   EXPECT_EQ(store_->DeleteTerm(0), 0);
   EXPECT_EQ(Rows("a"), (std::vector<std::pair<int, int>>{{0, 0}}));
   EXPECT_EQ(store_->EntryCount(), 1);
@@ -107,8 +102,8 @@ TEST_F(TermBaseTest, DeletionMarksTheRow) {
 }
 
 TEST_F(TermBaseTest, ImportedHistoryMarksState2OnlyAtTheStart) {
-  store_->InsertTerm(Record("imported", "x", "[I] Ann 2009/01/02"));
-  store_->InsertTerm(Record("later", "y", "Ann 2009/01/02 [I]"));
+  store_->InsertTerm(Entry("imported", "x", "[I] Ann 2009/01/02"));
+  store_->InsertTerm(Entry("later", "y", "Ann 2009/01/02 [I]"));
   EXPECT_EQ(store_->SourceTermState("imported"), 2);
   EXPECT_EQ(store_->TargetTermState("x"), 2);
   EXPECT_EQ(store_->SourceTermState("later"), 1);
@@ -116,7 +111,7 @@ TEST_F(TermBaseTest, ImportedHistoryMarksState2OnlyAtTheStart) {
 
 TEST_F(TermBaseTest, ListOrderAndEmptyStore) {
   EXPECT_TRUE(store_->ListTerms().empty());
-  for (const char* t : {"c", "B", "a"}) store_->InsertTerm(Record(t, "x"));
+  for (const char* t : {"c", "B", "a"}) store_->InsertTerm(Entry(t, "x"));
   std::vector<QString> terms;
   for (const auto& l : store_->ListTerms()) terms.push_back(l.Term);
   EXPECT_EQ(terms, (std::vector<QString>{"a", "B", "c"}));
@@ -152,7 +147,7 @@ TEST_F(TermBaseTest, AllFieldsRoundTrip) {
 }
 
 TEST_F(TermBaseTest, NulCharactersDoNotCutTheStatement) {
-  TTermRecord r = Record(QString("bad") + QChar(u'\0') + "term", QString("x") + QChar(u'\0'));
+  TTermRecord r = Entry(QString("bad") + QChar(u'\0') + "term", QString("x") + QChar(u'\0'));
   ASSERT_EQ(store_->InsertTerm(r), 0);
   EXPECT_EQ(store_->SourceTermState(QString("bad") + QChar(u'\0') + "term"), 1);
   EXPECT_EQ(store_->ListTerms().at(0).Term, "badterm");
@@ -161,11 +156,11 @@ TEST_F(TermBaseTest, NulCharactersDoNotCutTheStatement) {
 TEST(TermBase, EmptyingStartsIdsAgain) {
   auto store = std::make_unique<TSQLTerm>(":memory:", true);
   store->CreateTables();
-  store->InsertTerm(Record("a", "b"));
-  store->InsertTerm(Record("c", "d"));
+  store->InsertTerm(Entry("a", "b"));
+  store->InsertTerm(Entry("c", "d"));
   store = std::make_unique<TSQLTerm>(":memory:", true);
   store->CreateTables();
-  store->InsertTerm(Record("e", "f"));
+  store->InsertTerm(Entry("e", "f"));
   EXPECT_EQ(store->ListTerms().at(0).Id.Id, 0);
   EXPECT_EQ(store->ListTerms().size(), 1u);
 }

@@ -17,6 +17,7 @@
 namespace twinlex {
 namespace {
 
+using testing::Entry;
 using testing::FixtureTermBase;
 using testing::TTempFolder;
 
@@ -359,32 +360,10 @@ std::vector<ExportDefPair> FullDefinition() {
 
 std::unique_ptr<TSQLTerm> RoundTripTermBase() {
   auto store = FixtureTermBase();
-  TTermRecord r(0, 1);
-  r.SrceTerm = "quote \"x\"; and \";";
-  r.TrgtTerm = "<b>&amp; é 😀";
+  TTermRecord r = Entry("quote \"x\"; and \";", "<b>&amp; é 😀");
   r.Note = "a\";b";
   store->InsertTerm(r);
   return store;
-}
-
-TEST(RoundTrip, MultiTermTextGivesTheSameRecords) {
-  TTempFolder dir;
-  auto store = RoundTripTermBase();
-  EXPECT_EQ(RoundTrip(xfMultiTermText, FullDefinition(), *store, dir / "t.txt"),
-            QStringList({"abort|abandon||||",
-                         "file transfer|transfert de fichier| * Start the file transfer.|IT||Ann "
-                         "2009/05/01",
-                         "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
-}
-
-TEST(RoundTrip, SemicolonValuesKeepQuotesAndSemicolons) {
-  TTempFolder dir;
-  auto store = RoundTripTermBase();
-  EXPECT_EQ(RoundTrip(xfCsv, FullDefinition(), *store, dir / "t.csv"),
-            QStringList({"abort|abandon||||",
-                         "file transfer|transfert de fichier| * Start the file transfer.|IT||[I] "
-                         "Ann 2009/05/01",
-                         "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
 }
 
 // The workbench's converter run, as the command file of the converter asks for it.
@@ -431,19 +410,31 @@ TEST(RoundTrip, ValuesAtTheirBoundsComeBackInEveryFormat) {
   }
 }
 
-TEST(RoundTrip, WordProcessorDocumentThroughTheConverter) {
+// Each format gives back the records it wrote: quotes, semicolons, markup and characters outside the basic plane
+// unchanged; History gains only the format's import mark (an empty one stays empty).
+TEST(RoundTrip, EachFormatGivesTheSameRecords) {
   TTempFolder dir, temp;
   auto store = RoundTripTermBase();
   const auto convert = [&](const QString& document, const QString& textFile) {
     RunPlainoru(document, textFile, temp.Path());
   };
-  // The entries come back as they were; History gains only the import mark, as from semicolon-separated values
-  // (an empty one stays empty).
-  EXPECT_EQ(RoundTrip(xfVornex, FullDefinition(), *store, dir / "terms.docx", convert, temp.Path()),
-            QStringList({"abort|abandon||||",
-                         "file transfer|transfert de fichier| * Start the file transfer.|IT||"
-                         "[I] Ann 2009/05/01",
-                         "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
+  struct Case {
+    int format;
+    const char* file;
+    QString mark;
+    bool throughConverter;  // a word-processor document, read by the converter run
+  } cases[] = {
+      {xfMultiTermText, "t.txt", "", false}, {xfCsv, "t.csv", "[I] ", false}, {xfVornex, "terms.docx", "[I] ", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QStringList back = c.throughConverter
+                                 ? RoundTrip(c.format, FullDefinition(), *store, dir / c.file, convert, temp.Path())
+                                 : RoundTrip(c.format, FullDefinition(), *store, dir / c.file);
+    EXPECT_EQ(back, QStringList({"abort|abandon||||",
+                                 "file transfer|transfert de fichier| * Start the file transfer.|IT||" + c.mark +
+                                     "Ann 2009/05/01",
+                                 "quote \"x\"; and \";|<b>&amp; é 😀|||a\";b|"}));
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "workbench/tests/support/extraction_page_fake.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex {
 namespace {
@@ -48,16 +49,10 @@ struct TDelegateProbe : TCandidateDelegate {
   using TCandidateDelegate::initStyleOption;
 };
 
-class ExtractionPageTest : public ::testing::Test {
+class ExtractionPageTest : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
-  }
   void Start() {
-    form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+    form_ = NewForm();
     ASSERT_TRUE(form_->FormCreate());
     ui_ = &form_->Pages();
     page_ = ui_->tsAligner;
@@ -116,9 +111,6 @@ class ExtractionPageTest : public ::testing::Test {
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, PanePoint(to));
   }
 
-  QTemporaryDir dir_;
-  QString folder_;
-  testing::TFakeServices services_;
   std::unique_ptr<TfrmTwinex> form_;
   TWindowUi* ui_ = nullptr;
   TExtractionPage* page_ = nullptr;

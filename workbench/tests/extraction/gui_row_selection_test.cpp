@@ -26,6 +26,7 @@
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/extraction_page_fake.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex {
 namespace {
@@ -55,14 +56,12 @@ std::ostream& operator<<(std::ostream& out, const TShown& s) {
   return out << " | pane " << s.pane.size() << " chars";
 }
 
-class RowSelectionTest : public ::testing::Test {
+class RowSelectionTest : public testing::WindowTest {
  protected:
   void SetUp() override {
-    testing::EnsureApplication();
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
-    form_ = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+    WindowTest::SetUp();
+    if (HasFatalFailure()) return;
+    form_ = NewForm();
     ASSERT_TRUE(form_->FormCreate());
     ui_ = &form_->Pages();
     page_ = ui_->tsAligner;
@@ -128,9 +127,6 @@ class RowSelectionTest : public ::testing::Test {
     return termBase.SelectTerm(id);
   }
 
-  QTemporaryDir dir_;
-  QString folder_;
-  testing::TFakeServices services_;
   std::unique_ptr<TfrmTwinex> form_;
   TWindowUi* ui_ = nullptr;
   TExtractionPage* page_ = nullptr;

@@ -20,6 +20,7 @@
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 #include "workbench/tests/support/term_records.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex::testing {
 
@@ -51,20 +52,17 @@ inline int StoredRows(TfrmTwinex& form) {
   return n;
 }
 
-class ProjectWindowTest : public ::testing::Test {
+class ProjectWindowTest : public WindowTest {
  protected:
   void SetUp() override {
-    EnsureApplication();
-    ASSERT_TRUE(dir_.isValid());
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
+    WindowTest::SetUp();
+    if (HasFatalFailure()) return;
     QDir().mkpath(Docs());
     services_.today = [] { return QDate(2009, 5, 1); };
   }
 
   std::unique_ptr<TProjectForm> Start() {
-    auto form = std::make_unique<TProjectForm>(services_.Options(folder_));
+    auto form = NewForm<TProjectForm>();
     EXPECT_TRUE(form->FormCreate());
     return form;
   }
@@ -200,10 +198,6 @@ class ProjectWindowTest : public ::testing::Test {
     }
     return d.join(u'\n').toStdString();
   }
-
-  QTemporaryDir dir_;
-  QString folder_;
-  TFakeServices services_;
 };
 
 }  // namespace twinlex::testing

@@ -20,20 +20,15 @@
 #include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex {
 namespace {
 
-class ToolsPageTest : public ::testing::Test {
+class ToolsPageTest : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
-  }
   std::unique_ptr<TfrmTwinex> Start() {
-    auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+    auto form = NewForm();
     form->FormCreate();
     return form;
   }
@@ -46,9 +41,6 @@ class ToolsPageTest : public ::testing::Test {
     ASSERT_TRUE(box->hasFocus());
   }
   void WriteIni(const std::string& text) { common::WriteFileBytes((folder_ + "Twinex.ini").toStdString(), text); }
-  QTemporaryDir dir_;
-  QString folder_;
-  testing::TFakeServices services_;
 };
 
 TEST_F(ToolsPageTest, FirstStartShowsTheDesignAndCloseWritesTheFile) {

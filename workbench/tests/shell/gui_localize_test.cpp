@@ -25,6 +25,7 @@
 #include "workbench/gui/base/localize_window.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex {
 namespace {
@@ -171,22 +172,13 @@ TEST_F(GuiLocalizeTest, UnsupportedCodeKeepsTheDesignAndSurplusHeadsAreDropped) 
 }
 
 // A program folder with the shipped Localize.ini.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    EnsureApplication();
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
-  }
   std::unique_ptr<TfrmTwinex> Start() {
-    auto form = std::make_unique<TfrmTwinex>(services_.Options(folder_));
+    auto form = NewForm();
     form->FormCreate();
     return form;
   }
-  QTemporaryDir dir_;
-  QString folder_;
-  testing::TFakeServices services_;
 };
 
 TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {

@@ -35,6 +35,7 @@
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/tests/support/fake_services.h"
+#include "workbench/tests/support/window_test.h"
 
 namespace twinlex {
 namespace {
@@ -60,23 +61,14 @@ class TTestForm : public TfrmTwinex {
   QStringList opened;
 };
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    testing::EnsureApplication();
-    folder_ = dir_.path() + u'/';
-    ASSERT_TRUE(
-        QFile::copy(QStringLiteral(TWINLEX_WORKBENCH_SOURCE_DIR "/data/Localize.ini"), folder_ + "Localize.ini"));
-  }
   std::unique_ptr<TTestForm> Start(bool expectStarted = true) {
-    auto form = std::make_unique<TTestForm>(services_.Options(folder_));
+    auto form = NewForm<TTestForm>();
     EXPECT_EQ(form->FormCreate(), expectStarted);
     return form;
   }
   bool IniExists() const { return QFile::exists(folder_ + "Twinex.ini"); }
-  QTemporaryDir dir_;
-  QString folder_;
-  testing::TFakeServices services_;
 };
 
 QString NoAmp(QString s) { return s.remove(u'&'); }

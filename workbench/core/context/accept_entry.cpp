@@ -67,54 +67,51 @@ void TEntryAcceptor::AttributeDefaultsChanged(const TOptionControls& defaults) {
   PrepareNewEntryDialog(defaults, dialog_->Attributes);
 }
 
-TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const TOptionControls& options,
-                                     IAcceptHost& host) {
-  TAcceptResult result;
-  QString source = CleanTermText(host.SourceBoxText());
-  QString target = CleanTermText(host.TargetBoxText());
-  const int sourceIndex = ws.candidates.FSourceCandidates.IndexOf(LowerSimple(source));
-  const int targetIndex = ws.candidates.FTargetCandidates.IndexOf(LowerSimple(target));
-  host.ClearSelectionBoxes();
+namespace {
 
-  if (!dialog_) AttributeDefaultsChanged(options);
-  TNewEntryData& dialog = *dialog_;
-  dialog.SrceTerm = source;
-  dialog.TrgtTerm = target;
+// The two selection boxes, cleaned, with the candidates they name (-1: none); the boxes are emptied.
+struct TSelection {
+  QString Source;
+  QString Target;
+  int SourceIndex = -1;
+  int TargetIndex = -1;
+};
+
+TSelection TakeSelection(const TWorkspace& ws, IAcceptHost& host) {
+  TSelection selection;
+  selection.Source = CleanTermText(host.SourceBoxText());
+  selection.Target = CleanTermText(host.TargetBoxText());
+  selection.SourceIndex = ws.candidates.FSourceCandidates.IndexOf(LowerSimple(selection.Source));
+  selection.TargetIndex = ws.candidates.FTargetCandidates.IndexOf(LowerSimple(selection.Target));
+  host.ClearSelectionBoxes();
+  return selection;
+}
+
+// The dialog's terms and the target terms of the target list's rows.
+void FillDialog(TNewEntryData& dialog, const TSelection& selection, const TWorkspace& ws, const IAcceptHost& host) {
+  dialog.SrceTerm = selection.Source;
+  dialog.TrgtTerm = selection.Target;
   dialog.TargetItems.clear();
   for (const int pair : host.TargetRowPairs())
     if (pair >= 0 && pair < ws.candidates.FPairs.Count())
       dialog.TargetItems.append(ws.candidates.FPairs.TargetTerm(pair));
+}
 
-  const bool shown = options.chkAskAttrib;
-  if (shown && !host.ExecNewEntryDialog(dialog)) {
-    if (ws.project.FBatchRunning) {
-      // The batch drops a pair the user turned down (Deleted.db is not written).
-      ws.project.FProjectSaved = false;
-      const int row = host.SelectedSourceRow();
-      if (row >= 0) {
-        const int k = ws.candidates.FSourceCandidates.IndexOf(host.SourceRowTerm(row));
-        if (k >= 0) {
-          ws.candidates.FSourceCandidates.Unit(k).Occurrences = 0;
-          host.DeleteSourceRow(row);
-        }
-      }
-    }
-    host.SourceRowClicked();
-    return result;
+// The batch drops a pair the user turned down (Deleted.db is not written).
+void DropTurnedDownPair(TWorkspace& ws, IAcceptHost& host) {
+  ws.project.FProjectSaved = false;
+  const int row = host.SelectedSourceRow();
+  if (row < 0) return;
+  const int k = ws.candidates.FSourceCandidates.IndexOf(host.SourceRowTerm(row));
+  if (k >= 0) {
+    ws.candidates.FSourceCandidates.Unit(k).Occurrences = 0;
+    host.DeleteSourceRow(row);
   }
+}
 
-  source = TrimCtl(dialog.SrceTerm);
-  target = TrimCtl(dialog.TrgtTerm);
-  if (source.isEmpty() || target.isEmpty()) {
-    result.Outcome = TAcceptResult::TOutcome::EmptyTerm;
-    return result;
-  }
-
-  TTermRecord record(ws.documents.FSourceLang, ws.documents.FTargetLang);
-  record.SrceTerm = source;
-  record.TrgtTerm = target;
-
-  const TEntryAttributes& attributes = dialog.Attributes;
+// The dialog's attributes and the history stamp; the synonyms only from a dialog the user saw (unseen synonyms
+// of an earlier entry are never stored).
+void CopyAttributes(TTermRecord& record, const TEntryAttributes& attributes, const QString& history, bool shown) {
   record.Subject = attributes.Subject;
   record.Domain = attributes.Domain;
   record.Desc = attributes.Desc;
@@ -126,13 +123,15 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   record.Dpt = attributes.Dpt;
   record.POS = attributes.PosValue();
   record.Gender = attributes.GenderValue();
-  record.His = HistoryStamp(attributes.User, today_(), dateSeparator_);
+  record.His = history;
   if (shown) {
-    // Unseen synonyms of an earlier entry are never stored: they are taken only from a dialog the user saw.
     record.SrceSyn = attributes.SrceSyn;
     record.TrgtSyn = attributes.TrgtSyn;
   }
+}
 
+// The flagged contexts of the pane; with "Add Context" the top block is flagged first.
+void AttachContexts(TTermRecord& record, const TWorkspace& ws, TContextPane& pane, const TOptionControls& options) {
   const QString sourceTag = LanguageTag(ws.documents.FSourceLang);
   const QString targetTag = LanguageTag(ws.documents.FTargetLang);
   if (!pane.IsEmpty() && options.chkAddContext) {
@@ -143,11 +142,82 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   const TPaneContexts contexts = pane.FlaggedContexts(sourceTag, targetTag);
   record.SrceCtx = contexts.SrceCtx;
   record.TrgtCtx = contexts.TrgtCtx;
+}
 
-  if (options.chkKeepDocName) {
-    record.SrcePath = DocumentNames(ws.documents.FSourceDocs, ws.documents.FBitexts, ws.documents.FMemories);
-    record.TrgtPath = DocumentNames(ws.documents.FTargetDocs, ws.documents.FBitexts, ws.documents.FMemories);
+void AttachDocumentNames(TTermRecord& record, const TWorkspace& ws, const TOptionControls& options) {
+  if (!options.chkKeepDocName) return;
+  record.SrcePath = DocumentNames(ws.documents.FSourceDocs, ws.documents.FBitexts, ws.documents.FMemories);
+  record.TrgtPath = DocumentNames(ws.documents.FTargetDocs, ws.documents.FBitexts, ws.documents.FMemories);
+}
+
+// Inserts the record into the project's term base (made when there is none); the dialog's synonym boxes are
+// emptied when it was shown. Returns the insert's SQLite result.
+int StoreRecord(TWorkspace& ws, TNewEntryData& dialog, const TTermRecord& record, bool shown) {
+  if (shown) {
+    dialog.Attributes.SrceSyn.clear();
+    dialog.Attributes.TrgtSyn.clear();
   }
+  ws.project.FProjectSaved = false;
+  TSQLTerm& termBase = ws.project.EnsureTermBase();
+  ws.project.FTermListStale = true;
+  return termBase.InsertTerm(record);
+}
+
+// The lists draw accepted candidates as present, whether or not the insert succeeded; with "Delete After Add"
+// the selected source row goes. Then the next source row is selected and shown, the entry list emptied.
+void MarkAccepted(TWorkspace& ws, IAcceptHost& host, const TOptionControls& options, const TSelection& selection,
+                  const QString& source, const QString& target) {
+  const int selected = host.SelectedSourceRow();
+  const int countBefore = host.SourceRowCount();
+  if (selected >= 0) {
+    const QString lowerSource = LowerSimple(source);
+    const QString lowerTarget = LowerSimple(target);
+    if (selection.SourceIndex >= 0) ws.candidates.FSourceCandidates.Unit(selection.SourceIndex).TermState = 1;
+    if (selection.TargetIndex >= 0) ws.candidates.FTargetCandidates.Unit(selection.TargetIndex).TermState = 1;
+    const int pair = ws.candidates.FPairs.IndexOfTarget(lowerTarget);
+    if (pair >= 0) ws.candidates.FPairs.Unit(pair).TargetState = 1;
+    if (options.chkDeleteAdd && selection.SourceIndex >= 0 && host.SourceRowTerm(selected) == lowerSource) {
+      ws.candidates.FSourceCandidates.Unit(selection.SourceIndex).Occurrences = 0;
+      host.DeleteSourceRow(selected);
+      if (selection.TargetIndex >= 0) ws.candidates.FTargetCandidates.Unit(selection.TargetIndex).Occurrences = 0;
+    }
+  }
+  host.SelectSourceRow(NextRowAfterAccept(selected, countBefore, host.SourceRowCount(), options.chkGotoFirst));
+  host.ClearTermList();
+  host.SourceRowClicked();
+}
+
+}  // namespace
+
+TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const TOptionControls& options,
+                                     IAcceptHost& host) {
+  TAcceptResult result;
+  const TSelection selection = TakeSelection(ws, host);
+
+  if (!dialog_) AttributeDefaultsChanged(options);
+  TNewEntryData& dialog = *dialog_;
+  FillDialog(dialog, selection, ws, host);
+
+  const bool shown = options.chkAskAttrib;
+  if (shown && !host.ExecNewEntryDialog(dialog)) {
+    if (ws.project.FBatchRunning) DropTurnedDownPair(ws, host);
+    host.SourceRowClicked();
+    return result;
+  }
+
+  const QString source = TrimCtl(dialog.SrceTerm);
+  const QString target = TrimCtl(dialog.TrgtTerm);
+  if (source.isEmpty() || target.isEmpty()) {
+    result.Outcome = TAcceptResult::TOutcome::EmptyTerm;
+    return result;
+  }
+
+  TTermRecord record(ws.documents.FSourceLang, ws.documents.FTargetLang);
+  record.SrceTerm = source;
+  record.TrgtTerm = target;
+  CopyAttributes(record, dialog.Attributes, HistoryStamp(dialog.Attributes.User, today_(), dateSeparator_), shown);
+  AttachContexts(record, ws, pane, options);
+  AttachDocumentNames(record, ws, options);
 
   // An entry no project could hold is not stored: cutting a value would lose what the user chose.
   if (QString what = OverlongField(record); !what.isEmpty()) {
@@ -159,36 +229,9 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
     return result;
   }
 
-  if (shown) {
-    dialog.Attributes.SrceSyn.clear();
-    dialog.Attributes.TrgtSyn.clear();
-  }
-  ws.project.FProjectSaved = false;
-  TSQLTerm& termBase = ws.project.EnsureTermBase();
-  ws.project.FTermListStale = true;
-
   result.Outcome = TAcceptResult::TOutcome::Stored;
-  result.InsertResult = termBase.InsertTerm(record);
-
-  // The lists draw accepted candidates as present, whether or not the insert succeeded.
-  const int selected = host.SelectedSourceRow();
-  const int countBefore = host.SourceRowCount();
-  if (selected >= 0) {
-    const QString lowerSource = LowerSimple(source);
-    const QString lowerTarget = LowerSimple(target);
-    if (sourceIndex >= 0) ws.candidates.FSourceCandidates.Unit(sourceIndex).TermState = 1;
-    if (targetIndex >= 0) ws.candidates.FTargetCandidates.Unit(targetIndex).TermState = 1;
-    const int pair = ws.candidates.FPairs.IndexOfTarget(lowerTarget);
-    if (pair >= 0) ws.candidates.FPairs.Unit(pair).TargetState = 1;
-    if (options.chkDeleteAdd && sourceIndex >= 0 && host.SourceRowTerm(selected) == lowerSource) {
-      ws.candidates.FSourceCandidates.Unit(sourceIndex).Occurrences = 0;
-      host.DeleteSourceRow(selected);
-      if (targetIndex >= 0) ws.candidates.FTargetCandidates.Unit(targetIndex).Occurrences = 0;
-    }
-  }
-  host.SelectSourceRow(NextRowAfterAccept(selected, countBefore, host.SourceRowCount(), options.chkGotoFirst));
-  host.ClearTermList();
-  host.SourceRowClicked();
+  result.InsertResult = StoreRecord(ws, dialog, record, shown);
+  MarkAccepted(ws, host, options, selection, source, target);
   return result;
 }
 

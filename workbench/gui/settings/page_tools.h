@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -41,6 +42,18 @@ class TToolsPage : public QWidget {
   // click handlers where the state changes; the language boxes' index is set without any event.
   TOptionControls GatherOptionControls() const;
   void ApplyOptionControls(const TOptionControls& controls);
+
+ private:
+  // The constructor's steps, in its order: each group box with its controls, the numeric boxes' limits, and the
+  // groups laid out on the page's grid.
+  void BuildExtractionOptions();
+  void BuildAbout();
+  void BuildBatchFunction();
+  void BuildCreationOptions();
+  void BuildRecordAttributes();
+  void BuildDisplayOptions();
+  void MakeOptionBoxesNumeric();
+  void LayOutGroups(QGridLayout* grid);
 };
 
 }  // namespace twinlex

@@ -126,100 +126,97 @@ void TfrmTwinex::CreateEngines() {
   ws.ConnectEngines(std::move(source), std::move(target));
 }
 
-bool TfrmTwinex::FormCreate() {
-  bool started = false;
-  bool failed = !RunGuarded(*options_.boxes, [&] {
-    // Deactivation reaches the window; the options file gives the interface language, which localises the
-    // window and checks its menu item.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-      if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
-    });
-    // The user's folders are made first; an options file of an earlier version beside the program is taken over.
-    const TFolderProblem folderProblem = PrepareUserFolders(options_.folders);
-    const QString unmade = folderProblem.unmade;
-    FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
-    FUiLanguage = ReadUiLanguage(*FIniFile);
-    FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
-    ws.project.FTermListStale = true;
-    SetLanguageMenuChecks();
-
-    // The splash stands in for the hidden window while the rest starts, under the hourglass.
-    splash_ = std::make_unique<TfrmSplash>();
-    splash_->ShowCentred();
-    splash_->SetMessage(FLocalizer->LocalizedMessage(msgSplash));
-    hide();
-    TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
-
-    // The work folders in the user's folders, the Documents page and the engine objects. A failure here ends
-    // the program before anything is written.
-    ws.folders.FAppDir = options_.folders.program;
-    ws.folders.FDataDir = options_.folders.data;
-    ws.folders.FDocumentsDir = options_.folders.documents;
-    ws.alignment.ClearAlignment();
-    ws.project.FBatchRunning = false;
-    if (!folderProblem.unsafe.isEmpty()) {
-      // The class registry and the user's stores are not taken from a folder that someone else may change.
-      QString text = FLocalizer->LocalizedMessage(msgUnsafeFolder, {folderProblem.unsafe});
-      if (text.isEmpty() || !FLocalizer->MessageFormats(msgUnsafeFolder, {folderProblem.unsafe}))
-        text = QStringLiteral("The folder %1 is not used: %2.").arg(folderProblem.unsafe, folderProblem.reason);
-      throw std::runtime_error(text.toStdString());
-    }
-    for (const QString& folder : {unmade, ws.folders.DataDir() + QStringLiteral("Documents_Warehouse"),
-                                  options_.folders.work + QStringLiteral("int")}) {
-      if (folder.isEmpty()) continue;
-      if (QFileInfo(folder).isDir()) continue;
-      const int err = QDir().mkdir(folder) ? 0 : errno;
-      if (QFileInfo(folder).isDir()) continue;
-      // The localised text as it stands, with or without the path; our own English text only when the
-      // message is missing or cannot be formatted (never an empty box).
-      QString text = FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder});
-      if (text.isEmpty() || !FLocalizer->MessageFormats(msgCannotCreateFolder, {folder}))
-        text = QStringLiteral("Cannot create the folder %1: %2")
-                   .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
-      throw std::runtime_error(text.toStdString());
-    }
-    ws.candidates.FUndoIndex = -1;
-    ws.candidates.FUndoOccurrences = -1;
-    ShowPage(ui.tsDocuments);
-    ws.project.FLoading = false;
-    ws.project.FProjectPath.clear();
-    CreateEngines();
-
-    // No project is open yet; the options file fills the Tools page, the fields and the language boxes.
-    ws.project.FProjectOpen = false;
-    ws.project.FProjectSaved = true;
-    if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(options_.folders);
-    NewEntryDialog().Create();
-    TOptionControls controls = ui.tsTools->GatherOptionControls();
-    ReadOptionControls(*FIniFile, controls);
-    ui.tsTools->cmbSrceLang->setCurrentIndex(0);
-    ui.tsTools->cmbTrgtLang->setCurrentIndex(1);
-    settings_->RefreshLanguageBoxes();
-    ui.tsTools->ApplyOptionControls(controls);
-    ws.candidates.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.candidates.FMinMatch);
-    ws.folders.SetPathOptions(
-        ReadPathOptions(*FIniFile, ws.folders.FAppDir, ws.folders.FDocumentsDir, options_.folders.work));
-    // What runs that are over (killed ones too) left in the work folders goes; other windows' runs stay.
-    RemoveOverRuns(options_.folders.work, ws.folders.FMonvornPath);
-    optionsRead_ = true;
-    ws.documents.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
-    ws.documents.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
-
-    // A small screen is only a warning; the splash stays for its pause (no messages are processed).
-    const QSize screen = options_.screen->ScreenSize();
-    if (screen.height() < 768 || screen.width() < 1024)
-      options_.boxes->Plain(FLocalizer->LocalizedMessage(msgSmallScreen));
-    options_.screen->Pause(options_.splashPauseMs);
-    started = true;
+TFolderProblem TfrmTwinex::StartOptionsAndLanguage() {
+  // Deactivation reaches the window; the options file gives the interface language, which localises the
+  // window and checks its menu item.
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationInactive && !destroying_) Guarded([&] { FormDeactivate(); });
   });
-  if (failed || !started) {
-    // The error was shown; nothing else runs and nothing is written.
-    if (splash_) splash_->close();
-    splash_.reset();
-    options_.screen->SetCursor(TCursor::Default);
-    return false;
-  }
+  // The user's folders are made first; an options file of an earlier version beside the program is taken over.
+  TFolderProblem folderProblem = PrepareUserFolders(options_.folders);
+  FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
+  FUiLanguage = ReadUiLanguage(*FIniFile);
+  FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
+  ws.project.FTermListStale = true;
+  SetLanguageMenuChecks();
+  return folderProblem;
+}
 
+void TfrmTwinex::ShowSplash() {
+  // The splash stands in for the hidden window while the rest starts.
+  splash_ = std::make_unique<TfrmSplash>();
+  splash_->ShowCentred();
+  splash_->SetMessage(FLocalizer->LocalizedMessage(msgSplash));
+  hide();
+}
+
+void TfrmTwinex::PrepareWorkFolders(const TFolderProblem& folderProblem) {
+  const QString unmade = folderProblem.unmade;
+  ws.folders.FAppDir = options_.folders.program;
+  ws.folders.FDataDir = options_.folders.data;
+  ws.folders.FDocumentsDir = options_.folders.documents;
+  ws.alignment.ClearAlignment();
+  ws.project.FBatchRunning = false;
+  if (!folderProblem.unsafe.isEmpty()) {
+    // The class registry and the user's stores are not taken from a folder that someone else may change.
+    QString text = FLocalizer->LocalizedMessage(msgUnsafeFolder, {folderProblem.unsafe});
+    if (text.isEmpty() || !FLocalizer->MessageFormats(msgUnsafeFolder, {folderProblem.unsafe}))
+      text = QStringLiteral("The folder %1 is not used: %2.").arg(folderProblem.unsafe, folderProblem.reason);
+    throw std::runtime_error(text.toStdString());
+  }
+  for (const QString& folder : {unmade, ws.folders.DataDir() + QStringLiteral("Documents_Warehouse"),
+                                options_.folders.work + QStringLiteral("int")}) {
+    if (folder.isEmpty()) continue;
+    if (QFileInfo(folder).isDir()) continue;
+    const int err = QDir().mkdir(folder) ? 0 : errno;
+    if (QFileInfo(folder).isDir()) continue;
+    // The localised text as it stands, with or without the path; our own English text only when the
+    // message is missing or cannot be formatted (never an empty box).
+    QString text = FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder});
+    if (text.isEmpty() || !FLocalizer->MessageFormats(msgCannotCreateFolder, {folder}))
+      text = QStringLiteral("Cannot create the folder %1: %2")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
+    throw std::runtime_error(text.toStdString());
+  }
+}
+
+void TfrmTwinex::ReadStartupOptions() {
+  // No project is open yet; the options file fills the Tools page, the fields and the language boxes.
+  ws.project.FProjectOpen = false;
+  ws.project.FProjectSaved = true;
+  if (!options_.newEntryDialog) options_.newEntryDialog = std::make_shared<TNewEntryDialog>(options_.folders);
+  NewEntryDialog().Create();
+  TOptionControls controls = ui.tsTools->GatherOptionControls();
+  ReadOptionControls(*FIniFile, controls);
+  ui.tsTools->cmbSrceLang->setCurrentIndex(0);
+  ui.tsTools->cmbTrgtLang->setCurrentIndex(1);
+  settings_->RefreshLanguageBoxes();
+  ui.tsTools->ApplyOptionControls(controls);
+  ws.candidates.FMinMatch = BoxInt(ui.tsTools->txtSeuil->text(), ws.candidates.FMinMatch);
+  ws.folders.SetPathOptions(
+      ReadPathOptions(*FIniFile, ws.folders.FAppDir, ws.folders.FDocumentsDir, options_.folders.work));
+  // What runs that are over (killed ones too) left in the work folders goes; other windows' runs stay.
+  RemoveOverRuns(options_.folders.work, ws.folders.FMonvornPath);
+  optionsRead_ = true;
+  ws.documents.FSourceLang = ui.tsTools->cmbSrceLang->currentIndex();
+  ws.documents.FTargetLang = ui.tsTools->cmbTrgtLang->currentIndex();
+}
+
+void TfrmTwinex::WarnSmallScreenAndPause() {
+  // A small screen is only a warning; the splash stays for its pause (no messages are processed).
+  const QSize screen = options_.screen->ScreenSize();
+  if (screen.height() < 768 || screen.width() < 1024)
+    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgSmallScreen));
+  options_.screen->Pause(options_.splashPauseMs);
+}
+
+void TfrmTwinex::CloseSplash() {
+  if (splash_) splash_->close();
+  splash_.reset();
+  options_.screen->SetCursor(TCursor::Default);
+}
+
+void TfrmTwinex::ShowMainWindow() {
   // The window is shown first (so that closing the splash never leaves no visible window), centred.
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
@@ -227,15 +224,11 @@ bool TfrmTwinex::FormCreate() {
     move(frame.topLeft());
   }
   show();
-  if (splash_) splash_->close();
-  splash_.reset();
-  options_.screen->SetCursor(TCursor::Default);
+  CloseSplash();
   repaint();
+}
 
-  // A project named on the command line.
-  // An empty first argument is an argument too: it names no project, and the opening says so.
-  if (!options_.arguments.isEmpty()) Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
-
+void TfrmTwinex::OpenDeletedTermStore() {
   // SQLite and the removed-terms store come last: their errors are shown and the program goes on.
   Guarded([&] {
     ws.project.FDeletedDb =
@@ -245,6 +238,42 @@ bool TfrmTwinex::FormCreate() {
                                         });
     if (ws.project.FDeletedDb->BindSqlite()) ws.project.FDeletedDb->OpenDelTermStore(ws.folders.DataDir());
   });
+}
+
+bool TfrmTwinex::FormCreate() {
+  bool started = false;
+  bool failed = !RunGuarded(*options_.boxes, [&] {
+    const TFolderProblem folderProblem = StartOptionsAndLanguage();
+    ShowSplash();
+    TCursorGuard cursor(*options_.screen, TCursor::HourGlass);  // the rest starts under the hourglass
+
+    // The work folders in the user's folders, the Documents page and the engine objects. A failure here ends
+    // the program before anything is written.
+    PrepareWorkFolders(folderProblem);
+    ws.candidates.FUndoIndex = -1;
+    ws.candidates.FUndoOccurrences = -1;
+    ShowPage(ui.tsDocuments);
+    ws.project.FLoading = false;
+    ws.project.FProjectPath.clear();
+    CreateEngines();
+
+    ReadStartupOptions();
+    WarnSmallScreenAndPause();
+    started = true;
+  });
+  if (failed || !started) {
+    // The error was shown; nothing else runs and nothing is written.
+    CloseSplash();
+    return false;
+  }
+
+  ShowMainWindow();
+
+  // A project named on the command line.
+  // An empty first argument is an argument too: it names no project, and the opening says so.
+  if (!options_.arguments.isEmpty()) Guarded([&] { OpenCommandLineProject(options_.arguments.first()); });
+
+  OpenDeletedTermStore();
   return true;
 }
 

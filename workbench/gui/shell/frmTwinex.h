@@ -136,6 +136,15 @@ class TfrmTwinex : public QMainWindow {
   void CreateEngines();
   void ConnectHandlers();
   void SetLanguageMenuChecks();
+  // The steps of FormCreate, in the order it runs them.
+  TFolderProblem StartOptionsAndLanguage();
+  void ShowSplash();
+  void PrepareWorkFolders(const TFolderProblem& folderProblem);
+  void ReadStartupOptions();
+  void WarnSmallScreenAndPause();
+  void CloseSplash();
+  void ShowMainWindow();
+  void OpenDeletedTermStore();
   template <typename F>
   void Guarded(F&& f) {
     RunGuarded(*options_.boxes, std::forward<F>(f));

@@ -19,75 +19,11 @@
 
 namespace twinlex {
 
-TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
-  Named(this, "tsScanFiche", 41);
-  QWidget* page = this;
-  auto* h = new QHBoxLayout(page);
-  // Left: search box, entry list and position.
-  auto* left = new QVBoxLayout;
-  auto* search = new QHBoxLayout;
-  lblb = MakeLabel(page, "lblb", 42, QStringLiteral("Search:"));
-  txtGoTo = MakeEdit(page, "txtGoTo", 45);
-  lblb->setBuddy(txtGoTo);
-  SetVclCaption(lblb, QStringLiteral("Search:"));
-  search->addWidget(lblb);
-  search->addWidget(txtGoTo, 1);
-  left->addLayout(search);
-  lstAllFiche = Named(new QListView(page), "lstAllFiche", 44);
-  lstAllFiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lstAllFiche->setSelectionMode(QAbstractItemView::SingleSelection);
-  lstAllFiche->setUniformItemSizes(true);  // many rows: no per-row size queries
-  left->addWidget(lstAllFiche, 1);
-  lblEntries = MakeLabel(page, "lblEntries", 43, QStringLiteral("Number of entries: 0"));
-  {
-    QPalette green = lblEntries->palette();
-    green.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
-    lblEntries->setPalette(green);
-  }
-  left->addWidget(lblEntries);
-  h->addLayout(left, 1);
+namespace {
 
-  // Right: the record card with its buttons.
-  auto* right = new QVBoxLayout;
-  fraFiche = Named(new QGroupBox(page), "fraFiche", 46);
-  {
-    QFont bold = fraFiche->font();
-    bold.setBold(true);
-    fraFiche->setFont(bold);
-    QPalette maroon = fraFiche->palette();
-    maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    fraFiche->setPalette(maroon);
-  }
-  auto* card = new QVBoxLayout(fraFiche);
-  lblSource = MakeLabel(fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
-  card->addWidget(lblSource);
-  txtChSource = MakeEdit(fraFiche, "txtChSource", 106);
-  txtChSource->hide();
-  card->addWidget(txtChSource);
-  ScrollBox1 = Named(new QScrollArea(fraFiche), "ScrollBox1", 48);
-  ScrollBox1->setWidgetResizable(true);
-  card->addWidget(ScrollBox1, 1);
-  auto* rows = new QWidget;
-  QFont plain = rows->font();
-  plain.setBold(false);
-  rows->setFont(plain);
-  QPalette black = rows->palette();
-  black.setColor(QPalette::WindowText, Qt::black);
-  rows->setPalette(black);
-  auto* g = new QGridLayout(rows);
-  lblTarget = MakeLabel(rows, "lblTarget", 68, QString());
-  {
-    QFont bold = lblTarget->font();
-    bold.setBold(true);
-    lblTarget->setFont(bold);
-    QPalette navy = lblTarget->palette();
-    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
-    lblTarget->setPalette(navy);
-  }
-  g->addWidget(lblTarget, 0, 0, 1, 6);
-  txtChTarget = MakeEdit(rows, "txtChTarget", 97);
-  txtChTarget->hide();
-  g->addWidget(txtChTarget, 1, 0, 1, 6);
+// The attribute rows of the record card from row first on: caption, value label and hidden in-place editor,
+// in two columns, then the full-width ones. Returns the row after them.
+int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
   struct Field {
     const char* caption;
     int captionTag;
@@ -130,12 +66,110 @@ TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
       g->addWidget(editor, row, column + 1, 1, span);
     }
   };
-  int row = 2;
+  int row = first;
   for (int i = 0; i < 6; ++i, ++row) {
     addField(leftColumn[i], row, 0, 1);
     addField(rightColumn[i], row, 3, 1);
   }
   for (const Field& f : fullWidth) addField(f, row++, 0, 4);
+  return row;
+}
+
+}  // namespace
+
+TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
+  Named(this, "tsScanFiche", 41);
+  auto* h = new QHBoxLayout(this);
+  h->addLayout(BuildEntryList(), 1);
+  // Right: the record card with its buttons.
+  auto* right = new QVBoxLayout;
+  right->addWidget(BuildRecordCard(), 1);
+  right->addLayout(BuildCardButtons());
+  h->addLayout(right, 2);
+}
+
+QVBoxLayout* TTermBasePage::BuildEntryList() {
+  // Left: search box, entry list and position.
+  QWidget* page = this;
+  auto* left = new QVBoxLayout;
+  auto* search = new QHBoxLayout;
+  lblb = MakeLabel(page, "lblb", 42, QStringLiteral("Search:"));
+  txtGoTo = MakeEdit(page, "txtGoTo", 45);
+  lblb->setBuddy(txtGoTo);
+  SetVclCaption(lblb, QStringLiteral("Search:"));
+  search->addWidget(lblb);
+  search->addWidget(txtGoTo, 1);
+  left->addLayout(search);
+  lstAllFiche = Named(new QListView(page), "lstAllFiche", 44);
+  lstAllFiche->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lstAllFiche->setSelectionMode(QAbstractItemView::SingleSelection);
+  lstAllFiche->setUniformItemSizes(true);  // many rows: no per-row size queries
+  left->addWidget(lstAllFiche, 1);
+  lblEntries = MakeLabel(page, "lblEntries", 43, QStringLiteral("Number of entries: 0"));
+  {
+    QPalette green = lblEntries->palette();
+    green.setColor(QPalette::WindowText, QColor(0x00, 0x80, 0x00));
+    lblEntries->setPalette(green);
+  }
+  left->addWidget(lblEntries);
+  return left;
+}
+
+QGroupBox* TTermBasePage::BuildRecordCard() {
+  fraFiche = Named(new QGroupBox(this), "fraFiche", 46);
+  {
+    QFont bold = fraFiche->font();
+    bold.setBold(true);
+    fraFiche->setFont(bold);
+    QPalette maroon = fraFiche->palette();
+    maroon.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
+    fraFiche->setPalette(maroon);
+  }
+  auto* card = new QVBoxLayout(fraFiche);
+  lblSource = MakeLabel(fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
+  card->addWidget(lblSource);
+  txtChSource = MakeEdit(fraFiche, "txtChSource", 106);
+  txtChSource->hide();
+  card->addWidget(txtChSource);
+  ScrollBox1 = Named(new QScrollArea(fraFiche), "ScrollBox1", 48);
+  ScrollBox1->setWidgetResizable(true);
+  card->addWidget(ScrollBox1, 1);
+  ScrollBox1->setWidget(BuildCardRows());
+  return fraFiche;
+}
+
+QWidget* TTermBasePage::BuildCardRows() {
+  auto* rows = new QWidget;
+  QFont plain = rows->font();
+  plain.setBold(false);
+  rows->setFont(plain);
+  QPalette black = rows->palette();
+  black.setColor(QPalette::WindowText, Qt::black);
+  rows->setPalette(black);
+  auto* g = new QGridLayout(rows);
+  lblTarget = MakeLabel(rows, "lblTarget", 68, QString());
+  {
+    QFont bold = lblTarget->font();
+    bold.setBold(true);
+    lblTarget->setFont(bold);
+    QPalette navy = lblTarget->palette();
+    navy.setColor(QPalette::WindowText, QColor(0, 0, 0x80));
+    lblTarget->setPalette(navy);
+  }
+  g->addWidget(lblTarget, 0, 0, 1, 6);
+  txtChTarget = MakeEdit(rows, "txtChTarget", 97);
+  txtChTarget->hide();
+  g->addWidget(txtChTarget, 1, 0, 1, 6);
+  int row = AddAttributeRows(rows, g, 2);
+  row = AddContextRows(rows, g, row);
+  g->setColumnStretch(1, 1);
+  g->setColumnStretch(4, 1);
+  g->setColumnMinimumWidth(2, 16);
+  g->setRowStretch(row, 1);
+  return rows;
+}
+
+int TTermBasePage::AddContextRows(QWidget* rows, QGridLayout* g, int row) {
   for (auto [caption, captionTag, text, value, valueTag, memo, memoTag] :
        {std::tuple{"lblSrceContext", 50, "Source Context:", "lblSC0", 78, "txtSC0", 100},
         std::tuple{"lblTrgtContext", 49, "Target Context:", "lblTC0", 79, "txtTC0", 101}}) {
@@ -148,12 +182,11 @@ TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
     g->addWidget(m, row++, 0, 1, 6);
     (memoTag == 100 ? txtSC0 : txtTC0) = m;
   }
-  g->setColumnStretch(1, 1);
-  g->setColumnStretch(4, 1);
-  g->setColumnMinimumWidth(2, 16);
-  g->setRowStretch(row, 1);
-  ScrollBox1->setWidget(rows);
-  right->addWidget(fraFiche, 1);
+  return row;
+}
+
+QHBoxLayout* TTermBasePage::BuildCardButtons() {
+  QWidget* page = this;
   auto* buttons = new QHBoxLayout;
   btnPrev =
       MakeIconButton(page, "btnPrev", 102, StandardIcon(page, QStyle::SP_ArrowLeft), QStringLiteral("Previous entry"));
@@ -165,8 +198,7 @@ TTermBasePage::TTermBasePage(QWidget* parent) : QWidget(parent) {
                                   QStringLiteral("Delete current entry"));
   for (QPushButton* b : {btnPrev, btnNext, btnLookInContext, btnSuppriFiche}) buttons->addWidget(b);
   buttons->addStretch();
-  right->addLayout(buttons);
-  h->addLayout(right, 2);
+  return buttons;
 }
 
 }  // namespace twinlex

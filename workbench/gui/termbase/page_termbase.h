@@ -3,13 +3,16 @@
 // value labels, their hidden in-place editors and the card's buttons on the right.
 #include <QWidget>
 
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 
 namespace twinlex {
 
@@ -27,6 +30,15 @@ class TTermBasePage : public QWidget {
   QPushButton *btnPrev = nullptr, *btnNext = nullptr, *btnLookInContext = nullptr, *btnSuppriFiche = nullptr;
   QLineEdit *txtChSource = nullptr, *txtChTarget = nullptr;
   QPlainTextEdit *txtSC0 = nullptr, *txtTC0 = nullptr;
+
+ private:
+  // The constructor's steps: the left column (search box, entry list, count), the record card and its rows, the
+  // two context rows (from row on; returns the row after them) and the card's buttons.
+  QVBoxLayout* BuildEntryList();
+  QGroupBox* BuildRecordCard();
+  QWidget* BuildCardRows();
+  int AddContextRows(QWidget* rows, QGridLayout* g, int row);
+  QHBoxLayout* BuildCardButtons();
 };
 
 }  // namespace twinlex

@@ -112,20 +112,25 @@ int TSQLiteBinding::ExecStatement(const std::u16string& sql) {
 }
 
 int TSQLiteBinding::Query(const std::u16string& sql, const std::function<bool(sqlite3_stmt*)>& onRow) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = Prepare(sql, &stmt);
-  if (rc != kSqliteOk) {
-    if (stmt != nullptr) api_.finalize(stmt);
-    return rc == kSqliteOk ? kSqliteError : rc;
-  }
-  if (stmt == nullptr) return kSqliteOk;  // empty statement
+  TSQLiteStatement stmt(*this);
+  int rc = Prepare(sql, stmt.Out());
+  if (rc != kSqliteOk) return rc;
+  if (!stmt) return kSqliteOk;  // empty statement
   int step;
-  while ((step = api_.step(stmt)) == kSqliteRow) {
-    if (!onRow(stmt)) break;
+  while ((step = api_.step(stmt.Get())) == kSqliteRow) {
+    if (!onRow(stmt.Get())) break;
   }
-  int fin = api_.finalize(stmt);
+  int fin = stmt.Finalize();
   if (step != kSqliteRow && step != kSqliteDone) return step;
   return fin;
+}
+
+int TSQLiteStatement::Finalize() {
+  sqlite3_stmt* stmt = stmt_;
+  stmt_ = nullptr;
+  // Once the connection was closed the entry points are cleared and there is nothing left to call.
+  if (stmt == nullptr || binding_->Api().finalize == nullptr) return kSqliteOk;
+  return binding_->Finalize(stmt);
 }
 
 bool TSQLiteBinding::CommitWork() { return ExecStatement(u"COMMIT;") == kSqliteOk; }

@@ -111,6 +111,30 @@ class TSQLiteBinding {
   void BindStatementEntryPoints();
 };
 
+// A prepared statement owned by a handle: finalised through its binding when the handle goes, so a step loop or
+// row callback that throws leaves no statement open (an open one keeps SQLite from closing the connection).
+// Prepare into Out(); Finalize() ends it early and gives SQLite's result (kSqliteOk when nothing is held).
+class TSQLiteStatement {
+ public:
+  explicit TSQLiteStatement(TSQLiteBinding& binding) : binding_(&binding) {}
+  ~TSQLiteStatement() { Finalize(); }
+  TSQLiteStatement(const TSQLiteStatement&) = delete;
+  TSQLiteStatement& operator=(const TSQLiteStatement&) = delete;
+
+  sqlite3_stmt* Get() const { return stmt_; }
+  explicit operator bool() const { return stmt_ != nullptr; }
+  // The place a preparation writes the statement to; a statement still held is finalised first.
+  sqlite3_stmt** Out() {
+    Finalize();
+    return &stmt_;
+  }
+  int Finalize();
+
+ private:
+  TSQLiteBinding* binding_;
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
 // The text of a value written between single quotes into a statement: every single quote doubled, U+0000
 // dropped (a statement holding it would be cut short, so the value could never be stored whole) and every lone
 // surrogate replaced by U+FFFD (SQLite would join it with the next character).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,16 @@ int CountRows(TSQLiteBinding& db, const std::u16string& table) {
     n = db.ColumnInt(s, 0);
     return false;
   });
+  return n;
+}
+
+// Statements prepared on the connection and not yet finalised (SQLite's own list of them).
+int OpenStatements(const TSQLiteBinding& db) {
+  using TNext = sqlite3_stmt* (*)(sqlite3*, sqlite3_stmt*);
+  static const auto next =
+      reinterpret_cast<TNext>(dlsym(dlopen(common::kSqliteLibrary, RTLD_NOW), "sqlite3_next_stmt"));
+  int n = 0;
+  for (sqlite3_stmt* s = next(db.Connection(), nullptr); s != nullptr; s = next(db.Connection(), s)) ++n;
   return n;
 }
 
@@ -244,4 +255,38 @@ TEST(SQLiteBinding, OpenFailureNamesTheFile) {
   TSQLiteBinding db;
   std::u16string name = u"/no/such/folder/FAMW0.DB";
   EXPECT_EQ(ThrownText([&] { db.OpenDatabase(name, true); }), "Cannot create /no/such/folder/FAMW0.DB");
+}
+
+TEST(SQLiteBinding, AThrowingRowCallbackLeavesNoStatementOpen) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  ASSERT_EQ(db.ExecStatement(u"CREATE TABLE t(a INT);"), 0);
+  ASSERT_EQ(db.ExecStatement(u"INSERT INTO t VALUES(1);"), 0);
+  EXPECT_EQ(ThrownText(
+                [&] { db.Query(u"SELECT a FROM t;", [](sqlite3_stmt*) -> bool { throw std::runtime_error("row"); }); }),
+            "row");
+  EXPECT_EQ(OpenStatements(db), 0);
+  db.CloseDatabase();
+}
+
+TEST(SQLiteBinding, AStatementHandleFinalisesWhatItHolds) {
+  TSQLiteBinding db;
+  db.OpenDatabase(u":memory:", true);
+  {
+    common::TSQLiteStatement stmt(db);
+    EXPECT_EQ(stmt.Finalize(), common::kSqliteOk);  // nothing held yet
+    ASSERT_EQ(db.Prepare(u"SELECT 1;", stmt.Out()), common::kSqliteOk);
+    ASSERT_TRUE(stmt);
+    // Preparing again into the same handle finalises the first statement.
+    ASSERT_EQ(db.Prepare(u"SELECT 2;", stmt.Out()), common::kSqliteOk);
+    EXPECT_EQ(OpenStatements(db), 1);
+    ASSERT_EQ(db.Step(stmt.Get()), common::kSqliteRow);
+    EXPECT_EQ(db.ColumnInt(stmt.Get(), 0), 2);
+  }
+  EXPECT_EQ(OpenStatements(db), 0);
+  {
+    // A handle that outlives its connection's closing calls nothing.
+    common::TSQLiteStatement stmt(db);
+    db.CloseDatabase();
+  }
 }

@@ -24,6 +24,15 @@ namespace {
 const QString kSeparatorLine = QStringLiteral("[~]");
 }  // namespace
 
+void TContextPane::InsertBlock(const QString& sourceHead, const QString& sourceText, const QString& targetHead,
+                               const QString& targetText) {
+  SetSelection(0, 0);
+  ReplaceSelection(kSeparatorLine + QStringLiteral("\r\n") + sourceHead, PaneText(kPaneMarkColour));
+  ReplaceSelection(sourceText + QStringLiteral("\r\n"), PaneText(kPaneSourceColour));
+  ReplaceSelection(targetHead, PaneText(kPaneMarkColour));
+  ReplaceSelection(targetText + QStringLiteral("\r\n"), PaneText(kPaneTargetColour));
+}
+
 TPaneAttr TContextPane::AttrAt(int pos) const {
   if (pos < 0 || pos >= Length()) return {};
   return attrs_[static_cast<size_t>(pos)];
@@ -131,11 +140,11 @@ TPaneRoute TContextPane::SelectionRoute() const {
   if (selLength_ == 0) return {};
   TPaneRoute route;
   switch (AttrAt(selStart_).Colour) {
-    case TPaneColour::Navy:
-    case TPaneColour::Blue: route.Box = TPaneBox::Target; break;
-    case TPaneColour::Maroon:
-    case TPaneColour::Red: route.Box = TPaneBox::Source; break;
-    case TPaneColour::Black: return {};
+    case kPaneTargetColour:
+    case kPaneTargetTermColour: route.Box = TPaneBox::Target; break;
+    case kPaneSourceColour:
+    case kPaneSourceTermColour: route.Box = TPaneBox::Source; break;
+    case kPaneMarkColour: return {};
   }
   route.Text = TrimCtl(SelText());
   const qsizetype nbsp = route.Text.indexOf(QChar(kNoBreakSpace));
@@ -165,7 +174,7 @@ bool TContextPane::FlagLine(int line, const QString& sourceTag, const QString& t
   if (line < 0 || line >= static_cast<int>(lines.size())) return false;
   const TLine& span = lines[static_cast<size_t>(line)];
   if (TagLineKind(span, sourceTag, targetTag) != 1) return false;
-  Insert(span.Start, QStringLiteral("+"), PaneText(TPaneColour::Black));
+  Insert(span.Start, QStringLiteral("+"), PaneText(kPaneMarkColour));
   return true;
 }
 

@@ -21,9 +21,15 @@ namespace twinlex {
 enum class TPaneColour : uint8_t { Black, Maroon, Navy, Red, Blue };
 // The colour as 0xRRGGBB: black 000000, maroon 800000, navy 000080, red FF0000, blue 0000FF.
 uint32_t PaneColourRgb(TPaneColour colour);
+// The pane's colours by what they mark. A selection goes to a box by these (see SelectionRoute).
+inline constexpr TPaneColour kPaneMarkColour = TPaneColour::Black;       // "[~]", "+", tags and blanks
+inline constexpr TPaneColour kPaneSourceColour = TPaneColour::Maroon;    // a source text
+inline constexpr TPaneColour kPaneTargetColour = TPaneColour::Navy;      // a target text
+inline constexpr TPaneColour kPaneSourceTermColour = TPaneColour::Red;   // the source term in its text
+inline constexpr TPaneColour kPaneTargetTermColour = TPaneColour::Blue;  // the target term in its text
 
 struct TPaneAttr {
-  TPaneColour Colour = TPaneColour::Black;
+  TPaneColour Colour = kPaneMarkColour;
   bool Bold = false;
   bool Italic = false;
   bool Underline = false;
@@ -80,6 +86,10 @@ class TContextPane {
   void SetSelection(int start, int length = 0);
 
   void Clear();
+  // Puts a block on top of the pane, the caret right after it: "[~]", then for each side its head (tag and what
+  // goes with it) in the mark colour and its text with a line break in the side's colour.
+  void InsertBlock(const QString& sourceHead, const QString& sourceText, const QString& targetHead,
+                   const QString& targetText);
   // Replaces the selection by text in those attributes; the caret ends right after it.
   void ReplaceSelection(const QString& text, TPaneAttr attr);
   // Gives the characters of [start, start + length) (clamped) those attributes.

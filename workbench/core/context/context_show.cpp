@@ -76,21 +76,17 @@ int ShowContexts(TContextPane& pane, const TWorkspace& ws, int a, int b, int max
     const QString t = SpanText(ws.documents.TargetText, tStart, tEnd);
     const int L = static_cast<int>(s.size());
     const int M = static_cast<int>(t.size());
-    pane.SetSelection(0, 0);
-    pane.ReplaceSelection(QStringLiteral("[~]\r\n") + sourceTag, PaneText(TPaneColour::Black));
-    pane.ReplaceSelection(CleanContextText(s) + QStringLiteral("\r\n"), PaneText(TPaneColour::Maroon));
-    pane.ReplaceSelection(targetTag, PaneText(TPaneColour::Black));
-    pane.ReplaceSelection(CleanContextText(t) + QStringLiteral("\r\n"), PaneText(TPaneColour::Navy));
+    pane.InsertBlock(sourceTag, CleanContextText(s), targetTag, CleanContextText(t));
 
     const int sourceAt = pane.FindText(sourceBox, 10, L + 15);
     if (sourceAt >= 0) {
       pane.SetSelection(sourceAt, static_cast<int>(sourceBox.size()));
-      pane.SetAttributes(sourceAt, static_cast<int>(sourceBox.size()), PaneHighlight(TPaneColour::Red));
+      pane.SetAttributes(sourceAt, static_cast<int>(sourceBox.size()), PaneHighlight(kPaneSourceTermColour));
     }
     const int targetAt = pane.FindText(targetBox, L + 12, L + M + 10);
     if (targetAt >= 0) {
       pane.SetSelection(targetAt, static_cast<int>(targetBox.size()));
-      pane.SetAttributes(targetAt, static_cast<int>(targetBox.size()), PaneHighlight(TPaneColour::Blue));
+      pane.SetAttributes(targetAt, static_cast<int>(targetBox.size()), PaneHighlight(kPaneTargetTermColour));
     }
     if (++count >= maxContexts) break;
   }

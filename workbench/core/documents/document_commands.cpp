@@ -32,11 +32,9 @@ bool AddContextBlock(TContextPane& pane, const QString& sourceSelection, const Q
                      const QString& sourceTag, const QString& targetTag) {
   if (sourceSelection.isEmpty() || targetSelection.isEmpty()) return false;
   const QString nbsp(QChar{kNoBreakSpace});
-  pane.SetSelection(0, 0);
-  pane.ReplaceSelection(QStringLiteral("[~]\r\n+") + sourceTag, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(nbsp + CleanSelection(sourceSelection) + QStringLiteral("\r\n"), PaneText(TPaneColour::Maroon));
-  pane.ReplaceSelection(QStringLiteral("+") + targetTag, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(nbsp + CleanSelection(targetSelection) + QStringLiteral("\r\n"), PaneText(TPaneColour::Navy));
+  // A block of the user's own starts flagged.
+  pane.InsertBlock(QStringLiteral("+") + sourceTag, nbsp + CleanSelection(sourceSelection),
+                   QStringLiteral("+") + targetTag, nbsp + CleanSelection(targetSelection));
   return true;
 }
 

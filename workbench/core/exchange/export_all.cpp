@@ -19,11 +19,11 @@ int ColumnOf(int number) {
 int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition,
                   const std::function<void(const QStringList& entryLines)>& onEntry) {
   common::TSQLiteBinding& db = store.Binding();
-  sqlite3_stmt* stmt = nullptr;
-  if (db.Prepare(u"SELECT * FROM terms WHERE Status = '1' ORDER BY SrceTerm ASC;", &stmt) != common::kSqliteOk) {
-    if (stmt != nullptr) db.Finalize(stmt);
+  common::TSQLiteStatement statement(db);
+  if (db.Prepare(u"SELECT * FROM terms WHERE Status = '1' ORDER BY SrceTerm ASC;", statement.Out()) !=
+      common::kSqliteOk)
     return 0;
-  }
+  sqlite3_stmt* const stmt = statement.Get();
   const TEntryFormatter formatter(format, definition);
   // One record, reused for every row; only the fields the lines show (and the history) are read.
   TTermRecord r(0, 1);
@@ -54,7 +54,6 @@ int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>&
     if (!closing.isEmpty()) lines.append(closing);
     onEntry(lines);
   }
-  db.Finalize(stmt);
   return counter;
 }
 

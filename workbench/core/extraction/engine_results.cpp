@@ -73,13 +73,11 @@ void ReadWholeTables(TEngineResultDb& db, const std::vector<TTermRow>& rows, std
                      std::vector<std::vector<int>>& positions) {
   common::TSQLiteBinding& b = db.Binding();
   auto query = [&](std::u16string_view sql, const std::function<void(sqlite3_stmt*)>& onRow) {
-    sqlite3_stmt* stmt = nullptr;
-    if (db.Prepare(std::u16string(sql), &stmt) != kSqliteOk || stmt == nullptr) {
-      if (stmt != nullptr) b.Finalize(stmt);
+    common::TSQLiteStatement stmt(b);
+    if (db.Prepare(std::u16string(sql), stmt.Out()) != kSqliteOk || !stmt) {
       return false;  // as a lookup that cannot be prepared: no row
     }
-    while (b.Step(stmt) == kSqliteRow) onRow(stmt);
-    b.Finalize(stmt);
+    while (b.Step(stmt.Get()) == kSqliteRow) onRow(stmt.Get());
     return true;
   };
   TIdRows byId(rows);
@@ -187,48 +185,34 @@ int TEngineResultDb::TermPosition(int id, int k) {
     hasCachedId_ = true;
     FPositionCacheId = id;
     FPositionCache.clear();
-    sqlite3_stmt* stmt = nullptr;
-    if (Prepare(rdb::SelectPositionsOf(id), &stmt) != kSqliteOk || stmt == nullptr) {
-      if (stmt != nullptr) FResultDb.Finalize(stmt);
-      return -1;
-    }
-    while (FResultDb.Step(stmt) == kSqliteRow) FPositionCache.push_back(FResultDb.ColumnInt(stmt, 0));
-    FResultDb.Finalize(stmt);
+    common::TSQLiteStatement stmt(FResultDb);
+    if (Prepare(rdb::SelectPositionsOf(id), stmt.Out()) != kSqliteOk || !stmt) return -1;
+    while (FResultDb.Step(stmt.Get()) == kSqliteRow) FPositionCache.push_back(FResultDb.ColumnInt(stmt.Get(), 0));
   }
   // A positions table shorter than the term's frequency has no position for the later occurrences.
   return k >= 0 && static_cast<size_t>(k) < FPositionCache.size() ? FPositionCache[static_cast<size_t>(k)] : -1;
 }
 
 QString TEngineResultDb::TermForms(int id) {
-  sqlite3_stmt* stmt = nullptr;
-  if (Prepare(rdb::SelectNestedOf(id), &stmt) != kSqliteOk || stmt == nullptr) {
-    if (stmt != nullptr) FResultDb.Finalize(stmt);
-    return {};
-  }
-  const bool nested = FResultDb.Step(stmt) == kSqliteRow;
-  FResultDb.Finalize(stmt);
+  common::TSQLiteStatement stmt(FResultDb);
+  if (Prepare(rdb::SelectNestedOf(id), stmt.Out()) != kSqliteOk || !stmt) return {};
+  const bool nested = FResultDb.Step(stmt.Get()) == kSqliteRow;
+  stmt.Finalize();
   if (nested) return {};
-  stmt = nullptr;
-  if (Prepare(rdb::SelectFormsOf(id), &stmt) != kSqliteOk || stmt == nullptr) {
-    if (stmt != nullptr) FResultDb.Finalize(stmt);
-    return {};
-  }
+  if (Prepare(rdb::SelectFormsOf(id), stmt.Out()) != kSqliteOk || !stmt) return {};
   QString text;
-  while (FResultDb.Step(stmt) == kSqliteRow) {
-    text += FromU16(FResultDb.ColumnText(stmt, 0));
+  while (FResultDb.Step(stmt.Get()) == kSqliteRow) {
+    text += FromU16(FResultDb.ColumnText(stmt.Get(), 0));
     text += QStringLiteral("\r\n");
   }
-  FResultDb.Finalize(stmt);
   return text;
 }
 
 bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultReading reading, TCandidateList& list) {
   common::TSQLiteBinding& b = db.Binding();
-  sqlite3_stmt* stmt = nullptr;
-  if (db.Prepare(std::u16string(rdb::kSelectTermsByFrequency), &stmt) != kSqliteOk || stmt == nullptr) {
-    if (stmt != nullptr) b.Finalize(stmt);
-    return false;
-  }
+  common::TSQLiteStatement terms(b);
+  if (db.Prepare(std::u16string(rdb::kSelectTermsByFrequency), terms.Out()) != kSqliteOk || !terms) return false;
+  sqlite3_stmt* const stmt = terms.Get();
   std::vector<TTermRow> rows;
   std::vector<int> states;
   auto make = [&](const TTermRow& row, int state, QStringList forms, std::vector<int> positions) {
@@ -240,10 +224,7 @@ bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultRea
     list.Add(row.term, std::move(unit));
   };
   int step = b.Step(stmt);
-  if (step != kSqliteRow) {
-    b.Finalize(stmt);
-    return false;
-  }
+  if (step != kSqliteRow) return false;
   for (; step == kSqliteRow; step = b.Step(stmt)) {
     TTermRow row{b.ColumnInt(stmt, 0), b.ColumnInt(stmt, 1), FromU16(b.ColumnText(stmt, 2))};
     if (row.frequency < filters.MinOcc || StartsWithDigit(row.term)) continue;
@@ -258,7 +239,7 @@ bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultRea
       rows.push_back(std::move(row));
     }
   }
-  b.Finalize(stmt);
+  terms.Finalize();
   if (reading == TResultReading::WholeTables) {
     std::vector<QStringList> forms;
     std::vector<std::vector<int>> positions;

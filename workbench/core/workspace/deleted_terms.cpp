@@ -40,16 +40,17 @@ bool TDelTermStore::OpenDelTermStore(const QString& programFolder) {
 
   // Another run may hold the file: every statement of this connection waits for it up to the timeout.
   Exec(QStringLiteral("PRAGMA busy_timeout = ") + QString::number(busyTimeoutMs_) + u';');
-  sqlite3_stmt* stmt = nullptr;
-  int rc = db_.Prepare(u"PRAGMA journal_mode = OFF;", &stmt);
-  if (rc == kOk) {
-    int step;
-    while ((step = db_.Step(stmt)) == common::kSqliteRow) {
+  int rc;
+  {
+    common::TSQLiteStatement stmt(db_);
+    rc = db_.Prepare(u"PRAGMA journal_mode = OFF;", stmt.Out());
+    if (rc == kOk) {
+      int step;
+      while ((step = db_.Step(stmt.Get())) == common::kSqliteRow) {
+      }
+      rc = stmt.Finalize();
+      if (step != common::kSqliteDone) rc = step;
     }
-    rc = db_.Finalize(stmt);
-    if (step != common::kSqliteDone) rc = step;
-  } else if (stmt != nullptr) {
-    db_.Finalize(stmt);
   }
   if (rc != kOk) {
     plainBox_(QStringLiteral("error 1"));

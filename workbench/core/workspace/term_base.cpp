@@ -24,7 +24,7 @@ TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sq
 
 TSQLTerm::~TSQLTerm() {
   // A statement still prepared would keep SQLite from closing the connection.
-  if (insert_ != nullptr) db_.Finalize(insert_);
+  insert_.Finalize();
   db_.CloseDatabase();
 }
 
@@ -54,22 +54,22 @@ constexpr const char16_t* kInsertSql =
 }  // namespace
 
 int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
-  if (insert_ == nullptr) {
-    const int rc = db_.Prepare(kInsertSql, &insert_);
-    if (rc != kOk || insert_ == nullptr) {
-      if (insert_ != nullptr) db_.Finalize(insert_);
-      insert_ = nullptr;
+  if (!insert_) {
+    const int rc = db_.Prepare(kInsertSql, insert_.Out());
+    if (rc != kOk || !insert_) {
+      insert_.Finalize();
       return rc == kOk ? common::kSqliteError : rc;
     }
   }
-  int rc = db_.BindInt(insert_, 1, id);
+  sqlite3_stmt* const insert = insert_.Get();
+  int rc = db_.BindInt(insert, 1, id);
   int index = 2;
   auto text = [&](const QString& v) {
-    if (rc == kOk) rc = db_.BindText(insert_, index, U16View(v), bound_[static_cast<size_t>(index)]);
+    if (rc == kOk) rc = db_.BindText(insert, index, U16View(v), bound_[static_cast<size_t>(index)]);
     ++index;
   };
   auto number = [&](int v) {
-    if (rc == kOk) rc = db_.BindInt(insert_, index, v);
+    if (rc == kOk) rc = db_.BindInt(insert, index, v);
     ++index;
   };
   text(r.SrceTerm);
@@ -82,10 +82,10 @@ int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
     text(*v);
   number(r.Status);
   if (rc == kOk) {
-    const int step = db_.Step(insert_);
+    const int step = db_.Step(insert);
     rc = step == common::kSqliteDone ? kOk : step;
   }
-  db_.Reset(insert_);
+  db_.Reset(insert);
   return rc;
 }
 

@@ -97,8 +97,8 @@ class TSQLTerm {
   TTermStates TermStates(const QString& column, bool asciiNoCase);
 
   common::TSQLiteBinding db_;
-  sqlite3_stmt* insert_ = nullptr;     // prepared at the first insert, finalised before the connection closes
-  std::array<std::string, 27> bound_;  // the text values of the insert, by parameter index, as bound (UTF-8)
+  common::TSQLiteStatement insert_{db_};  // prepared at the first insert, finalised before the connection closes
+  std::array<std::string, 27> bound_;     // the text values of the insert, by parameter index, as bound (UTF-8)
   int nextId_ = 0;
   int entryCount_ = 0;
 };

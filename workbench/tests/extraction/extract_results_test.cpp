@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,6 +29,16 @@ int OpenHandles(const QString& path) {
     std::error_code e;
     if (std::filesystem::read_symlink(entry.path(), e) == target) ++n;
   }
+  return n;
+}
+
+// Statements prepared on the connection and not yet finalised (SQLite's own list of them).
+int OpenStatements(common::TSQLiteBinding& db) {
+  using TNext = sqlite3_stmt* (*)(sqlite3*, sqlite3_stmt*);
+  static const auto next =
+      reinterpret_cast<TNext>(dlsym(dlopen(common::kSqliteLibrary, RTLD_NOW), "sqlite3_next_stmt"));
+  int n = 0;
+  for (sqlite3_stmt* s = next(db.Connection(), nullptr); s != nullptr; s = next(db.Connection(), s)) ++n;
   return n;
 }
 
@@ -431,6 +443,22 @@ TEST_F(LoadEngineResultsTest, PerTermReadingAsksOncePerIdWholeTablesOncePerTable
     ASSERT_TRUE(ReadCandidates(db, filters, c.reading, list));
     EXPECT_EQ(list.Count(), 3);
     EXPECT_EQ(db.Statements(), c.statements);
+  }
+}
+
+TEST_F(LoadEngineResultsTest, AFilterThatThrowsLeavesNoStatementOpen) {
+  WriteFilterFixture(Path("r.db"));
+  for (TResultReading reading : {TResultReading::PerTerm, TResultReading::WholeTables}) {
+    TEngineResultDb db;
+    db.Open(Path("r.db"));
+    TCandidateList list;
+    TSideFilters filters;
+    filters.Drop = [](const QString& term) -> bool {
+      if (term == "inverter") throw std::runtime_error("filter");
+      return false;
+    };
+    EXPECT_THROW(ReadCandidates(db, filters, reading, list), std::runtime_error);
+    EXPECT_EQ(OpenStatements(db.Binding()), 0);
   }
 }
 

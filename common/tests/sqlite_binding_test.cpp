@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "common/tests/open_statements.h"
 #include "common/text.h"
 
 namespace fs = std::filesystem;
@@ -35,15 +36,7 @@ int CountRows(TSQLiteBinding& db, const std::u16string& table) {
   return n;
 }
 
-// Statements prepared on the connection and not yet finalised (SQLite's own list of them).
-int OpenStatements(const TSQLiteBinding& db) {
-  using TNext = sqlite3_stmt* (*)(sqlite3*, sqlite3_stmt*);
-  static const auto next =
-      reinterpret_cast<TNext>(dlsym(dlopen(common::kSqliteLibrary, RTLD_NOW), "sqlite3_next_stmt"));
-  int n = 0;
-  for (sqlite3_stmt* s = next(db.Connection(), nullptr); s != nullptr; s = next(db.Connection(), s)) ++n;
-  return n;
-}
+using sqlitetest::OpenStatements;
 
 std::string ThrownText(const std::function<void()>& f) {
   try {

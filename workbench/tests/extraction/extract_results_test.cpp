@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <random>
 
+#include "common/tests/open_statements.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/result_db_builder.h"
@@ -32,15 +33,7 @@ int OpenHandles(const QString& path) {
   return n;
 }
 
-// Statements prepared on the connection and not yet finalised (SQLite's own list of them).
-int OpenStatements(common::TSQLiteBinding& db) {
-  using TNext = sqlite3_stmt* (*)(sqlite3*, sqlite3_stmt*);
-  static const auto next =
-      reinterpret_cast<TNext>(dlsym(dlopen(common::kSqliteLibrary, RTLD_NOW), "sqlite3_next_stmt"));
-  int n = 0;
-  for (sqlite3_stmt* s = next(db.Connection(), nullptr); s != nullptr; s = next(db.Connection(), s)) ++n;
-  return n;
-}
+using sqlitetest::OpenStatements;
 
 struct TRecordingViews : ICandidateViews {
   std::vector<std::string> log;

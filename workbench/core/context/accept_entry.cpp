@@ -200,7 +200,7 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
 
   const bool shown = options.chkAskAttrib;
   if (shown && !host.ExecNewEntryDialog(dialog)) {
-    if (ws.project.FBatchRunning) DropTurnedDownPair(ws, host);
+    if (ws.project.busy.IsBatchRunning()) DropTurnedDownPair(ws, host);
     host.SourceRowClicked();
     return result;
   }

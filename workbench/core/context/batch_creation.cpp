@@ -24,7 +24,7 @@ class TBatchEnd {
         maxMatch_(host.OptionBox(TOptionBox::txtMaxMatch)),
         minMatch_(ws.candidates.FMinMatch) {}
   ~TBatchEnd() {
-    ws_.project.FBatchRunning = false;
+    ws_.project.busy.EndBatch();
     host_.SetOptionBox(TOptionBox::txtMaxContext, maxContext_);
     host_.SetOptionBox(TOptionBox::txtMaxMatch, maxMatch_);
     ws_.candidates.FMinMatch = minMatch_;
@@ -151,7 +151,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
   maximum = (100 - lowest + 1) * qualifying;
   host.SetBatchProgress(position, maximum);
   host.ShowBatchProgress(true);
-  ws.project.FBatchRunning = true;
+  ws.project.busy.BeginBatch();
 
   std::unordered_map<QString, TRowKnowledge> knowledge;  // by source row term
   const QString sourceTag = LanguageTag(ws.documents.FSourceLang);
@@ -159,9 +159,9 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
   for (int p = 100; p >= lowest; --p) {
     ws.candidates.FMinMatch = p - 5;
     host.ProcessMessages();
-    if (!ws.project.FBatchRunning) break;
+    if (!ws.project.busy.IsBatchRunning()) break;
     int i = 0;
-    while (i < host.SourceRowCount() && ws.project.FBatchRunning) {
+    while (i < host.SourceRowCount() && ws.project.busy.IsBatchRunning()) {
       host.SetBatchProgress(++position, maximum);
       TRowKnowledge& known = knowledge[host.SourceRowTerm(i)];
       if (known.Refused) {
@@ -173,7 +173,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         host.ProcessMessages();
         ++i;
         host.ProcessMessages();
-        if (!ws.project.FBatchRunning) break;
+        if (!ws.project.busy.IsBatchRunning()) break;
         continue;
       }
       host.SelectSourceRow(i);
@@ -219,7 +219,7 @@ TBatchResult RunBatchCreation(TWorkspace& ws, TContextPane& pane, TEntryAcceptor
         }
       }
       host.ProcessMessages();
-      if (!ws.project.FBatchRunning) break;
+      if (!ws.project.busy.IsBatchRunning()) break;
     }
   }
   return result;

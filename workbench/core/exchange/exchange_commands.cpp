@@ -18,8 +18,8 @@ namespace {
 // command ends.
 class TBusy {
  public:
-  TBusy(IExchangeWindow& window, bool* loading = nullptr) : window_(window), loading_(loading) {
-    if (loading_ != nullptr) *loading_ = true;
+  TBusy(IExchangeWindow& window, TBusyFlags* loading = nullptr) : window_(window), loading_(loading) {
+    if (loading_ != nullptr) loading_->BeginLoading();
     window_.SetHourGlass(true);
   }
   ~TBusy() { End(); }
@@ -30,12 +30,12 @@ class TBusy {
   }
   void End() {
     EndCursor();
-    if (loading_ != nullptr) *loading_ = false;
+    if (loading_ != nullptr) loading_->EndLoading();
   }
 
  private:
   IExchangeWindow& window_;
-  bool* loading_;
+  TBusyFlags* loading_;
   bool cursorEnded_ = false;
 };
 
@@ -140,7 +140,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   const QString path = window.AskOpenFile(request);
   if (path.isEmpty()) return -1;
 
-  TBusy busy(window, &ws.project.FLoading);
+  TBusy busy(window, &ws.project.busy);
   if (!QFileInfo(path).isFile()) {
     busy.EndCursor();
     window.ShowBox(TExchangeBox::Warning, Message(window, msgFileMissing, {path}));

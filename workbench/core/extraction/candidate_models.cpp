@@ -307,7 +307,7 @@ void TSourceListModel::SortByColumn(int column) {
 }
 
 std::optional<int> TSourceListModel::RemoveRow(int row) {
-  if (ws_.project.FBatchRunning || row < 0 || static_cast<size_t>(row) >= rows_.size()) return std::nullopt;
+  if (ws_.project.busy.IsBatchRunning() || row < 0 || static_cast<size_t>(row) >= rows_.size()) return std::nullopt;
   const QString term = TrimCtl(Caption(row));
   beginRemoveRows(QModelIndex(), row, row);
   rows_.erase(rows_.begin() + row);

@@ -100,7 +100,7 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
   ws.documents.FSourceLength = static_cast<int>(ws.documents.SourceText.size());
   ws.documents.FTargetLength = static_cast<int>(ws.documents.TargetText.size());
   if (ws.documents.FSourceLength == 0 || ws.documents.FTargetLength == 0) return false;
-  ws.project.FLoading = true;
+  ws.project.busy.BeginLoading();
   bool reading = false;
   // The result databases are removed when the extraction ends, read or not.
   struct RemoveResults {
@@ -111,7 +111,7 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
     ui.ExtractionStarting();
     if (ws.alignment.FUnitCount() == 0 && !ui.AlignDocuments()) {
       // Without a single aligned unit no pair could ever be scored: the extraction ends before the scans.
-      ws.project.FLoading = false;
+      ws.project.busy.EndLoading();
       ui.ExtractionFailed();
       return false;
     }
@@ -122,9 +122,9 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
     ws.project.FProjectSaved = false;
     ws.project.FProjectOpen = true;
     ui.ExtractionFinished();
-    ws.project.FLoading = false;
+    ws.project.busy.EndLoading();
   } catch (...) {
-    ws.project.FLoading = false;
+    ws.project.busy.EndLoading();
     // Whatever was read is dropped, views first; the alignment stays as it is.
     if (reading) {
       try {
@@ -149,7 +149,7 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
 }
 
 std::optional<bool> ExtractButtonVisible(const TWorkspace& ws) {
-  return ExtractButtonVisible(ws.project.FLoading, ws.project.FProjectOpen, ws.documents.SourceText,
+  return ExtractButtonVisible(ws.project.busy.IsLoading(), ws.project.FProjectOpen, ws.documents.SourceText,
                               ws.documents.TargetText);
 }
 

@@ -228,7 +228,7 @@ void ResetProjectState(TWorkspace& ws) {
 }
 
 TCloseStep CloseFirstStep(const TProjectPart& project) {
-  if (project.FBatchRunning) return TCloseStep::Ignore;
+  if (project.busy.IsBatchRunning()) return TCloseStep::Ignore;
   return project.FProjectSaved ? TCloseStep::Reset : TCloseStep::AskSave;
 }
 

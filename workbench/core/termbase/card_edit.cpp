@@ -91,7 +91,7 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
   if (decision.Store) {
     const bool firstCommit = !ws_.project.FHistoryStamped;
     const QString separator = field == TCardField::TrgtTerm ? QStringLiteral("; ") : QStringLiteral(" ");
-    if (field == TCardField::SrceTerm) ws_.project.FCommitting = true;
+    const auto committing = ws_.project.busy.Committing(field == TCardField::SrceTerm);
     result.Stored = Store(field, decision.StoredText, separator, translator, result.StampAdded, result.Refused);
     if (result.Stored) {
       result.LabelText = decision.LabelText;
@@ -107,11 +107,10 @@ TCardEditModel::TResult TCardEditModel::Enter(TCardField field, const QString& e
       result.LabelText = card_.Display().Text(field);
     } else if (result.Stored && firstCommit && field != TCardField::TrgtTerm) {
       // Show the stored version, its new history included.
-      ws_.project.FCommitting = true;
+      const auto showing = ws_.project.busy.Committing();
       card_.Select(card_.Selected());
     }
   }
-  ws_.project.FCommitting = false;
   return result;
 }
 

@@ -106,7 +106,7 @@ void TRecordCardModel::Select(int row) {
 }
 
 void TRecordCardModel::ShowTermRecord(const TTermRecord& record) {
-  if (!ws_.project.FCommitting) ws_.project.FHistoryStamped = false;
+  if (!ws_.project.busy.IsCommitting()) ws_.project.FHistoryStamped = false;
   display_ = CardDisplay(record);
 }
 

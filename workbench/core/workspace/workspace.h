@@ -22,6 +22,7 @@
 #include "engine/server/iscanner.h"
 #include "workbench/core/settings/options.h"
 #include "workbench/core/workspace/alignment.h"
+#include "workbench/core/workspace/busy_flags.h"
 #include "workbench/core/workspace/candidates.h"
 #include "workbench/core/workspace/deleted_terms.h"
 #include "workbench/core/workspace/scanner.h"
@@ -88,18 +89,16 @@ class TCandidatesPart {
 };
 
 // The project and the commands' state: the project file, the term base of the run (created on first use), the
-// removed-terms store and the flags the commands share.
+// removed-terms store, the state flags of the project, and the busy flags the commands share (busy: FLoading,
+// FBatchRunning, FSelecting, FCommitting, set and cleared only through its operations and guards).
 class TProjectPart {
  public:
   QString FProjectPath;
   bool FProjectOpen = false;
   bool FProjectSaved = true;
-  bool FLoading = false;
-  bool FBatchRunning = false;
-  bool FSelecting = false;
   bool FTermListStale = true;
   bool FHistoryStamped = false;
-  bool FCommitting = false;
+  TBusyFlags busy;
   int FRecordIndex = 0;
 
   std::unique_ptr<TSQLTerm> FTermBase;

@@ -231,8 +231,8 @@ void TContextController::SelectTargetCandidate() {
   page.txtTrgt->setText(choice.TargetBox);
   SetVclCaption(page.Label8,
                 FLocalizer->LocalizedMessage(msgTargetOccurrences, {QString::number(choice.TargetOccurrences)}));
-  page.Label8->adjustSize();                        // the whole caption, whatever the language
-  if (!ws.project.FSelecting) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
+  page.Label8->adjustSize();                                // the whole caption, whatever the language
+  if (!ws.project.busy.IsSelecting()) RenderContextPane();  // SelectSourceCandidate shows the pane once, at its end
 }
 
 void TContextController::btnFlagContextClick() {
@@ -300,8 +300,8 @@ void TContextController::btnSlopeSyncClick() {
 }
 
 void TContextController::btnFullTextClick() {
-  const std::optional<TFullText> shown =
-      FullText(ws.documents.SourceText, ws.documents.TargetText, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
+  const std::optional<TFullText> shown = FullText(ws.documents.SourceText, ws.documents.TargetText,
+                                                  Boxes(*ui.tsAligner), ws.project.busy.IsBatchRunning());
   if (!shown) return;
   ShowPage(ui.tsDocuments);
   if (shown->Source) ui.tsDocuments->SelectRange(TSide::Source, shown->Source->Start, shown->Source->Length);
@@ -310,7 +310,7 @@ void TContextController::btnFullTextClick() {
 
 void TContextController::btnChCaseClick() {
   const std::optional<TSelectionTexts> next =
-      CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.project.FBatchRunning);
+      CycleCapitalisation(FContextPane, Boxes(*ui.tsAligner), ws.project.busy.IsBatchRunning());
   if (!next) return;
   SetSourceBoxText(next->Source);
   ui.tsAligner->txtTrgt->setText(next->Target);
@@ -350,7 +350,7 @@ void TContextController::tsAlignerShow() {
 
 void TContextController::btnAccepterClick() {
   // The batch accepts through the core itself; Enter meanwhile would accept the row under it a second time.
-  if (ws.project.FBatchRunning) return;
+  if (ws.project.busy.IsBatchRunning()) return;
   TExtractionHost host(room_, extraction_, *this);
   const TAcceptResult result = FAcceptor.Accept(ws, FContextPane, ui.tsTools->GatherOptionControls(), host);
   RenderContextPane();

@@ -107,7 +107,7 @@ bool PaneHoldsText(const QPlainTextEdit* pane) { return !pane->document()->isEmp
 }  // namespace
 
 void TDocumentsController::strSrceTextbkChange() {
-  if (ws.project.FLoading || ws.project.FProjectOpen) return;
+  if (ws.project.busy.IsLoading() || ws.project.FProjectOpen) return;
   ui.tsDocuments->btnTwinlex->setVisible(PaneHoldsText(ui.tsDocuments->strSrceText) &&
                                          PaneHoldsText(ui.tsDocuments->strTrgtText));
 }

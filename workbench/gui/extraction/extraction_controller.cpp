@@ -195,7 +195,7 @@ void TExtractionController::Connect() {
     const int key = static_cast<QKeyEvent*>(event)->key();
     bool consumed = false;
     Guarded([&] { consumed = lstSrceCullaBakKeyDown(key); });
-    return consumed || (ws.project.FBatchRunning && key != Qt::Key_Escape);
+    return consumed || (ws.project.busy.IsBatchRunning() && key != Qt::Key_Escape);
   });
   for (QTreeView* list : {page.lstSrceCulla, page.lstTrgtCulla}) {
     new TEventHook(list->viewport(), [this](QEvent* event) {
@@ -203,14 +203,14 @@ void TExtractionController::Connect() {
       const QEvent::Type type = event->type();
       return (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
               type == QEvent::MouseButtonDblClick) &&
-             ws.project.FBatchRunning;
+             ws.project.busy.IsBatchRunning();
     });
   }
   // Characters typed into the selection boxes are discarded while the batch runs.
   for (QWidget* box : std::initializer_list<QWidget*>{page.txtSrce->lineEdit(), page.txtTrgt}) {
     new TEventHook(box, [this](QEvent* event) {
       return event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty() &&
-             ws.project.FBatchRunning;
+             ws.project.busy.IsBatchRunning();
     });
   }
 }
@@ -237,11 +237,11 @@ void TExtractionController::SelectSourceCandidate() {
   context_->ClearPane();
   const QString selectionCaption = FLocalizer->LocalizedMessage(msgSourceSelection);
   SetSelectionLabel(page.Label7, selectionCaption, 9, false);
-  if (ws.project.FSelecting) {
+  if (ws.project.busy.IsSelecting()) {
     context_->RenderPane();
     return;
   }
-  const TFlagGuard selecting(ws.project.FSelecting);
+  const auto selecting = ws.project.busy.Selecting();
   // txtSrce is emptied here and given its items below; nothing reads it in between, so its rows are replaced
   // in place (the batch shows one item a row, thousands of times).
   page.lstTrgtCullaModel->Clear();
@@ -258,7 +258,7 @@ void TExtractionController::SelectSourceCandidate() {
   // The term and its variants: longer terms that hold it, and terms of the same forms.
   const QString term = page.lstSrceCullaModel->Caption(row);
   const int i = ws.candidates.FSourceCandidates.IndexOf(term);
-  SetSourceItems(page.txtSrce, SourceVariants(ws.candidates.FSourceCandidates, term, ws.project.FBatchRunning));
+  SetSourceItems(page.txtSrce, SourceVariants(ws.candidates.FSourceCandidates, term, ws.project.busy.IsBatchRunning()));
 
   if (i >= 0) {
     if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettingsOf(*ui.tsTools)))
@@ -300,7 +300,7 @@ void TExtractionController::SelectSourceCandidate() {
 void TExtractionController::lstSrceCullaClick() {
   emit sourceRowClicked();
   TExtractionPage& page = *ui.tsAligner;
-  if (ws.project.FBatchRunning || page.SelectedSourceRow() < 0) return;
+  if (ws.project.busy.IsBatchRunning() || page.SelectedSourceRow() < 0) return;
   page.btnRemoveFound->setEnabled(true);
   page.btnMovePrevious->setEnabled(true);
   page.btnMoveNext->setEnabled(true);
@@ -319,7 +319,7 @@ void TExtractionController::ShowSourcePosition() {
 
 void TExtractionController::lstTrgtCullaClick() {
   TExtractionPage& page = *ui.tsAligner;
-  if (ws.project.FBatchRunning || !page.lstTrgtCulla->currentIndex().isValid()) return;
+  if (ws.project.busy.IsBatchRunning() || !page.lstTrgtCulla->currentIndex().isValid()) return;
   context_->ClearPane();
   context_->ShowPairContexts();
 }
@@ -352,7 +352,7 @@ void TExtractionController::lstSrceCullatExit() {
 }
 
 void TExtractionController::lstSrceCullaColumnClick(int column) {
-  if (ws.project.FBatchRunning) return;  // the batch walks the rows in their order
+  if (ws.project.busy.IsBatchRunning()) return;  // the batch walks the rows in their order
   TExtractionPage& page = *ui.tsAligner;
   page.lstSrceCullaModel->SortByColumn(column);
   if (page.lstSrceCulla->currentIndex().isValid()) page.lstSrceCulla->scrollTo(page.lstSrceCulla->currentIndex());
@@ -360,7 +360,7 @@ void TExtractionController::lstSrceCullaColumnClick(int column) {
 
 bool TExtractionController::lstSrceCullaBakKeyDown(int key) {
   if (key != Qt::Key_Down && key != Qt::Key_Up && key != Qt::Key_Delete) return false;
-  if (ws.project.FBatchRunning) return true;
+  if (ws.project.busy.IsBatchRunning()) return true;
   if (key == Qt::Key_Down)
     btnMoveNextClick();
   else if (key == Qt::Key_Up)
@@ -387,17 +387,17 @@ void TExtractionController::MoveSourceRow(int row) {
 }
 
 void TExtractionController::btnMoveNextClick() {
-  MoveSourceRow(
-      NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
+  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(),
+                             ws.project.busy.IsBatchRunning()));
 }
 
 void TExtractionController::btnMovePreviousClick() {
-  MoveSourceRow(
-      PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(), ws.project.FBatchRunning));
+  MoveSourceRow(PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(),
+                                 ws.project.busy.IsBatchRunning()));
 }
 
 void TExtractionController::btnFindTextClick() {
-  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
+  if (ws.project.busy.IsBatchRunning()) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   const int row = FindSourceRow(
       page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); }, page.txtSrce->currentText());
@@ -411,7 +411,7 @@ void TExtractionController::btnFindTextClick() {
 }
 
 void TExtractionController::txtSrceClick(int item) {
-  if (ws.project.FBatchRunning) return;  // the batch owns the selected row
+  if (ws.project.busy.IsBatchRunning()) return;  // the batch owns the selected row
   TExtractionPage& page = *ui.tsAligner;
   QStringList items;
   for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));

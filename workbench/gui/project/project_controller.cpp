@@ -146,7 +146,7 @@ void TProjectController::OpenCommandLineProject(const QString& path) {
     return;
   }
   TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
-  TFlagGuard loading(ws.project.FLoading);
+  const auto loading = ws.project.busy.Loading();
   if (LoadProject(path, TProjectOpenKind::CommandLine).Code() != 0) return;
   ShowOpenedProject();
   repaint();
@@ -170,7 +170,7 @@ void TProjectController::mnuOuvrirProjetClick() {
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
     return;
   }
-  TFlagGuard loading(ws.project.FLoading);
+  const auto loading = ws.project.busy.Loading();
   options_.screen->SetCursor(TCursor::HourGlass);
   repaint();
   options_.screen->ProcessMessages();
@@ -306,7 +306,7 @@ void TProjectController::mnuImpTwinexClick() {
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgRefusedPath, {path}));
     return;
   }
-  TFlagGuard loading(ws.project.FLoading);
+  const auto loading = ws.project.busy.Loading();
   TCursorGuard cursor(*options_.screen, TCursor::HourGlass);
   repaint();
   options_.screen->ProcessMessages();

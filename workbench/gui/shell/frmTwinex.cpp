@@ -156,7 +156,7 @@ void TfrmTwinex::PrepareWorkFolders(const TFolderProblem& folderProblem) {
   ws.folders.FDataDir = options_.folders.data;
   ws.folders.FDocumentsDir = options_.folders.documents;
   ws.alignment.ClearAlignment();
-  ws.project.FBatchRunning = false;
+  ws.project.busy.EndBatch();
   if (!folderProblem.unsafe.isEmpty()) {
     // The class registry and the user's stores are not taken from a folder that someone else may change.
     QString text = FLocalizer->LocalizedMessage(msgUnsafeFolder, {folderProblem.unsafe});
@@ -253,7 +253,7 @@ bool TfrmTwinex::FormCreate() {
     ws.candidates.FUndoIndex = -1;
     ws.candidates.FUndoOccurrences = -1;
     ShowPage(ui.tsDocuments);
-    ws.project.FLoading = false;
+    ws.project.busy.EndLoading();
     ws.project.FProjectPath.clear();
     CreateEngines();
 
@@ -296,7 +296,7 @@ QString TfrmTwinex::LanguageTag(int code) { return twinlex::LanguageTag(code); }
 bool TfrmTwinex::FormClose() {
   // Refused while the batch creation runs, and while an extraction, a project load or an import pumps messages
   // (closing then would free the stores under the running command).
-  if (ws.project.FBatchRunning || ws.project.FLoading) return false;
+  if (ws.project.busy.IsBatchRunning() || ws.project.busy.IsLoading()) return false;
   if (ws.project.FProjectOpen && !ws.project.FProjectSaved) {
     mnuFermerProjetClick();
     if (ws.project.FProjectOpen && !ws.project.FProjectSaved) return false;

@@ -53,8 +53,8 @@ bool TfrmTwinex::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmTwinex::FormKeyUp(int key) {
-  if (key != Qt::Key_Escape || !ws.project.FBatchRunning) return;
-  ws.project.FBatchRunning = false;  // the batch stops at its next check
+  if (key != Qt::Key_Escape || !ws.project.busy.IsBatchRunning()) return;
+  ws.project.busy.RequestBatchStop();  // the batch stops at its next check
   options_.boxes->Plain(FLocalizer ? FLocalizer->LocalizedMessage(msgBatchStopped) : QString());
 }
 
@@ -102,7 +102,7 @@ void TfrmTwinex::ShowPage(QWidget* page) {
 }
 
 void TfrmTwinex::pcTwinexMainChange() {
-  if (ws.project.FBatchRunning) ShowPage(ui.tsAligner);
+  if (ws.project.busy.IsBatchRunning()) ShowPage(ui.tsAligner);
 }
 
 void TfrmTwinex::SetLanguageMenuChecks() {

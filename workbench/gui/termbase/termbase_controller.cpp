@@ -162,7 +162,7 @@ void TTermBaseController::btnLookInContextClick() {
 void TTermBaseController::ClearEntryList() { cardModel->ClearList(); }
 
 void TTermBaseController::CardMouseMove(int field) {
-  if (!ws.project.FLoading) cardView->RestingColours();
+  if (!ws.project.busy.IsLoading()) cardView->RestingColours();
   if (field >= 0) cardView->Light(static_cast<TCardField>(field));
 }
 

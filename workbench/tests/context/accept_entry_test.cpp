@@ -308,7 +308,7 @@ TEST_F(AcceptTest, CancellingStoresNothingAndOutsideTheBatchKeepsTheRow) {
 TEST_F(AcceptTest, CancellingInTheBatchDropsTheRow) {
   options_.chkAskAttrib = true;
   page_.dialogAnswers = {false};
-  ws_.project.FBatchRunning = true;
+  ws_.project.busy.BeginBatch();
   Accept();
   EXPECT_FALSE(ws_.project.FTermBase);
   EXPECT_FALSE(ws_.project.FProjectSaved);

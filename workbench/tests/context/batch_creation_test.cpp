@@ -129,7 +129,7 @@ TEST_F(BatchTest, TheChangedValuesAreSetForTheRunAndRestored) {
                                                    {TOptionBox::txtMaxContext, "7"},
                                                    {TOptionBox::txtMaxMatch, "4"}}));
   EXPECT_EQ(ws_.candidates.FMinMatch, 33);
-  EXPECT_FALSE(ws_.project.FBatchRunning);
+  EXPECT_FALSE(ws_.project.busy.IsBatchRunning());
 
   // With attributes asked for, the number of matches stays as it is.
   page_.optionBoxWrites.clear();
@@ -149,7 +149,7 @@ TEST_F(BatchTest, EscStopsAfterTheCurrentRowAndRestores) {
   Run();
   EXPECT_TRUE(page_.escPressed);
   EXPECT_EQ(page_.batchRowsSelected, 3);
-  EXPECT_FALSE(ws_.project.FBatchRunning);
+  EXPECT_FALSE(ws_.project.busy.IsBatchRunning());
   EXPECT_EQ(options_.txtMaxContext, "6");
   EXPECT_EQ(options_.txtMaxMatch, "5");
   EXPECT_EQ(ws_.candidates.FMinMatch, 20);
@@ -200,7 +200,7 @@ TEST_F(BatchTest, ARowThatIsNeitherDeletedNorMarkedDoesNotHoldTheBatch) {
   page_.escAfterRows = 100;  // a safety net: the batch must end before
   EXPECT_EQ(Run(), 3);       // once per threshold 100, 99, 98
   EXPECT_FALSE(page_.escPressed);
-  EXPECT_FALSE(ws_.project.FBatchRunning);
+  EXPECT_FALSE(ws_.project.busy.IsBatchRunning());
 }
 
 TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
@@ -210,7 +210,7 @@ TEST_F(BatchTest, AFailureInsideTheBatchStillRestores) {
   ws_.candidates.FMinMatch = 20;
   page_.dialogEdit = [](TNewEntryData&) { throw std::runtime_error("dialog failed"); };
   EXPECT_THROW(RunBatchCreation(ws_, pane_, acceptor_, options_, page_), std::runtime_error);
-  EXPECT_FALSE(ws_.project.FBatchRunning);
+  EXPECT_FALSE(ws_.project.busy.IsBatchRunning());
   EXPECT_EQ(options_.txtMaxContext, "6");
   EXPECT_EQ(ws_.candidates.FMinMatch, 20);
   EXPECT_FALSE(page_.progressVisible);

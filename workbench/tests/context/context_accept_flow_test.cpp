@@ -104,7 +104,7 @@ TEST_F(SessionTest, AFlaggedContextIsStoredAndTheBatchAcceptsTheRest) {
   for (int i = 0; i < ws_.candidates.FSourceCandidates.Count(); ++i)
     EXPECT_EQ(ws_.candidates.FSourceCandidates.Unit(i).TermState, 1);
   EXPECT_EQ(options_.txtMaxContext, "5");
-  EXPECT_FALSE(ws_.project.FBatchRunning);
+  EXPECT_FALSE(ws_.project.busy.IsBatchRunning());
 }
 
 }  // namespace

@@ -468,7 +468,10 @@ TEST_F(DocumentsWindowTest, TheExtractButtonShowsExactlyWhenBothPanesHoldTextUnl
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.loading << c.projectOpen << c.source << "|" << c.target << c.before);
     Page().btnTwinlex->setVisible(c.before);
-    form.Workspace().project.FLoading = c.loading;
+    if (c.loading)
+      form.Workspace().project.busy.BeginLoading();
+    else
+      form.Workspace().project.busy.EndLoading();
     form.Workspace().project.FProjectOpen = c.projectOpen;
     Page().ShowText(TSide::Source, QString::fromUtf8(c.source));
     Page().ShowText(TSide::Target, QString::fromUtf8(c.target));

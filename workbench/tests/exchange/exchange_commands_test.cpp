@@ -44,7 +44,7 @@ class TScriptedWindow : public IExchangeWindow {
     log.append(QStringLiteral("box%1 %2 loading=%3 busy=%4")
                    .arg(static_cast<int>(kind))
                    .arg(text)
-                   .arg(ws_.project.FLoading)
+                   .arg(ws_.project.busy.IsLoading())
                    .arg(busy));
   }
   bool AskYesNo(const QString& text) override {
@@ -181,7 +181,7 @@ TEST_F(ExchangeCommands, ImportReadsTheFileAndReportsTheGrowthOfTheList) {
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), 3);
   EXPECT_EQ(window_.log, QStringList({"dialog import", "open", "page", "scan show",
                                       "box0 Import finished: 3 new entries. loading=1 busy=0"}));
-  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.busy.IsLoading());
   EXPECT_EQ(ws_.folders.FLastTerminoImportPath, dir_.Path());
   EXPECT_EQ(window_.requests[0].Title, "Import Terminology");
   EXPECT_EQ(window_.requests[0].Filter, "Comma-delimited files|*.csv;*.txt|All files|*");
@@ -196,7 +196,7 @@ TEST_F(ExchangeCommands, ImportOfAMissingFileWarns) {
   window_.path = dir_ / "none.txt";
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), -1);
   EXPECT_EQ(window_.log.back(), "box1 The file " + window_.path + " does not exist. loading=1 busy=0");
-  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.busy.IsLoading());
   EXPECT_TRUE(ws_.folders.FLastTerminoImportPath.isEmpty());
 }
 
@@ -239,7 +239,7 @@ TEST_F(ExchangeCommands, WordImportRunsTheConverterAndShowsProgress) {
   window_.log.clear();
   EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), -1);
   EXPECT_TRUE(window_.log.back().startsWith("box1 The file name ")) << window_.log.back().toStdString();
-  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.busy.IsLoading());
 }
 
 TEST_F(ExchangeCommands, EmptyTermBase) {

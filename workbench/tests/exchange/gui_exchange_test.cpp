@@ -288,7 +288,7 @@ TEST_F(ExchangeWindowTest, PathsTheWorkbenchCannotCarryAreRefused) {
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
   EXPECT_EQ(Records().size(), 3);
-  EXPECT_FALSE(form_->Workspace().project.FLoading);
+  EXPECT_FALSE(form_->Workspace().project.busy.IsLoading());
   EXPECT_EQ(form_->Workspace().folders.FLastTerminoImportPath, folder_);
 }
 
@@ -336,7 +336,7 @@ TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
   EXPECT_EQ(form_->Pages().pcTwinexMain->currentWidget(), form_->Pages().tsScanFiche);
   EXPECT_EQ(ListRows(), QStringList({"cat", "dog"}));
   EXPECT_EQ(form_->Workspace().folders.FLastTerminoImportPath, out_);
-  EXPECT_FALSE(form_->Workspace().project.FLoading);
+  EXPECT_FALSE(form_->Workspace().project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   Shoot(*form_, "termbase-after-import");
   onDialog_ = nullptr;
@@ -356,7 +356,7 @@ TEST_F(ExchangeWindowTest, ImportOfAMissingFileWarns) {
   Import();
   EXPECT_EQ(BoxTexts(), QStringList({"The file " + out_ + "none.txt does not exist."}));
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Warning);
-  EXPECT_FALSE(form_->Workspace().project.FLoading);
+  EXPECT_FALSE(form_->Workspace().project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 

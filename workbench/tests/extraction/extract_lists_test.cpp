@@ -150,9 +150,9 @@ TEST_F(SourceListModelTest, UndoFollowsOccurrencesWhileSortedByName) {
 }
 
 TEST_F(SourceListModelTest, RemovalIsIgnoredDuringTheBatchAndOutsideTheRows) {
-  ws_.project.FBatchRunning = true;
+  ws_.project.busy.BeginBatch();
   EXPECT_EQ(model_.RemoveRow(0), std::nullopt);
-  ws_.project.FBatchRunning = false;
+  ws_.project.busy.EndBatch();
   EXPECT_EQ(model_.RemoveRow(-1), std::nullopt);
   EXPECT_EQ(model_.RemoveRow(5), std::nullopt);
   EXPECT_EQ(model_.rowCount(), 5);

@@ -26,7 +26,7 @@ struct TRecordingUi : IExtractionUi {
   TRecordingUi(std::shared_ptr<std::vector<std::string>> log, TWorkspace& ws) : log(std::move(log)), ws(ws) {}
   void Add(const std::string& entry) {
     log->push_back("ui " + entry);
-    if (!ws.project.FLoading) log->push_back("ui (FLoading not set)");
+    if (!ws.project.busy.IsLoading()) log->push_back("ui (FLoading not set)");
   }
   void ExtractionStarting() override { Add("ExtractionStarting"); }
   bool AlignDocuments() override {
@@ -52,7 +52,7 @@ struct TRecordingUi : IExtractionUi {
   }
   void ExtractionFailed() override {
     log->push_back("ui ExtractionFailed");
-    if (ws.project.FLoading) log->push_back("ui (FLoading still set)");
+    if (ws.project.busy.IsLoading()) log->push_back("ui (FLoading still set)");
   }
 
   std::shared_ptr<std::vector<std::string>> log;
@@ -85,7 +85,7 @@ class RunEnginesTest : public ::testing::Test {
 TEST_F(RunEnginesTest, TheCallsInTheirOrder) {
   settings_.GuessLanguages = true;
   ws_.documents.FTargetLang = 1;
-  ws_.project.FLoading = true;
+  ws_.project.busy.BeginLoading();
   src_->detected = 0;
   trg_->detected = 5;
   RunEngines(ws_, settings_, 2, 8, ui_);
@@ -233,7 +233,7 @@ TEST_F(ExtractTest, TheStepsAroundTheRun) {
       "ui ExtractionFinished",
   };
   EXPECT_EQ(*log_, expected);
-  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.busy.IsLoading());
   EXPECT_TRUE(ws_.project.FProjectOpen);
   EXPECT_FALSE(ws_.project.FProjectSaved);
   EXPECT_EQ(ws_.documents.FSourceLength, 42);
@@ -255,7 +255,7 @@ TEST_F(ExtractTest, AnAlignmentThatKeepsNoPairEndsTheExtractionBeforeTheScans) {
   EXPECT_FALSE(btnTwinlexClick(ws_, settings_, ui_));
   const std::vector<std::string> expected{"ui ExtractionStarting", "ui AlignDocuments", "ui ExtractionFailed"};
   EXPECT_EQ(*log_, expected);  // no engine call, no list, no Extraction page
-  EXPECT_FALSE(ws_.project.FLoading);
+  EXPECT_FALSE(ws_.project.busy.IsLoading());
   EXPECT_FALSE(ws_.project.FProjectOpen);
 }
 
@@ -265,7 +265,7 @@ TEST_F(ExtractTest, AnEmptyDocumentDoesNothing) {
     ws_.documents.TargetText = target;
     EXPECT_FALSE(btnTwinlexClick(ws_, settings_, ui_));
     EXPECT_TRUE(log_->empty());
-    EXPECT_FALSE(ws_.project.FLoading);
+    EXPECT_FALSE(ws_.project.busy.IsLoading());
   }
 }
 
@@ -292,7 +292,7 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.error) << c.what;
     }
-    EXPECT_FALSE(ws.project.FLoading) << c.what;
+    EXPECT_FALSE(ws.project.busy.IsLoading()) << c.what;
     EXPECT_FALSE(ws.project.FProjectOpen) << c.what;
     EXPECT_EQ(ws.candidates.FSourceCandidates.Count(), 0) << c.what;  // nothing half read stays
     EXPECT_EQ(ws.candidates.FTargetCandidates.Count(), 0) << c.what;
@@ -325,7 +325,7 @@ TEST(ExtractButtonTest, VisibilityRule) {
   };
   for (const Case& c : cases) {
     TWorkspace ws;
-    ws.project.FLoading = c.loading;
+    if (c.loading) ws.project.busy.BeginLoading();
     ws.project.FProjectOpen = c.projectOpen;
     ws.documents.SourceText = c.source;
     ws.documents.TargetText = c.target;

@@ -236,7 +236,7 @@ TEST_F(RealExtractionTest, ExtractFillsTheListAndRanksTheKnownTranslationFirst) 
   EXPECT_EQ(ws.alignment.FUnitCount(), kSentences);  // one aligned unit per sentence
   EXPECT_TRUE(ws.project.FProjectOpen);
   EXPECT_FALSE(ws.project.FProjectSaved);
-  EXPECT_FALSE(ws.project.FLoading);
+  EXPECT_FALSE(ws.project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   // Every term found at least twice, by descending occurrences; numbers beside them.
   EXPECT_EQ(SourceCaptions(),
@@ -453,7 +453,7 @@ TEST_F(RealExtractionTest, TheBatchAcceptsTheStrongPairs) {
   bool menusFrozen = true;
   int pumpsInBatch = 0;
   services_.screen->onProcessMessages = [&] {
-    if (!ws.project.FBatchRunning) return;
+    if (!ws.project.busy.IsBatchRunning()) return;
     ++pumpsInBatch;
     for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuEdit, ui_->mnuProjets, ui_->mnuTerminology})
       menusFrozen = menusFrozen && !menu->menuAction()->isEnabled();
@@ -495,7 +495,7 @@ TEST_F(RealExtractionTest, EscStopsTheBatch) {
   services_.screen->onProcessMessages = [&] {
     // The user presses Esc while the batch shows its third row.
     // The key goes where the user's keys go: to the control that has the focus, whichever it is.
-    if (ws.project.FBatchRunning && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3) {
+    if (ws.project.busy.IsBatchRunning() && page_->lstTrgtCullaModel->rowCount() > 0 && ++selections == 3) {
       QWidget* focus = QApplication::focusWidget();
       QTest::keyClick(focus != nullptr ? focus : static_cast<QWidget*>(form_.get()), Qt::Key_Escape);
     }
@@ -507,7 +507,7 @@ TEST_F(RealExtractionTest, EscStopsTheBatch) {
   EXPECT_GE(stored, 1);
   EXPECT_LT(stored, 5);
   EXPECT_EQ(services_.boxes->shown[2].text, Message(msgBatchDone, {QString::number(stored)}));
-  EXPECT_FALSE(ws.project.FBatchRunning);
+  EXPECT_FALSE(ws.project.busy.IsBatchRunning());
   EXPECT_EQ(ui_->tsTools->txtMaxContext->text(), "5");
   EXPECT_EQ(ui_->tsTools->txtMaxMatch->text(), "5");
   EXPECT_EQ(ws.candidates.FMinMatch, 25);

@@ -157,7 +157,7 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
   EXPECT_EQ(page_->txtSrce->currentText(), "data base system");
 
-  form_->Workspace().project.FBatchRunning = true;
+  form_->Workspace().project.busy.BeginBatch();
   for (Qt::Key key : {Qt::Key_Up, Qt::Key_Delete, Qt::Key_Home, Qt::Key_PageUp}) {
     QTest::keyClick(list, key);
     EXPECT_EQ(page_->SelectedSourceRow(), 4) << key;
@@ -180,7 +180,7 @@ TEST_F(ExtractionPageTest, ListKeysStepOnceAndTheBatchSilencesTheLists) {
   form_->Extraction().btnFindTextClick();
   form_->Extraction().txtSrceClick(0);
   EXPECT_EQ(page_->SelectedSourceRow(), 4);
-  form_->Workspace().project.FBatchRunning = false;
+  form_->Workspace().project.busy.EndBatch();
   QTest::keyClicks(page_->txtTrgt, "s");
   EXPECT_EQ(page_->txtTrgt->text(), "sauvegardes");
 }
@@ -308,11 +308,11 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
 
   int nested = 0;
   services_.screen->onProcessMessages = [&] {
-    if (!ws.project.FSelecting || nested++ > 0) return;
+    if (!ws.project.busy.IsSelecting() || nested++ > 0) return;
     const int targets = page_->lstTrgtCullaModel->rowCount();
     ASSERT_GT(targets, 0);
     form_->Extraction().SelectSourceCandidate();
-    EXPECT_TRUE(ws.project.FSelecting);
+    EXPECT_TRUE(ws.project.busy.IsSelecting());
     EXPECT_EQ(form_->Context().ContextPane().Length(), 0);
     EXPECT_EQ(page_->Label7->text(), designed);
     EXPECT_FALSE(page_->Label7->font().bold());
@@ -321,17 +321,17 @@ TEST_F(ExtractionPageTest, ASelectionInsideASelectionOnlyResetsThePaneAndAFailed
   };
   ClickSourceRow(2);  // data base, with data base system as its variant
   EXPECT_EQ(nested, 1);
-  EXPECT_FALSE(ws.project.FSelecting);
+  EXPECT_FALSE(ws.project.busy.IsSelecting());
   EXPECT_EQ(page_->txtSrce->currentText(), "data base");
 
   services_.screen->onProcessMessages = [&] {
-    if (ws.project.FSelecting) throw std::runtime_error("pumping failed");
+    if (ws.project.busy.IsSelecting()) throw std::runtime_error("pumping failed");
   };
   ClickSourceRow(3);
   ClickSourceRow(2);
   ASSERT_FALSE(services_.boxes->shown.empty());
   EXPECT_EQ(services_.boxes->shown.back().text, "pumping failed");
-  EXPECT_FALSE(ws.project.FSelecting);
+  EXPECT_FALSE(ws.project.busy.IsSelecting());
 
   services_.screen->onProcessMessages = nullptr;
   ClickSourceRow(3);  // server: selected and ranked as ever
@@ -426,7 +426,7 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   dialog.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
   edit->setFocus();
-  form_->Workspace().project.FBatchRunning = true;
+  form_->Workspace().project.busy.BeginBatch();
   // Esc goes down in the dialog, which closes, and comes up in the main window.
   QTest::keyPress(edit, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
@@ -434,12 +434,12 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
   ASSERT_EQ(QApplication::focusWidget(), page_->lstSrceCulla);
   QTest::keyRelease(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_TRUE(form_->Workspace().project.FBatchRunning);
+  EXPECT_TRUE(form_->Workspace().project.busy.IsBatchRunning());
   EXPECT_TRUE(services_.boxes->shown.empty());
   // Pressed and released in the main window, it stops the batch.
   page_->lstSrceCulla->setFocus();
   QTest::keyClick(page_->lstSrceCulla, Qt::Key_Escape);
-  EXPECT_FALSE(form_->Workspace().project.FBatchRunning);
+  EXPECT_FALSE(form_->Workspace().project.busy.IsBatchRunning());
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
 }
 
@@ -478,7 +478,7 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   ASSERT_FALSE(services_.boxes->shown.empty());
   EXPECT_EQ(services_.boxes->shown.back().kind, TMsgKind::Error);
   EXPECT_EQ(services_.boxes->shown.back().text, "Cannot open file fr_stemrules.txt");
-  EXPECT_FALSE(ws.project.FLoading);
+  EXPECT_FALSE(ws.project.busy.IsLoading());
   EXPECT_FALSE(ws.project.FProjectOpen);
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->tsDocuments->Label10, ui_->tsDocuments->Label11,

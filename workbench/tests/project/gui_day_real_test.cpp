@@ -324,7 +324,7 @@ TEST_F(DayTest, ATranslatorsDayInOneWindow) {
   form->Pages().tsTools->txtSeuilBatch->setText("100");
   services_.boxes->shown.clear();
   QTest::mouseClick(form->Pages().tsTools->btnOkBatch, Qt::LeftButton);
-  EXPECT_FALSE(ws.project.FBatchRunning);
+  EXPECT_FALSE(ws.project.busy.IsBatchRunning());
   const int afterBatch = ws.project.FTermBase->EntryCount();
   EXPECT_GT(afterBatch, 1) << BoxTexts().join('\n').toStdString();
   EXPECT_FALSE(form->Pages().mnuFichiers->menuAction()->isEnabled());  // still a project open

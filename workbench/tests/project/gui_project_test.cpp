@@ -167,7 +167,7 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
     ExpectOpened(*form, path);
     EXPECT_TRUE(form->Workspace().project.FProjectSaved);
     EXPECT_TRUE(form->Pages().tsAligner->btnMoveNext->isEnabled());
-    EXPECT_FALSE(form->Workspace().project.FLoading);
+    EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
     // The TermBase page lists the records read back.
     form->ShowPage(form->Pages().tsScanFiche);
@@ -179,7 +179,7 @@ TEST_F(ProjectMenuTest, ASavedProjectReopensAsItWasFromTheMenuAndFromTheCommandL
   EXPECT_EQ(Describe(*form), before);
   ExpectOpened(*form, path);
   EXPECT_TRUE(form->Workspace().project.FProjectSaved);
-  EXPECT_FALSE(form->Workspace().project.FLoading);
+  EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 }
 
@@ -285,11 +285,11 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
 TEST_F(ProjectMenuTest, CloseDoesNothingWhileTheBatchRunsAndTheWindowAsksThroughIt) {
   auto form = Start();
   FillProject(*form);
-  form->Workspace().project.FBatchRunning = true;
+  form->Workspace().project.busy.BeginBatch();
   form->Pages().mnuFermerProjet->trigger();
   EXPECT_TRUE(services_.boxes->shown.empty());
   EXPECT_TRUE(form->Workspace().project.FProjectOpen);
-  form->Workspace().project.FBatchRunning = false;
+  form->Workspace().project.busy.EndBatch();
 
   // Closing the window with unsaved changes asks through Close: Cancel keeps it open, No lets it close.
   services_.boxes->answers = {TModalResult::Cancel};
@@ -368,7 +368,7 @@ TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   EXPECT_EQ(ListTerms(*form), (QStringList{"alpha", "beta", "own"}));
   EXPECT_EQ(form->Workspace().folders.FLastTerminoImportPath, folder_);
   EXPECT_TRUE(form->Pages().tsDocuments->Label10->isHidden());
-  EXPECT_FALSE(form->Workspace().project.FLoading);
+  EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   EXPECT_TRUE(form->Workspace().project.FProjectSaved);  // importing does not change the project's saved state
 
@@ -449,7 +449,7 @@ TEST_F(ProjectMenuTest, AMalformedProjectShowsWhyAndChangesNothing) {
     for (QMenu* menu : {form->Pages().mnuProjets, form->Pages().mnuFichiers, form->Pages().mnuEdit})
       EXPECT_TRUE(menu->isEnabled());
     EXPECT_TRUE(form->Pages().mnuImportFiles->isEnabled());
-    EXPECT_FALSE(form->Workspace().project.FLoading);
+    EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }
@@ -483,7 +483,7 @@ TEST_F(ProjectMenuTest, TheCommandLineOpensOnlyAnExistingPstFile) {
     EXPECT_FALSE(form->Workspace().project.FProjectOpen);
     EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
     EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
-    EXPECT_FALSE(form->Workspace().project.FLoading);
+    EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
     EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
   }
 }

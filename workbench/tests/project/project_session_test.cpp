@@ -390,9 +390,9 @@ TEST_F(ProjectFileTest, CommandStateRules) {
   EXPECT_TRUE(ws.project.FProjectOpen);
   EXPECT_FALSE(ws.project.FProjectSaved);
 
-  ws.project.FBatchRunning = true;
+  ws.project.busy.BeginBatch();
   EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::Ignore);
-  ws.project.FBatchRunning = false;
+  ws.project.busy.EndBatch();
   EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::AskSave);
   ws.project.FProjectSaved = true;
   EXPECT_EQ(CloseFirstStep(ws.project), TCloseStep::Reset);

@@ -322,11 +322,11 @@ TEST_F(ToolsPageTest, ADeletedDbThatIsNoDatabaseIsReported) {
 
 TEST_F(ToolsPageTest, CloseIsRefusedWhileTheBatchRuns) {
   auto form = Start();
-  form->Workspace().project.FBatchRunning = true;
+  form->Workspace().project.busy.BeginBatch();
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
   EXPECT_FALSE(QFile::exists(folder_ + "Twinex.ini"));
-  form->Workspace().project.FBatchRunning = false;
+  form->Workspace().project.busy.EndBatch();
   EXPECT_TRUE(form->close());
 }
 

@@ -317,8 +317,8 @@ TEST_F(MainFormTest, ShutdownTable) {
   for (const Case& c : cases) {
     QFile::remove(folder_ + "Twinex.ini");
     auto form = Start();
-    form->Workspace().project.FBatchRunning = c.batch;
-    form->Workspace().project.FLoading = c.loading;
+    if (c.batch) form->Workspace().project.busy.BeginBatch();
+    if (c.loading) form->Workspace().project.busy.BeginLoading();
     form->Workspace().project.FProjectOpen = c.open;
     form->Workspace().project.FProjectSaved = c.saved;
     form->closeAnswer = c.answer;
@@ -329,7 +329,8 @@ TEST_F(MainFormTest, ShutdownTable) {
     EXPECT_EQ(IniExists(), c.closes) << c.what;
     EXPECT_EQ(form->Workspace().project.FDeletedDb->IsOpen(), !c.closes) << c.what;
     EXPECT_EQ(form->Workspace().project.FTermBase == nullptr, c.closes) << c.what;
-    form->Workspace().project.FBatchRunning = form->Workspace().project.FLoading = false;
+    form->Workspace().project.busy.EndBatch();
+    form->Workspace().project.busy.EndLoading();
     form->Workspace().project.FProjectSaved = true;
   }
 }
@@ -364,9 +365,9 @@ TEST_F(MainFormTest, EscStopsOnlyARunningBatch) {
   form->Pages().tsDocuments->strSrceText->setFocus();
   QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
   EXPECT_TRUE(services_.boxes->shown.empty());
-  form->Workspace().project.FBatchRunning = true;
+  form->Workspace().project.busy.BeginBatch();
   QTest::keyClick(form->Pages().tsDocuments->strSrceText, Qt::Key_Escape);
-  EXPECT_FALSE(form->Workspace().project.FBatchRunning);
+  EXPECT_FALSE(form->Workspace().project.busy.IsBatchRunning());
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   EXPECT_EQ(services_.boxes->shown[0].text, TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgBatchStopped));
@@ -410,10 +411,10 @@ TEST_F(MainFormTest, CtrlNAndCtrlPStopAtTheEndsOfTheList) {
   QTest::keyClick(form.get(), Qt::Key_N, Qt::ControlModifier);
   EXPECT_EQ(list->currentIndex().row(), 0);
   form->Pages().tsAligner->btnMoveNext->setEnabled(true);
-  form->Workspace().project.FBatchRunning = true;
+  form->Workspace().project.busy.BeginBatch();
   form->Extraction().btnMoveNextClick();
   EXPECT_EQ(list->currentIndex().row(), 0);
-  form->Workspace().project.FBatchRunning = false;
+  form->Workspace().project.busy.EndBatch();
 }
 
 TEST_F(MainFormTest, CtrlZIsTheMenuUndoEvenInAnEditBox) {
@@ -471,11 +472,11 @@ TEST_F(MainFormTest, ThePageStaysOnExtractionDuringTheBatch) {
   auto form = Start();
   form->Pages().pcTwinexMain->setTabEnabled(1, true);
   form->ShowPage(form->Pages().tsAligner);
-  form->Workspace().project.FBatchRunning = true;
+  form->Workspace().project.busy.BeginBatch();
   QTabBar* bar = form->Pages().pcTwinexMain->tabBar();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsAligner);
-  form->Workspace().project.FBatchRunning = false;
+  form->Workspace().project.busy.EndBatch();
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(2).center());
   EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsScanFiche);
 }

@@ -104,7 +104,7 @@ void TFakeExtractionPage::DeleteSourceRow(int row) {
 }
 
 void TFakeExtractionPage::SourceRowClicked() {
-  if (ws.project.FBatchRunning || selectedRow < 0) return;
+  if (ws.project.busy.IsBatchRunning() || selectedRow < 0) return;
   ++rowClicks;
   if (!clickRuns) return;
   SelectSourceCandidate();
@@ -141,7 +141,7 @@ void TFakeExtractionPage::SelectSourceCandidate() {
   sourceBox.clear();
   targetBox.clear();
   targetRows.clear();
-  if (ws.project.FBatchRunning) {
+  if (ws.project.busy.IsBatchRunning()) {
     ++batchRowsSelected;
     minMatchSeen.push_back(ws.candidates.FMinMatch);
   }
@@ -215,8 +215,8 @@ std::optional<TPairLevels> TFakeExtractionPage::SourceRowPairLevels() {
 }
 
 void TFakeExtractionPage::ProcessMessages() {
-  if (ws.project.FBatchRunning && escAfterRows >= 0 && batchRowsSelected >= escAfterRows) {
-    ws.project.FBatchRunning = false;
+  if (ws.project.busy.IsBatchRunning() && escAfterRows >= 0 && batchRowsSelected >= escAfterRows) {
+    ws.project.busy.RequestBatchStop();
     escPressed = true;
   }
 }

@@ -279,10 +279,10 @@ TEST_F(RecordCardTest, HoverLightsARowAndHintsItsValueAsPlainText) {
 
   // While a load runs, the background does not put the labels back to rest.
   MouseMove(caption);
-  form->Workspace().project.FLoading = true;
+  form->Workspace().project.busy.BeginLoading();
   MouseMove(form->Pages().tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), green);
-  form->Workspace().project.FLoading = false;
+  form->Workspace().project.busy.EndLoading();
   MouseMove(form->Pages().tsScanFiche->lstAllFiche->viewport());
   EXPECT_EQ(Colour(caption), black);
 }

@@ -242,10 +242,11 @@ TEST_F(RecordCardTest, ShowingAnEntryClearsTheStampFlagOutsideACommit) {
   Add({"a", "b"});
   card_.Rebuild();
   ws_.project.FHistoryStamped = true;
-  ws_.project.FCommitting = true;
-  card_.Select(1);
-  EXPECT_TRUE(ws_.project.FHistoryStamped);
-  ws_.project.FCommitting = false;
+  {
+    const auto committing = ws_.project.busy.Committing();
+    card_.Select(1);
+    EXPECT_TRUE(ws_.project.FHistoryStamped);
+  }
   card_.Select(0);
   EXPECT_FALSE(ws_.project.FHistoryStamped);
 }

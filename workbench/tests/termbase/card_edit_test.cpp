@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/core/termbase/record_card.h"
 #include "workbench/core/workspace/workspace.h"
@@ -16,7 +18,10 @@ class CardEditTest : public ::testing::Test {
  protected:
   CardEditTest()
       : card_(ws_, [](int n, const QStringList& a) { return QString::number(n) + ':' + a.join('/'); }),
-        edit_(ws_, card_, [this] { return today_; }) {}
+        edit_(ws_, card_, [this] {
+          if (failToday_) throw std::runtime_error("no date");
+          return today_;
+        }) {}
 
   void Load(const std::vector<TTermRecord>& records) {
     for (const TTermRecord& r : records) ws_.project.EnsureTermBase().InsertTerm(r);
@@ -36,6 +41,7 @@ class CardEditTest : public ::testing::Test {
   QString Label(TCardField f) const { return card_.Display().Text(f); }
 
   QDate today_{2009, 5, 1};
+  bool failToday_ = false;  // the date of a stamp cannot be had: the edit fails midway
   TWorkspace ws_;
   TRecordCardModel card_;
   TCardEditModel edit_;
@@ -134,7 +140,7 @@ TEST_F(CardEditTest, TwoChangesGiveTwoVersionsAndOneStamp) {
   EXPECT_EQ(r.His, " Ann 2009/05/01");
   EXPECT_EQ(Label(TCardField::Domain), "Pets");
   EXPECT_FALSE(ws_.project.FProjectSaved);
-  EXPECT_FALSE(ws_.project.FCommitting);
+  EXPECT_FALSE(ws_.project.busy.IsCommitting());
   EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 1);
 }
 
@@ -195,6 +201,20 @@ TEST_F(CardEditTest, TermsThatDoNotChangeStoreNothing) {
   EXPECT_FALSE(ws_.project.FHistoryStamped);
 }
 
+TEST_F(CardEditTest, AnEditThatFailsMidwayLeavesTheNextEntryItsStamp) {
+  Load({Entry("apple", "pomme"), Entry("banana", "banane")});
+  ASSERT_EQ(card_.Selected(), 0);
+  failToday_ = true;
+  EXPECT_THROW(edit_.Enter(TCardField::SrceTerm, "zebra", "Ann"), std::runtime_error);
+  EXPECT_FALSE(ws_.project.busy.IsCommitting());
+  failToday_ = false;
+  // Another entry shown is a new showing: its first change is stamped.
+  card_.Select(1);
+  ASSERT_EQ(card_.Term(1), "banana");
+  edit_.Enter(TCardField::Subject, "Fruit", "Ann");
+  EXPECT_EQ(Current().His, " Ann 2009/05/01");
+}
+
 TEST_F(CardEditTest, ASourceTermChangeMovesAndReselectsTheEntry) {
   Load({Entry("apple", "pomme"), Entry("banana", "banane"), Entry("cherry", "cerise")});
   ASSERT_EQ(card_.Selected(), 0);
@@ -208,7 +228,7 @@ TEST_F(CardEditTest, ASourceTermChangeMovesAndReselectsTheEntry) {
   EXPECT_EQ(Label(TCardField::TrgtTerm), "pomme");
   EXPECT_EQ(Label(TCardField::His), " Ann 2009/05/01");
   EXPECT_TRUE(ws_.project.FHistoryStamped);  // the reselection happened inside the commit
-  EXPECT_FALSE(ws_.project.FCommitting);
+  EXPECT_FALSE(ws_.project.busy.IsCommitting());
   // A second change of the same showing adds no stamp.
   edit_.Enter(TCardField::Subject, "Zoo", "Ann");
   EXPECT_EQ(Current().His, " Ann 2009/05/01");

@@ -22,14 +22,14 @@ struct TNewEntryData;
 class IDocumentPanes {
  public:
   virtual ~IDocumentPanes() = default;
-  virtual void ShowDocumentsPage() = 0;
+  virtual void ShowPanesPage() = 0;
   // A pane's selection in canonical positions (start from 0, length); a range selected and scrolled into view.
   virtual std::pair<int, int> Selection(TSide side) const = 0;
   virtual void SelectRange(TSide side, int canonicalStart, int length) = 0;
   virtual void FocusPane(TSide side) = 0;
   // A pane's whole text in one go (bold runs, the memory colours when asked), or emptied; read-only or not.
-  virtual void ShowPane(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
-                        bool memoryColours) = 0;
+  virtual void ShowPaneText(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
+                            bool memoryColours) = 0;
   virtual void ClearPane(TSide side) = 0;
   virtual void SetPanesReadOnly(bool readOnly) = 0;
   // The document label above a pane: set as it stands, or a suffix appended (plain text).

@@ -278,7 +278,7 @@ void TContextController::btnFullTextClick() {
   const std::optional<TFullText> shown =
       FullText(ws.documents.SourceText, ws.documents.TargetText, Boxes(c_), ws.project.FBatchRunning);
   if (!shown) return;
-  documents_.ShowDocumentsPage();
+  documents_.ShowPanesPage();
   if (shown->Source) documents_.SelectRange(TSide::Source, shown->Source->Start, shown->Source->Length);
   if (shown->Target) documents_.SelectRange(TSide::Target, shown->Target->Start, shown->Target->Length);
 }

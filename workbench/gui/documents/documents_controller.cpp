@@ -146,14 +146,14 @@ void TDocumentsController::mnuCreateBitextClick() {
   options_.boxes->Info(FLocalizer->LocalizedMessage(msgBitextDone), TMsgButtons::OK);
 }
 
-void TDocumentsController::ShowDocumentsPage() { ShowPage(&page_); }
+void TDocumentsController::ShowPanesPage() { ShowPage(&page_); }
 std::pair<int, int> TDocumentsController::Selection(TSide side) const { return page_.Selection(side); }
 void TDocumentsController::SelectRange(TSide side, int canonicalStart, int length) {
   page_.SelectRange(side, canonicalStart, length);
 }
 void TDocumentsController::FocusPane(TSide side) { page_.View(side)->setFocus(); }
-void TDocumentsController::ShowPane(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
-                                    bool memoryColours) {
+void TDocumentsController::ShowPaneText(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
+                                        bool memoryColours) {
   page_.ShowPane(side, canonical, boldRuns, memoryColours);
 }
 void TDocumentsController::ClearPane(TSide side) { page_.ShowText(side, QString()); }

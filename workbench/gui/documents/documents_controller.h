@@ -40,12 +40,12 @@ class TDocumentsController : public TRoomController, public IDocumentPanes {
   void mnuCreateBitextClick();
 
   // IDocumentPanes
-  void ShowDocumentsPage() override;
+  void ShowPanesPage() override;
   std::pair<int, int> Selection(TSide side) const override;
   void SelectRange(TSide side, int canonicalStart, int length) override;
   void FocusPane(TSide side) override;
-  void ShowPane(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
-                bool memoryColours) override;
+  void ShowPaneText(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
+                    bool memoryColours) override;
   void ClearPane(TSide side) override;
   void SetPanesReadOnly(bool readOnly) override;
   void SetDocumentLabelText(TSide side, const QString& text) override;

@@ -93,11 +93,11 @@ TProjectLoadResult TProjectController::LoadProject(const QString& path, TProject
   }
   // The panes in the project colours (source maroon, target navy) with the bold lines of a memory's halves, caret
   // at the start; the labels name the documents.
-  documents_.ShowPane(TSide::Source, ws.documents.SourceText, result.SourceBold, true);
+  documents_.ShowPaneText(TSide::Source, ws.documents.SourceText, result.SourceBold, true);
   documents_.SetDocumentLabelText(
       TSide::Source,
       FLocalizer->LocalizedMessage(msgSourceDocLabel, {DocumentLabelArgument(ws.documents.FSourceDocs)}));
-  documents_.ShowPane(TSide::Target, ws.documents.TargetText, result.TargetBold, true);
+  documents_.ShowPaneText(TSide::Target, ws.documents.TargetText, result.TargetBold, true);
   documents_.SetDocumentLabelText(
       TSide::Target,
       FLocalizer->LocalizedMessage(msgTargetDocLabel, {DocumentLabelArgument(ws.documents.FTargetDocs)}));
@@ -123,7 +123,7 @@ void TProjectController::OpenCommandLineProject(const QString& path) {
 }
 
 void TProjectController::mnuOuvrirProjetClick() {
-  documents_.ShowDocumentsPage();
+  documents_.ShowPanesPage();
   OpenTextFile.title = FLocalizer->LocalizedMessage(msgOpenProjectTitle);
   OpenTextFile.filter = FLocalizer->LocalizedMessage(msgProjectFilter);
   OpenTextFile.fileName = ws.project.FProjectPath.isEmpty() ? QString() : FileNameOf(ws.project.FProjectPath);
@@ -229,7 +229,7 @@ void TProjectController::ResetProject() {
   ShowProjectCaption();
   // The selection boxes emptied (the target box's change sets the buttons), the Extraction page's tab off.
   extraction_.ResetSelection();
-  documents_.ShowDocumentsPage();
+  documents_.ShowPanesPage();
   extraction_.ResetSelectionCaptions(FLocalizer->LocalizedMessage(msgResetSourceSelection),
                                      FLocalizer->LocalizedMessage(msgResetTargetSelection),
                                      FLocalizer->LocalizedMessage(msgResetSourceList));
@@ -263,7 +263,7 @@ void TProjectController::mnuImpTwinexClick() {
     options_.boxes->Warning(FLocalizer->LocalizedMessage(msgFileMissing, {path}), TMsgButtons::OK);
     return;
   }
-  documents_.ShowDocumentsPage();
+  documents_.ShowPanesPage();
   documents_.ShowWait(FLocalizer->LocalizedMessage(msgImportTwinlexWait));
   const auto hideWait = qScopeGuard([this] { documents_.HideWait(); });
   repaint();

@@ -148,7 +148,7 @@ void TTermBaseController::btnSuppriFicheClick() {
 }
 
 void TTermBaseController::btnLookInContextClick() {
-  documents_.ShowDocumentsPage();
+  documents_.ShowPanesPage();
   // Target first, then the source, which keeps the focus. The caret goes past the match first, so that the
   // view scrolls beyond it; a term that does not occur leaves its document as it is.
   for (const auto& [side, match] : {std::pair{TSide::Target, cardModel->TargetInDocument()},

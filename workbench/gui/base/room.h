@@ -1,8 +1,9 @@
 #pragma once
-// What the main window lends every area's controller: the pages, menus and status bar it composed (TWindowUi),
-// the working state, the services of the start-up options, the interface's localiser and the options file, the
-// two shared file dialogs and the window's own page switching. TRoomController is the base of the controllers:
-// each owns its area's handlers and connects its own controls, and reaches the window only through TRoom.
+// What the main window lends every area's controller: the page control, menus and status bar it composed
+// (TSharedUi), the working state, the services of the start-up options, the interface's localiser and the options file,
+// the two shared file dialogs and the window's own page switching. TRoomController is the base of the controllers: each
+// owns its area's handlers and connects its own controls, and reaches the window only through TRoom. A controller is
+// given its own page by the window; it reaches other areas through area_links.h.
 #include <QMainWindow>
 #include <QObject>
 #include <functional>
@@ -24,18 +25,10 @@ class QWidget;
 
 namespace twinlex {
 
-class TDocumentsPage;
-class TExtractionPage;
-class TTermBasePage;
-class TToolsPage;
-
-// The page control, the four pages (each owns its widgets), the menu, the actions and the status bar.
-struct TWindowUi {
+// What several areas drive: the page control, the menu, the actions and the status bar. The pages are not
+// here: each controller holds its own.
+struct TSharedUi {
   QTabWidget* pcTwinexMain = nullptr;
-  TDocumentsPage* tsDocuments = nullptr;
-  TExtractionPage* tsAligner = nullptr;
-  TTermBasePage* tsScanFiche = nullptr;
-  TToolsPage* tsTools = nullptr;
   QMenu *mnuFichiers = nullptr, *mnuEdit = nullptr, *mnuProjets = nullptr, *mnuLanguage = nullptr,
         *mnuTerminology = nullptr, *mnuTerminoExport = nullptr;
   QAction *mnuImportFiles = nullptr, *mnuEditUndo = nullptr, *mnuOuvrirProjet = nullptr, *mnuSaveProject = nullptr,
@@ -54,7 +47,7 @@ struct TWindowUi {
 // so the controllers hold the window's pointer to it, not the localiser itself.
 struct TRoom {
   QMainWindow& window;
-  TWindowUi& ui;
+  TSharedUi& ui;
   TWorkspace& ws;
   TStartupOptions& options;
   std::unique_ptr<TLocalizeClass>& localizer;
@@ -95,7 +88,7 @@ class TRoomController : public QObject {
   }
 
   TWorkspace& ws;
-  TWindowUi& ui;
+  TSharedUi& ui;
   TStartupOptions& options_;
   std::unique_ptr<TLocalizeClass>& FLocalizer;
   std::unique_ptr<TIniFile>& FIniFile;

@@ -1,5 +1,6 @@
 // Widget helpers: captions with access keys, hints split into tooltip and status tip, digit-only boxes, combo
-// items replaced keeping the index, menus switched with their shortcuts, and the filter for leaving a box.
+// items replaced keeping the index, menus switched with their shortcuts, the filter for leaving a box and
+// progress bars kept inside their range.
 #include "workbench/gui/base/vcl_widgets.h"
 
 #include <QAction>
@@ -8,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 namespace twinlex {
 
@@ -99,6 +102,12 @@ bool TExitFilter::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QObject::eventFilter(watched, event);
+}
+
+void SetClampedProgress(QProgressBar* bar, int position, int maximum) {
+  const int top = std::max(maximum, 1);
+  bar->setRange(0, top);
+  bar->setValue(std::clamp(maximum < 1 ? 0 : position, 0, top));
 }
 
 }  // namespace twinlex

@@ -1,7 +1,8 @@
 #pragma once
 // Small helpers that give Qt widgets the behaviour the workbench relies on: captions with access keys shown as
 // plain text, hints split into tooltip and status tip, digit-only option boxes, the "left the box" event,
-// replacing a drop-down list's items without losing its index, and switching a menu with its shortcuts.
+// replacing a drop-down list's items without losing its index, switching a menu with its shortcuts, and a
+// progress bar that clamps what an engine or a batch sends it.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QWidget;
 
 namespace twinlex {
@@ -29,6 +31,9 @@ void MakeNumericBox(QLineEdit* box, int maxDigits);
 void ReplaceComboItems(QComboBox* box, const QStringList& items);
 // Enables or disables a menu together with every action in it, so that disabled items' shortcuts are dead too.
 void SetMenuEnabled(QMenu* menu, bool enabled);
+// The bar's maximum, then its position, kept inside the bar: a maximum below 1 shows an empty bar (never
+// Qt's busy bar), a position beyond the maximum a full one.
+void SetClampedProgress(QProgressBar* bar, int position, int maximum);
 
 // Calls onExit when the widget loses the focus to another control of the window (Tab, Backtab, a click, a
 // shortcut or a programmatic focus change), not when a popup opens or the application is deactivated.

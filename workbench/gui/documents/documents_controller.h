@@ -4,23 +4,26 @@
 #include <memory>
 
 #include "workbench/core/documents/documents.h"
+#include "workbench/gui/base/area_links.h"
 #include "workbench/gui/base/room.h"
 
 namespace twinlex {
 
+class TDocumentsPage;
 class TfrmImportFiles;
 
-class TDocumentsController : public TRoomController {
+// The controller lends the other areas the Documents page's panes, labels and buttons (IDocumentPanes).
+class TDocumentsController : public TRoomController, public IDocumentPanes {
  public:
-  explicit TDocumentsController(TRoom& room);
+  TDocumentsController(TRoom& room, TDocumentsPage& page);
   ~TDocumentsController() override;
 
   void Connect();
   // What the documents operations need from the window: its UI part, the localiser and the program runner.
-  TDocumentsContext DocumentsContext();
+  TDocumentsContext DocumentsContext() override;
   // Aligns the converted documents (Extract's first step when they are not aligned yet); false when no pair
   // survived.
-  bool AlignDocuments();
+  bool AlignDocuments() override;
   // Files > Import Files to Extract (Ctrl+I): the import-files dialog, then the documents, the bitexts and the
   // memories it lists, in this order.
   void mnuImportFilesClick();
@@ -36,7 +39,29 @@ class TDocumentsController : public TRoomController {
   // Terminology > Export Bitext: the aligned units as a two-column page.
   void mnuCreateBitextClick();
 
+  // IDocumentPanes
+  void ShowPanesPage() override;
+  std::pair<int, int> Selection(TSide side) const override;
+  void SelectRange(TSide side, int canonicalStart, int length) override;
+  void FocusPane(TSide side) override;
+  void ShowPaneText(TSide side, const QString& canonical, const std::vector<TTextRun>& boldRuns,
+                    bool memoryColours) override;
+  void ClearPane(TSide side) override;
+  void SetPanesReadOnly(bool readOnly) override;
+  void SetDocumentLabelText(TSide side, const QString& text) override;
+  void AppendToDocumentLabel(TSide side, const QString& suffix) override;
+  QLabel* DocumentLabel(TSide side) const override;
+  void ShowWait(const QString& text) override;
+  void HideWait() override;
+  void ShowScanWait(TSide side, bool visible, const QString& sourceCaption) override;
+  void ScanProgress(TSide side, int meter, int max) override;
+  void HideScanWaits() override;
+  void SetExtractButtonVisible(bool visible) override;
+  void SetProjectToolsVisible(bool visible) override;
+  void PanesChanged() override { strSrceTextbkChange(); }
+
  private:
+  TDocumentsPage& page_;
   TfrmImportFiles* frmImportFiles_ = nullptr;  // a child of the window
   std::unique_ptr<IDocumentsUi> documentsUi_;
 };

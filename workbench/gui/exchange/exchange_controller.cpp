@@ -1,19 +1,14 @@
 // Term base exchange: export and import definitions, exports in every format and imports. The commands live
-// in the core (exchange_commands.h); the window lends them its dialogs, boxes, cursor and TermBase page through
-// the adapter below.
+// in the core (exchange_commands.h); the window lends them its dialogs, boxes, cursor and the TermBase page (its
+// interface) through the adapter below.
 #include "workbench/gui/exchange/exchange_controller.h"
 
 #include <QAction>
-#include <QLabel>
-#include <QListView>
 
 #include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/exchange/office_producer.h"
-#include "workbench/core/termbase/record_card.h"
 #include "workbench/gui/base/child_run.h"
-#include "workbench/gui/termbase/page_termbase.h"
-#include "workbench/gui/termbase/termbase_controller.h"
 
 namespace twinlex {
 
@@ -22,8 +17,8 @@ namespace {
 // The window's part in the exchange commands.
 class TExchangeWindow : public IExchangeWindow {
  public:
-  TExchangeWindow(TRoom& room, TExchangeController& exchange, TTermBaseController& termBase)
-      : room_(room), exchange_(exchange), termBase_(termBase), options_(room.options) {}
+  TExchangeWindow(TRoom& room, TExchangeController& exchange, ITermList& termList)
+      : room_(room), exchange_(exchange), termList_(termList), options_(room.options) {}
 
   const TLocalizeClass& Localizer() const override { return *room_.localizer; }
 
@@ -64,18 +59,15 @@ class TExchangeWindow : public IExchangeWindow {
 
   void SetHourGlass(bool busy) override { options_.screen->SetCursor(busy ? TCursor::HourGlass : TCursor::Default); }
 
-  void ShowEntriesRead(int count) override {
-    room_.ui.tsScanFiche->lblEntries->setText(QString::number(count));
-    room_.window.repaint();
-  }
+  void ShowEntriesRead(int count) override { termList_.ShowEntriesRead(count); }
 
-  void TermBasePageShow() override { termBase_.tsScanFicheShow(); }
+  void TermBasePageShow() override { termList_.RefreshTermList(); }
   void ShowTermBasePage() override {
-    room_.showPage(room_.ui.tsScanFiche);
+    termList_.ShowTermBasePage();
     TermBasePageShow();
   }
-  int TermListCount() const override { return termBase_.CardModel().rowCount(); }
-  void ClearTermList() override { termBase_.ClearEntryList(); }
+  int TermListCount() const override { return termList_.EntryCount(); }
+  void ClearTermList() override { termList_.ClearEntryList(); }
 
  private:
   // A chosen path goes on only when the workbench's line files (options, converter commands, office scratch
@@ -88,14 +80,14 @@ class TExchangeWindow : public IExchangeWindow {
 
   TRoom& room_;
   TExchangeController& exchange_;
-  TTermBaseController& termBase_;
+  ITermList& termList_;
   const TStartupOptions& options_;
 };
 
 }  // namespace
 
-TExchangeController::TExchangeController(TRoom& room, TTermBaseController& termBase)
-    : TRoomController(room), termBase_(termBase) {}
+TExchangeController::TExchangeController(TRoom& room, ITermList& termList)
+    : TRoomController(room), termList_(termList) {}
 TExchangeController::~TExchangeController() = default;
 
 void TExchangeController::Connect() {
@@ -111,7 +103,7 @@ TExportDefinitionDialog& TExchangeController::ExportDefinitionDialog() {
 }
 
 IExchangeWindow& TExchangeController::ExchangeWindow() {
-  if (!exchangeWindow_) exchangeWindow_ = std::make_unique<TExchangeWindow>(room_, *this, termBase_);
+  if (!exchangeWindow_) exchangeWindow_ = std::make_unique<TExchangeWindow>(room_, *this, termList_);
   return *exchangeWindow_;
 }
 

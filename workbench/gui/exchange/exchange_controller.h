@@ -1,20 +1,19 @@
 #pragma once
 // The term base exchange's controller: the definition dialog, exports in every format, imports, and emptying
 // the term base. The commands live in the core (exchange_commands.h); the controller lends them the window's
-// dialogs, boxes, cursor and TermBase page.
+// dialogs, boxes and cursor, and the TermBase page through its interface.
 #include <memory>
 
 #include "workbench/core/exchange/exchange_commands.h"
+#include "workbench/gui/base/area_links.h"
 #include "workbench/gui/base/room.h"
 #include "workbench/gui/exchange/frmExportProject.h"
 
 namespace twinlex {
 
-class TTermBaseController;
-
 class TExchangeController : public TRoomController {
  public:
-  TExchangeController(TRoom& room, TTermBaseController& termBase);
+  TExchangeController(TRoom& room, ITermList& termList);
   ~TExchangeController() override;
 
   void Connect();
@@ -33,7 +32,7 @@ class TExchangeController : public TRoomController {
  private:
   IExchangeWindow& ExchangeWindow();
 
-  TTermBaseController& termBase_;
+  ITermList& termList_;
   std::unique_ptr<TExportDefinitionDialog> exportDefinitionDialog_;
   std::unique_ptr<IExchangeWindow> exchangeWindow_;
 };

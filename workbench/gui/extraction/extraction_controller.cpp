@@ -36,13 +36,10 @@
 #include "workbench/core/extraction/extraction.h"
 #include "workbench/core/extraction/pairing.h"
 #include "workbench/core/settings/main_layout.h"
+#include "workbench/gui/base/command_support.h"
 #include "workbench/gui/base/variant_popup.h"
 #include "workbench/gui/base/vcl_widgets.h"
-#include "workbench/gui/documents/documents_controller.h"
-#include "workbench/gui/documents/page_documents.h"
-#include "workbench/gui/extraction/extraction_support.h"
 #include "workbench/gui/extraction/page_extraction.h"
-#include "workbench/gui/settings/page_tools.h"
 
 namespace twinlex {
 
@@ -51,27 +48,24 @@ namespace {
 // The window's part in Extract.
 class TExtractionUi : public IExtractionUi {
  public:
-  TExtractionUi(TRoom& room, TExtractionController& extraction, TDocumentsController& documents)
-      : room_(room), extraction_(extraction), documents_(documents), ui_(room.ui), options_(room.options) {}
+  TExtractionUi(TRoom& room, TExtractionController& extraction, TExtractionPage& page, IDocumentPanes& documents,
+                IOptionsLink& optionsLink)
+      : room_(room),
+        extraction_(extraction),
+        page_(page),
+        documents_(documents),
+        optionsLink_(optionsLink),
+        ui_(room.ui),
+        options_(room.options) {}
 
   void ExtractionStarting() override {
-    ui_.tsDocuments->btnTwinlex->hide();
+    documents_.SetExtractButtonVisible(false);
     freeze_.emplace(std::vector<QMenu*>{ui_.mnuFichiers, ui_.mnuProjets, ui_.mnuTerminology, ui_.mnuEdit});
     options_.screen->SetCursor(TCursor::AppStart);
   }
   bool AlignDocuments() override { return documents_.AlignDocuments(); }
   void ShowScanWait(TSide side, bool visible) override {
-    TDocumentsPage& page = *ui_.tsDocuments;
-    QLabel* label = side == TSide::Source ? page.Label10 : page.Label11;
-    QProgressBar* bar = side == TSide::Source ? page.prSrce : page.prTrgt;
-    if (visible && side == TSide::Source) {
-      label->setTextFormat(Qt::PlainText);
-      label->setText(room_.localizer->LocalizedMessage(msgSourceWait));
-    }
-    if (visible) SetClampedProgress(bar, 0, 0);
-    bar->setVisible(visible);
-    label->setVisible(visible);
-    label->repaint();
+    documents_.ShowScanWait(side, visible, room_.localizer->LocalizedMessage(msgSourceWait));
     room_.window.repaint();
   }
   void ScanProgress(TSide side, int meter, int max) override {
@@ -80,39 +74,29 @@ class TExtractionUi : public IExtractionUi {
     else
       extraction_.scTrgtProgressEvent(meter, max);
   }
-  void AppendToDocLabel(TSide side, const QString& suffix) override {
-    QLabel* label = side == TSide::Source ? ui_.tsDocuments->lblSrceDoc : ui_.tsDocuments->lblTrgtDoc;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(label->text() + suffix);
-  }
+  void AppendToDocLabel(TSide side, const QString& suffix) override { documents_.AppendToDocumentLabel(side, suffix); }
   void ClearCandidateViews() override {
-    ui_.tsAligner->lstSrceCullaModel->Clear();
-    ui_.tsAligner->lstTrgtCullaModel->Clear();
+    page_.lstSrceCullaModel->Clear();
+    page_.lstTrgtCullaModel->Clear();
   }
-  void ShowSourceRows(std::vector<int> rows) override { ui_.tsAligner->lstSrceCullaModel->SetRows(std::move(rows)); }
+  void ShowSourceRows(std::vector<int> rows) override { page_.lstSrceCullaModel->SetRows(std::move(rows)); }
   void ShowExtractionPage() override {
-    TExtractionPage& page = *ui_.tsAligner;
-    ui_.pcTwinexMain->setTabEnabled(ui_.pcTwinexMain->indexOf(&page), true);
-    room_.showPage(&page);
-    if (page.SourceRowCount() > 0) {
-      page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(0, 0));
+    ui_.pcTwinexMain->setTabEnabled(ui_.pcTwinexMain->indexOf(&page_), true);
+    room_.showPage(&page_);
+    if (page_.SourceRowCount() > 0) {
+      page_.lstSrceCulla->setCurrentIndex(page_.lstSrceCullaModel->index(0, 0));
       extraction_.lstSrceCullaClick();
     }
-    page.lstSrceCulla->setFocus();
+    page_.lstSrceCulla->setFocus();
   }
   void ExtractionFinished() override {
     // The extraction options stay frozen while the project is open; the menu Files until it is closed.
-    ui_.tsTools->grpCullaOptions->setEnabled(false);
+    optionsLink_.EnableExtractionGroup(false);
     options_.screen->SetCursor(TCursor::Default);
-    TDocumentsPage& docs = *ui_.tsDocuments;
-    docs.btnNextContext->show();
-    docs.btnAddContext->show();
-    ui_.tsAligner->btnFindText->setEnabled(true);
-    ui_.tsAligner->btnMoveNext->setEnabled(true);
-    ui_.tsAligner->btnMovePrevious->setEnabled(true);
-    docs.btnSlopeSync->show();
-    docs.cmdAddContext->show();
-    docs.ToolBar1->show();
+    documents_.SetProjectToolsVisible(true);
+    page_.btnFindText->setEnabled(true);
+    page_.btnMoveNext->setEnabled(true);
+    page_.btnMovePrevious->setEnabled(true);
     if (freeze_) {
       freeze_->Keep(ui_.mnuFichiers);
       freeze_.reset();
@@ -120,17 +104,18 @@ class TExtractionUi : public IExtractionUi {
   }
   void ExtractionFailed() override {
     options_.screen->SetCursor(TCursor::Default);
-    TDocumentsPage& docs = *ui_.tsDocuments;
-    for (QWidget* w : std::initializer_list<QWidget*>{docs.Label10, docs.Label11, docs.prSrce, docs.prTrgt}) w->hide();
+    documents_.HideScanWaits();
     freeze_.reset();
-    documents_.strSrceTextbkChange();
+    documents_.PanesChanged();
   }
 
  private:
   TRoom& room_;
   TExtractionController& extraction_;
-  TDocumentsController& documents_;
-  TWindowUi& ui_;
+  TExtractionPage& page_;
+  IDocumentPanes& documents_;
+  IOptionsLink& optionsLink_;
+  TSharedUi& ui_;
   const TStartupOptions& options_;
   std::optional<TMenuFreeze> freeze_;
 };
@@ -161,13 +146,13 @@ void SetSourceItems(QComboBox* box, const QStringList& items) {
 
 }  // namespace
 
-TExtractionController::TExtractionController(TRoom& room, TDocumentsController& documents)
-    : TRoomController(room), documents_(documents) {}
+TExtractionController::TExtractionController(TRoom& room, TExtractionPage& page, IDocumentPanes& documents,
+                                             IOptionsLink& options)
+    : TRoomController(room), page_(page), documents_(documents), optionsLink_(options) {}
 
 void TExtractionController::Connect() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   page.UseCandidateModels(ws);
-  connect(ui.tsDocuments->btnTwinlex, &QPushButton::clicked, this, Slot([this] { btnTwinlexClick(); }));
   connect(page.btnMoveNext, &QPushButton::clicked, this, Slot([this] { btnMoveNextClick(); }));
   connect(page.btnMovePrevious, &QPushButton::clicked, this, Slot([this] { btnMovePreviousClick(); }));
   connect(page.btnFindText, &QPushButton::clicked, this, Slot([this] { btnFindTextClick(); }));
@@ -216,24 +201,24 @@ void TExtractionController::Connect() {
 }
 
 void TExtractionController::btnTwinlexClick() {
-  TExtractionUi extractionUi(room_, *this, documents_);
+  TExtractionUi extractionUi(room_, *this, page_, documents_, optionsLink_);
   const TExtractSettings settings =
-      TExtractSettings::FromControls(ui.tsTools->GatherOptionControls(), LanguageNames(*FLocalizer));
+      TExtractSettings::FromControls(optionsLink_.OptionControls(), LanguageNames(*FLocalizer));
   twinlex::btnTwinlexClick(ws, settings, extractionUi);
 }
 
 void TExtractionController::scSrceProgressEvent(int meter, int max) {
-  SetClampedProgress(ui.tsDocuments->prSrce, meter, max);
+  documents_.ScanProgress(TSide::Source, meter, max);
   options_.screen->ProcessMessages();
 }
 
 void TExtractionController::scTrgtProgressEvent(int meter, int max) {
-  SetClampedProgress(ui.tsDocuments->prTrgt, meter, max);
+  documents_.ScanProgress(TSide::Target, meter, max);
   options_.screen->ProcessMessages();
 }
 
 void TExtractionController::SelectSourceCandidate() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   context_->ClearPane();
   const QString selectionCaption = FLocalizer->LocalizedMessage(msgSourceSelection);
   SetSelectionLabel(page.Label7, selectionCaption, 9, false);
@@ -261,7 +246,7 @@ void TExtractionController::SelectSourceCandidate() {
   SetSourceItems(page.txtSrce, SourceVariants(ws.candidates.FSourceCandidates, term, ws.project.busy.IsBatchRunning()));
 
   if (i >= 0) {
-    if (std::optional<std::vector<int>> rows = RankTargets(ws, i, RankSettingsOf(*ui.tsTools)))
+    if (std::optional<std::vector<int>> rows = RankTargets(ws, i, optionsLink_.RankSettings()))
       page.lstTrgtCullaModel->SetRows(std::move(*rows));
   }
   if (page.lstTrgtCullaModel->rowCount() > 0) {
@@ -270,7 +255,7 @@ void TExtractionController::SelectSourceCandidate() {
   }
 
   // The selection takes the capitalisation of its first context.
-  if (!ui.tsTools->chkKeepLower->isChecked()) {
+  if (!optionsLink_.KeepLower()) {
     if (const std::optional<QString> form =
             CapitalisationFromContext(context_->PaneText(), page.txtSrce->currentText())) {
       const QSignalBlocker block(page.txtSrce);
@@ -282,7 +267,7 @@ void TExtractionController::SelectSourceCandidate() {
   const int n = page.txtSrce->count();
   if (n >= 2) {
     SetSelectionLabel(page.Label7, FLocalizer->LocalizedMessage(msgVariants, {QString::number(n)}), 10, true);
-    if (ui.tsTools->chkShowForms->isChecked() && ui.pcTwinexMain->currentWidget() == &page) {
+    if (optionsLink_.ShowForms() && ui.pcTwinexMain->currentWidget() == &page) {
       page.txtSrce->setMaxVisibleItems(std::min(n, 5));
       page.SetSrceDroppedDown(true);
     }
@@ -299,7 +284,7 @@ void TExtractionController::SelectSourceCandidate() {
 
 void TExtractionController::lstSrceCullaClick() {
   emit sourceRowClicked();
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   if (ws.project.busy.IsBatchRunning() || page.SelectedSourceRow() < 0) return;
   page.btnRemoveFound->setEnabled(true);
   page.btnMovePrevious->setEnabled(true);
@@ -311,21 +296,21 @@ void TExtractionController::lstSrceCullaClick() {
 }
 
 void TExtractionController::ShowSourcePosition() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   page.lblSrceCulla->setTextFormat(Qt::PlainText);
   page.lblSrceCulla->setText(FLocalizer->LocalizedMessage(
       msgSourcePosition, {SourcePositionText(page.SelectedSourceRow(), page.SourceRowCount())}));
 }
 
 void TExtractionController::lstTrgtCullaClick() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   if (ws.project.busy.IsBatchRunning() || !page.lstTrgtCulla->currentIndex().isValid()) return;
   context_->ClearPane();
   context_->ShowPairContexts();
 }
 
 void TExtractionController::btnRemoveFoundClick() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   const std::optional<int> next = page.lstSrceCullaModel->RemoveRow(page.SelectedSourceRow());
   if (!next) return;
   if (*next >= 0)
@@ -337,23 +322,21 @@ void TExtractionController::btnRemoveFoundClick() {
   lstSrceCullaClick();
 }
 
-void TExtractionController::mnuEditClick() { ui.mnuEditUndo->setEnabled(ui.tsAligner->lstSrceCullaModel->CanUndo()); }
+void TExtractionController::mnuEditClick() { ui.mnuEditUndo->setEnabled(page_.lstSrceCullaModel->CanUndo()); }
 
 void TExtractionController::mnuEditUndoClick() {
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   const std::optional<int> row = page.lstSrceCullaModel->Undo();
   if (!row) return;
   page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(*row, 0));
   lstSrceCullaClick();
 }
 
-void TExtractionController::lstSrceCullatExit() {
-  ui.tsAligner->btnRemoveFound->setEnabled(ui.tsAligner->SelectedSourceRow() >= 0);
-}
+void TExtractionController::lstSrceCullatExit() { page_.btnRemoveFound->setEnabled(page_.SelectedSourceRow() >= 0); }
 
 void TExtractionController::lstSrceCullaColumnClick(int column) {
   if (ws.project.busy.IsBatchRunning()) return;  // the batch walks the rows in their order
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   page.lstSrceCullaModel->SortByColumn(column);
   if (page.lstSrceCulla->currentIndex().isValid()) page.lstSrceCulla->scrollTo(page.lstSrceCulla->currentIndex());
 }
@@ -371,14 +354,14 @@ bool TExtractionController::lstSrceCullaBakKeyDown(int key) {
 }
 
 void TExtractionController::ShowSourceCandidates(const std::vector<int>& rows) {
-  ui.tsAligner->lstSrceCullaModel->SetRows(rows);
+  page_.lstSrceCullaModel->SetRows(rows);
 }
 
-void TExtractionController::ClearTargetCandidates() { ui.tsAligner->lstTrgtCullaModel->Clear(); }
+void TExtractionController::ClearTargetCandidates() { page_.lstTrgtCullaModel->Clear(); }
 
 void TExtractionController::MoveSourceRow(int row) {
   if (row < 0) return;
-  QTreeView* list = ui.tsAligner->lstSrceCulla;
+  QTreeView* list = page_.lstSrceCulla;
   const QModelIndex index = list->model()->index(row, 0);
   list->setCurrentIndex(index);
   lstSrceCullaClick();
@@ -387,18 +370,16 @@ void TExtractionController::MoveSourceRow(int row) {
 }
 
 void TExtractionController::btnMoveNextClick() {
-  MoveSourceRow(NextRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(),
-                             ws.project.busy.IsBatchRunning()));
+  MoveSourceRow(NextRowIndex(page_.SelectedSourceRow(), page_.SourceRowCount(), ws.project.busy.IsBatchRunning()));
 }
 
 void TExtractionController::btnMovePreviousClick() {
-  MoveSourceRow(PreviousRowIndex(ui.tsAligner->SelectedSourceRow(), ui.tsAligner->SourceRowCount(),
-                                 ws.project.busy.IsBatchRunning()));
+  MoveSourceRow(PreviousRowIndex(page_.SelectedSourceRow(), page_.SourceRowCount(), ws.project.busy.IsBatchRunning()));
 }
 
 void TExtractionController::btnFindTextClick() {
   if (ws.project.busy.IsBatchRunning()) return;  // the batch owns the selected row
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   const int row = FindSourceRow(
       page.SourceRowCount(), [&](int r) { return page.lstSrceCullaModel->Caption(r); }, page.txtSrce->currentText());
   if (row < 0) return;
@@ -412,7 +393,7 @@ void TExtractionController::btnFindTextClick() {
 
 void TExtractionController::txtSrceClick(int item) {
   if (ws.project.busy.IsBatchRunning()) return;  // the batch owns the selected row
-  TExtractionPage& page = *ui.tsAligner;
+  TExtractionPage& page = page_;
   QStringList items;
   for (int i = 0; i < page.txtSrce->count(); ++i) items.append(page.txtSrce->itemText(i));
   const TSourceClick click = SourceBoxClicked(ui.pcTwinexMain->currentWidget() == &page, page.SrceDroppedDown(), items,
@@ -425,5 +406,93 @@ void TExtractionController::txtSrceClick(int item) {
   page.lstSrceCulla->scrollTo(index);
   lstSrceCullaClick();
 }
+
+void TExtractionController::SelectFirstSourceRow() {
+  if (page_.SourceRowCount() == 0) return;
+  QTreeView* list = page_.lstSrceCulla;
+  list->setCurrentIndex(list->model()->index(0, 0));
+  lstSrceCullaClick();
+}
+
+void TExtractionController::EnableMoveButtons() {
+  page_.btnMovePrevious->setEnabled(true);
+  page_.btnMoveNext->setEnabled(true);
+}
+
+void TExtractionController::ClearCandidatePage() {
+  ShowSourceCandidates({});
+  ClearTargetCandidates();
+  for (QPushButton* b : {page_.btnRemoveFound, page_.btnMovePrevious, page_.btnMoveNext}) b->setEnabled(false);
+  page_.stContext->clear();
+}
+
+void TExtractionController::ResetSelection() {
+  page_.btnFindText->setEnabled(false);
+  page_.btnChCase->setEnabled(false);
+  ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(&page_), false);
+  {
+    // The source box is emptied without its change event; the target box's change sets the buttons.
+    const QSignalBlocker quiet(page_.txtSrce);
+    page_.txtSrce->clear();
+    page_.txtSrce->clearEditText();
+  }
+  page_.txtTrgt->clear();
+}
+
+void TExtractionController::ResetSelectionCaptions(const QString& source, const QString& target, const QString& list) {
+  QFont font = page_.Label7->font();
+  font.setPointSize(9);
+  page_.Label7->setFont(font);
+  SetVclCaption(page_.Label7, source);
+  SetVclCaption(page_.Label8, target);
+  SetVclCaption(page_.lblSrceCulla, list);
+}
+
+void TExtractionController::ShowProjectPage() {
+  ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(&page_), true);
+  ShowPage(&page_);
+  QFont font = page_.Label7->font();
+  font.setPointSize(9);
+  page_.Label7->setFont(font);
+  page_.lstSrceCulla->setFocus();
+}
+
+int TExtractionController::SourceRowCount() const { return page_.SourceRowCount(); }
+int TExtractionController::SelectedSourceRow() const { return page_.SelectedSourceRow(); }
+QString TExtractionController::SourceRowTerm(int row) const { return page_.lstSrceCullaModel->Caption(row); }
+int TExtractionController::SourceRowOccurrences(int row) const { return page_.lstSrceCullaModel->Occurrences(row); }
+void TExtractionController::DeleteSourceRow(int row) { page_.lstSrceCullaModel->DeleteRow(row); }
+
+void TExtractionController::SelectSourceRow(int row) {
+  if (row < 0 || row >= SourceRowCount()) {
+    page_.lstSrceCulla->setCurrentIndex(QModelIndex());
+    return;
+  }
+  const QModelIndex index = page_.lstSrceCullaModel->index(row, 0);
+  page_.lstSrceCulla->setCurrentIndex(index);
+  page_.lstSrceCulla->scrollTo(index);
+}
+
+void TExtractionController::SortSourceRowsByOccurrences() { page_.lstSrceCullaModel->SortByColumn(1); }
+int TExtractionController::SelectedTargetPair() const {
+  return page_.lstTrgtCullaModel->PairAt(page_.lstTrgtCulla->currentIndex().row());
+}
+std::vector<int> TExtractionController::TargetRowPairs() const { return page_.lstTrgtCullaModel->Rows(); }
+void TExtractionController::RefreshSourceRows() { page_.lstSrceCullaModel->Refresh(); }
+void TExtractionController::RefreshTargetRows() { page_.lstTrgtCullaModel->Refresh(); }
+
+void TExtractionController::ShowBatchProgress(bool visible) {
+  // The label's caption comes from the interface language: the bar makes room for all of it.
+  if (visible) page_.FitBatchProgress();
+  page_.prBatchFunction->setVisible(visible);
+  page_.lblBatchProgress->setVisible(visible);
+  if (visible) ShowPage(&page_);
+}
+
+bool TExtractionController::BatchProgressHidden() const { return page_.prBatchFunction->isHidden(); }
+void TExtractionController::SetBatchProgress(int position, int maximum) {
+  SetClampedProgress(page_.prBatchFunction, position, maximum);
+}
+void TExtractionController::UpdateSourceList() { page_.lstSrceCulla->viewport()->update(); }
 
 }  // namespace twinlex

@@ -4,33 +4,19 @@
 #include <QString>
 #include <vector>
 
+#include "workbench/gui/base/area_links.h"
 #include "workbench/gui/base/room.h"
 
 namespace twinlex {
 
-class TDocumentsController;
+class TExtractionPage;
 
-// What a source row's selection needs of the context pane (its controller implements it).
-class IContextLink {
- public:
-  virtual ~IContextLink() = default;
-  // The pane's model is emptied, or shown again in its widget.
-  virtual void ClearPane() = 0;
-  virtual void RenderPane() = 0;
-  // The contexts of the selected pair, with txtTrgt and Label8.
-  virtual void ShowPairContexts() = 0;
-  // The pane's text, and its selection collapsed to its start.
-  virtual QString PaneText() const = 0;
-  virtual void CollapsePaneSelection() = 0;
-  // txtSrce's change handler, and its text set without a change event.
-  virtual void SourceBoxChanged() = 0;
-  virtual void SetSourceText(const QString& text) = 0;
-};
-
-class TExtractionController : public TRoomController {
+// The controller lends the context pane, Accept, the batch and the projects the candidate lists
+// (ICandidateLists); it reaches the documents and the options through their areas' interfaces.
+class TExtractionController : public TRoomController, public ICandidateLists {
   Q_OBJECT
  public:
-  TExtractionController(TRoom& room, TDocumentsController& documents);
+  TExtractionController(TRoom& room, TExtractionPage& page, IDocumentPanes& documents, IOptionsLink& options);
 
   void Connect();
   // The context pane, lent by its controller (made after this one).
@@ -44,7 +30,7 @@ class TExtractionController : public TRoomController {
   void scTrgtProgressEvent(int meter, int max);
   // Shows the selected source candidate: its variants in txtSrce, its ranked targets, the best target's
   // contexts. A call made while one runs only empties the context pane.
-  void SelectSourceCandidate();
+  void SelectSourceCandidate() override;
   // lstSrceCullatClick: selecting a row of the source list (buttons, SelectSourceCandidate, position label).
   void lstSrceCullaClick();
   void lstSrceCullatClick() { lstSrceCullaClick(); }
@@ -69,8 +55,32 @@ class TExtractionController : public TRoomController {
   void txtSrceClick(int item);
   // The source list shows the source candidates at these indexes of FSourceCandidates, in this order (a
   // project's lists); the target list is emptied.
-  void ShowSourceCandidates(const std::vector<int>& rows);
-  void ClearTargetCandidates();
+  void ShowSourceCandidates(const std::vector<int>& rows) override;
+  void ClearTargetCandidates() override;
+
+  // ICandidateLists
+  int SourceRowCount() const override;
+  int SelectedSourceRow() const override;
+  QString SourceRowTerm(int row) const override;
+  int SourceRowOccurrences(int row) const override;
+  void DeleteSourceRow(int row) override;
+  void SelectSourceRow(int row) override;
+  void SortSourceRowsByOccurrences() override;
+  int SelectedTargetPair() const override;
+  std::vector<int> TargetRowPairs() const override;
+  void SourceRowClicked() override { lstSrceCullaClick(); }
+  void RefreshSourceRows() override;
+  void RefreshTargetRows() override;
+  void ShowBatchProgress(bool visible) override;
+  bool BatchProgressHidden() const override;
+  void SetBatchProgress(int position, int maximum) override;
+  void UpdateSourceList() override;
+  void SelectFirstSourceRow() override;
+  void EnableMoveButtons() override;
+  void ClearCandidatePage() override;
+  void ResetSelection() override;
+  void ResetSelectionCaptions(const QString& source, const QString& target, const QString& list) override;
+  void ShowProjectPage() override;
 
  signals:
   // A row of the source list is being selected as a click selects it (the selected row is already current).
@@ -79,7 +89,9 @@ class TExtractionController : public TRoomController {
  private:
   void MoveSourceRow(int row);
 
-  TDocumentsController& documents_;
+  TExtractionPage& page_;
+  IDocumentPanes& documents_;
+  IOptionsLink& optionsLink_;
   IContextLink* context_ = nullptr;
 };
 

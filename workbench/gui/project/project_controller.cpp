@@ -6,33 +6,18 @@
 #include "workbench/gui/project/project_controller.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QComboBox>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
-#include <QTextEdit>
-#include <QTreeView>
 
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/gui/base/vcl_widgets.h"
-#include "workbench/gui/documents/documents_controller.h"
-#include "workbench/gui/documents/page_documents.h"
-#include "workbench/gui/extraction/extraction_controller.h"
-#include "workbench/gui/extraction/page_extraction.h"
 #include "workbench/gui/project/project_converter.h"
-#include "workbench/gui/settings/page_tools.h"
-#include "workbench/gui/termbase/page_termbase.h"
-#include "workbench/gui/termbase/termbase_controller.h"
 
 namespace twinlex {
 
@@ -46,27 +31,15 @@ void SwitchMenu(QMenu* menu, bool on) {
   if (menu->menuAction()->isEnabled() != on) SetMenuEnabled(menu, on);
 }
 
-void SetFontSize(QWidget* w, int points) {
-  QFont font = w->font();
-  font.setPointSize(points);
-  w->setFont(font);
-}
-
-// The extraction options cannot change while a project is open: the group is disabled and its caption takes
-// the colour of inactive captions; enabled again, it takes the window-text colour.
-void SetExtractionOptionsEnabled(QGroupBox* group, bool on) {
-  group->setEnabled(on);
-  QPalette palette = group->palette();
-  palette.setColor(QPalette::WindowText,
-                   QApplication::palette().color(on ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-  group->setPalette(palette);
-}
-
 }  // namespace
 
-TProjectController::TProjectController(TRoom& room, TDocumentsController& documents, TExtractionController& extraction,
-                                       TTermBaseController& termBase)
-    : TRoomController(room), documents_(documents), extraction_(extraction), termBase_(termBase) {}
+TProjectController::TProjectController(TRoom& room, IDocumentPanes& documents, ICandidateLists& extraction,
+                                       ITermList& termList, IOptionsLink& options)
+    : TRoomController(room),
+      documents_(documents),
+      extraction_(extraction),
+      termList_(termList),
+      optionsLink_(options) {}
 
 void TProjectController::Connect() {
   connect(ui.mnuProjets, &QMenu::aboutToShow, this, Slot([this] { mnuProjetsClick(); }));
@@ -97,8 +70,8 @@ void TProjectController::mnuProjetsClick() {
 
 void TProjectController::ShowProjectCaption() {
   Window().setWindowTitle(ProjectCaption(ws.project.FProjectPath));
-  const QStringList panels = ProjectStatusPanels(ws.project.FProjectPath, ui.tsTools->cmbSrceLang->currentText(),
-                                                 ui.tsTools->cmbTrgtLang->currentText());
+  const QStringList panels = ProjectStatusPanels(ws.project.FProjectPath, optionsLink_.SourceLanguageText(),
+                                                 optionsLink_.TargetLanguageText());
   ui.StatusPanels[0]->setText(panels.value(0));
   ui.StatusPanels[1]->setText(panels.value(1));
 }
@@ -120,21 +93,18 @@ TProjectLoadResult TProjectController::LoadProject(const QString& path, TProject
   }
   // The panes in the project colours (source maroon, target navy) with the bold lines of a memory's halves, caret
   // at the start; the labels name the documents.
-  TDocumentsPage& docs = *ui.tsDocuments;
-  docs.ShowPane(TSide::Source, ws.documents.SourceText, result.SourceBold, true);
-  docs.lblSrceDoc->setText(
+  documents_.ShowPaneText(TSide::Source, ws.documents.SourceText, result.SourceBold, true);
+  documents_.SetDocumentLabelText(
+      TSide::Source,
       FLocalizer->LocalizedMessage(msgSourceDocLabel, {DocumentLabelArgument(ws.documents.FSourceDocs)}));
-  docs.ShowPane(TSide::Target, ws.documents.TargetText, result.TargetBold, true);
-  docs.lblTrgtDoc->setText(
+  documents_.ShowPaneText(TSide::Target, ws.documents.TargetText, result.TargetBold, true);
+  documents_.SetDocumentLabelText(
+      TSide::Target,
       FLocalizer->LocalizedMessage(msgTargetDocLabel, {DocumentLabelArgument(ws.documents.FTargetDocs)}));
   // The candidates that have a row, the first one selected as a click selects it.
   extraction_.ClearTargetCandidates();
   extraction_.ShowSourceCandidates(result.SourceRows);
-  if (ui.tsAligner->SourceRowCount() > 0) {
-    QTreeView* list = ui.tsAligner->lstSrceCulla;
-    list->setCurrentIndex(list->model()->index(0, 0));
-    extraction_.lstSrceCullaClick();
-  }
+  extraction_.SelectFirstSourceRow();
   for (const TLoadMessage& notice : result.Notices)
     options_.boxes->Plain(FLocalizer->LocalizedMessage(notice.Number, notice.Args));
   return result;
@@ -153,7 +123,7 @@ void TProjectController::OpenCommandLineProject(const QString& path) {
 }
 
 void TProjectController::mnuOuvrirProjetClick() {
-  ShowPage(ui.tsDocuments);
+  documents_.ShowPanesPage();
   OpenTextFile.title = FLocalizer->LocalizedMessage(msgOpenProjectTitle);
   OpenTextFile.filter = FLocalizer->LocalizedMessage(msgProjectFilter);
   OpenTextFile.fileName = ws.project.FProjectPath.isEmpty() ? QString() : FileNameOf(ws.project.FProjectPath);
@@ -186,10 +156,7 @@ void TProjectController::mnuOuvrirProjetClick() {
     return;
   }
   ShowOpenedProject();
-  if (ui.tsAligner->SourceRowCount() > 0) {
-    ui.tsAligner->btnMovePrevious->setEnabled(true);
-    ui.tsAligner->btnMoveNext->setEnabled(true);
-  }
+  if (extraction_.SourceRowCount() > 0) extraction_.EnableMoveButtons();
 }
 
 void TProjectController::mnuSaveProjectClick() {
@@ -249,43 +216,25 @@ void TProjectController::mnuFermerProjetClick() {
 }
 
 void TProjectController::ResetProject() {
-  TDocumentsPage& docs = *ui.tsDocuments;
-  TExtractionPage& extraction = *ui.tsAligner;
-  docs.ShowText(TSide::Source, QString());
-  docs.ShowText(TSide::Target, QString());
-  extraction_.ShowSourceCandidates({});
-  extraction_.ClearTargetCandidates();
-  for (QPushButton* b : {extraction.btnRemoveFound, extraction.btnMovePrevious, extraction.btnMoveNext})
-    b->setEnabled(false);
-  termBase_.ClearEntryList();
-  extraction.stContext->clear();
+  documents_.ClearPane(TSide::Source);
+  documents_.ClearPane(TSide::Target);
+  extraction_.ClearCandidatePage();
+  termList_.ClearEntryList();
   // Texts, tables, term base, candidates, pairs, documents and the project path; bitexts and memories stay.
   ResetProjectState(ws);
-  SetExtractionOptionsEnabled(ui.tsTools->grpCullaOptions, true);
+  optionsLink_.SetExtractionOptionsEnabled(true);
   SwitchMenu(ui.mnuFichiers, true);
-  extraction.btnFindText->setEnabled(false);
-  extraction.btnChCase->setEnabled(false);
-  ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(ui.tsAligner), false);
-  docs.lblSrceDoc->setText(FLocalizer->LocalizedMessage(msgResetSourceDoc));
-  docs.lblTrgtDoc->setText(FLocalizer->LocalizedMessage(msgResetTargetDoc));
+  documents_.SetDocumentLabelText(TSide::Source, FLocalizer->LocalizedMessage(msgResetSourceDoc));
+  documents_.SetDocumentLabelText(TSide::Target, FLocalizer->LocalizedMessage(msgResetTargetDoc));
   ShowProjectCaption();
-  {
-    // The source box is emptied without its change event; the target box's change sets the buttons.
-    const QSignalBlocker quiet(extraction.txtSrce);
-    extraction.txtSrce->clear();
-    extraction.txtSrce->clearEditText();
-  }
-  extraction.txtTrgt->clear();
-  ShowPage(ui.tsDocuments);
-  SetFontSize(extraction.Label7, 9);
-  SetVclCaption(extraction.Label7, FLocalizer->LocalizedMessage(msgResetSourceSelection));
-  SetVclCaption(extraction.Label8, FLocalizer->LocalizedMessage(msgResetTargetSelection));
-  SetVclCaption(extraction.lblSrceCulla, FLocalizer->LocalizedMessage(msgResetSourceList));
-  for (QWidget* w :
-       {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
-        static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext), docs.ToolBar1})
-    w->hide();
-  docs.btnTwinlex->hide();  // no document is left to extract from
+  // The selection boxes emptied (the target box's change sets the buttons), the Extraction page's tab off.
+  extraction_.ResetSelection();
+  documents_.ShowPanesPage();
+  extraction_.ResetSelectionCaptions(FLocalizer->LocalizedMessage(msgResetSourceSelection),
+                                     FLocalizer->LocalizedMessage(msgResetTargetSelection),
+                                     FLocalizer->LocalizedMessage(msgResetSourceList));
+  documents_.SetProjectToolsVisible(false);
+  documents_.SetExtractButtonVisible(false);  // no document is left to extract from
 }
 
 void TProjectController::mnuTerminologyClick() {
@@ -314,34 +263,24 @@ void TProjectController::mnuImpTwinexClick() {
     options_.boxes->Warning(FLocalizer->LocalizedMessage(msgFileMissing, {path}), TMsgButtons::OK);
     return;
   }
-  ShowPage(ui.tsDocuments);
-  QLabel* wait = ui.tsDocuments->Label10;
-  wait->setText(FLocalizer->LocalizedMessage(msgImportTwinlexWait));
-  wait->show();
-  const auto hideWait = qScopeGuard([wait] { wait->hide(); });
+  documents_.ShowPanesPage();
+  documents_.ShowWait(FLocalizer->LocalizedMessage(msgImportTwinlexWait));
+  const auto hideWait = qScopeGuard([this] { documents_.HideWait(); });
   repaint();
   ws.folders.FLastTerminoImportPath = FolderOf(path);
   if (ImportProjectTerms(path, ws) == TImportProjectResult::NotProject)
     options_.boxes->Plain(FLocalizer->LocalizedMessage(msgNoSourceEquals));
-  ShowPage(ui.tsScanFiche);
-  termBase_.tsScanFicheShow();
+  termList_.ShowTermBasePage();
+  termList_.RefreshTermList();
 }
 
 void TProjectController::ShowOpenedProject() {
   ShowProjectCaption();
-  SetExtractionOptionsEnabled(ui.tsTools->grpCullaOptions, false);
+  optionsLink_.SetExtractionOptionsEnabled(false);
   SwitchMenu(ui.mnuFichiers, false);
-  TDocumentsPage& docs = *ui.tsDocuments;
-  for (QWidget* w :
-       {static_cast<QWidget*>(docs.btnNextContext), static_cast<QWidget*>(docs.btnAddContext),
-        static_cast<QWidget*>(docs.btnSlopeSync), static_cast<QWidget*>(docs.cmdAddContext), docs.ToolBar1})
-    w->show();
-  docs.btnTwinlex->hide();
-  docs.strSrceText->setReadOnly(true);
-  docs.strTrgtText->setReadOnly(true);
-  ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(ui.tsAligner), true);
-  ShowPage(ui.tsAligner);
-  SetFontSize(ui.tsAligner->Label7, 9);
-  ui.tsAligner->lstSrceCulla->setFocus();
+  documents_.SetProjectToolsVisible(true);
+  documents_.SetExtractButtonVisible(false);
+  documents_.SetPanesReadOnly(true);
+  extraction_.ShowProjectPage();
 }
 }  // namespace twinlex

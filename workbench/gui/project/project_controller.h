@@ -5,18 +5,16 @@
 #include <vector>
 
 #include "workbench/core/project/project_file.h"
+#include "workbench/gui/base/area_links.h"
 #include "workbench/gui/base/room.h"
 
 namespace twinlex {
 
-class TDocumentsController;
-class TExtractionController;
-class TTermBaseController;
-
+// The project has no page of its own: it reaches the pages through the areas' interfaces.
 class TProjectController : public TRoomController {
  public:
-  TProjectController(TRoom& room, TDocumentsController& documents, TExtractionController& extraction,
-                     TTermBaseController& termBase);
+  TProjectController(TRoom& room, IDocumentPanes& documents, ICandidateLists& extraction, ITermList& termList,
+                     IOptionsLink& options);
 
   void Connect();
   // Opens the project named on the command line (an existing file whose name holds ".pst"); message 11
@@ -48,9 +46,10 @@ class TProjectController : public TRoomController {
   // The pages and commands of an open project, after the Open command or the command line loaded it.
   void ShowOpenedProject();
 
-  TDocumentsController& documents_;
-  TExtractionController& extraction_;
-  TTermBaseController& termBase_;
+  IDocumentPanes& documents_;
+  ICandidateLists& extraction_;
+  ITermList& termList_;
+  IOptionsLink& optionsLink_;
 };
 
 }  // namespace twinlex

@@ -68,6 +68,7 @@ TfrmTwinex::~TfrmTwinex() {
   // The controllers go before the working state they use, their connections with them.
   project_.reset();
   exchange_.reset();
+  if (extraction_) extraction_->SetContextLink(nullptr);
   context_.reset();
   extraction_.reset();
   termBase_.reset();
@@ -103,6 +104,9 @@ void TfrmTwinex::ConnectHandlers() {
   connect(ui.actFullText, &QAction::triggered, this, slot([this] { actFullTextExecute(); }));
   connect(ui.tsAligner, &TExtractionPage::enterPressed, this, slot([this] { ui.tsAligner->DefaultButtonKey(); }));
   documents_->Connect();
+  // Extract is the Documents page's button and the extraction area's command.
+  connect(ui.tsDocuments->btnTwinlex, &QPushButton::clicked, extraction_.get(),
+          slot([this] { extraction_->btnTwinlexClick(); }));
   extraction_->Connect();
   context_->Connect();
   project_->Connect();

@@ -51,6 +51,15 @@ class QWidget;
 
 namespace twinlex {
 
+// The window's whole interface: what the controllers share (TSharedUi) and the four pages, each owning its
+// widgets. Each controller is handed its own page only.
+struct TWindowUi : TSharedUi {
+  TDocumentsPage* tsDocuments = nullptr;
+  TExtractionPage* tsAligner = nullptr;
+  TTermBasePage* tsScanFiche = nullptr;
+  TToolsPage* tsTools = nullptr;
+};
+
 class TfrmTwinex : public QMainWindow {
   Q_OBJECT
  public:

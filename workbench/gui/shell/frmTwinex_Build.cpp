@@ -126,13 +126,41 @@ void TfrmTwinex::BuildMenu() {
 void TfrmTwinex::BuildControllers() {
   room_ = std::make_unique<TRoom>(TRoom{*this, ui, ws, options_, FLocalizer, FIniFile, OpenTextFile, sdExport,
                                         [this](QWidget* page) { ShowPage(page); }});
-  settings_ = std::make_unique<TSettingsController>(*room_, [this] { return ui.tsAligner->SourceRowCount(); });
-  documents_ = std::make_unique<TDocumentsController>(*room_);
-  termBase_ = std::make_unique<TTermBaseController>(*room_);
-  extraction_ = std::make_unique<TExtractionController>(*room_, *documents_);
-  context_ = std::make_unique<TContextController>(*room_, *extraction_);
+  // Each controller gets its own page; what it needs of another area goes through that area's interface.
+  settings_ =
+      std::make_unique<TSettingsController>(*room_, *ui.tsTools, [this] { return ui.tsAligner->SourceRowCount(); });
+  documents_ = std::make_unique<TDocumentsController>(*room_, *ui.tsDocuments);
+  termBase_ = std::make_unique<TTermBaseController>(*room_, *ui.tsScanFiche, *documents_, *settings_);
+  extraction_ = std::make_unique<TExtractionController>(*room_, *ui.tsAligner, *documents_, *settings_);
+  TExtractionPage& aligner = *ui.tsAligner;
+  TContextControls controls;
+  controls.page = &aligner;
+  controls.stContext = aligner.stContext;
+  controls.btnFlagContext = aligner.btnFlagContext;
+  controls.btnOnflagContext = aligner.btnOnflagContext;
+  controls.btnFullText = aligner.btnFullText;
+  controls.btnChCase = aligner.btnChCase;
+  controls.btnFindText = aligner.btnFindText;
+  controls.btnAccepter = aligner.btnAccepter;
+  controls.txtSrce = aligner.txtSrce;
+  controls.txtTrgt = aligner.txtTrgt;
+  controls.Label8 = aligner.Label8;
+  controls.setSrceDroppedDown = [&aligner](bool dropped) { aligner.SetSrceDroppedDown(dropped); };
+  const TDocumentsPage& docs = *ui.tsDocuments;
+  controls.cmdAddContext = docs.cmdAddContext;
+  controls.btnAddContext = docs.btnAddContext;
+  controls.btnNextContext = docs.btnNextContext;
+  controls.btnSlopeSync = docs.btnSlopeSync;
+  const TToolsPage& tools = *ui.tsTools;
+  controls.btnOkBatch = tools.btnOkBatch;
+  controls.attributeBoxes = {tools.txtAttSubject,    tools.txtAttDomain,  tools.txtAttDesc,   tools.txtAttSource,
+                             tools.txtAttTranslator, tools.txtAttNote,    tools.txtAttClient, tools.txtAttPOS,
+                             tools.txtAttGender,     tools.txtAttProject, tools.txtAttDpt};
+  context_ = std::make_unique<TContextController>(*room_, std::move(controls), *extraction_, *documents_, *settings_,
+                                                  *termBase_);
+  extraction_->SetContextLink(&context_->Link());
   exchange_ = std::make_unique<TExchangeController>(*room_, *termBase_);
-  project_ = std::make_unique<TProjectController>(*room_, *documents_, *extraction_, *termBase_);
+  project_ = std::make_unique<TProjectController>(*room_, *documents_, *extraction_, *termBase_, *settings_);
 }
 
 }  // namespace twinlex

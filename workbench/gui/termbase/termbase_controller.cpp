@@ -10,24 +10,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
 
 #include "workbench/core/termbase/record_card.h"
-#include "workbench/gui/documents/page_documents.h"
-#include "workbench/gui/settings/page_tools.h"
+#include "workbench/gui/termbase/frmNewEntry.h"
 #include "workbench/gui/termbase/page_termbase.h"
 #include "workbench/gui/termbase/record_card_view.h"
 
 namespace twinlex {
 
-TTermBaseController::TTermBaseController(TRoom& room) : TRoomController(room) {}
+TTermBaseController::TTermBaseController(TRoom& room, TTermBasePage& page, IDocumentPanes& documents,
+                                         const IOptionsLink& options)
+    : TRoomController(room), page_(page), documents_(documents), optionsLink_(options) {}
 TTermBaseController::~TTermBaseController() = default;
 
 void TTermBaseController::Connect() {
-  TTermBasePage& page = *ui.tsScanFiche;
+  TTermBasePage& page = page_;
   cardModel = new TRecordCardModel(
       ws,
       [this](int number, const QStringList& args) {
@@ -36,21 +38,20 @@ void TTermBaseController::Connect() {
       this);
   page.lstAllFiche->setModel(cardModel);
   cardView = new TRecordCardView(&page, this);
-  cardView->WatchDocumentLabel(ui.tsDocuments->lblSrceDoc);
-  cardView->WatchDocumentLabel(ui.tsDocuments->lblTrgtDoc);
+  cardView->WatchDocumentLabel(documents_.DocumentLabel(TSide::Source));
+  cardView->WatchDocumentLabel(documents_.DocumentLabel(TSide::Target));
   std::function<QDate()> today = options_.today ? options_.today : [] { return QDate::currentDate(); };
   cardEdit = std::make_shared<TCardEditModel>(ws, *cardModel, std::move(today));
 
   // The page's show event, run when the page becomes the current one (by the user or the program).
   connect(ui.pcTwinexMain, &QTabWidget::currentChanged, this, Slot([this] {
-            if (ui.pcTwinexMain->currentWidget() == ui.tsScanFiche) tsScanFicheShow();
+            if (ui.pcTwinexMain->currentWidget() == &page_) tsScanFicheShow();
           }));
   // The page's exit event: the focus goes from a control of the page to one outside it.
-  connect(
-      qApp, &QApplication::focusChanged, this, Slot([this](QWidget* old, QWidget* now) {
-        if (old != nullptr && now != nullptr && ui.tsScanFiche->isAncestorOf(old) && !ui.tsScanFiche->isAncestorOf(now))
-          tsScanFicheExit();
-      }));
+  connect(qApp, &QApplication::focusChanged, this, Slot([this](QWidget* old, QWidget* now) {
+            if (old != nullptr && now != nullptr && page_.isAncestorOf(old) && !page_.isAncestorOf(now))
+              tsScanFicheExit();
+          }));
   // A row selected by the user; the program's own selections (the model's row) are not clicks.
   connect(page.lstAllFiche->selectionModel(), &QItemSelectionModel::currentChanged, this,
           Slot([this](const QModelIndex& current, const QModelIndex&) {
@@ -72,7 +73,7 @@ void TTermBaseController::Connect() {
 }
 
 void TTermBaseController::ShowCard() {
-  TTermBasePage& page = *ui.tsScanFiche;
+  TTermBasePage& page = page_;
   const TRecordCardModel& card = *cardModel;
   cardView->ShowDisplay(card.Display());
   const bool visible = card.CardVisible();
@@ -101,35 +102,35 @@ void TTermBaseController::ShowCard() {
 void TTermBaseController::tsScanFicheShow() {
   const bool rebuilt = cardModel->Rebuild();
   if (rebuilt) {
-    const QSignalBlocker quiet(ui.tsScanFiche->txtGoTo);  // emptied without a search
-    ui.tsScanFiche->txtGoTo->clear();
+    const QSignalBlocker quiet(page_.txtGoTo);  // emptied without a search
+    page_.txtGoTo->clear();
   }
   ShowCard();
-  if (rebuilt && cardModel->rowCount() > 0) ui.tsScanFiche->lstAllFiche->setFocus();
+  if (rebuilt && cardModel->rowCount() > 0) page_.lstAllFiche->setFocus();
 }
 
 void TTermBaseController::tsScanFicheExit() { cardModel->LeavePage(); }
 
 void TTermBaseController::lstAllFicheClick() {
-  const QModelIndex current = ui.tsScanFiche->lstAllFiche->currentIndex();
+  const QModelIndex current = page_.lstAllFiche->currentIndex();
   cardModel->Select(current.isValid() ? current.row() : -1);
   ShowCard();
 }
 
 void TTermBaseController::txtGoToChange() {
-  if (cardModel->Search(ui.tsScanFiche->txtGoTo->text()) >= 0) ShowCard();
+  if (cardModel->Search(page_.txtGoTo->text()) >= 0) ShowCard();
 }
 
 void TTermBaseController::btnPrevClick() {
   cardModel->Previous();
   ShowCard();
-  ui.tsScanFiche->lstAllFiche->setFocus();
+  page_.lstAllFiche->setFocus();
 }
 
 void TTermBaseController::btnNextClick() {
   cardModel->Next();
   ShowCard();
-  ui.tsScanFiche->lstAllFiche->setFocus();
+  page_.lstAllFiche->setFocus();
 }
 
 void TTermBaseController::btnSuppriFicheClick() {
@@ -139,23 +140,23 @@ void TTermBaseController::btnSuppriFicheClick() {
   if (!deleted) return;
   if (cardModel->CardVisible()) {
     // The list was read again, as the page's show does: the search box emptied without a search.
-    const QSignalBlocker quiet(ui.tsScanFiche->txtGoTo);
-    ui.tsScanFiche->txtGoTo->clear();
+    const QSignalBlocker quiet(page_.txtGoTo);
+    page_.txtGoTo->clear();
   }
   ShowCard();
-  if (cardModel->CardVisible()) ui.tsScanFiche->lstAllFiche->setFocus();
+  if (cardModel->CardVisible()) page_.lstAllFiche->setFocus();
 }
 
 void TTermBaseController::btnLookInContextClick() {
-  ShowPage(ui.tsDocuments);
+  documents_.ShowPanesPage();
   // Target first, then the source, which keeps the focus. The caret goes past the match first, so that the
   // view scrolls beyond it; a term that does not occur leaves its document as it is.
   for (const auto& [side, match] : {std::pair{TSide::Target, cardModel->TargetInDocument()},
                                     std::pair{TSide::Source, cardModel->SourceInDocument()}}) {
     if (!match) continue;
-    ui.tsDocuments->View(side)->setFocus();
-    ui.tsDocuments->SelectRange(side, match->Caret, match->CaretLength);
-    ui.tsDocuments->SelectRange(side, match->Start, match->Length);
+    documents_.FocusPane(side);
+    documents_.SelectRange(side, match->Caret, match->CaretLength);
+    documents_.SelectRange(side, match->Start, match->Length);
   }
 }
 
@@ -176,7 +177,7 @@ void TTermBaseController::CardLabelClick(TCardField field) {
 void TTermBaseController::CardEditorKey(TCardField field, TEditorKeyAction action) {
   if (action == TEditorKeyAction::Commit) {
     const TCardEditModel::TResult result =
-        cardEdit->Enter(field, cardView->EditorText(field), ui.tsTools->txtAttTranslator->text());
+        cardEdit->Enter(field, cardView->EditorText(field), optionsLink_.TranslatorText());
     if (!result.Refused.isEmpty()) {
       // The editor stays open with the text, for the user to shorten it.
       options_.boxes->Plain(FLocalizer ? FLocalizer->LocalizedMessage(msgValueTooLong, {result.Refused}) : QString());
@@ -184,15 +185,30 @@ void TTermBaseController::CardEditorKey(TCardField field, TEditorKeyAction actio
     }
     if (result.Reselected) {
       // The entry was found again at its new place; the search box is left empty, without a search.
-      const QSignalBlocker quiet(ui.tsScanFiche->txtGoTo);
-      ui.tsScanFiche->txtGoTo->clear();
+      const QSignalBlocker quiet(page_.txtGoTo);
+      page_.txtGoTo->clear();
     }
     ShowCard();
-    if (result.Reselected) ui.tsScanFiche->lstAllFiche->setFocus();
+    if (result.Reselected) page_.lstAllFiche->setFocus();
   }
   cardView->CloseEditor(field);
 }
 
 void TTermBaseController::CardEditorExit(TCardField field) { cardView->CloseEditor(field); }
+
+void TTermBaseController::ShowTermBasePage() { ShowPage(&page_); }
+
+void TTermBaseController::DropListRows() {
+  if (auto* list = qobject_cast<QListWidget*>(static_cast<QWidget*>(page_.lstAllFiche))) list->clear();
+}
+
+int TTermBaseController::EntryCount() const { return cardModel->rowCount(); }
+
+bool TTermBaseController::ExecNewEntryDialog(TNewEntryData& data) { return options_.newEntryDialog->Exec(data); }
+
+void TTermBaseController::ShowEntriesRead(int count) {
+  page_.lblEntries->setText(QString::number(count));
+  Window().repaint();
+}
 
 }  // namespace twinlex

@@ -3,16 +3,20 @@
 #include <memory>
 
 #include "workbench/core/termbase/card_edit.h"
+#include "workbench/gui/base/area_links.h"
 #include "workbench/gui/base/room.h"
 
 namespace twinlex {
 
 class TRecordCardModel;
 class TRecordCardView;
+class TTermBasePage;
 
-class TTermBaseController : public TRoomController {
+// The controller lends the other areas the entry list (ITermList); it reaches the documents' panes and the
+// translator option through their areas' interfaces.
+class TTermBaseController : public TRoomController, public ITermList {
  public:
-  explicit TTermBaseController(TRoom& room);
+  TTermBaseController(TRoom& room, TTermBasePage& page, IDocumentPanes& documents, const IOptionsLink& options);
   ~TTermBaseController() override;
 
   void Connect();
@@ -31,7 +35,7 @@ class TTermBaseController : public TRoomController {
   // Shows the entry's two terms in the documents.
   void btnLookInContextClick();
   // Empties the entry list (the term base was released or emptied).
-  void ClearEntryList();
+  void ClearEntryList() override;
   // The mouse moved over the card (field -1: its background or the list): labels back to rest unless a load
   // runs, and the row under the mouse lights up.
   void CardMouseMove(int field);
@@ -46,7 +50,18 @@ class TTermBaseController : public TRoomController {
   TRecordCardModel& CardModel() const { return *cardModel; }
   TRecordCardView& CardView() const { return *cardView; }
 
+  // ITermList
+  void ShowTermBasePage() override;
+  void RefreshTermList() override { tsScanFicheShow(); }
+  void DropListRows() override;
+  int EntryCount() const override;
+  void ShowEntriesRead(int count) override;
+  bool ExecNewEntryDialog(TNewEntryData& data) override;
+
  private:
+  TTermBasePage& page_;
+  IDocumentPanes& documents_;
+  const IOptionsLink& optionsLink_;
   TRecordCardModel* cardModel = nullptr;  // child of this controller
   TRecordCardView* cardView = nullptr;    // child of this controller
   std::shared_ptr<TCardEditModel> cardEdit;

@@ -1,25 +1,17 @@
 #pragma once
-// Small pieces the Extraction and Context areas of the main window share: an event hook on a widget, freezing
-// menus for the length of a command, and a progress bar that clamps what an engine or a batch sends it.
+// Small pieces the areas' controllers share: an event hook on a widget and freezing menus for the length of a
+// command.
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <utility>
 #include <vector>
 
-#include "workbench/core/extraction/pairing.h"
-
 class QAction;
 class QEvent;
 class QMenu;
-class QProgressBar;
 
 namespace twinlex {
-
-class TToolsPage;
-
-// The ranking of the target candidates as the Tools page sets it (txtMinOcc, txtMaxMatch).
-TRankSettings RankSettingsOf(const TToolsPage& tools);
 
 // Calls handler for every event of the widget (or object) it watches; the event goes no further when the
 // handler returns true.
@@ -52,9 +44,5 @@ class TMenuFreeze {
   };
   std::vector<TFrozen> frozen_;
 };
-
-// The bar's maximum, then its position, kept inside the bar: a maximum below 1 shows an empty bar (never
-// Qt's busy bar), a position beyond the maximum a full one.
-void SetClampedProgress(QProgressBar* bar, int position, int maximum);
 
 }  // namespace twinlex

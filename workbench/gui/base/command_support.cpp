@@ -1,21 +1,11 @@
-// The ranking settings taken from the Tools page, an event hook on a widget, menus frozen for a command and put
-// back afterwards, and a progress bar set within its range.
-#include "workbench/gui/extraction/extraction_support.h"
+// An event hook on a widget, and menus frozen for a command and put back afterwards.
+#include "workbench/gui/base/command_support.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <algorithm>
 
-#include "workbench/core/settings/options.h"
-#include "workbench/gui/settings/page_tools.h"
-
 namespace twinlex {
-
-TRankSettings RankSettingsOf(const TToolsPage& tools) {
-  return {BoxInt(tools.txtMinOcc->text(), 2), BoxInt(tools.txtMaxMatch->text(), 5)};
-}
 
 TEventHook::TEventHook(QObject* watched, std::function<bool(QEvent*)> handler)
     : QObject(watched), handler_(std::move(handler)) {
@@ -59,12 +49,6 @@ void TMenuFreeze::Restore(QMenu* menu) {
 
 void TMenuFreeze::Keep(QMenu* menu) {
   std::erase_if(frozen_, [&](const TFrozen& f) { return f.menu == menu; });
-}
-
-void SetClampedProgress(QProgressBar* bar, int position, int maximum) {
-  const int top = std::max(maximum, 1);
-  bar->setRange(0, top);
-  bar->setValue(std::clamp(maximum < 1 ? 0 : position, 0, top));
 }
 
 }  // namespace twinlex

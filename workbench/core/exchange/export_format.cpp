@@ -212,13 +212,12 @@ QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definitio
 }
 
 QStringList AttributeLines(const TTermRecord& r) {
-  const std::pair<const char*, const QString*> fields[] = {
-      {"Ssy: ", &r.SrceSyn}, {"Tsy: ", &r.TrgtSyn}, {"Sub: ", &r.Subject}, {"Dom: ", &r.Domain}, {"Des: ", &r.Desc},
-      {"Sou: ", &r.Source},  {"Tra: ", &r.User},    {"Not: ", &r.Note},    {"Cli: ", &r.Client}, {"POS: ", &r.POS},
-      {"Gen: ", &r.Gender},  {"Pro: ", &r.Project}, {"Dep: ", &r.Dpt},     {"His: ", &r.His}};
   QStringList lines;
-  for (const auto& [prefix, value] : fields)
-    if (!value->isEmpty()) lines.append(QString::fromLatin1(prefix) + *value);
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    if (f.TagKey == nullptr) continue;
+    const QString& value = *EntryText(r, f.Field);
+    if (!value.isEmpty()) lines.append(QString::fromUtf16(f.TagKey) + QStringLiteral(": ") + value);
+  }
   return lines;
 }
 

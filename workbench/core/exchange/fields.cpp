@@ -1,32 +1,33 @@
 // The twenty exchange field names, their order in the definition dialog, their kinds and the TTermRecord field
-// each number stands for.
+// each number stands for, all read from the entry field table.
 #include "workbench/core/exchange/fields.h"
+
+#include <array>
 
 namespace twinlex {
 
+namespace {
+// The table's fields by exchange number and by place in the definition dialog.
+constexpr std::array<TEntryField, kExchangeFieldCount> kByNumber = [] {
+  std::array<TEntryField, kExchangeFieldCount> fields{};
+  for (int n = 0; n < kExchangeFieldCount; ++n) fields[static_cast<size_t>(n)] = ExchangeEntryField(n);
+  return fields;
+}();
+
+QStringList NamesOf(TEntryField (*fieldAt)(int)) {
+  QStringList names;
+  for (int n = 0; n < kExchangeFieldCount; ++n) names << QLatin1StringView(EntryFieldInfo(fieldAt(n)).ExchangeName);
+  return names;
+}
+}  // namespace
+
 const QStringList& ExchangeFieldNames() {
-  static const QStringList names = {
-      QStringLiteral("Source Entry"),   QStringLiteral("Target Entry"),   QStringLiteral("Source Context"),
-      QStringLiteral("Target Context"), QStringLiteral("Source Path"),    QStringLiteral("Target Path"),
-      QStringLiteral("Source Synonym"), QStringLiteral("Target Synonym"), QStringLiteral("Subject"),
-      QStringLiteral("Domain"),         QStringLiteral("Description"),    QStringLiteral("Source"),
-      QStringLiteral("Translator"),     QStringLiteral("Note"),           QStringLiteral("POS"),
-      QStringLiteral("Gender"),         QStringLiteral("Project"),        QStringLiteral("Department"),
-      QStringLiteral("History"),        QStringLiteral("Client")};
+  static const QStringList names = NamesOf([](int n) { return kByNumber[static_cast<size_t>(n)]; });
   return names;
 }
 
 const QStringList& DialogFieldOrder() {
-  static const QStringList names = {QStringLiteral("Source Entry"),   QStringLiteral("Target Entry"),
-                                    QStringLiteral("Subject"),        QStringLiteral("Domain"),
-                                    QStringLiteral("Description"),    QStringLiteral("Source"),
-                                    QStringLiteral("Translator"),     QStringLiteral("Note"),
-                                    QStringLiteral("Client"),         QStringLiteral("POS"),
-                                    QStringLiteral("Gender"),         QStringLiteral("Project"),
-                                    QStringLiteral("Department"),     QStringLiteral("Source Context"),
-                                    QStringLiteral("Target Context"), QStringLiteral("History"),
-                                    QStringLiteral("Source Path"),    QStringLiteral("Target Path"),
-                                    QStringLiteral("Source Synonym"), QStringLiteral("Target Synonym")};
+  static const QStringList names = NamesOf([](int place) { return DialogEntryField(place); });
   return names;
 }
 
@@ -40,29 +41,8 @@ TFieldKind FieldKind(int number) {
 }
 
 QString* RecordField(TTermRecord& r, int number) {
-  switch (number) {
-    case efSourceEntry: return &r.SrceTerm;
-    case efTargetEntry: return &r.TrgtTerm;
-    case efSourceContext: return &r.SrceCtx;
-    case efTargetContext: return &r.TrgtCtx;
-    case efSourcePath: return &r.SrcePath;
-    case efTargetPath: return &r.TrgtPath;
-    case efSourceSynonym: return &r.SrceSyn;
-    case efTargetSynonym: return &r.TrgtSyn;
-    case efSubject: return &r.Subject;
-    case efDomain: return &r.Domain;
-    case efDescription: return &r.Desc;
-    case efSource: return &r.Source;
-    case efTranslator: return &r.User;
-    case efNote: return &r.Note;
-    case efPOS: return &r.POS;
-    case efGender: return &r.Gender;
-    case efProject: return &r.Project;
-    case efDepartment: return &r.Dpt;
-    case efHistory: return &r.His;
-    case efClient: return &r.Client;
-    default: return nullptr;
-  }
+  if (number < 0 || number >= kExchangeFieldCount) return nullptr;
+  return EntryText(r, kByNumber[static_cast<size_t>(number)]);
 }
 
 const QString* RecordField(const TTermRecord& r, int number) {

@@ -1,15 +1,14 @@
 #pragma once
 // The twenty field names of the exchange definitions. Every export and import definition names its fields in
 // this vocabulary; names compare exactly (case counts). Each name has a field number 0-19 and stands for one
-// text field of TTermRecord.
+// text field of TTermRecord; names, numbers and dialog places are columns of kEntryFields
+// (workbench/core/base/entry_fields.h), kExchangeFieldCount counts them.
 #include <QString>
 #include <QStringList>
 
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
-
-inline constexpr int kExchangeFieldCount = 20;
 
 enum TExchangeField : int {
   efSourceEntry = 0,

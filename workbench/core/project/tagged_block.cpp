@@ -11,13 +11,18 @@
 
 namespace twinlex {
 
-const TTaggedAttribute kTaggedAttributes[14] = {
-    {u"Ssy", &TTermRecord::SrceSyn}, {u"Tsy", &TTermRecord::TrgtSyn}, {u"Sub", &TTermRecord::Subject},
-    {u"Dom", &TTermRecord::Domain},  {u"Des", &TTermRecord::Desc},    {u"Sou", &TTermRecord::Source},
-    {u"Tra", &TTermRecord::User},    {u"Not", &TTermRecord::Note},    {u"Cli", &TTermRecord::Client},
-    {u"POS", &TTermRecord::POS},     {u"Gen", &TTermRecord::Gender},  {u"Pro", &TTermRecord::Project},
-    {u"Dep", &TTermRecord::Dpt},     {u"His", &TTermRecord::His},
-};
+namespace {
+// The fields with an "[ATT] " key, in the order of the field table.
+std::array<TTaggedAttribute, kTaggedAttributeCount> TaggedAttributes() {
+  std::array<TTaggedAttribute, kTaggedAttributeCount> attributes{};
+  size_t n = 0;
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (f.TagKey != nullptr) attributes[n++] = {f.TagKey, EntryTextMember(f.Field)};
+  return attributes;
+}
+}  // namespace
+
+const std::array<TTaggedAttribute, kTaggedAttributeCount> kTaggedAttributes = TaggedAttributes();
 
 namespace {
 

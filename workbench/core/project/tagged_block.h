@@ -18,10 +18,12 @@
 // entries read back get new ids.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <functional>
 
 #include "workbench/core/project/project_lines.h"
+
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
@@ -35,7 +37,7 @@ struct TTaggedAttribute {
   const char16_t* Key;
   QString TTermRecord::*Field;
 };
-extern const TTaggedAttribute kTaggedAttributes[14];
+extern const std::array<TTaggedAttribute, kTaggedAttributeCount> kTaggedAttributes;
 
 // The lines of one record, marker excluded.
 QStringList ToTaggedLines(const TTermRecord& record);

@@ -46,18 +46,36 @@ int GenderIndexOf(const QString& code) {
   return kGenderNone;
 }
 
+QString* AttributeText(TEntryAttributes& a, TEntryField field) {
+  switch (field) {
+    case TEntryField::Subject: return &a.Subject;
+    case TEntryField::Domain: return &a.Domain;
+    case TEntryField::Desc: return &a.Desc;
+    case TEntryField::Source: return &a.Source;
+    case TEntryField::User: return &a.User;
+    case TEntryField::Note: return &a.Note;
+    case TEntryField::Client: return &a.Client;
+    case TEntryField::Project: return &a.Project;
+    case TEntryField::Dpt: return &a.Dpt;
+    case TEntryField::SrceSyn: return &a.SrceSyn;
+    case TEntryField::TrgtSyn: return &a.TrgtSyn;
+    default: return nullptr;
+  }
+}
+
+const QString* AttributeText(const TEntryAttributes& a, TEntryField field) {
+  return AttributeText(const_cast<TEntryAttributes&>(a), field);
+}
+
 void PrepareNewEntryDialog(const TOptionControls& defaults, TEntryAttributes& dialog) {
-  dialog.Project = defaults.txtAttProject;
-  dialog.Dpt = defaults.txtAttDpt;
-  dialog.Desc = defaults.txtAttDesc;
-  dialog.Source = defaults.txtAttSource;
-  dialog.User = defaults.txtAttTranslator;
-  dialog.Note = defaults.txtAttNote;
-  dialog.Domain = defaults.txtAttDomain;
-  dialog.Client = defaults.txtAttClient;
-  dialog.Subject = defaults.txtAttSubject;
-  dialog.SrceSyn.clear();
-  dialog.TrgtSyn.clear();
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    QString* box = AttributeText(dialog, f.Field);
+    if (box == nullptr) continue;
+    if (f.ToolsName != nullptr)
+      *box = AttributeDefaultMember(defaults, f.Field);
+    else
+      box->clear();  // the synonyms have no default
+  }
   dialog.GenderIndex = GenderIndexOf(defaults.txtAttGender);
   dialog.PosIndex = PosIndexOf(defaults.txtAttPOS);
 }

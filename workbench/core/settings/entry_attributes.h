@@ -34,6 +34,11 @@ struct TEntryAttributes {
   friend bool operator==(const TEntryAttributes&, const TEntryAttributes&) = default;
 };
 
+// The text box of a field in TEntryAttributes: the fields with a default on the Tools page and the two synonyms,
+// POS and gender excepted (they are list indexes); nullptr for any other field.
+QString* AttributeText(TEntryAttributes& attributes, TEntryField field);
+const QString* AttributeText(const TEntryAttributes& attributes, TEntryField field);
+
 // Everything the dialog shows: the two terms (txtChSource, txtChTarget), the other target candidates offered
 // in txtChTarget's list, and the attributes. The dialog reads it when shown and writes what its boxes hold
 // back into it when it closes, whatever the answer.

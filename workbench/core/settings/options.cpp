@@ -13,19 +13,6 @@ const QString kOptions = QStringLiteral("Options");
 const QString kAttributes = QStringLiteral("Attributes");
 const QString kPathOption = QStringLiteral("PathOption");
 
-// The keys read at start-up and written at close, with the member each stands for (in the order written).
-struct TAttributeKey {
-  const char* key;
-  QString TOptionControls::*member;
-};
-constexpr TAttributeKey kAttributeKeys[] = {
-    {"Subject", &TOptionControls::txtAttSubject},       {"Domain", &TOptionControls::txtAttDomain},
-    {"Description", &TOptionControls::txtAttDesc},      {"Source", &TOptionControls::txtAttSource},
-    {"Translator", &TOptionControls::txtAttTranslator}, {"Note", &TOptionControls::txtAttNote},
-    {"Client", &TOptionControls::txtAttClient},         {"POS", &TOptionControls::txtAttPOS},
-    {"Gender", &TOptionControls::txtAttGender},         {"Project", &TOptionControls::txtAttProject},
-    {"Department", &TOptionControls::txtAttDpt},
-};
 struct TSwitchKey {
   const char* key;
   bool TOptionControls::*member;
@@ -161,8 +148,11 @@ int ReadUiLanguage(const TIniFile& ini) { return ini.ReadInteger(kOptions, QStri
 
 void ReadOptionControls(const TIniFile& ini, TOptionControls& c, int languageCount) {
   if (ini.SectionExists(kAttributes)) {
-    for (const TAttributeKey& k : kAttributeKeys)
-      c.*k.member = ini.ReadString(kAttributes, QString::fromLatin1(k.key), QString());
+    // The defaults of the fields that have one, under their exchange names, in the order of the field table.
+    for (const TEntryFieldInfo& f : kEntryFields)
+      if (f.ToolsName != nullptr)
+        AttributeDefaultMember(c, f.Field) =
+            ini.ReadString(kAttributes, QString::fromLatin1(f.ExchangeName), QString());
     c.chkKeepDocName = ini.ReadBool(kAttributes, QStringLiteral("Save Document Names"), true);
     c.txtMaxContext = Num(ini.ReadInteger(kAttributes, QStringLiteral("Maximum Number of Context"), 1));
   }
@@ -217,7 +207,8 @@ void WriteOptions(TIniFile& ini, TOptionControls& c, int uiLanguage, const TPath
   auto ws = [&](const QString& section, const char* key, const QString& v) {
     ini.WriteString(section, QString::fromLatin1(key), v);
   };
-  for (const TAttributeKey& k : kAttributeKeys) ws(kAttributes, k.key, c.*k.member);
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (f.ToolsName != nullptr) ws(kAttributes, f.ExchangeName, AttributeDefaultMember(c, f.Field));
   ini.WriteBool(kAttributes, QStringLiteral("Save Document Names"), c.chkKeepDocName);
   if (c.txtMaxContext.isEmpty()) c.txtMaxContext = QStringLiteral("1");
   ini.WriteInteger(kAttributes, QStringLiteral("Maximum Number of Context"), BoxInt(c.txtMaxContext, 1));

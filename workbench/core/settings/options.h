@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 
+#include "workbench/core/base/entry_fields.h"
 #include "workbench/core/settings/ini_file.h"
 #include "workbench/core/settings/localize.h"
 
@@ -70,6 +71,27 @@ struct TOptionControls {
 
   QString& Box(TOptionBox box);
 };
+
+// The member named as the default of a field on the Tools page ("txtAtt" + ToolsName of kEntryFields), of an
+// object with one member per default (the values in TOptionControls, the Tools page's boxes). Only the fields
+// with a ToolsName have one; any other gives the department's.
+template <typename T>
+auto& AttributeDefaultMember(T& owner, TEntryField field) {
+  switch (field) {
+    case TEntryField::Subject: return owner.txtAttSubject;
+    case TEntryField::Domain: return owner.txtAttDomain;
+    case TEntryField::Desc: return owner.txtAttDesc;
+    case TEntryField::Source: return owner.txtAttSource;
+    case TEntryField::User: return owner.txtAttTranslator;
+    case TEntryField::Note: return owner.txtAttNote;
+    case TEntryField::Client: return owner.txtAttClient;
+    case TEntryField::POS: return owner.txtAttPOS;
+    case TEntryField::Gender: return owner.txtAttGender;
+    case TEntryField::Project: return owner.txtAttProject;
+    default: break;
+  }
+  return owner.txtAttDpt;
+}
 
 // Remembered folders and the converter's folders (section PathOption).
 struct TPathOptions {

@@ -1,6 +1,7 @@
 #pragma once
-// The fields of the record card on the TermBase page: which record field each row shows, the names of its
-// labels and editor, what an empty value shows and how the row lights up under the mouse.
+// The fields of the record card on the TermBase page: which entry field each row shows (its record member and
+// caption come from kEntryFields), the names of its labels and editor, what an empty value shows and how the
+// row lights up under the mouse.
 #include <QString>
 #include <array>
 
@@ -41,7 +42,7 @@ enum class TCardLight { None, Green, Blue, Red };
 
 struct TCardFieldInfo {
   TCardField Field;
-  QString TTermRecord::*Member;
+  TEntryField Entry;          // the entry field the row shows (kEntryFields)
   const char* ValueLabel;     // component name of the value label
   const char* CaptionLabel;   // caption label, nullptr for the two terms
   const char* Editor;         // in-place editor, nullptr when the field cannot be edited
@@ -50,6 +51,8 @@ struct TCardFieldInfo {
 };
 
 const TCardFieldInfo& CardFieldInfo(TCardField field);
+// The card's caption of a field ("Subject:"), empty for the two terms and the contexts.
+QString CardCaption(TCardField field);
 
 inline bool IsTermField(TCardField f) { return f == TCardField::SrceTerm || f == TCardField::TrgtTerm; }
 inline bool IsContextField(TCardField f) { return f == TCardField::SrceCtx || f == TCardField::TrgtCtx; }

@@ -10,12 +10,69 @@ namespace {
 constexpr int kOk = common::kSqliteOk;
 }  // namespace
 
+namespace {
+using E = TEntryField;
+
+// The record's member of each field: a text or a number.
+struct TRecordMember {
+  TEntryField Field;
+  QString TTermRecord::*Text;
+  int TTermRecord::*Number;
+};
+constexpr TRecordMember kRecordMembers[] = {
+    {E::Id, nullptr, &TTermRecord::Id},
+    {E::SrceTerm, &TTermRecord::SrceTerm, nullptr},
+    {E::TrgtTerm, &TTermRecord::TrgtTerm, nullptr},
+    {E::SrceLang, nullptr, &TTermRecord::SrceLang},
+    {E::TrgtLang, nullptr, &TTermRecord::TrgtLang},
+    {E::SrceCtx, &TTermRecord::SrceCtx, nullptr},
+    {E::TrgtCtx, &TTermRecord::TrgtCtx, nullptr},
+    {E::SrcePath, &TTermRecord::SrcePath, nullptr},
+    {E::TrgtPath, &TTermRecord::TrgtPath, nullptr},
+    {E::CoSrcePath, &TTermRecord::CoSrcePath, nullptr},
+    {E::CoTrgtPath, &TTermRecord::CoTrgtPath, nullptr},
+    {E::SrceSyn, &TTermRecord::SrceSyn, nullptr},
+    {E::TrgtSyn, &TTermRecord::TrgtSyn, nullptr},
+    {E::Subject, &TTermRecord::Subject, nullptr},
+    {E::Domain, &TTermRecord::Domain, nullptr},
+    {E::Desc, &TTermRecord::Desc, nullptr},
+    {E::Source, &TTermRecord::Source, nullptr},
+    {E::User, &TTermRecord::User, nullptr},
+    {E::Note, &TTermRecord::Note, nullptr},
+    {E::Client, &TTermRecord::Client, nullptr},
+    {E::POS, &TTermRecord::POS, nullptr},
+    {E::Gender, &TTermRecord::Gender, nullptr},
+    {E::Project, &TTermRecord::Project, nullptr},
+    {E::Dpt, &TTermRecord::Dpt, nullptr},
+    {E::His, &TTermRecord::His, nullptr},
+    {E::Status, nullptr, &TTermRecord::Status},
+};
+static_assert(std::size(kRecordMembers) == kEntryFieldCount);
+
+constexpr bool MembersInOrder() {
+  for (int i = 0; i < kEntryFieldCount; ++i)
+    if (static_cast<int>(kRecordMembers[i].Field) != i) return false;
+  return true;
+}
+static_assert(MembersInOrder(), "kRecordMembers must follow the order of TEntryField");
+
+const TRecordMember& Member(TEntryField field) { return kRecordMembers[static_cast<int>(field)]; }
+}  // namespace
+
+QString TTermRecord::*EntryTextMember(TEntryField field) { return Member(field).Text; }
+
+QString* EntryText(TTermRecord& record, TEntryField field) {
+  QString TTermRecord::*const m = Member(field).Text;
+  return m != nullptr ? &(record.*m) : nullptr;
+}
+
+const QString* EntryText(const TTermRecord& record, TEntryField field) {
+  return EntryText(const_cast<TTermRecord&>(record), field);
+}
+
 void MakeStoreSafe(TTermRecord& r) {
-  for (QString* v :
-       {&r.SrceTerm, &r.TrgtTerm, &r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.CoSrcePath, &r.TrgtPath, &r.CoTrgtPath,
-        &r.SrceSyn,  &r.TrgtSyn,  &r.Subject, &r.Domain,  &r.Desc,     &r.Source,     &r.User,     &r.Note,
-        &r.Client,   &r.POS,      &r.Gender,  &r.Project, &r.Dpt,      &r.His})
-    *v = StoreSafe(*v);
+  for (const TRecordMember& m : kRecordMembers)
+    if (m.Text != nullptr) r.*m.Text = StoreSafe(r.*m.Text);
 }
 
 TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary) : db_(sqliteLibrary) {
@@ -29,14 +86,15 @@ TSQLTerm::~TSQLTerm() {
 }
 
 int TSQLTerm::CreateTables() {
-  const std::u16string statements[] = {
-      u"CREATE TABLE terms (id INT, SrceTerm TEXT COLLATE NOCASE, TrgtTerm TEXT, SrceLang INT, TrgtLang INT, "
-      u"SrceCtx TEXT, TrgtCtx TEXT, SrcePath TEXT, TrgtPath TEXT, CoSrcePath TEXT, CoTrgtPath TEXT, SrceSyn TEXT, "
-      u"TrgtSyn TEXT, Subject TEXT, Domain TEXT, Desc TEXT, Source TEXT, User TEXT, Note TEXT, Client TEXT, "
-      u"POS TEXT, Gender TEXT, Project TEXT, Dpt TEXT, His TEXT, Status INT);",
-      u"CREATE INDEX term_index ON terms (SrceTerm);",
-      // Every lookup, edit and deletion of an entry goes by its id.
-      u"CREATE INDEX id_index ON terms (id);"};
+  QString columns;
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    if (!columns.isEmpty()) columns += QStringLiteral(", ");
+    columns += QLatin1StringView(f.Column) + u' ' + QLatin1StringView(f.ColumnType);
+  }
+  const std::u16string statements[] = {ToU16(QStringLiteral("CREATE TABLE terms (") + columns + QStringLiteral(");")),
+                                       u"CREATE INDEX term_index ON terms (SrceTerm);",
+                                       // Every lookup, edit and deletion of an entry goes by its id.
+                                       u"CREATE INDEX id_index ON terms (id);"};
   for (const auto& sql : statements) {
     const int rc = db_.ExecStatement(sql);
     if (rc != kOk) return rc;
@@ -45,42 +103,41 @@ int TSQLTerm::CreateTables() {
 }
 
 namespace {
-// The one INSERT of the store, prepared at its first use and kept; the 26 values are bound.
-constexpr const char16_t* kInsertSql =
-    u"INSERT INTO terms (id, SrceTerm, TrgtTerm, SrceLang, TrgtLang, SrceCtx, TrgtCtx, SrcePath, TrgtPath, "
-    u"CoSrcePath, CoTrgtPath, SrceSyn, TrgtSyn, Subject, Domain, Desc, Source, User, Note, Client, POS, Gender, "
-    u"Project, Dpt, His, Status) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, "
-    u"?17, ?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26);";
+// The one INSERT of the store, prepared at its first use and kept; a value is bound for every column.
+std::u16string InsertSql() {
+  QString columns, values;
+  for (int i = 0; i < kEntryFieldCount; ++i) {
+    if (i > 0) {
+      columns += QStringLiteral(", ");
+      values += QStringLiteral(", ");
+    }
+    columns += QLatin1StringView(kEntryFields[static_cast<size_t>(i)].Column);
+    values += u'?' + QString::number(i + 1);
+  }
+  return ToU16(QStringLiteral("INSERT INTO terms (") + columns + QStringLiteral(") VALUES (") + values +
+               QStringLiteral(");"));
+}
 }  // namespace
 
 int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
   if (!insert_) {
-    const int rc = db_.Prepare(kInsertSql, insert_.Out());
+    static const std::u16string sql = InsertSql();
+    const int rc = db_.Prepare(sql, insert_.Out());
     if (rc != kOk || !insert_) {
       insert_.Finalize();
       return rc == kOk ? common::kSqliteError : rc;
     }
   }
   sqlite3_stmt* const insert = insert_.Get();
-  int rc = db_.BindInt(insert, 1, id);
-  int index = 2;
-  auto text = [&](const QString& v) {
-    if (rc == kOk) rc = db_.BindText(insert, index, U16View(v), bound_[static_cast<size_t>(index)]);
-    ++index;
-  };
-  auto number = [&](int v) {
-    if (rc == kOk) rc = db_.BindInt(insert, index, v);
-    ++index;
-  };
-  text(r.SrceTerm);
-  text(r.TrgtTerm);
-  number(r.SrceLang);
-  number(r.TrgtLang);
-  for (const QString* v : {&r.SrceCtx, &r.TrgtCtx, &r.SrcePath, &r.TrgtPath, &r.CoSrcePath, &r.CoTrgtPath, &r.SrceSyn,
-                           &r.TrgtSyn, &r.Subject, &r.Domain,   &r.Desc,     &r.Source,     &r.User,       &r.Note,
-                           &r.Client,  &r.POS,     &r.Gender,   &r.Project,  &r.Dpt,        &r.His})
-    text(*v);
-  number(r.Status);
+  int rc = kOk;
+  for (const TRecordMember& m : kRecordMembers) {
+    if (rc != kOk) break;
+    const int index = static_cast<int>(m.Field) + 1;
+    if (m.Text != nullptr)
+      rc = db_.BindText(insert, index, U16View(r.*m.Text), bound_[static_cast<size_t>(index)]);
+    else
+      rc = db_.BindInt(insert, index, m.Field == E::Id ? id : r.*m.Number);
+  }
   if (rc == kOk) {
     const int step = db_.Step(insert);
     rc = step == common::kSqliteDone ? kOk : step;
@@ -145,31 +202,13 @@ TTermRecord TSQLTerm::RecordFromRow(sqlite3_stmt* stmt) {
   auto t = [&](int col) {
     return QString::fromUtf16(static_cast<const char16_t*>(db_.Api().column_text16(stmt, col)));
   };
-  r.Id = db_.ColumnInt(stmt, 0);
-  r.SrceTerm = t(1);
-  r.TrgtTerm = t(2);
-  r.SrceLang = db_.ColumnInt(stmt, 3);
-  r.TrgtLang = db_.ColumnInt(stmt, 4);
-  r.SrceCtx = t(5);
-  r.TrgtCtx = t(6);
-  r.SrcePath = t(7);
-  r.TrgtPath = t(8);
-  r.CoSrcePath = t(9);
-  r.CoTrgtPath = t(10);
-  r.SrceSyn = t(11);
-  r.TrgtSyn = t(12);
-  r.Subject = t(13);
-  r.Domain = t(14);
-  r.Desc = t(15);
-  r.Source = t(16);
-  r.User = t(17);
-  r.Note = t(18);
-  r.Client = t(19);
-  r.POS = t(20);
-  r.Gender = t(21);
-  r.Project = t(22);
-  r.Dpt = t(23);
-  r.His = t(24);
+  for (const TRecordMember& m : kRecordMembers) {
+    const int column = static_cast<int>(m.Field);
+    if (m.Text != nullptr)
+      r.*m.Text = t(column);
+    else if (m.Field != E::Status)
+      r.*m.Number = db_.ColumnInt(stmt, column);
+  }
   return r;
 }
 

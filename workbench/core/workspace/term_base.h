@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/sqlite_binding.h"
+#include "workbench/core/base/entry_fields.h"
 
 namespace twinlex {
 
@@ -24,6 +25,12 @@ class TTermRecord {
   QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn, Subject,
       Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
 };
+
+// The record's member for a field of kEntryFields that holds text; nullptr for the numbers (id, languages,
+// status).
+QString TTermRecord::*EntryTextMember(TEntryField field);
+QString* EntryText(TTermRecord& record, TEntryField field);
+const QString* EntryText(const TTermRecord& record, TEntryField field);
 
 // Every text of the record as the store keeps it: U+0000 removed, lone surrogates as U+FFFD. Readers of outside
 // text apply it before they decide on a record (an entry whose source term is only U+0000 has none).
@@ -98,7 +105,8 @@ class TSQLTerm {
 
   common::TSQLiteBinding db_;
   common::TSQLiteStatement insert_{db_};  // prepared at the first insert, finalised before the connection closes
-  std::array<std::string, 27> bound_;     // the text values of the insert, by parameter index, as bound (UTF-8)
+  std::array<std::string, kEntryFieldCount + 1>
+      bound_;  // the text values of the insert, by parameter index, as bound (UTF-8)
   int nextId_ = 0;
   int entryCount_ = 0;
 };

@@ -119,29 +119,19 @@ void TToolsPage::BuildRecordAttributes() {
   grpAttributes = Named(new QGroupBox(QStringLiteral("Terminology Record Attributes"), this), "grpAttributes", 143);
   auto* g = new QGridLayout(grpAttributes);
   QWidget* p = grpAttributes;
-  struct Row {
-    const char* label;
-    const char* caption;
-    const char* edit;
-    QLineEdit** field;
-  };
-  const Row rows[] = {
-      {"lblAttSubject", "Subject", "txtAttSubject", &txtAttSubject},
-      {"lblAttDomain", "Domain", "txtAttDomain", &txtAttDomain},
-      {"lblAttDesc", "Description", "txtAttDesc", &txtAttDesc},
-      {"lblAttSource", "Source", "txtAttSource", &txtAttSource},
-      {"lblAttTranslator", "Translator", "txtAttTranslator", &txtAttTranslator},
-      {"lblAttNote", "Note", "txtAttNote", &txtAttNote},
-      {"lblAttClient", "Client", "txtAttClient", &txtAttClient},
-      {"lblAttPOS", "POS", "txtAttPOS", &txtAttPOS},
-      {"lblAttGender", "Gender", "txtAttGender", &txtAttGender},
-      {"lblAttProject", "Project", "txtAttProject", &txtAttProject},
-      {"lblAttDpt", "Department", "txtAttDpt", &txtAttDpt},
-  };
-  for (int i = 0; i < 11; ++i) {
-    g->addWidget(MakeLabel(p, rows[i].label, 144 + i, QString::fromLatin1(rows[i].caption)), i % 6, (i / 6) * 2);
-    *rows[i].field = MakeEdit(p, rows[i].edit, 155 + i);
-    g->addWidget(*rows[i].field, i % 6, (i / 6) * 2 + 1);
+  // One row per field with a default, in the order of the field table: "lblAtt"/"txtAtt" + its ToolsName,
+  // captioned with its exchange name.
+  int i = 0;
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    if (f.ToolsName == nullptr) continue;
+    const QString name = QString::fromLatin1(f.ToolsName);
+    const QByteArray label = (QStringLiteral("lblAtt") + name).toLatin1();
+    const QByteArray edit = (QStringLiteral("txtAtt") + name).toLatin1();
+    g->addWidget(MakeLabel(p, label.constData(), 144 + i, QString::fromLatin1(f.ExchangeName)), i % 6, (i / 6) * 2);
+    QLineEdit*& box = AttributeDefaultMember(*this, f.Field);
+    box = MakeEdit(p, edit.constData(), 155 + i);
+    g->addWidget(box, i % 6, (i / 6) * 2 + 1);
+    ++i;
   }
   // The history stamp of an entry is the translator's name, a blank and the date: a one-line value too.
   txtAttTranslator->setMaxLength(static_cast<int>(kMaxTranslatorLength));
@@ -213,17 +203,8 @@ TOptionControls TToolsPage::GatherOptionControls() const {
   c.chkKeepDocName = chkKeepDocName->isChecked();
   c.cmbSrceLang = cmbSrceLang->currentIndex();
   c.cmbTrgtLang = cmbTrgtLang->currentIndex();
-  c.txtAttSubject = txtAttSubject->text();
-  c.txtAttDomain = txtAttDomain->text();
-  c.txtAttDesc = txtAttDesc->text();
-  c.txtAttSource = txtAttSource->text();
-  c.txtAttTranslator = txtAttTranslator->text();
-  c.txtAttNote = txtAttNote->text();
-  c.txtAttClient = txtAttClient->text();
-  c.txtAttPOS = txtAttPOS->text();
-  c.txtAttGender = txtAttGender->text();
-  c.txtAttProject = txtAttProject->text();
-  c.txtAttDpt = txtAttDpt->text();
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (f.ToolsName != nullptr) AttributeDefaultMember(c, f.Field) = AttributeDefaultMember(*this, f.Field)->text();
   return c;
 }
 
@@ -249,17 +230,8 @@ void TToolsPage::ApplyOptionControls(const TOptionControls& c) {
     cmbSrceLang->blockSignals(s);
     cmbTrgtLang->blockSignals(t);
   }
-  txtAttSubject->setText(c.txtAttSubject);
-  txtAttDomain->setText(c.txtAttDomain);
-  txtAttDesc->setText(c.txtAttDesc);
-  txtAttSource->setText(c.txtAttSource);
-  txtAttTranslator->setText(c.txtAttTranslator);
-  txtAttNote->setText(c.txtAttNote);
-  txtAttClient->setText(c.txtAttClient);
-  txtAttPOS->setText(c.txtAttPOS);
-  txtAttGender->setText(c.txtAttGender);
-  txtAttProject->setText(c.txtAttProject);
-  txtAttDpt->setText(c.txtAttDpt);
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (f.ToolsName != nullptr) AttributeDefaultMember(*this, f.Field)->setText(AttributeDefaultMember(c, f.Field));
 }
 
 }  // namespace twinlex

@@ -15,6 +15,7 @@
 #include <initializer_list>
 
 #include "workbench/core/settings/main_layout.h"
+#include "workbench/core/termbase/card_fields.h"
 #include "workbench/core/workspace/value_limits.h"
 #include "workbench/gui/base/localize_window.h"
 #include "workbench/gui/base/vcl_widgets.h"
@@ -77,52 +78,52 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
   SetTextColour(txtChTarget, QColor(0, 0, 0x80));
   grid->addWidget(txtChTarget, 0, 0, 1, 4);
 
-  auto label = [&](const char* name, int tag, const char* caption) {
-    auto* l = Named(new QLabel(inner), name, tag);
-    SetVclCaption(l, QString::fromLatin1(caption));
+  auto label = [&](TCardField field, int tag) {
+    auto* l = Named(new QLabel(inner), CardFieldInfo(field).CaptionLabel, tag);
+    SetVclCaption(l, CardCaption(field));
     return l;
   };
   // Each attribute's caption and its box; the part of speech and the gender are chosen from lists. Made in this
-  // order, which is the order of the tab key.
+  // order, which is the order of the tab key. Names and captions are the record card's; the tags the dialog's.
   struct TField {
+    TCardField field;
     QLabel*& caption;
-    const char* captionName;
     int captionTag;
-    const char* text;
     QLineEdit*& box;
-    const char* boxName;
     int boxTag;
   };
   auto make = [&](std::initializer_list<TField> fields) {
     for (const TField& f : fields) {
-      f.caption = label(f.captionName, f.captionTag, f.text);
-      f.box = Named(new QLineEdit(inner), f.boxName, f.boxTag);
+      const TCardFieldInfo& info = CardFieldInfo(f.field);
+      f.caption = label(f.field, f.captionTag);
+      f.box = Named(new QLineEdit(inner), info.Editor, f.boxTag);
+      boxes_[static_cast<size_t>(info.Entry)] = f.box;
     }
   };
-  make({{lblSUB, "lblSUB", 12, "Subject:", txtChASubject, "txtChASubject", 23},
-        {lblDOM, "lblDOM", 10, "Domain:", txtChADomain, "txtChADomain", 21},
-        {lblDES, "lblDES", 8, "Description:", txtChADescription, "txtChADescription", 18},
-        {lblSOU, "lblSOU", 7, "Source:", txtChASource, "txtChASource", 19},
-        {lblTRA, "lblTRA", 15, "Translator:", txtChATranslator, "txtChATranslator", 29},
-        {lblNOT, "lblNOT", 6, "Note:", txtChANote, "txtChANote", 20},
-        {lblCLI, "lblCLI", 11, "Client:", txtChAClient, "txtChAClient", 22}});
-  lblPOS = label("lblPOS", 9, "POS:");
+  using F = TCardField;
+  make({{F::Subject, lblSUB, 12, txtChASubject, 23},
+        {F::Domain, lblDOM, 10, txtChADomain, 21},
+        {F::Desc, lblDES, 8, txtChADescription, 18},
+        {F::Source, lblSOU, 7, txtChASource, 19},
+        {F::User, lblTRA, 15, txtChATranslator, 29},
+        {F::Note, lblNOT, 6, txtChANote, 20},
+        {F::Client, lblCLI, 11, txtChAClient, 22}});
+  lblPOS = label(F::POS, 9);
   cmbPOS = Named(new QComboBox(inner), "cmbPOS", 26);
   cmbPOS->addItems(PosItems());
-  lblGEN = label("lblGEN", 5, "Gender:");
+  lblGEN = label(F::Gender, 5);
   cmbGender = Named(new QComboBox(inner), "cmbGender", 27);
   cmbGender->addItems(GenderItems());
-  make({{lblPRO, "lblPRO", 4, "Project:", txtChAProject, "txtChAProject", 16},
-        {lblDEP, "lblDEP", 3, "Department:", txtChADepartment, "txtChADepartment", 17},
-        {lblSSY, "lblSSY", 13, "Source Syn.:", txtChASourceSynonym, "txtChASourceSynonym", 24},
-        {lblTSY, "lblTSY", 14, "Target Syn.:", txtChATargetSynonym, "txtChATargetSynonym", 25}});
+  make({{F::Project, lblPRO, 4, txtChAProject, 16},
+        {F::Dpt, lblDEP, 3, txtChADepartment, 17},
+        {F::SrceSyn, lblSSY, 13, txtChASourceSynonym, 24},
+        {F::TrgtSyn, lblTSY, 14, txtChATargetSynonym, 25}});
 
   // Each box holds what an entry keeps of it; the translator's name leaves room for the history stamp made of it.
   txtChSource->setMaxLength(static_cast<int>(kMaxTermLength));
   txtChTarget->lineEdit()->setMaxLength(static_cast<int>(kMaxTermLength));
-  for (QLineEdit* box : {txtChASubject, txtChADomain, txtChADescription, txtChASource, txtChANote, txtChAClient,
-                         txtChAProject, txtChADepartment, txtChASourceSynonym, txtChATargetSynonym})
-    box->setMaxLength(static_cast<int>(kMaxValueLength));
+  for (QLineEdit* box : boxes_)
+    if (box != nullptr && box != txtChATranslator) box->setMaxLength(static_cast<int>(kMaxValueLength));
   txtChATranslator->setMaxLength(static_cast<int>(kMaxTranslatorLength));
 
   // Two columns of attributes, then the synonyms over the full width.
@@ -190,17 +191,8 @@ void TfrmNewEntry::Fill(const TNewEntryData& data) {
   txtChTarget->clear();
   txtChTarget->addItems(data.TargetItems);
   txtChTarget->setEditText(data.TrgtTerm);
-  txtChASubject->setText(a.Subject);
-  txtChADomain->setText(a.Domain);
-  txtChADescription->setText(a.Desc);
-  txtChASource->setText(a.Source);
-  txtChATranslator->setText(a.User);
-  txtChANote->setText(a.Note);
-  txtChAClient->setText(a.Client);
-  txtChAProject->setText(a.Project);
-  txtChADepartment->setText(a.Dpt);
-  txtChASourceSynonym->setText(a.SrceSyn);
-  txtChATargetSynonym->setText(a.TrgtSyn);
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (const QString* value = AttributeText(a, f.Field)) boxes_[static_cast<size_t>(f.Field)]->setText(*value);
   cmbPOS->setCurrentIndex(a.PosIndex);
   cmbGender->setCurrentIndex(a.GenderIndex);
 }
@@ -209,17 +201,8 @@ void TfrmNewEntry::ReadInto(TNewEntryData& data) const {
   TEntryAttributes& a = data.Attributes;
   data.SrceTerm = txtChSource->text();
   data.TrgtTerm = txtChTarget->currentText();
-  a.Subject = txtChASubject->text();
-  a.Domain = txtChADomain->text();
-  a.Desc = txtChADescription->text();
-  a.Source = txtChASource->text();
-  a.User = txtChATranslator->text();
-  a.Note = txtChANote->text();
-  a.Client = txtChAClient->text();
-  a.Project = txtChAProject->text();
-  a.Dpt = txtChADepartment->text();
-  a.SrceSyn = txtChASourceSynonym->text();
-  a.TrgtSyn = txtChATargetSynonym->text();
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (QString* value = AttributeText(a, f.Field)) *value = boxes_[static_cast<size_t>(f.Field)]->text();
   a.PosIndex = cmbPOS->currentIndex();
   a.GenderIndex = cmbGender->currentIndex();
 }

@@ -3,6 +3,7 @@
 // entry goes into the term base. Each showing reads the interface language from Twinex.ini and localises the
 // dialog again; the boxes keep their contents between showings.
 #include <QDialog>
+#include <array>
 #include <memory>
 
 #include "workbench/core/settings/entry_attributes.h"
@@ -51,6 +52,8 @@ class TfrmNewEntry : public QDialog {
  private:
   void FormShow();
   TFolders folders_;
+  // The attribute text boxes by entry field (kEntryFields); the fields without a box hold nullptr.
+  std::array<QLineEdit*, kEntryFieldCount> boxes_{};
   std::unique_ptr<TIniFile> iniFile_;
   std::unique_ptr<TLocalizeClass> localizer_;
 };

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "workbench/core/termbase/card_fields.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
 
@@ -24,44 +25,36 @@ namespace {
 // The attribute rows of the record card from row first on: caption, value label and hidden in-place editor,
 // in two columns, then the full-width ones. Returns the row after them.
 int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
+  // The names and captions come from the card's field table; the localisation tags are the page's own.
   struct Field {
-    const char* caption;
+    TCardField field;
     int captionTag;
-    const char* text;
-    const char* value;
     int valueTag;
-    const char* editor;  // null: none
-    int editorTag;
+    int editorTag;  // 0: no editor
   };
+  using F = TCardField;
   // Two columns: each right row stands on the line of its left neighbour.
   const Field leftColumn[] = {
-      {"lblSSY", 83, "Source Syn.:", "lblASourceSynonym", 82, "txtChASourceSynonym", 98},
-      {"lblSUB", 67, "Subject:", "lblASubject", 81, "txtChASubject", 96},
-      {"lblDOM", 65, "Domain:", "lblADomain", 69, "txtChADomain", 94},
-      {"lblDES", 63, "Description:", "lblADescription", 80, "txtChADescription", 89},
-      {"lblSOU", 62, "Source:", "lblASource", 70, "txtChASource", 90},
-      {"lblTRA", 61, "Translator:", "lblATranslator", 71, "txtChATranslator", 91},
+      {F::SrceSyn, 83, 82, 98}, {F::Subject, 67, 81, 96}, {F::Domain, 65, 69, 94},
+      {F::Desc, 63, 80, 89},    {F::Source, 62, 70, 90},  {F::User, 61, 71, 91},
   };
   const Field rightColumn[] = {
-      {"lblTSY", 84, "Target Syn.:", "lblATargetSynonym", 85, "txtChATargetSynonym", 99},
-      {"lblCLI", 66, "Client:", "lblAClient", 73, "txtChAClient", 95},
-      {"lblPOS", 64, "POS:", "lblAPOS", 74, "txtChAPOS", 93},
-      {"lblGEN", 59, "Gender:", "lblAGender", 75, "txtChAGender", 86},
-      {"lblPRO", 58, "Project:", "lblAProject", 76, "txtChAProject", 87},
-      {"lblDEP", 57, "Department:", "lblADepartment", 77, "txtChADepartment", 88},
+      {F::TrgtSyn, 84, 85, 99}, {F::Client, 66, 73, 95},  {F::POS, 64, 74, 93},
+      {F::Gender, 59, 75, 86},  {F::Project, 58, 76, 87}, {F::Dpt, 57, 77, 88},
   };
   const Field fullWidth[] = {
-      {"lblNOT", 60, "Note:", "lblANote", 72, "txtChANote", 92},
-      {"lblSrcDoc", 56, "Source Document:", "lblSourceDocument", 55, nullptr, 0},
-      {"lblTrgDoc", 54, "Target Document:", "lblTargetDocument", 53, nullptr, 0},
-      {"lblHistory", 52, "History:", "lblHistoryItem", 51, nullptr, 0},
+      {F::Note, 60, 72, 92},
+      {F::SrcePath, 56, 55, 0},
+      {F::TrgtPath, 54, 53, 0},
+      {F::His, 52, 51, 0},
   };
   auto addField = [&](const Field& f, int row, int column, int span) {
-    g->addWidget(MakeLabel(rows, f.caption, f.captionTag, QString::fromLatin1(f.text)), row, column);
-    auto* value = MakeLabel(rows, f.value, f.valueTag, QString());
+    const TCardFieldInfo& info = CardFieldInfo(f.field);
+    g->addWidget(MakeLabel(rows, info.CaptionLabel, f.captionTag, CardCaption(f.field)), row, column);
+    auto* value = MakeLabel(rows, info.ValueLabel, f.valueTag, QString());
     g->addWidget(value, row, column + 1, 1, span);
-    if (f.editor != nullptr) {
-      QLineEdit* editor = MakeEdit(rows, f.editor, f.editorTag);
+    if (info.Editor != nullptr) {
+      QLineEdit* editor = MakeEdit(rows, info.Editor, f.editorTag);
       editor->hide();
       g->addWidget(editor, row, column + 1, 1, span);
     }

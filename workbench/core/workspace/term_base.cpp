@@ -18,6 +18,34 @@ void MakeStoreSafe(TTermRecord& r) {
     *v = StoreSafe(*v);
 }
 
+namespace {
+using R = TTermRecord;
+constexpr TTermColumn kTextColumns[] = {{u"SrceTerm", 1, &R::SrceTerm},
+                                        {u"TrgtTerm", 2, &R::TrgtTerm},
+                                        {u"SrceCtx", 5, &R::SrceCtx},
+                                        {u"TrgtCtx", 6, &R::TrgtCtx},
+                                        {u"SrcePath", 7, &R::SrcePath},
+                                        {u"TrgtPath", 8, &R::TrgtPath},
+                                        {u"CoSrcePath", 9, &R::CoSrcePath},
+                                        {u"CoTrgtPath", 10, &R::CoTrgtPath},
+                                        {u"SrceSyn", 11, &R::SrceSyn},
+                                        {u"TrgtSyn", 12, &R::TrgtSyn},
+                                        {u"Subject", 13, &R::Subject},
+                                        {u"Domain", 14, &R::Domain},
+                                        {u"Desc", 15, &R::Desc},
+                                        {u"Source", 16, &R::Source},
+                                        {u"User", 17, &R::User},
+                                        {u"Note", 18, &R::Note},
+                                        {u"Client", 19, &R::Client},
+                                        {u"POS", 20, &R::POS},
+                                        {u"Gender", 21, &R::Gender},
+                                        {u"Project", 22, &R::Project},
+                                        {u"Dpt", 23, &R::Dpt},
+                                        {u"His", 24, &R::His}};
+}  // namespace
+
+std::span<const TTermColumn> TermTextColumns() { return kTextColumns; }
+
 TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary) : db_(sqliteLibrary) {
   db_.OpenDatabase(ToU16(fileName), recreate);
 }
@@ -146,30 +174,9 @@ TTermRecord TSQLTerm::RecordFromRow(sqlite3_stmt* stmt) {
     return QString::fromUtf16(static_cast<const char16_t*>(db_.Api().column_text16(stmt, col)));
   };
   r.Id = db_.ColumnInt(stmt, 0);
-  r.SrceTerm = t(1);
-  r.TrgtTerm = t(2);
   r.SrceLang = db_.ColumnInt(stmt, 3);
   r.TrgtLang = db_.ColumnInt(stmt, 4);
-  r.SrceCtx = t(5);
-  r.TrgtCtx = t(6);
-  r.SrcePath = t(7);
-  r.TrgtPath = t(8);
-  r.CoSrcePath = t(9);
-  r.CoTrgtPath = t(10);
-  r.SrceSyn = t(11);
-  r.TrgtSyn = t(12);
-  r.Subject = t(13);
-  r.Domain = t(14);
-  r.Desc = t(15);
-  r.Source = t(16);
-  r.User = t(17);
-  r.Note = t(18);
-  r.Client = t(19);
-  r.POS = t(20);
-  r.Gender = t(21);
-  r.Project = t(22);
-  r.Dpt = t(23);
-  r.His = t(24);
+  for (const TTermColumn& column : kTextColumns) r.*column.Field = t(column.Index);
   return r;
 }
 

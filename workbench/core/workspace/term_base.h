@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "common/sqlite_binding.h"
@@ -24,6 +25,15 @@ class TTermRecord {
   QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn, Subject,
       Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
 };
+
+// A text column of table terms: its name, its place in the table's column order and the record field it holds.
+struct TTermColumn {
+  const char16_t* Name;
+  int Index;
+  QString TTermRecord::*Field;
+};
+// The text columns of table terms in column order.
+std::span<const TTermColumn> TermTextColumns();
 
 // Every text of the record as the store keeps it: U+0000 removed, lone surrogates as U+FFFD. Readers of outside
 // text apply it before they decide on a record (an entry whose source term is only U+0000 has none).

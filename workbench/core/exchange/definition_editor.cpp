@@ -2,16 +2,39 @@
 // box, format) and the rules of its Add, Move, Delete, format and OK actions.
 #include "workbench/core/exchange/definition_editor.h"
 
-#include "workbench/core/exchange/export_format.h"
+#include <algorithm>
+
 #include "workbench/core/exchange/fields.h"
+#include "workbench/core/exchange/formats.h"
 
 namespace twinlex {
 
 namespace {
-bool NoFieldFormat(int format) { return format == xfWinAlign || format == xfPromt; }
+// A format that uses no field (WinAlign, PROMT).
+bool NoFieldFormat(int format) {
+  const TExchangeFormat* f = ExchangeFormat(format);
+  return f != nullptr && !f->CarriesEntries;
+}
 }  // namespace
 
-TDefinitionEditorModel::TDefinitionEditorModel(bool exportMode) : exportMode_(exportMode) {}
+TDefinitionEditorModel::TDefinitionEditorModel(bool exportMode) : exportMode_(exportMode) {
+  for (const TExchangeFormat& f : ExchangeFormats())
+    if (exportMode_ || f.MakeReader != nullptr) offered_.push_back(f.Number);
+}
+
+int TDefinitionEditorModel::FormatRow() const {
+  for (size_t row = 0; row < offered_.size(); ++row)
+    if (offered_[row] == format_) return static_cast<int>(row);
+  return -1;
+}
+
+int TDefinitionEditorModel::FormatAt(int row) const {
+  return row >= 0 && row < static_cast<int>(offered_.size()) ? offered_[static_cast<size_t>(row)] : -1;
+}
+
+bool TDefinitionEditorModel::Offered(int format) const {
+  return std::find(offered_.begin(), offered_.end(), format) != offered_.end();
+}
 
 const QStringList& TDefinitionEditorModel::FormatNames() const {
   return exportMode_ ? ExportFormatNames() : ImportFormatNames();
@@ -25,9 +48,9 @@ void TDefinitionEditorModel::Load(const TIniFile& ini) {
     return;
   }
   // A number the format box does not hold selects nothing.
-  format_ = format >= 0 && format < FormatNames().size() ? format : -1;
+  format_ = Offered(format) ? format : -1;
   header_ = ini.ReadBool(section, QStringLiteral("Header"), false);
-  // Formats 6 and 7 use no fields: their field controls are off whatever the list holds.
+  // A format that uses no field has its field controls off whatever the list holds.
   fieldsEnabled_ = !NoFieldFormat(format_);
   const int count = ini.ReadInteger(section, QStringLiteral("Count"), 0);
   if (count == 0) return;  // OK stays enabled
@@ -37,6 +60,11 @@ void TDefinitionEditorModel::Load(const TIniFile& ini) {
     editText_ = rows_[0].FieldTag;
   }
   if (format_ < 0 || rows_.empty()) okEnabled_ = false;
+}
+
+bool TDefinitionEditorModel::HeaderVisible() const {
+  const TExchangeFormat* f = ExchangeFormat(format_);
+  return f != nullptr && f->HeaderChoice;
 }
 
 QString TDefinitionEditorModel::Add(int availableRow) {
@@ -87,7 +115,7 @@ void TDefinitionEditorModel::Delete() {
 }
 
 void TDefinitionEditorModel::PickFormat(int format) {
-  format_ = format >= 0 && format < FormatNames().size() ? format : -1;
+  format_ = Offered(format) ? format : -1;
   okEnabled_ = format_ >= 0 && !rows_.empty();
   fieldsEnabled_ = true;
   if (NoFieldFormat(format_)) {

@@ -13,17 +13,22 @@ namespace twinlex {
 
 class TDefinitionEditorModel {
  public:
-  // exportMode: the export definition (eight formats) or the import definition (the first four).
+  // exportMode: the export definition (every format) or the import definition (the formats with a reader).
   explicit TDefinitionEditorModel(bool exportMode);
 
   bool ExportMode() const { return exportMode_; }
   QString Section() const { return exportMode_ ? kExportFilterSection : kImportFilterSection; }
+  // The names of the format box, row by row.
   const QStringList& FormatNames() const;
+  // The row of the format box that shows the selected format (-1: none), and the stored number of a row's format
+  // (-1 for a row the box does not have).
+  int FormatRow() const;
+  int FormatAt(int row) const;
 
   // FormShow: the format, the header box and the rows of the section of the mode.
   void Load(const TIniFile& ini);
 
-  int Format() const { return format_; }  // -1: none selected
+  int Format() const { return format_; }  // the stored number; -1: none selected
   bool Header() const { return header_; }
   void SetHeader(bool checked) { header_ = checked; }
   int RowCount() const { return static_cast<int>(rows_.size()); }
@@ -34,7 +39,7 @@ class TDefinitionEditorModel {
   bool OkEnabled() const { return okEnabled_; }
   // lstAvailableFields, lstExportedFields, edtFieldName, btnAdd, btnMoveUp, btnMoveDown, btnDelete.
   bool FieldControlsEnabled() const { return fieldsEnabled_; }
-  bool HeaderVisible() const { return format_ == 3; }
+  bool HeaderVisible() const;
 
   // The user's actions. Those that can refuse return the fixed text of the plain message box to show, or an
   // empty text.
@@ -47,7 +52,7 @@ class TDefinitionEditorModel {
   void MoveUp();
   QString MoveDown();
   void Delete();
-  // A format picked in the format box (-1: none).
+  // A format picked by its stored number (-1 or a format the box does not offer: none).
   void PickFormat(int format);
   // OK: stores the tag box into the selected row and, with a format selected, rewrites the section (Format,
   // Count, items; "Header" is the caller's). Returns the choice made.
@@ -56,7 +61,10 @@ class TDefinitionEditorModel {
  private:
   void ShowSelectedTag();
 
+  bool Offered(int format) const;
+
   bool exportMode_;
+  std::vector<int> offered_;  // the stored numbers of the format box's rows
   int format_ = -1;
   bool header_ = false;
   std::vector<ExportDefPair> rows_;

@@ -4,25 +4,27 @@
 
 #include <map>
 
-#include "workbench/core/exchange/export_format.h"
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
 
+namespace {
+QStringList FormatNames(bool importOnly) {
+  QStringList names;
+  for (const TExchangeFormat& f : ExchangeFormats())
+    if (!importOnly || f.MakeReader != nullptr) names.append(QString::fromLatin1(f.Name));
+  return names;
+}
+}  // namespace
+
 const QStringList& ExportFormatNames() {
-  static const QStringList names = {QStringLiteral("HTML"),
-                                    QStringLiteral("Trados MultiTerm 5.5"),
-                                    QStringLiteral("Veltrane Vornex"),
-                                    QStringLiteral("Comma Delimited"),
-                                    QStringLiteral("Trados MultiTerm iX"),
-                                    QStringLiteral("Microsoft Excel"),
-                                    QStringLiteral("Trados WinAlign"),
-                                    QStringLiteral("PROMT")};
+  static const QStringList names = FormatNames(false);
   return names;
 }
 
 const QStringList& ImportFormatNames() {
-  static const QStringList names = ExportFormatNames().mid(0, 4);
+  static const QStringList names = FormatNames(true);
   return names;
 }
 
@@ -99,7 +101,10 @@ bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
                           TExchangeFieldLists& lists) {
   if (choice.Format < 0) return false;
   WriteHead(ini, kExportFilterSection, choice);
-  if (choice.Rows.empty()) return choice.Format == xfWinAlign || choice.Format == xfPromt;
+  if (choice.Rows.empty()) {
+    const TExchangeFormat* format = ExchangeFormat(choice.Format);
+    return format != nullptr && !format->CarriesEntries;
+  }
   workspace.project.EnsureTermBase();
   lists.ClearExportFields();
   lists.ExportFormat = choice.Format;

@@ -17,7 +17,8 @@ class TWorkspace;
 inline const QString kExportFilterSection = QStringLiteral("Export Filter");
 inline const QString kImportFilterSection = QStringLiteral("Import Filter");
 
-// The format names in number order; the import offers only the first four.
+// The names of the formats in the order of their records (formats.h); the import offers only those with a
+// reader.
 const QStringList& ExportFormatNames();
 const QStringList& ImportFormatNames();
 
@@ -51,7 +52,7 @@ void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefiniti
 // After the dialog closed with OK (a cancelled dialog writes nothing and returns false): writes "Format",
 // "Header", "Count" and the items of "Export Filter", installs ExportFormat and ExportFields into lists and
 // creates the term base when missing. True when there is something to export: a format with at least one field,
-// or format 6 or 7, which need no field.
+// or a format that carries no entry (WinAlign, PROMT), which needs no field.
 bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
                           TExchangeFieldLists& lists);
 // The same for "Import Filter" (ImportFormat, ImportFields, installed only when rows were chosen); true

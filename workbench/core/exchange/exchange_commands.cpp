@@ -6,8 +6,8 @@
 
 #include "common/folders.h"
 
-#include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
@@ -68,7 +68,8 @@ TExchangeFileRequest SaveRequest(IExchangeWindow& window, const TWorkspace& ws, 
   return r;
 }
 
-// Formats 6 and 7: no entry is read; the file is written and message 41 reports it.
+// A format that carries no entry (WinAlign, PROMT): no entry is read; the file is written and message 41
+// reports it.
 int ExportFixedFormat(TWorkspace& ws, IExchangeWindow& window, int format) {
   const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
   if (path.isEmpty() || !PathAccepted(window, path)) return -1;
@@ -88,12 +89,12 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   if (!choice || !EditExportDefinition(ini, *choice, ws, lists)) return -1;
 
   const int format = ini.ReadInteger(kExportFilterSection, QStringLiteral("Format"), -1);
-  if (format == -1) return -1;
-  if (format == xfWinAlign || format == xfPromt) return ExportFixedFormat(ws, window, format);
+  const TExchangeFormat* record = ExchangeFormat(format);
+  if (record == nullptr) return -1;
+  if (!record->CarriesEntries) return ExportFixedFormat(ws, window, format);
   const int count = ini.ReadInteger(kExportFilterSection, QStringLiteral("Count"), 0);
   if (count == 0) return -1;
-  std::unique_ptr<TTermBaseWriter> writer = MakeTermBaseWriter(format);
-  if (!writer) return -1;
+  std::unique_ptr<TTermBaseWriter> writer = record->MakeWriter();
 
   TSQLTerm& store = ws.project.EnsureTermBase();
   lists.ClearExportFields();
@@ -119,6 +120,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
 
   const int format = ini.ReadInteger(kImportFilterSection, QStringLiteral("Format"), -1);
   if (format == -1) return -1;
+  const TExchangeFormat* record = ImportFormat(format);
   const int count = ini.ReadInteger(kImportFilterSection, QStringLiteral("Count"), 0);
   if (count == 0) return -1;
   TSQLTerm& store = ws.project.EnsureTermBase();
@@ -130,13 +132,9 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   TExchangeFileRequest request;
   request.Title = Message(window, msgImportTitle);
   request.InitialDir = ws.folders.FLastTerminoImportPath;
-  switch (format) {
-    case 0: request.Filter = QStringLiteral("HTML|*.htm"); break;
-    case 1: request.Filter = QStringLiteral("MultiTerm 5.5|*.txt"); break;
-    case 2: request.Filter = QStringLiteral("Vornex|*.doc;*.docx"); break;
-    case 3: request.Filter = Message(window, msgImportCsvFilter); break;
-    default: return -1;
-  }
+  if (record == nullptr) return -1;
+  request.Filter = record->ImportFilter != nullptr ? QString::fromLatin1(record->ImportFilter)
+                                                   : Message(window, record->ImportFilterMessage);
   const QString path = window.AskOpenFile(request);
   if (path.isEmpty()) return -1;
 
@@ -146,8 +144,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
     window.ShowBox(TExchangeBox::Warning, Message(window, msgFileMissing, {path}));
     return -1;
   }
-  // The path goes into the converter's command file.
-  if (format == 2 && !PathAccepted(window, path)) return -1;
+  if (record->ImportPathInCommandFile && !PathAccepted(window, path)) return -1;
   ws.folders.FLastTerminoImportPath = FolderOf(path);
   const int before = window.TermListCount();
 
@@ -162,7 +159,7 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   context.EntriesRead = [&window](int n) { window.ShowEntriesRead(n); };
   context.InsertFailed = [&window](int code) { window.ShowBox(TExchangeBox::Plain, QString::number(code)); };
   ws.project.FTermListStale = true;
-  MakeTermBaseReader(format)->Read(path, context);
+  record->MakeReader()->Read(path, context);
 
   window.ShowTermBasePage();
   busy.EndCursor();

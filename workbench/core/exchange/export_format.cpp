@@ -88,7 +88,14 @@ QString Transformed(const QString& v, TEntryFormatter::TValue how) {
 
 }  // namespace
 
-TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& definition) : format_(format) {
+namespace {
+TEntryLayout LayoutOf(int format) {
+  const TExchangeFormat* f = ExchangeFormat(format);
+  return f != nullptr ? f->Layout : TEntryLayout::None;
+}
+}  // namespace
+
+TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& definition) : layout_(LayoutOf(format)) {
   bool attributeSeen = false;
   for (const ExportDefPair& def : definition) {
     Element e;
@@ -97,19 +104,19 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
     if (kind == TFieldKind::Attribute) attributeSeen = true;
     const QString& t = def.FieldTag;
     const bool known = kind != TFieldKind::Unknown;
-    switch (format) {
-      case xfHtml:
+    switch (layout_) {
+      case TEntryLayout::HtmlFields:
         e.when = kind == TFieldKind::Entry ? TWhen::Always : known ? TWhen::NonEmpty : TWhen::Never;
         e.prefix = QStringLiteral("<B>") + EscapeHtml(t) + QStringLiteral("</B> ");
         e.suffix = QStringLiteral("<BR>");
         e.value = TValue::Html;
         break;
-      case xfMultiTermText:
+      case TEntryLayout::TaggedLines:
         e.when = kind == TFieldKind::Attribute ? TWhen::Always : known ? TWhen::NonEmpty : TWhen::Never;
         e.prefix = u'<' + LineSafe(t) + u'>';
         e.value = TValue::Line;
         break;
-      case xfVornex:
+      case TEntryLayout::VornexLines:
         e.value = TValue::Line;
         if (!known) {
           // A name outside the twenty gives its tag line only after an attribute, and never a value.
@@ -126,12 +133,12 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
           e.suffix = vornex::FieldEnd;
         }
         break;
-      case xfCsv:
+      case TEntryLayout::QuotedValues:
         e.joined = true;
         e.value = TValue::Quoted;
         e.suffix = QStringLiteral(";");
         break;
-      case xfMultiTermXml:
+      case TEntryLayout::XmlConcept:
         e.when = known ? TWhen::NonEmpty : TWhen::Never;
         e.value = TValue::Xml;
         if (e.number == efSourceEntry || e.number == efTargetEntry) {
@@ -146,7 +153,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
           e.suffix = QStringLiteral("</descrip></descripGrp>");
         }
         break;
-      case xfExcel:
+      case TEntryLayout::TabCells:
         e.joined = true;
         e.value = TValue::Cell;
         e.suffix = QStringLiteral("\t");
@@ -159,7 +166,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
 }
 
 void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) const {
-  const bool joinedFormat = format_ == xfCsv || format_ == xfExcel;
+  const bool joinedFormat = layout_ == TEntryLayout::QuotedValues || layout_ == TEntryLayout::TabCells;
   // Format 4: whether a language group with its term group is open. An entry without its source term (or with a
   // definition that does not begin with it) opens none, so that no line closes a group it did not open.
   bool groupOpen = false;
@@ -192,7 +199,7 @@ void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) cons
   if (joinedFormat) {
     joined.chop(1);
     lines.append(joined);
-  } else if (format_ == xfMultiTermXml) {
+  } else if (layout_ == TEntryLayout::XmlConcept) {
     lines.append(groupOpen ? closeGroup + QStringLiteral("</conceptGrp>") : QStringLiteral("</conceptGrp>"));
   }
 }
@@ -204,9 +211,10 @@ QStringList FormatForExport(const TTermRecord& record, int format, const std::ve
 }
 
 QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definition) {
+  const bool quoted = LayoutOf(format) == TEntryLayout::QuotedValues;
   QString line;
   for (const ExportDefPair& def : definition)
-    line += format == xfCsv ? Quoted(def.FieldTag) + u';' : LineSafe(def.FieldTag, true) + u'\t';
+    line += quoted ? Quoted(def.FieldTag) + u';' : LineSafe(def.FieldTag, true) + u'\t';
   line.chop(1);
   return line;
 }

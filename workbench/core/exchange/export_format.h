@@ -2,9 +2,9 @@
 // How one term record is written into the exchange formats: the field lines of FormatForExport, the XML and
 // HTML escaping, the attribute lines of the tagged record block and the three-letter language tags.
 //
-// Formats: 0 HTML fragments, 1 MultiTerm 5.5 text, 2 lines of the word-processor export, 3 semicolon-separated
-// values, 4 MultiTerm iX XML, 5 TAB-separated lines of the spreadsheet export, 6 WinAlign, 7 PROMT (6 and 7
-// carry no entries).
+// A format's record (formats.h) says how its entries are laid out: 0 HTML fragments, 1 MultiTerm 5.5 text, 2 lines
+// of the word-processor export, 3 semicolon-separated values, 4 MultiTerm iX XML, 5 TAB-separated lines of the
+// spreadsheet export, 6 WinAlign, 7 PROMT (6 and 7 carry no entries).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -12,20 +12,10 @@
 #include "platform/office/office.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
-
-enum TExportFormat : int {
-  xfHtml = 0,
-  xfMultiTermText = 1,
-  xfVornex = 2,
-  xfCsv = 3,
-  xfMultiTermXml = 4,
-  xfExcel = 5,
-  xfWinAlign = 6,
-  xfPromt = 7,
-};
 
 // The fixed pieces of the word-processor export lines (format 2): A opens a field line, B follows the tag of an
 // entry, C the tag of any other field (the history included), E the tag of a name outside the twenty, and F is
@@ -68,7 +58,7 @@ class TEntryFormatter {
     bool opensGroup = false;  // format 4: the line opens a language group (and closes one still open)
     QString prefix, suffix;
   };
-  int format_;
+  TEntryLayout layout_;
   std::vector<Element> elements_;
   std::vector<int> numbers_;
 };

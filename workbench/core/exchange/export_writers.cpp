@@ -1,43 +1,23 @@
-// The writers of the term base exports made by format, the choice of file each format asks for, and the
-// UTF-16LE line files written whole and replacing their target atomically.
+// The writers of the term base exports made by format and the choice of file each format asks for (both from the
+// format's record), and the UTF-16LE line files written whole and replacing their target atomically.
 #include "workbench/core/exchange/export_writers.h"
 
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
-#include "workbench/core/exchange/export_format.h"
-#include "workbench/core/settings/localize.h"
+#include "workbench/core/exchange/formats.h"
 
 namespace twinlex {
 
 std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format) {
-  switch (format) {
-    case xfHtml: return MakeHtmlWriter();
-    case xfMultiTermText: return MakeMultiTermTextWriter();
-    case xfVornex: return MakeVornexWriter();
-    case xfCsv: return MakeCsvWriter();
-    case xfMultiTermXml: return MakeMultiTermXmlWriter();
-    case xfExcel: return MakeExcelWriter();
-    case xfWinAlign: return MakeWinAlignWriter();
-    case xfPromt: return MakePromtWriter();
-    default: return nullptr;
-  }
+  const TExchangeFormat* f = ExchangeFormat(format);
+  return f != nullptr ? f->MakeWriter() : nullptr;
 }
 
 TExportFileChoice ExportFileChoice(int format) {
-  switch (format) {
-    case xfHtml: return {QStringLiteral("htm"), msgHtmlFilter, QStringLiteral("TermBase1.htm"), msgHtmlTitle};
-    case xfMultiTermText:
-      return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgMultiTermTitle};
-    case xfVornex: return {QStringLiteral("docx"), msgWordFilter, QStringLiteral("TermBase1.docx"), msgWordTitle};
-    case xfCsv: return {QStringLiteral("csv"), msgCsvFilter, QStringLiteral("TermBase1.csv"), msgCsvTitle};
-    case xfMultiTermXml:
-      return {QStringLiteral("xml"), msgMultiTermIxFilter, QStringLiteral("TermBase1.xml"), msgMultiTermIxTitle};
-    case xfExcel: return {QStringLiteral("xlsx"), msgExcelFilter, QStringLiteral("TermBase1.xlsx"), msgExcelTitle};
-    case xfWinAlign:
-      return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgWinAlignTitle};
-    case xfPromt: return {QStringLiteral("txt"), msgMultiTermFilter, QStringLiteral("TermBase1.txt"), msgPromtTitle};
-    default: return {};
-  }
+  const TExchangeFormat* f = ExchangeFormat(format);
+  if (f == nullptr) return {};
+  const QString ext = QString::fromLatin1(f->Extension);
+  return {ext, f->FilterMessage, QStringLiteral("TermBase1.") + ext, f->TitleMessage};
 }
 
 bool ExportPathCarriable(const QString& path) {

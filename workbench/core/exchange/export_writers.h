@@ -39,10 +39,11 @@ std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter();   // 4
 std::unique_ptr<TTermBaseWriter> MakeExcelWriter();          // 5
 std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter();       // 6
 std::unique_ptr<TTermBaseWriter> MakePromtWriter();          // 7
-// The writer of a format number; null outside 0-7.
+// The writer of a stored format number (its record's); null for a number no format has.
 std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format);
 
-// What the save dialog offers for a format: default extension, filter and title messages (0: none), file name.
+// What the save dialog offers for a format, from its record: default extension, filter and title messages (0:
+// none), file name "TermBase1.<extension>"; all empty for a number no format has.
 struct TExportFileChoice {
   QString DefaultExt;
   int FilterMessage = 0;

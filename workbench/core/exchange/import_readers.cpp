@@ -1,22 +1,19 @@
-// The readers of the term base imports made by format, and the line sources they read from: an import file
-// split at CR LF piece by piece, or a list of lines; the error for a value past its bound.
+// The readers of the term base imports made by format (from the format's record), and the line sources they
+// read from: an import file split at CR LF piece by piece, or a list of lines; the error for a value past its
+// bound.
 #include "workbench/core/exchange/import_readers.h"
 
 #include <stdexcept>
 
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/exchange/formats.h"
 
 namespace twinlex {
 
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format) {
-  switch (format) {
-    case 0: return MakeNothingReader();
-    case 1: return MakeMultiTermTextReader();
-    case 2: return MakeVornexReader();
-    case 3: return MakeCsvReader();
-    default: return nullptr;
-  }
+  const TExchangeFormat* f = ImportFormat(format);
+  return f != nullptr ? f->MakeReader() : nullptr;
 }
 
 namespace {

@@ -48,7 +48,7 @@ std::unique_ptr<TTermBaseReader> MakeNothingReader();        // 0
 std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader();  // 1
 std::unique_ptr<TTermBaseReader> MakeVornexReader();         // 2
 std::unique_ptr<TTermBaseReader> MakeCsvReader();            // 3
-// The reader of an import format; null outside 0-3.
+// The reader of an import format (its record's); null for a number no importable format has.
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 
 // How many records the readers of formats 1 and 3 gather before they store them (TSQLTerm::InsertTerms).

@@ -169,7 +169,7 @@ void TfrmExportProject::Refresh() {
   if (edtFieldName->text() != m.EditText()) edtFieldName->setText(m.EditText());
   {
     const QSignalBlocker block(cboExportFormat);
-    cboExportFormat->setCurrentIndex(m.Format());
+    cboExportFormat->setCurrentIndex(m.FormatRow());
   }
   {
     const QSignalBlocker block(chkHeader);
@@ -215,7 +215,7 @@ void TfrmExportProject::btnDeleteClick() {
 }
 
 void TfrmExportProject::cboExportFormatClick(int index) {
-  model_->PickFormat(index);
+  model_->PickFormat(model_->FormatAt(index));
   Refresh();
 }
 

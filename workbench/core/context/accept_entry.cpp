@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include "workbench/core/base/entry_fields.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/text_case.h"
 #include "workbench/core/workspace/value_limits.h"
@@ -112,22 +113,15 @@ void DropTurnedDownPair(TWorkspace& ws, IAcceptHost& host) {
 // The dialog's attributes and the history stamp; the synonyms only from a dialog the user saw (unseen synonyms
 // of an earlier entry are never stored).
 void CopyAttributes(TTermRecord& record, const TEntryAttributes& attributes, const QString& history, bool shown) {
-  record.Subject = attributes.Subject;
-  record.Domain = attributes.Domain;
-  record.Desc = attributes.Desc;
-  record.Source = attributes.Source;
-  record.User = attributes.User;
-  record.Note = attributes.Note;
-  record.Client = attributes.Client;
-  record.Project = attributes.Project;
-  record.Dpt = attributes.Dpt;
+  for (const TEntryFieldInfo& field : kEntryFields) {
+    const QString* value = AttributeText(attributes, field.Field);
+    if (value == nullptr) continue;
+    const bool synonym = field.Field == TEntryField::SrceSyn || field.Field == TEntryField::TrgtSyn;
+    if (!synonym || shown) *EntryText(record, field.Field) = *value;
+  }
   record.POS = attributes.PosValue();
   record.Gender = attributes.GenderValue();
   record.His = history;
-  if (shown) {
-    record.SrceSyn = attributes.SrceSyn;
-    record.TrgtSyn = attributes.TrgtSyn;
-  }
 }
 
 // The flagged contexts of the pane; with "Add Context" the top block is flagged first.

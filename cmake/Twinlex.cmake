@@ -30,6 +30,7 @@ function(twinlex_bench name)
 endfunction()
 
 # twinlex_test(name SOURCES a.cpp b.cpp LIBS lib1 lib2): a GoogleTest binary whose cases ctest runs one by one.
+# With TWINLEX_UNITY_TESTS its sources compile as one unit, so names at file scope must differ between them.
 # Tests run in build/tests with the offscreen Qt platform; TWINLEX_BIN_DIR (the program folder) and
 # TWINLEX_SOURCE_DIR are set in their environment unless the caller set them (cmake/test_env.cpp).
 function(twinlex_test name)
@@ -40,6 +41,13 @@ function(twinlex_test name)
     COMPILE_DEFINITIONS "TWINLEX_TEST_BIN_DIR=\"${TWINLEX_BIN_DIR}\";TWINLEX_TEST_SOURCE_DIR=\"${PROJECT_SOURCE_DIR}\"")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   twinlex_warnings(${name})
+  if(TWINLEX_UNITY_TESTS)
+    # One compile of all the program's sources together: most of a test file's compile time is reading the same
+    # framework headers, once per program instead of once per file. A fixture in an unnamed namespace is then a
+    # type of an included file, which GCC reports (-Wsubobject-linkage) though nothing is shared between programs.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   add_dependencies(${name} twinlex_data)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -14,22 +14,12 @@
 #include <string>
 
 #include "common/folders.h"
+#include "common/tests/temp_dir.h"
 
 namespace fs = std::filesystem;
+using common::testing::TempDir;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir()
-      : path(fs::temp_directory_path() / ("runs-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string Str() const { return path.string() + "/"; }
-};
 
 // A child process that makes a run folder under parent and keeps it (and its lock) until it is killed.
 struct LiveRun {
@@ -69,7 +59,7 @@ struct LiveRun {
 }  // namespace
 
 TEST(RunFolders, ARunFolderHoldsNothingButItsWorkAndGoesWithTheRun) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   std::string path;
   {
     common::TRunFolder run(dir.Str(), "align-");
@@ -84,7 +74,7 @@ TEST(RunFolders, ARunFolderHoldsNothingButItsWorkAndGoesWithTheRun) {
 }
 
 TEST(RunFolders, AStartRemovesTheFoldersOfRunsThatAreOverAndKeepsLiveOnes) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   LiveRun live(dir.Str(), "align-");
   ASSERT_TRUE(fs::is_directory(live.folder)) << live.folder;
   std::ofstream(live.folder + "/srce.txt") << "text";
@@ -117,7 +107,7 @@ TEST(RunFolders, AStartRemovesTheFoldersOfRunsThatAreOverAndKeepsLiveOnes) {
 }
 
 TEST(RunFolders, HeldRunFilesStayUntilRemovedAndFreeOnesGoAtStart) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   const std::string held = dir.Str() + "FAMW0.DB", free = dir.Str() + "FAMW1.DB", other = dir.Str() + "FAMW2.txt";
   for (const std::string& f : {held, free, other}) std::ofstream(f) << "db";
   {
@@ -150,7 +140,7 @@ TEST(RunFolders, HeldRunFilesStayUntilRemovedAndFreeOnesGoAtStart) {
 }
 
 TEST(RunFolders, UserFoldersThatOthersMayChangeAreRefused) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -188,7 +178,7 @@ TEST(RunFolders, UserFoldersThatOthersMayChangeAreRefused) {
 }
 
 TEST(RunFolders, TheStandInForThePrivateFolderIsSharedInTheProcessAndGoesAtExit) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   const std::string own = dir.Str() + "twinlex-" + std::to_string(::getuid());
   fs::create_directory_symlink(dir.path / "nowhere", own);
   int fds[2];
@@ -222,7 +212,7 @@ TEST(RunFolders, TheStandInForThePrivateFolderIsSharedInTheProcessAndGoesAtExit)
 }
 
 TEST(RunFolders, AStandInOfAProcessThatIsGoneIsRemovedAtStart) {
-  TempDir dir;
+  TempDir dir{"runs-"};
   const std::string own = "twinlex-" + std::to_string(::getuid());
   fs::create_directory_symlink(dir.path / "nowhere", dir.path / own);
   const pid_t pid = ::fork();

@@ -1,4 +1,5 @@
 #include "common/sqlite_binding.h"
+#include "common/tests/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +14,9 @@
 
 namespace fs = std::filesystem;
 using common::TSQLiteBinding;
+using common::testing::TempDir;
 
 namespace {
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("sqlbind-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
 
 int CountRows(TSQLiteBinding& db, const std::u16string& table) {
   int n = -1;
@@ -61,7 +52,7 @@ TEST(SQLiteBinding, MemoryDatabaseOpensWithDeleteSet) {
 }
 
 TEST(SQLiteBinding, ExistingFileIsReplacedByEmptyDatabase) {
-  TempDir dir;
+  TempDir dir{"sqlbind-"};
   fs::path file = dir.path / "FAMW0.DB";
   {
     std::ofstream out(file);
@@ -76,7 +67,7 @@ TEST(SQLiteBinding, ExistingFileIsReplacedByEmptyDatabase) {
 }
 
 TEST(SQLiteBinding, NonAsciiPathOpensTheRightFile) {
-  TempDir dir;
+  TempDir dir{"sqlbind-"};
   fs::path sub = dir.path / "\xC3\x87\xC3\xA9";  // "Çé"
   fs::create_directories(sub);
   std::u16string name = common::Utf8ToUtf16((sub / "FAMW0.DB").string());
@@ -89,7 +80,7 @@ TEST(SQLiteBinding, NonAsciiPathOpensTheRightFile) {
 }
 
 TEST(SQLiteBinding, CommittedRowsSurviveAndUncommittedOnesAreLost) {
-  TempDir dir;
+  TempDir dir{"sqlbind-"};
   std::u16string name = common::Utf8ToUtf16((dir.path / "x.db").string());
   {
     TSQLiteBinding db;

@@ -14,7 +14,6 @@ using testing::AddCandidate;
 using testing::SetAlignedPair;
 using testing::TFakeExtractionPage;
 
-const QChar kNbsp(kNoBreakSpace);
 const QDate kToday(2009, 3, 1);
 
 TEST(CleanTermText, TrimsAndJoinsLinesOnlyWhenBothBreakCharactersOccur) {
@@ -343,8 +342,8 @@ TEST_F(AcceptTest, AManualBlockOnTopIsStoredWithItsNoBreakSpace) {
   Accept();
   const auto r = Entry(0);
   // The automatic flag acted on the top block, which was flagged already; the blocks below stay unflagged.
-  EXPECT_EQ(r->SrceCtx, QStringLiteral(" * ") + kNbsp + "my data base");
-  EXPECT_EQ(r->TrgtCtx, QStringLiteral(" * ") + kNbsp + "ma base");
+  EXPECT_EQ(r->SrceCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "my data base");
+  EXPECT_EQ(r->TrgtCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "ma base");
 }
 
 TEST_F(AcceptTest, OnlyTheUsersFlagsWithoutAutomaticContexts) {

@@ -12,14 +12,12 @@ namespace {
 using testing::AddCandidate;
 using testing::SetAlignedPair;
 
-const QChar kNbsp(kNoBreakSpace);
-
 // A document pair in which "data base" and "base de données" share units 0, 1, 3 and 4.
 class ContextsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetAlignedPair(ws_,
-                   {"The data base is slow.", QStringLiteral("A data base\tholds") + kNbsp + "records.",
+                   {"The data base is slow.", QStringLiteral("A data base\tholds") + QChar(kNoBreakSpace) + "records.",
                     "No match here.", "Every data base needs a backup.", "The data base was restored."},
                    {QString::fromUtf8("La base de données est lente."),
                     QString::fromUtf8("Une Base de données contient des enregistrements."), "Rien ici.",
@@ -224,7 +222,7 @@ TEST(SelectionBoxes, ButtonStatesFollowTheTrimmedBoxes) {
       {"", "b", {false, false, false, true}},
       {"a", "b", {true, true, true, true}},
       {" \t", "\r\n", {false, false, false, false}},
-      {QString(kNbsp), "b", {true, true, true, true}},  // U+00A0 is not trimmed
+      {QString(QChar(kNoBreakSpace)), "b", {true, true, true, true}},  // U+00A0 is not trimmed
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SourceBoxChanged({c.source, c.target}, 1, true, true).Buttons, c.expected) << c.source.toStdString();
@@ -279,8 +277,10 @@ TEST(DocumentsToolbar, AContextBlockOfTheTwoSelectionsIsFlaggedFromTheStart) {
   TContextPane pane;
   pane.ReplaceSelection("[~]\r\n[EN] older\r\n[FR] ancien\r\n", PaneText(TPaneColour::Black));
   EXPECT_FALSE(AddContextBlock(pane, "", "x", "[EN]", "[FR]"));
-  ASSERT_TRUE(AddContextBlock(pane, QStringLiteral(" two\r\nwords\tand  more") + kNbsp + "!", "deux", "[EN]", "[FR]"));
-  const QString top = QStringLiteral("[~]\r\n+[EN]") + kNbsp + " two words and more !\r\n+[FR]" + kNbsp + "deux\r\n";
+  ASSERT_TRUE(AddContextBlock(pane, QStringLiteral(" two\r\nwords\tand  more") + QChar(kNoBreakSpace) + "!", "deux",
+                              "[EN]", "[FR]"));
+  const QString top = QStringLiteral("[~]\r\n+[EN]") + QChar(kNoBreakSpace) + " two words and more !\r\n+[FR]" +
+                      QChar(kNoBreakSpace) + "deux\r\n";
   EXPECT_TRUE(pane.Text().startsWith(top));
   EXPECT_EQ(pane.Text().mid(top.size()), "[~]\r\n[EN] older\r\n[FR] ancien\r\n");
   const std::vector<TPaneRun> runs = pane.Runs();
@@ -289,7 +289,7 @@ TEST(DocumentsToolbar, AContextBlockOfTheTwoSelectionsIsFlaggedFromTheStart) {
   EXPECT_EQ(runs[1], (TPaneRun{10, 24, PaneText(TPaneColour::Maroon)}));
   EXPECT_EQ(runs[2], (TPaneRun{34, 5, PaneText(TPaneColour::Black)}));
   EXPECT_EQ(runs[3], (TPaneRun{39, 7, PaneText(TPaneColour::Navy)}));
-  EXPECT_EQ(pane.FlaggedContexts("[EN]", "[FR]").TrgtCtx, QStringLiteral(" * ") + kNbsp + "deux");
+  EXPECT_EQ(pane.FlaggedContexts("[EN]", "[FR]").TrgtCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "deux");
 }
 
 TEST(DocumentsToolbar, AnEntryFromTheTwoSelections) {

@@ -9,7 +9,6 @@ namespace {
 
 const QString kEN = QStringLiteral("[EN]");
 const QString kFR = QStringLiteral("[FR]");
-const QChar kNbsp(kNoBreakSpace);
 
 // Inserts an automatic block at the top, as the contexts are shown.
 void PutBlock(TContextPane& pane, const QString& source, const QString& target) {
@@ -136,9 +135,9 @@ TEST(ContextPaneSelection, GoesToTheBoxOfItsFirstCharactersColour) {
   // A manual block on top: "+[EN]" U+00A0 "text".
   pane.SetSelection(0);
   pane.ReplaceSelection(QStringLiteral("[~]\r\n+") + kEN, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(QString(kNbsp) + "manual text\r\n", PaneText(TPaneColour::Maroon));
+  pane.ReplaceSelection(QString(QChar(kNoBreakSpace)) + "manual text\r\n", PaneText(TPaneColour::Maroon));
   pane.ReplaceSelection(QStringLiteral("+") + kFR, PaneText(TPaneColour::Black));
-  pane.ReplaceSelection(QString(kNbsp) + "texte manuel\r\n", PaneText(TPaneColour::Navy));
+  pane.ReplaceSelection(QString(QChar(kNoBreakSpace)) + "texte manuel\r\n", PaneText(TPaneColour::Navy));
   const QString text = pane.Text();
   auto at = [&](const char* s) { return static_cast<int>(text.indexOf(QString::fromUtf8(s))); };
 
@@ -245,17 +244,18 @@ TEST(ContextPaneFlags, FlaggedLinesBecomeTheContexts) {
   pane.SetSelection(0);
   pane.Flag(kEN, kFR);
   pane.SetSelection(0);
-  pane.ReplaceSelection(QStringLiteral("[~]\r\n+[EN]") + kNbsp + "manual  \r\n+[FR]" + kNbsp + "manuel\r\n",
-                        PaneText(TPaneColour::Black));
+  pane.ReplaceSelection(
+      QStringLiteral("[~]\r\n+[EN]") + QChar(kNoBreakSpace) + "manual  \r\n+[FR]" + QChar(kNoBreakSpace) + "manuel\r\n",
+      PaneText(TPaneColour::Black));
   const TPaneContexts contexts = pane.FlaggedContexts(kEN, kFR);
   // Trimming takes only code units up to U+0020: the U+00A0 of a manual line stays.
-  EXPECT_EQ(contexts.SrceCtx, QStringLiteral(" * ") + kNbsp + "manual * the old house");
-  EXPECT_EQ(contexts.TrgtCtx, QStringLiteral(" * ") + kNbsp + "manuel * la vieille maison");
+  EXPECT_EQ(contexts.SrceCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "manual * the old house");
+  EXPECT_EQ(contexts.TrgtCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "manuel * la vieille maison");
 
   // With both languages equal every flagged line goes to both sides.
   const TPaneContexts same = pane.FlaggedContexts(kEN, kEN);
   EXPECT_EQ(same.SrceCtx, same.TrgtCtx);
-  EXPECT_EQ(same.SrceCtx, QStringLiteral(" * ") + kNbsp + "manual * the old house");
+  EXPECT_EQ(same.SrceCtx, QStringLiteral(" * ") + QChar(kNoBreakSpace) + "manual * the old house");
 
   TContextPane odd;
   odd.ReplaceSelection("+[E\r\n+[EN]x\r\n[EN] unflagged\r\n", PaneText(TPaneColour::Black));

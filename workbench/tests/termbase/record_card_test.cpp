@@ -10,7 +10,7 @@ namespace twinlex {
 namespace {
 
 // The entries whose target does not matter get the target "t".
-TTermRecord Entry(const QString& src, const QString& trg = "t") { return testing::Entry(src, trg); }
+TTermRecord CardEntry(const QString& src, const QString& trg = "t") { return testing::Entry(src, trg); }
 
 class RecordCardTest : public ::testing::Test {
  protected:
@@ -18,7 +18,7 @@ class RecordCardTest : public ::testing::Test {
       : card_(ws_, [](int n, const QStringList& args) { return QString::number(n) + ':' + args.join('/'); }) {}
 
   void Add(const QStringList& terms) {
-    for (const QString& t : terms) ws_.project.EnsureTermBase().InsertTerm(Entry(t, t + "-fr"));
+    for (const QString& t : terms) ws_.project.EnsureTermBase().InsertTerm(CardEntry(t, t + "-fr"));
     ws_.project.FTermListStale = true;
   }
   QStringList Rows() const {
@@ -56,7 +56,7 @@ TEST_F(RecordCardTest, TheListIsReadOnlyWhenStale) {
   Add({"a", "b"});
   card_.Rebuild();
   card_.Next();
-  ws_.project.FTermBase->InsertTerm(Entry("c"));  // without marking the list stale
+  ws_.project.FTermBase->InsertTerm(CardEntry("c"));  // without marking the list stale
   EXPECT_FALSE(card_.Rebuild());
   EXPECT_EQ(Rows(), (QStringList{"a", "b"}));
   EXPECT_EQ(card_.Selected(), 1);
@@ -154,7 +154,7 @@ TEST_F(RecordCardTest, PreviousAndNextEnabling) {
 
   TWorkspace one;
   TRecordCardModel single(one, [](int, const QStringList&) { return QString(); });
-  one.project.EnsureTermBase().InsertTerm(Entry("only"));
+  one.project.EnsureTermBase().InsertTerm(CardEntry("only"));
   single.Rebuild();
   EXPECT_FALSE(single.PrevEnabled());
   EXPECT_FALSE(single.NextEnabled());
@@ -176,7 +176,7 @@ TEST_F(RecordCardTest, Delete) {
     SCOPED_TRACE(c.name);
     TWorkspace ws;
     TRecordCardModel card(ws, [](int n, const QStringList& a) { return QString::number(n) + ':' + a.join('/'); });
-    for (const QString& t : c.terms) ws.project.EnsureTermBase().InsertTerm(Entry(t));
+    for (const QString& t : c.terms) ws.project.EnsureTermBase().InsertTerm(CardEntry(t));
     card.Rebuild();
     card.Select(c.row);
     QString asked;
@@ -203,7 +203,7 @@ TEST_F(RecordCardTest, Delete) {
 }
 
 TEST_F(RecordCardTest, DisplayRules) {
-  TTermRecord full = Entry("src", "trg");
+  TTermRecord full = CardEntry("src", "trg");
   full.Subject = "IT";
   full.SrceCtx = " * ctx";
   full.SrcePath = "a.doc";

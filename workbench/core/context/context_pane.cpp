@@ -52,16 +52,13 @@ std::vector<TPaneRun> TContextPane::Runs() const {
 
 std::vector<TContextPane::TLine> TContextPane::LineSpans() const {
   std::vector<TLine> lines;
+  constexpr QStringView kLineBreak = u"\r\n";
   int start = 0;
-  const int n = Length();
-  for (int i = 0; i + 1 < n; ++i) {
-    if (text_[i] == u'\r' && text_[i + 1] == u'\n') {
-      lines.push_back({start, i});
-      start = i + 2;
-      ++i;
-    }
+  for (qsizetype at = text_.indexOf(kLineBreak); at >= 0; at = text_.indexOf(kLineBreak, start)) {
+    lines.push_back({start, static_cast<int>(at)});
+    start = static_cast<int>(at) + 2;
   }
-  lines.push_back({start, n});
+  lines.push_back({start, Length()});
   return lines;
 }
 

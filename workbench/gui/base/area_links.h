@@ -144,8 +144,6 @@ class ITermList {
   // The page's show handler (the list rebuilt when it is stale).
   virtual void RefreshTermList() = 0;
   virtual void ClearEntryList() = 0;
-  // Drops the rows of a list widget that holds its own rows (the model-based list is rebuilt when stale).
-  virtual void DropListRows() = 0;
   virtual int EntryCount() const = 0;
   // lblEntries shows a count of entries read.
   virtual void ShowEntriesRead(int count) = 0;

@@ -69,7 +69,6 @@ class TExtractionHost : public IBatchHost {
   void ClearTermList() override {
     // The TermBase page refills its list from the term base when it is shown stale.
     room_.ws.project.FTermListStale = true;
-    termList_.DropListRows();
   }
   bool ExecNewEntryDialog(TNewEntryData& data) override { return termList_.ExecNewEntryDialog(data); }
 

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -197,10 +196,6 @@ void TTermBaseController::CardEditorKey(TCardField field, TEditorKeyAction actio
 void TTermBaseController::CardEditorExit(TCardField field) { cardView->CloseEditor(field); }
 
 void TTermBaseController::ShowTermBasePage() { ShowPage(&page_); }
-
-void TTermBaseController::DropListRows() {
-  if (auto* list = qobject_cast<QListWidget*>(static_cast<QWidget*>(page_.lstAllFiche))) list->clear();
-}
 
 int TTermBaseController::EntryCount() const { return cardModel->rowCount(); }
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "common/process.h"
+
 namespace twinlex::testing {
 
 std::unique_ptr<TSQLTerm> FixtureTermBase() {
@@ -73,6 +75,15 @@ void WriteBytes(const QString& path, const std::string& bytes) {
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("write");
   f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+int RunConverterProgram(const std::string& program, const QString& document, const QString& textFile,
+                        const QString& work) {
+  const QString cmd = work + "plainort.cmd";
+  WriteBytes(cmd, ("ENTREE=" + document + "\r\nSORTIE=" + textFile + "\r\nERR=" + work +
+                   "plainort.err\r\nMONVORN=" + work + "\r\n")
+                      .toStdString());
+  return common::RunProgram(program, {"plainoru", cmd.toStdString()});
 }
 
 }  // namespace twinlex::testing

@@ -31,6 +31,10 @@ QString DataFolder();
 std::string Utf16LeFile(std::u16string_view text);
 std::string FileBytes(const QString& path);
 void WriteBytes(const QString& path, const std::string& bytes);
+// Converts document into textFile with the converter program through a command file in work, as the workbench
+// runs it; the program's exit code (negative when it could not run).
+int RunConverterProgram(const std::string& program, const QString& document, const QString& textFile,
+                        const QString& work);
 
 class TTempFolder {
  public:

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <set>
 
-#include "common/process.h"
 #include "workbench/core/exchange/definition_editor.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/formats.h"
@@ -84,15 +83,6 @@ TEST(ExchangeFormats, EachNumberRoundTripsThroughTheOptionsKey) {
   for (int row = 0; row < import.FormatNames().size(); ++row) EXPECT_TRUE(importable.count(import.FormatAt(row)));
 }
 
-// The workbench's converter run, as the command file of the converter asks for it.
-void RunConverter(const QString& document, const QString& textFile, const QString& work) {
-  const QString cmd = work + "plainort.cmd";
-  testing::WriteBytes(cmd, ("ENTREE=" + document + "\r\nSORTIE=" + textFile + "\r\nERR=" + work +
-                            "plainort.err\r\nMONVORN=" + work + "\r\n")
-                               .toStdString());
-  ASSERT_GE(common::RunProgram(PLAINORU_PROGRAM, {"plainoru", cmd.toStdString()}), 0);
-}
-
 // Every format's writer makes a file with its record's extension; where the format imports, its reader reads
 // the file back to the records written (the history gaining the format's import mark), or to none where the
 // import reads nothing. A new format gets its row in this table.
@@ -147,7 +137,7 @@ TEST(ExchangeFormats, EachWriterMakesItsFileAndItsReaderReadsItBack) {
     read.Header = true;
     read.TempFolder = temp.Path();
     read.Convert = [&](const QString& document, const QString& textFile) {
-      RunConverter(document, textFile, temp.Path());
+      ASSERT_GE(testing::RunConverterProgram(PLAINORU_PROGRAM, document, textFile, temp.Path()), 0);
     };
     imported->MakeReader()->Read(path, read);
     QStringList entries;

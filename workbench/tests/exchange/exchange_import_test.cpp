@@ -5,7 +5,6 @@
 #include <QRegularExpression>
 #include <cstdlib>
 
-#include "common/process.h"
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/export_format.h"
@@ -366,15 +365,6 @@ std::unique_ptr<TSQLTerm> RoundTripTermBase() {
   return store;
 }
 
-// The workbench's converter run, as the command file of the converter asks for it.
-void RunPlainoru(const QString& document, const QString& textFile, const QString& work) {
-  const QString cmd = work + "plainort.cmd";
-  testing::WriteBytes(cmd, ("ENTREE=" + document + "\r\nSORTIE=" + textFile + "\r\nERR=" + work +
-                            "plainort.err\r\nMONVORN=" + work + "\r\n")
-                               .toStdString());
-  ASSERT_GE(common::RunProgram(PLAINORU_PROGRAM, {"plainoru", cmd.toStdString()}), 0);
-}
-
 // Every value at the bound its writers keep (value_limits.h) comes back from each format that carries it; only
 // the history gains the import mark of the format.
 TEST(RoundTrip, ValuesAtTheirBoundsComeBackInEveryFormat) {
@@ -391,7 +381,7 @@ TEST(RoundTrip, ValuesAtTheirBoundsComeBackInEveryFormat) {
   ASSERT_EQ(r.His.size(), kMaxOwnHistoryLength);
   store->InsertTerm(r);
   const auto convert = [&](const QString& document, const QString& textFile) {
-    RunPlainoru(document, textFile, temp.Path());
+    ASSERT_GE(testing::RunConverterProgram(PLAINORU_PROGRAM, document, textFile, temp.Path()), 0);
   };
   const QString values = QStringList{r.SrceTerm, r.TrgtTerm, r.SrceCtx, r.Subject, r.Note}.join(u'|') + u'|';
   struct Case {
@@ -416,7 +406,7 @@ TEST(RoundTrip, EachFormatGivesTheSameRecords) {
   TTempFolder dir, temp;
   auto store = RoundTripTermBase();
   const auto convert = [&](const QString& document, const QString& textFile) {
-    RunPlainoru(document, textFile, temp.Path());
+    ASSERT_GE(testing::RunConverterProgram(PLAINORU_PROGRAM, document, textFile, temp.Path()), 0);
   };
   struct Case {
     int format;

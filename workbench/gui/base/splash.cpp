@@ -2,9 +2,11 @@
 #include "workbench/gui/base/splash.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 #include "workbench/gui/base/pictures.h"
 
@@ -60,13 +62,28 @@ void TfrmSplash::SetMessage(const QString& text) {
   QCoreApplication::processEvents();
 }
 
-void TfrmSplash::ShowCentred() {
+void TfrmSplash::ShowCentred(int boundMs) {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+  painted_ = false;
   show();
+  if (painted_ || boundMs <= 0) return;
+  // The window is painted once the window system has mapped and exposed it, which takes a round trip or more;
+  // the backing store reaches the screen when the paint event that ends the wait has been handled.
+  QEventLoop loop;
+  QTimer::singleShot(boundMs, &loop, &QEventLoop::quit);
+  waiting_ = &loop;
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  waiting_ = nullptr;
+}
+
+void TfrmSplash::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  painted_ = true;
+  if (waiting_ != nullptr) waiting_->quit();
 }
 
 }  // namespace twinlex

@@ -7,8 +7,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -548,6 +551,71 @@ TEST_F(MainFormTest, TheProgramOpensTheVariantsWithoutTakingTheFocus) {
   form->Pages().tsAligner->SetSrceDroppedDown(true);
   form->FormDeactivate();
   EXPECT_FALSE(form->Pages().tsAligner->SrceDroppedDown());
+}
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+// The window system exposes a new window some time after it is mapped, and the start-up that follows the splash
+// pumps no messages: showing the splash lets events run until it is painted. Here the first paint can come only
+// 100 ms after the show, as a late exposure brings it.
+TEST(Splash, ShowingItWaitsUntilItIsPainted) {
+  testing::EnsureApplication();
+  TfrmSplash splash;
+  TPaintCounter counter;
+  splash.installEventFilter(&counter);
+  splash.setUpdatesEnabled(false);
+  QTimer::singleShot(100, &splash, [&splash] { splash.setUpdatesEnabled(true); });
+  splash.ShowCentred();
+  EXPECT_GT(counter.paints, 0);
+  EXPECT_TRUE(splash.Painted());
+  ASSERT_NE(splash.windowHandle(), nullptr);
+  EXPECT_TRUE(splash.windowHandle()->isExposed());
+}
+
+// A splash that is never painted does not hold the start-up: showing it returns after its bound.
+TEST(Splash, ShowingItWaitsNoLongerThanItsBound) {
+  testing::EnsureApplication();
+  TfrmSplash splash;
+  splash.setUpdatesEnabled(false);
+  QElapsedTimer waited;
+  waited.start();
+  splash.ShowCentred(200);
+  EXPECT_GE(waited.elapsed(), 150);
+  EXPECT_FALSE(splash.Painted());
+  EXPECT_TRUE(splash.isVisible());
+}
+
+// At the start-up's pause the splash is on the screen with its picture and the splash message.
+TEST_F(MainFormTest, TheSplashIsOnTheScreenDuringTheStartUpPause) {
+  auto form = NewForm<TTestForm>();
+  int pauses = 0;
+  services_.screen->onPause = [&] {
+    ++pauses;
+    TfrmSplash* splash = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->objectName() == "frmSplash" && w->isVisible()) splash = qobject_cast<TfrmSplash*>(w);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->Painted());
+    EXPECT_EQ(splash->Message(), form->Localizer()->LocalizedMessage(msgSplash));
+    // What the window system was given is the splash as it renders, picture and text, not an empty frame.
+    const QImage shown = splash->screen()->grabWindow(splash->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage rendered = splash->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), rendered.size());
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != rendered.pixel(x, y) ? 1 : 0;
+    EXPECT_LT(differing, shown.width() * shown.height() / 100);
+  };
+  EXPECT_TRUE(form->FormCreate());
+  EXPECT_EQ(pauses, 1);
 }
 
 TEST(Splash, MessageShowsAtOnceWhileTheMainWindowIsHidden) {

@@ -45,7 +45,10 @@ class TFakeScreen : public IScreen {
     ++processed;
     if (onProcessMessages) onProcessMessages();
   }
-  void Pause(int milliseconds) override { pauses.push_back(milliseconds); }
+  void Pause(int milliseconds) override {
+    pauses.push_back(milliseconds);
+    if (onPause) onPause();
+  }
   QSize ScreenSize() const override { return size; }
 
   QSize size{1280, 1024};
@@ -54,6 +57,8 @@ class TFakeScreen : public IScreen {
   int processed = 0;
   // Runs at every pumping, as the user's events would arrive then (a key press, a click).
   std::function<void()> onProcessMessages;
+  // Runs at every pause (the start-up's, while the splash is up).
+  std::function<void()> onPause;
 
  private:
   TCursor cursor_ = TCursor::Default;

@@ -15,6 +15,7 @@
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/gui/base/guard.h"
 #include "workbench/gui/base/services.h"
+#include "workbench/gui/base/status_panel.h"
 
 class QAction;
 class QLabel;
@@ -40,7 +41,7 @@ struct TSharedUi {
   QAction *actMoveNext = nullptr, *actMovePrevious = nullptr, *actFindText = nullptr, *actChCase = nullptr,
           *actFullText = nullptr;
   QStatusBar* StatusBar1 = nullptr;
-  QLabel* StatusPanels[3] = {nullptr, nullptr, nullptr};
+  TStatusPanel* StatusPanels[3] = {nullptr, nullptr, nullptr};
 };
 
 // The window's parts shared by the controllers. The localiser is replaced when the interface language changes,

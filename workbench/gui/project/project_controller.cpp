@@ -72,8 +72,9 @@ void TProjectController::ShowProjectCaption() {
   Window().setWindowTitle(ProjectCaption(ws.project.FProjectPath));
   const QStringList panels = ProjectStatusPanels(ws.project.FProjectPath, optionsLink_.SourceLanguageText(),
                                                  optionsLink_.TargetLanguageText());
-  ui.StatusPanels[0]->setText(panels.value(0));
-  ui.StatusPanels[1]->setText(panels.value(1));
+  // The project's name, whole where the bar has room; elided, its tooltip is the project's path.
+  ui.StatusPanels[0]->SetPanelText(panels.value(0), ws.project.FProjectPath);
+  ui.StatusPanels[1]->SetPanelText(panels.value(1));
 }
 
 TProjectLoadResult TProjectController::LoadProject(const QString& path, TProjectOpenKind kind) {

@@ -41,11 +41,8 @@ void TfrmTwinex::BuildForm() {
   ui.StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   const int widths[3] = {100, 200, 50};
   for (int i = 0; i < 3; ++i) {
-    ui.StatusPanels[i] = new QLabel(ui.StatusBar1);
+    ui.StatusPanels[i] = new TStatusPanel(widths[i], i < 2 ? Qt::AlignHCenter : Qt::AlignLeft, ui.StatusBar1);
     ui.StatusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    ui.StatusPanels[i]->setFixedWidth(widths[i]);
-    ui.StatusPanels[i]->setTextFormat(Qt::PlainText);
-    if (i < 2) ui.StatusPanels[i]->setAlignment(Qt::AlignCenter);
     ui.StatusBar1->addWidget(ui.StatusPanels[i]);
   }
   setStatusBar(ui.StatusBar1);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeView>
 #include <cstdlib>
@@ -225,6 +226,48 @@ TEST_F(ProjectMenuTest, SaveAsksBeforeReplacingAFileAndACancelledDialogLeavesThe
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(services_.dialogs->requests.size(), requests);
   EXPECT_EQ(services_.boxes->shown.size(), 2u);
+}
+
+// The status bar's first panel shows the saved project's name whole, as wide as its letters need; a name the
+// bar cannot hold is elided in the middle, and its tooltip gives the whole path. The window keeps its width.
+TEST_F(ProjectMenuTest, TheStatusBarShowsTheProjectsNameWholeOrElidedInTheMiddle) {
+  auto form = Start();
+  FillProject(*form);
+  form->show();
+  const TStatusPanel* panel = form->Pages().StatusPanels[0];
+  const int windowWidth = form->width();
+  services_.dialogs->answers = {{folder_ + "debref-ch02-0.pst"}};
+  form->Pages().mnuSaveProject->trigger();
+  ASSERT_EQ(form->Workspace().project.FProjectPath, folder_ + "debref-ch02-0.pst");
+  QCoreApplication::processEvents();  // the status bar lays its panels out again
+  EXPECT_EQ(panel->text(), "debref-ch02-0.pst");
+  EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()));
+  EXPECT_GE(panel->width(), 100);  // never narrower than designed
+  EXPECT_TRUE(panel->toolTip().isEmpty());
+
+  // A name the bar cannot hold (the panel shows the name of the project's path).
+  auto showPath = [&](const QString& path) {
+    form->Workspace().project.FProjectPath = path;
+    form->Project().ShowProjectCaption();
+    QCoreApplication::processEvents();
+  };
+  const QString longName = QString(120, u'a') + "-middle-" + QString(100, u'z') + ".pst";
+  showPath(folder_ + longName);
+  const QString shown = panel->text();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("aaaa")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("zzzz.pst")) << shown.toStdString();
+  EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
+  EXPECT_EQ(panel->toolTip(), folder_ + longName);
+  EXPECT_EQ(panel->PanelText(), longName);
+  EXPECT_EQ(form->width(), windowWidth);
+  EXPECT_LE(panel->geometry().right(), form->Pages().StatusBar1->width());
+  // The other panels keep their designed widths beside it.
+  EXPECT_EQ(form->Pages().StatusPanels[1]->width(), 200);
+
+  showPath(folder_ + "debref-ch02-0.pst");
+  EXPECT_EQ(panel->text(), "debref-ch02-0.pst");
+  EXPECT_TRUE(panel->toolTip().isEmpty());
 }
 
 TEST_F(ProjectMenuTest, APathTheProjectFileCannotHoldIsRefused) {

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES=(
   cmake ninja-build g++ clang clang-format pkg-config
-  qt6-base-dev qt6-qpa-plugins fonts-dejavu-core libxkbcommon-dev
+  qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core libxkbcommon-dev
   libsqlite3-dev libsqlite3-0 libicu-dev libxml2-dev libzip-dev libpoppler-cpp-dev libuchardet-dev
   libxlsxwriter-dev libgtest-dev libbenchmark-dev zlib1g-dev libqpdf-dev
   poppler-utils desktop-file-utils

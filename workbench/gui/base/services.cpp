@@ -42,7 +42,10 @@ int TitleBarWidth(const QString& title) {
 }
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMsgKind kind, const QString& text,
-                                            TMsgButtons buttons, QWidget* parent) {
+                                            TMsgButtons buttons, QWidget* parent, const TBoxKindTitles& kindTitles) {
+  auto title = [](const QString& localised, const char* english) {
+    return localised.isEmpty() ? QString::fromLatin1(english) : localised;
+  };
   auto owned = std::make_unique<QMessageBox>(parent);
   QMessageBox& box = *owned;
   box.setTextFormat(Qt::PlainText);
@@ -53,15 +56,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMs
   switch (kind) {
     case TMsgKind::Plain: box.setWindowTitle(applicationTitle); break;
     case TMsgKind::Warning:
-      box.setWindowTitle(QStringLiteral("Warning"));
+      box.setWindowTitle(title(kindTitles.warning, "Warning"));
       box.setIcon(QMessageBox::Warning);
       break;
     case TMsgKind::Confirmation:
-      box.setWindowTitle(QStringLiteral("Confirm"));
+      box.setWindowTitle(title(kindTitles.confirmation, "Confirm"));
       box.setIcon(QMessageBox::Question);
       break;
     case TMsgKind::Information:
-      box.setWindowTitle(QStringLiteral("Information"));
+      box.setWindowTitle(title(kindTitles.information, "Information"));
       box.setIcon(QMessageBox::Information);
       break;
     case TMsgKind::Error:
@@ -88,7 +91,8 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMs
 }
 
 TModalResult TQtMessageBoxes::Show(TMsgKind kind, const QString& text, TMsgButtons buttons) {
-  const std::unique_ptr<QMessageBox> box = MakeMessageBox(title_, kind, text, buttons, QApplication::activeWindow());
+  const std::unique_ptr<QMessageBox> box =
+      MakeMessageBox(title_, kind, text, buttons, QApplication::activeWindow(), kindTitles_);
   switch (box->exec()) {
     case QMessageBox::Ok: return TModalResult::OK;
     case QMessageBox::Yes: return TModalResult::Yes;

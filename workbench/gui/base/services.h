@@ -24,12 +24,22 @@ enum class TModalResult { None = 0, OK = 1, Cancel = 2, Yes = 6, No = 7 };
 enum class TMsgButtons { OK, OKCancel, YesNo, YesNoCancel };
 enum class TMsgKind { Plain, Warning, Confirmation, Information, Error };
 
+// The titles of the warning, confirmation and information boxes in the interface language; an empty one is
+// English ("Warning", "Confirm", "Information").
+struct TBoxKindTitles {
+  QString warning;
+  QString confirmation;
+  QString information;
+};
+
 class IMessageBoxes {
  public:
   virtual ~IMessageBoxes() = default;
   // A box of that kind with that text (plain text, never rich text) and buttons; returns the answer. Plain and
   // Error boxes have one OK button.
   virtual TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) = 0;
+  // The window gives the titles of the interface language at start and at every change of the language.
+  virtual void SetKindTitles(const TBoxKindTitles& titles) { (void)titles; }
 
   void Plain(const QString& text) { Show(TMsgKind::Plain, text, TMsgButtons::OK); }
   TModalResult Warning(const QString& text, TMsgButtons b) { return Show(TMsgKind::Warning, text, b); }
@@ -99,18 +109,22 @@ QString VclFilterToQt(const QString& filter);
 // The width a window needs for its title bar to show the whole title.
 int TitleBarWidth(const QString& title);
 // The Qt message box of a kind, with its text as plain text and its buttons (Plain and Error boxes: OK), at
-// least TitleBarWidth of its title wide.
+// least TitleBarWidth of its title wide. Plain and Error boxes take the application's title, the others the
+// title of their kind. The buttons' texts are Qt's, in the language of Qt's installed translation.
 std::unique_ptr<QMessageBox> MakeMessageBox(const QString& applicationTitle, TMsgKind kind, const QString& text,
-                                            TMsgButtons buttons, QWidget* parent = nullptr);
+                                            TMsgButtons buttons, QWidget* parent = nullptr,
+                                            const TBoxKindTitles& kindTitles = {});
 
 // The Qt implementations.
 class TQtMessageBoxes : public IMessageBoxes {
  public:
   explicit TQtMessageBoxes(QString applicationTitle) : title_(std::move(applicationTitle)) {}
   TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) override;
+  void SetKindTitles(const TBoxKindTitles& titles) override { kindTitles_ = titles; }
 
  private:
   QString title_;
+  TBoxKindTitles kindTitles_;
 };
 
 class TQtScreen : public IScreen {

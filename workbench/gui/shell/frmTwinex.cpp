@@ -141,6 +141,7 @@ TFolderProblem TfrmTwinex::StartOptionsAndLanguage() {
   FIniFile = std::make_unique<TIniFile>(options_.folders.OptionsFile());
   FUiLanguage = ReadUiLanguage(*FIniFile);
   FLocalizer = CreateLocalizer(FUiLanguage, options_.folders.program, this);
+  LocaliseQtTexts();
   ws.project.FTermListStale = true;
   SetLanguageMenuChecks();
   return folderProblem;

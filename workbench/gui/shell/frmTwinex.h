@@ -25,6 +25,7 @@
 #include "workbench/core/workspace/term_base.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/gui/base/guard.h"
+#include "workbench/gui/base/qt_translations.h"
 #include "workbench/gui/base/room.h"
 #include "workbench/gui/base/services.h"
 #include "workbench/gui/context/context_controller.h"
@@ -145,6 +146,8 @@ class TfrmTwinex : public QMainWindow {
   void CreateEngines();
   void ConnectHandlers();
   void SetLanguageMenuChecks();
+  // Qt's own texts and the message boxes' titles in the interface language (after the localiser is made).
+  void LocaliseQtTexts();
   // The steps of FormCreate, in the order it runs them.
   TFolderProblem StartOptionsAndLanguage();
   void ShowSplash();
@@ -169,6 +172,7 @@ class TfrmTwinex : public QMainWindow {
   int FUiLanguage = 0;
   std::unique_ptr<TLocalizeClass> FLocalizer;
   std::unique_ptr<TIniFile> FIniFile;
+  TQtTranslations qtTranslations_;  // Qt's translation of the interface language, on the application
   std::unique_ptr<TRoom> room_;
   // The controllers, released before the working state they use (and explicitly in the destructor).
   std::unique_ptr<TSettingsController> settings_;

@@ -121,7 +121,16 @@ void TfrmTwinex::SwitchUiLanguage(int code) {
   SetLanguageMenuChecks();
   FLocalizer.reset();
   FLocalizer = CreateLocalizer(code, options_.folders.program, this);
+  LocaliseQtTexts();
   ShowPage(ui.tsDocuments);
+}
+
+void TfrmTwinex::LocaliseQtTexts() {
+  // Qt's standard buttons and file dialogs follow Qt's translation; the titles of the message boxes are ours.
+  qtTranslations_.Switch(FUiLanguage);
+  options_.boxes->SetKindTitles({FLocalizer->LocalizedMessage(msgWarningTitle),
+                                 FLocalizer->LocalizedMessage(msgConfirmTitle),
+                                 FLocalizer->LocalizedMessage(msgInformationTitle)});
 }
 
 QString TfrmTwinex::LanguageName(int code) const {

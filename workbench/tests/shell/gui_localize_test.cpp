@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -23,6 +26,7 @@
 #include "workbench/core/extraction/candidate_models.h"
 #include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/base/localize_window.h"
+#include "workbench/gui/base/qt_translations.h"
 #include "workbench/gui/shell/frmTwinex.h"
 #include "workbench/tests/support/fake_services.h"
 #include "workbench/tests/support/window_test.h"
@@ -221,6 +225,97 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 3);
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentText(), "Italienisch");
   EXPECT_TRUE(services_.boxes->shown.empty());
+}
+
+// What Qt's own widgets say in the language of the moment: a message box's standard buttons and the labels and
+// buttons of Qt's file dialog, access keys left out.
+struct TQtTexts {
+  QStringList boxButtons;  // Yes, No, Cancel
+  QStringList dialog;      // Look in, File name, Files of type, then the buttons of an open and a save dialog
+};
+
+QString NoAccessKey(QString text) { return text.remove(u'&'); }
+
+TQtTexts QtTexts() {
+  TQtTexts texts;
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  for (QMessageBox::StandardButton b : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+    texts.boxButtons << NoAccessKey(box.button(b)->text());
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+    const QLabel* label = dialog.findChild<QLabel*>(name);
+    texts.dialog << (label != nullptr ? NoAccessKey(label->text()) : QString());
+  }
+  for (QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+    dialog.setAcceptMode(mode);
+    const QDialogButtonBox* buttons = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    if (buttons == nullptr) continue;
+    for (QDialogButtonBox::StandardButton b :
+         {mode == QFileDialog::AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save, QDialogButtonBox::Cancel})
+      texts.dialog << (buttons->button(b) != nullptr ? NoAccessKey(buttons->button(b)->text()) : QString());
+  }
+  return texts;
+}
+
+// Qt's own texts follow the interface language as the rest does: its translation is installed at the start in
+// the language of the options file and switched by the Language menu; English takes it away. The warning,
+// confirmation and information boxes take their titles from Localize.ini.
+TEST_F(MainWindowTest, QtsOwnTextsAndTheBoxTitlesFollowTheInterfaceLanguage) {
+  const QString folder = TQtTranslations::Folder();
+  for (const char* file : {"/qtbase_fr.qm", "/qtbase_de.qm"})
+    if (!QFile::exists(folder + file))
+      GTEST_SKIP() << "Qt's translations are not installed (" << (folder + file).toStdString()
+                   << "; Debian package qt6-translations-l10n)";
+  const TQtTexts english{{"Yes", "No", "Cancel"},
+                         {"Look in:", "File name:", "Files of type:", "Open", "Cancel", "Save", "Cancel"}};
+  const TQtTexts french{
+      {"Oui", "Non", "Annuler"},
+      {"Voir dans :", "Nom de fichier :", "Fichiers de type :", "Ouvrir", "Annuler", "Enregistrer", "Annuler"}};
+  const TQtTexts german{
+      {"Ja", "Nein", "Abbrechen"},
+      {"Suchen in:", "Dateiname:", "Dateien des Typs:", "Öffnen", "Abbrechen", "Speichern", "Abbrechen"}};
+  auto expect = [](const TQtTexts& want, const char* language) {
+    SCOPED_TRACE(language);
+    const TQtTexts shown = QtTexts();
+    EXPECT_EQ(shown.boxButtons.join(" | ").toStdString(), want.boxButtons.join(" | ").toStdString());
+    EXPECT_EQ(shown.dialog.join(" | ").toStdString(), want.dialog.join(" | ").toStdString());
+  };
+  auto titles = [&](const TfrmTwinex& form) {
+    const TBoxKindTitles given = services_.boxes->kindTitles;
+    const TLocalizeClass& loc = *form.Localizer();
+    EXPECT_EQ(given.warning.toStdString(), loc.LocalizedMessage(msgWarningTitle).toStdString());
+    EXPECT_EQ(given.confirmation.toStdString(), loc.LocalizedMessage(msgConfirmTitle).toStdString());
+    EXPECT_EQ(given.information.toStdString(), loc.LocalizedMessage(msgInformationTitle).toStdString());
+    return MakeMessageBox(ApplicationTitle(), TMsgKind::Warning, "?", TMsgButtons::YesNo, nullptr, given)
+        ->windowTitle()
+        .toStdString();
+  };
+
+  common::WriteFileBytes((folder_ + "Twinex.ini").toStdString(), "[Options]\r\nLanguage=5\r\n");
+  {
+    auto form = Start();
+    expect(german, "German at the start");
+    EXPECT_EQ(titles(*form), "Warnung");
+    form->Pages().mnuFrench->trigger();
+    expect(french, "French");
+    EXPECT_EQ(titles(*form), "Avertissement");
+    form->Pages().mnuGerman->trigger();
+    expect(german, "German");
+    form->Pages().mnuEnglish->trigger();
+    expect(english, "English");
+    EXPECT_EQ(titles(*form), "Warning");
+    // A plain box keeps the application's title in every language.
+    form->Pages().mnuFrench->trigger();
+    EXPECT_EQ(
+        MakeMessageBox(ApplicationTitle(), TMsgKind::Plain, "?", TMsgButtons::OK, nullptr, services_.boxes->kindTitles)
+            ->windowTitle()
+            .toStdString(),
+        "Twinlex 2009");
+  }
+  // The window's translation goes with the window.
+  expect(english, "after the window");
 }
 
 TEST_F(MainWindowTest, PickingTheCurrentLanguageWritesNothing) {

@@ -29,6 +29,8 @@ struct TShownBox {
 class TScriptedMessageBoxes : public IMessageBoxes {
  public:
   TModalResult Show(TMsgKind kind, const QString& text, TMsgButtons buttons) override;
+  void SetKindTitles(const TBoxKindTitles& titles) override { kindTitles = titles; }
+  TBoxKindTitles kindTitles;  // the titles last given
   // Answers given in order; when none is left, OK (or Yes for Yes/No boxes) is given.
   std::deque<TModalResult> answers;
   std::vector<TShownBox> shown;

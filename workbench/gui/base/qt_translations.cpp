@@ -1,0 +1,38 @@
+// TQtTranslations: Qt's translation of the interface language, installed on the application and replaced when
+// the language changes.
+#include "workbench/gui/base/qt_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <iterator>
+
+namespace twinlex {
+
+TQtTranslations::TQtTranslations() = default;
+
+// A translator removes itself from the application when it is destroyed.
+TQtTranslations::~TQtTranslations() = default;
+
+QString TQtTranslations::Folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
+
+QString TQtTranslations::LanguageOf(int languageCode) {
+  // The interface languages of the localisation file, in the order of their codes.
+  static const char* const kNames[] = {"", "fr", "es", "it", "pt", "de"};
+  if (languageCode < 0 || languageCode >= static_cast<int>(std::size(kNames))) return {};
+  return QString::fromLatin1(kNames[languageCode]);
+}
+
+bool TQtTranslations::Switch(int languageCode) {
+  // Removing the translator sends the LanguageChange event that Qt's own widgets retranslate on.
+  translator_.reset();
+  const QString language = LanguageOf(languageCode);
+  if (language.isEmpty() || QCoreApplication::instance() == nullptr) return false;
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_") + language, Folder())) return false;
+  if (!QCoreApplication::installTranslator(translator.get())) return false;
+  translator_ = std::move(translator);
+  return true;
+}
+
+}  // namespace twinlex

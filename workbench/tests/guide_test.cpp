@@ -50,6 +50,40 @@ std::optional<std::string> PdfText(const std::string& pdf, const std::string& wo
   return text;
 }
 
+// The text lines of each page as pdftotext reads them (pages end with a form feed), trimmed, without empty
+// lines and without the page number at the foot; nothing when pdftotext is not installed.
+std::optional<std::vector<std::vector<std::string>>> PdfPageLines(const std::string& pdf, const std::string& work) {
+  const std::optional<std::string> text = PdfText(pdf, work);
+  if (!text) return std::nullopt;
+  std::vector<std::vector<std::string>> pages(1);
+  std::string line;
+  auto endLine = [&] {
+    const size_t from = line.find_first_not_of(" \t\r"), to = line.find_last_not_of(" \t\r");
+    const std::string trimmed = from == std::string::npos ? std::string() : line.substr(from, to - from + 1);
+    if (!trimmed.empty() && trimmed.find_first_not_of("0123456789") != std::string::npos)
+      pages.back().push_back(trimmed);
+    line.clear();
+  };
+  for (char c : *text) {
+    if (c == '\n' || c == '\f') endLine();
+    if (c == '\f') pages.emplace_back();
+    if (c != '\n' && c != '\f') line += c;
+  }
+  endLine();
+  while (!pages.empty() && pages.back().empty()) pages.pop_back();
+  return pages;
+}
+
+// Each page's last line and the next page's first differ: a line that a page break divides from its paragraph
+// is in the text of one page only.
+void ExpectNoLineRepeatedAcrossPageBreaks(const std::vector<std::vector<std::string>>& pages) {
+  for (size_t page = 0; page + 1 < pages.size(); ++page) {
+    if (pages[page].empty() || pages[page + 1].empty()) continue;
+    EXPECT_NE(pages[page].back(), pages[page + 1].front())
+        << "pages " << page + 1 << " and " << page + 2 << " both hold the line \"" << pages[page].back() << "\"";
+  }
+}
+
 // The outline of a PDF as pdftohtml reads it: (page, title) per bookmark in order; nothing when pdftohtml is
 // not installed.
 std::optional<std::vector<std::pair<int, std::string>>> PdfOutline(const std::string& pdf, const std::string& work) {
@@ -260,6 +294,17 @@ TEST(UserGuide, TheBuildPrintsItIntoTheProgramFolderAndEveryHeadingReadsBack) {
   if (!text) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   const std::string read = Squeezed(*text);
   for (const std::string& heading : headings) EXPECT_NE(read.find(heading), std::string::npos) << heading;
+}
+
+// Qt draws a paragraph that a page break divides with the line above the break into the next page too, unseen
+// (clipped) but in the page's text, where a reader's search finds it twice.
+TEST(UserGuide, NoLineIsRepeatedAcrossAPageBreak) {
+  const std::string pdf = BinDir() + "/Twinlex User Guide.pdf";
+  QTemporaryDir work;
+  const auto pages = PdfPageLines(pdf, work.path().toStdString());
+  if (!pages) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  ASSERT_GT(pages->size(), 10u);
+  ExpectNoLineRepeatedAcrossPageBreaks(*pages);
 }
 
 // The guide opens at its contents: a bookmark per heading in the order of the Markdown, the contents on the
@@ -491,6 +536,35 @@ TEST_F(GuidePrinterTest, CrossReferencesAndContentsEntriesLeadToTheirHeadings) {
   std::vector<int> expected{1, 2, detail, end, 2, detail, end, end, 2};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(links, expected);
+}
+
+// Paragraphs of several lines, some of which fall on a page break: every line is read once, in its order.
+TEST_F(GuidePrinterTest, APageBreakInAParagraphRepeatsNoLine) {
+  const std::string pdf = dir_ + "/out.pdf";
+  std::string markdown = "# Title\n\n";
+  std::vector<std::string> words;
+  for (int paragraph = 0; paragraph < 60; ++paragraph) {
+    for (int word = 0; word < 70; ++word) {
+      words.push_back("p" + std::to_string(paragraph) + "w" + std::to_string(word));
+      markdown += words.back() + ' ';
+    }
+    markdown += "\n\n";
+  }
+  ASSERT_EQ(Print(markdown, pdf), 0);
+  const auto pages = PdfPageLines(pdf, dir_);
+  if (!pages) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  ASSERT_GE(pages->size(), 4u);
+  ExpectNoLineRepeatedAcrossPageBreaks(*pages);
+  // Every word once, in the order written.
+  std::vector<std::string> read;
+  for (const auto& lines : *pages)
+    for (const std::string& line : lines)
+      for (size_t from = 0; from < line.size();) {
+        const size_t to = std::min(line.find(' ', from), line.size());
+        if (to > from && line[from] == 'p') read.push_back(line.substr(from, to - from));
+        from = to + 1;
+      }
+  EXPECT_EQ(read, words);
 }
 
 TEST_F(GuidePrinterTest, ALinkToNoHeadingMakesNoGuide) {

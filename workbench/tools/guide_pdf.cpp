@@ -292,6 +292,31 @@ std::vector<std::pair<int, int>> InsertContents(QTextDocument& doc, const std::v
   return numbers;
 }
 
+// Qt draws a paragraph that a page break divides on both pages, clipped to each: the line above the break is
+// drawn, unseen, at the top of the next page too, and is in that page's text, where a search finds it twice. So
+// no paragraph of the guide's flow is divided: one that a break would divide starts on the next page, unless it is
+// taller than a page. (Qt moves a table row that a break would divide to the next page itself.) Returns whether a
+// paragraph was moved; the document is laid out again after each move, which moves the paragraphs after it.
+bool KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight) {
+  auto page = [&](qreal y) { return static_cast<int>(std::floor(y / pageHeight)); };
+  bool moved = false;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr || layout->lineCount() < 2 || QTextCursor(block).currentFrame() != doc.rootFrame()) continue;
+    const qreal top = LayoutOrigin(doc, block).y();
+    const QTextLine first = layout->lineAt(0), last = layout->lineAt(layout->lineCount() - 1);
+    if (page(top + first.y()) == page(top + last.y())) continue;
+    if (last.y() + last.height() - first.y() > pageHeight) continue;
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+    doc.markContentsDirty(0, doc.characterCount());
+    doc.documentLayout()->documentSize();
+    moved = true;
+  }
+  return moved;
+}
+
 // Lays the document out until the page numbers in the contents are those of the headings (a number that grows
 // a digit may move the text after it).
 bool FillPageNumbers(QTextDocument& doc, std::vector<THeading>& headings, std::vector<std::pair<int, int>>& numbers,
@@ -527,7 +552,12 @@ int main(int argc, char** argv) {
     // were laid out piecemeal and lost blocks at page ends).
     const qreal pageHeight = paint.height() - footer;
     doc.setPageSize(QSizeF(paint.width(), pageHeight));
-    if (!FillPageNumbers(doc, headings, numbers, pageHeight)) {
+    // Paragraphs moved to the next page move the headings after them; the numbers are filled in again, and a
+    // change of their length may divide another paragraph.
+    bool settled = false;
+    for (int round = 0; round < 4 && !settled; ++round)
+      settled = FillPageNumbers(doc, headings, numbers, pageHeight) && !KeepParagraphsWhole(doc, pageHeight);
+    if (!settled) {
       error = QStringLiteral("the page numbers of the contents do not settle");
     } else if (CollectLinks(doc, headings, pageHeight, links, error)) {
       if (!numbers.empty()) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "common/result_db.h"
 #include "common/textfile.h"
@@ -117,31 +118,47 @@ void ReadWholeTables(TEngineResultDb& db, const std::vector<TTermRow>& rows, std
 // Whether a merge moves the occurrences and positions or, replayed over a list read back, only marks the giver.
 enum class TMergeMode { Carry, FlagsOnly };
 
-// Keeper and giver of a merge of a and b (a before b in the list).
-void MergePair(TCandidateList& list, int a, int b, TMergeMode mode = TMergeMode::Carry) {
-  const bool aKeeps = list.Term(a).size() < list.Term(b).size();
-  SemeUnit& keeper = list.Unit(aKeeps ? a : b);
-  SemeUnit& giver = list.Unit(aKeeps ? b : a);
-  if (mode == TMergeMode::FlagsOnly) {
-    keeper.Merged = false;
-    giver.Merged = true;
-    return;
-  }
-  keeper.Positions.insert(keeper.Positions.end(), giver.Positions.begin(), giver.Positions.end());
-  const int sum = keeper.Occurrences + giver.Occurrences;
-  keeper.Occurrences = sum;
-  keeper.Merged = false;
-  giver.Occurrences = sum;
-  giver.Positions = keeper.Positions;
-  giver.Merged = true;
+// The positions of first, then those of second that first lacks; each position once, in that order.
+std::vector<int> UnionOf(const std::vector<int>& first, const std::vector<int>& second) {
+  std::vector<int> all;
+  all.reserve(first.size() + second.size());
+  std::unordered_set<int> seen;
+  seen.reserve(first.size() + second.size());
+  for (const std::vector<int>* part : {&first, &second})
+    for (int p : *part)
+      if (seen.insert(p).second) all.push_back(p);
+  return all;
 }
 
-// The merge loop of candidate at members[a] over the later members; every member has the same forms text.
-void MergeWithinGroup(TCandidateList& list, const std::vector<int>& members, size_t a, TMergeMode mode) {
-  const int i = members[a];
-  if (list.Unit(i).Merged || list.Unit(i).Forms.size() < 2) return;
-  for (size_t b = a + 1; b < members.size(); ++b)
-    if (mode == TMergeMode::FlagsOnly || list.Unit(i).Occurrences >= 1) MergePair(list, i, members[b], mode);
+// The merges of candidate members[0] (A) with each later member B of its group, in order: the shorter term keeps
+// (B on equal lengths) and the other is marked Merged. Carried, the members share the union of the positions
+// they hold, each position once (the keeper's of each merge first), and show its size: merging again with what
+// the candidates hold then changes no count.
+void MergeRound(TCandidateList& list, const std::vector<int>& members, TMergeMode mode) {
+  const int a = members.front();
+  std::vector<int> shared;
+  if (mode == TMergeMode::Carry) shared = UnionOf(list.Unit(a).Positions, {});
+  for (size_t k = 1; k < members.size(); ++k) {
+    const int b = members[k];
+    const bool aKeeps = list.Term(a).size() < list.Term(b).size();
+    list.Unit(aKeeps ? a : b).Merged = false;
+    list.Unit(aKeeps ? b : a).Merged = true;
+    if (mode == TMergeMode::Carry)
+      shared = aKeeps ? UnionOf(shared, list.Unit(b).Positions) : UnionOf(list.Unit(b).Positions, shared);
+  }
+  if (mode == TMergeMode::FlagsOnly || members.size() < 2) return;
+  for (int m : members) {
+    SemeUnit& unit = list.Unit(m);
+    unit.Positions = shared;
+    unit.Occurrences = static_cast<int>(shared.size());
+    unit.Units.clear();  // found again from the positions at the next pairing
+  }
+}
+
+// Whether candidate i starts a round of merges: not Merged yet, two or more forms, and (carried) an occurrence.
+bool Merges(const TCandidateList& list, int i, TMergeMode mode) {
+  const SemeUnit& u = list.Unit(i);
+  return !u.Merged && u.Forms.size() >= 2 && (mode == TMergeMode::FlagsOnly || u.Occurrences >= 1);
 }
 
 QString DbNameOf(cullaro::IScanner& engine) {
@@ -256,13 +273,12 @@ bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultRea
 }
 
 void MergeSameForms(int i, TCandidateList& list) {
-  if (list.Unit(i).Merged || list.Unit(i).Forms.size() < 2) return;
+  if (!Merges(list, i, TMergeMode::Carry)) return;
   const QString text = list.Unit(i).FormsText();
-  for (int j = i + 1; j < list.Count(); ++j) {
-    const SemeUnit& a = list.Unit(i);
-    if (a.Forms.size() < 2 || a.Occurrences < 1 || list.Unit(j).FormsText() != text) continue;
-    MergePair(list, i, j);
-  }
+  std::vector<int> members{i};
+  for (int j = i + 1; j < list.Count(); ++j)
+    if (list.Unit(j).FormsText() == text) members.push_back(j);
+  MergeRound(list, members, TMergeMode::Carry);
 }
 
 namespace {
@@ -284,7 +300,15 @@ void MergeGroups(TCandidateList& list, TMergeMode mode) {
   }
   for (size_t g = 0; g < groups.size(); ++g) {
     if (!acts[g] || groups[g].size() < 2) continue;
-    for (size_t a = 0; a < groups[g].size(); ++a) MergeWithinGroup(list, groups[g], a, mode);
+    // The first round that merges gives every member from it on the union of their positions; a later round
+    // joins only members that hold that union already, so it changes no more than the flags.
+    bool carried = false;
+    for (size_t a = 0; a + 1 < groups[g].size(); ++a) {
+      if (!Merges(list, groups[g][a], mode)) continue;
+      MergeRound(list, std::vector<int>(groups[g].begin() + static_cast<std::ptrdiff_t>(a), groups[g].end()),
+                 carried ? TMergeMode::FlagsOnly : mode);
+      carried = true;
+    }
   }
 }
 }  // namespace

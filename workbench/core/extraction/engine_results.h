@@ -87,8 +87,12 @@ struct TSideFilters {
 // no position for), its forms and State(term). false when the terms query could not be prepared or gave no row.
 bool ReadCandidates(TEngineResultDb& db, const TSideFilters& filters, TResultReading reading, TCandidateList& list);
 
-// Merges candidate i with the later candidates whose forms text is identical: the shorter term keeps (the later
-// one on equal lengths), both end with the summed occurrences and the keeper's positions, the giver is Merged.
+// Merges candidate i with the later candidates whose forms text is identical, one after the other: of each two,
+// the shorter term keeps (the later one on equal lengths) and the other gives (Merged). All of them then hold
+// the union of their positions, each position once (the keeper's of each merge first), and as many occurrences;
+// their Units are emptied. Nothing for a candidate that is Merged, has fewer than two forms or no occurrence.
+// A candidate merged again with what it holds keeps its count, so a group of variants shows the number of
+// places where any of them occurs, however many variants it has.
 void MergeSameForms(int i, TCandidateList& list);
 // MergeSameForms for every index in list order, computed per group of identical forms (same result).
 void MergeAllSameForms(TCandidateList& list);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/project/project_lines.h"
@@ -209,9 +210,15 @@ void ParseCandidateLine(const QString& line, int64_t lineNumber, TCandidateList&
   const int n = ProjectCount(v[1], lineNumber);
   if (int64_t{n} + 3 > present)
     ThrowProjectFormat(lineNumber, QStringLiteral("%1 positions announced, fewer present").arg(n));
-  u.Occurrences = n;
+  // Each position once, in the order written: merged variants of earlier versions hold some positions many
+  // times over, and the occurrences counted them all.
   u.Positions.reserve(static_cast<size_t>(n));
-  for (int k = 0; k < n; ++k) u.Positions.push_back(ProjectInt(v[2 + k], lineNumber));
+  std::unordered_set<int> seen;
+  for (int k = 0; k < n; ++k) {
+    const int p = ProjectInt(v[2 + k], lineNumber);
+    if (seen.insert(p).second) u.Positions.push_back(p);
+  }
+  u.Occurrences = static_cast<int>(u.Positions.size());
   const int f = ProjectCount(v[2 + n], lineNumber);
   if (int64_t{n} + 3 + f > present)
     ThrowProjectFormat(lineNumber, QStringLiteral("%1 forms announced, fewer present").arg(f));

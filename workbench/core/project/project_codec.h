@@ -52,7 +52,9 @@ enum class TProjectStatus {
 };
 
 // Decodes and checks the file structure (counts, values, units against the segment counts). Status Loaded
-// with data filled, NoMark or NoSourceLine; throws TProjectFormatError for a malformed file.
+// with data filled, NoMark or NoSourceLine; throws TProjectFormatError for a malformed file. A candidate keeps
+// each of its positions once, in the order written, and has as many occurrences (a removed one, written without
+// positions, keeps 0).
 TProjectStatus DecodeProject(std::string_view bytes, TProjectData& data);
 
 // Checks every segment (StartPos >= 1, Length >= 0, StartPos + Length - 1 <= the text length) and every

@@ -10,7 +10,7 @@ namespace twinlex {
 
 // One candidate term of one side.
 struct SemeUnit {
-  int Occurrences = 0;         // engine frequency, or the sum after a merge; 0 marks a source candidate removed
+  int Occurrences = 0;         // engine frequency, or its group's places after a merge; 0 marks a removed one
   double Score = 0.0;          // 0.0 from an extraction; kept through project files
   QStringList Forms;           // the stems of its content words, in the order read
   std::vector<int> Positions;  // one 1-based text position per occurrence

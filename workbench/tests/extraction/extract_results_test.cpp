@@ -12,6 +12,8 @@
 
 #include "common/tests/open_statements.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/extraction/pairing.h"
+#include "workbench/tests/support/extract_fixtures.h"
 #include "workbench/tests/support/fake_scanner.h"
 #include "workbench/tests/support/result_db_builder.h"
 
@@ -232,6 +234,79 @@ TEST_F(LoadEngineResultsTest, TheMergeExample) {
   EXPECT_EQ(views_.rows, (std::vector<int>{0, 1, 2, 3}));  // both merged candidates are shown, with the sum
 }
 
+// Five variants of one term on the source side and two on the target side, each place in its own aligned unit:
+// every variant shows the places of its group once each, and the pairing finds the translation of every one.
+TEST_F(LoadEngineResultsTest, AGroupOfVariantsSharesItsPlacesAndFindsItsTranslation) {
+  const QStringList en{"instal", "packag"}, fr{"paquet", "install"};
+  auto places = [](int first, int count) {
+    std::vector<int> p;
+    for (int u = first; u < first + count; ++u) p.push_back(testing::InUnit(u));
+    return p;
+  };
+  {
+    TResultDbBuilder db(Path("source.db"));
+    db.AddTerm(0, "installed packages", places(0, 6), en);
+    db.AddTerm(1, "installed package", places(6, 5), en);
+    db.AddTerm(2, "install a package", places(11, 4), en);
+    db.AddTerm(3, "installing packages", places(15, 3), en);
+    db.AddTerm(4, "install packages", places(18, 2), en);
+    db.AddTerm(5, "package manager", places(0, 3), {"packag", "manag"});
+    db.Finish();
+  }
+  {
+    TResultDbBuilder db(Path("target.db"));
+    db.AddTerm(0, QString::fromUtf8("paquets installés"), places(0, 11), fr);
+    db.AddTerm(1, QString::fromUtf8("paquet installé"), places(11, 6), fr);
+    db.AddTerm(2, "gestionnaire", places(30, 2), {"gestionnair"});
+    db.Finish();
+  }
+  Load();
+  const TCandidateList& source = ws_.candidates.FSourceCandidates;
+  const TCandidateList& target = ws_.candidates.FTargetCandidates;
+  ASSERT_EQ(source.Count(), 6);
+  const std::vector<int> group = places(0, 20);
+  std::vector<int> variants;
+  for (const char* term :
+       {"installed packages", "installed package", "install a package", "installing packages", "install packages"})
+    variants.push_back(source.IndexOf(term));
+  for (int i : variants) {
+    ASSERT_GE(i, 0);
+    const SemeUnit& u = source.Unit(i);
+    EXPECT_EQ(u.Occurrences, 20) << source.Term(i).toStdString();
+    std::vector<int> sorted = u.Positions;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, group) << source.Term(i).toStdString();
+    // The shortest variant keeps, the others gave.
+    EXPECT_EQ(u.Merged, source.Term(i) != "install packages") << source.Term(i).toStdString();
+  }
+  EXPECT_EQ(source.Unit(source.IndexOf("package manager")).Occurrences, 3);
+  for (int j = 0; j < 2; ++j) {
+    EXPECT_EQ(target.Unit(j).Occurrences, 17) << j;
+    EXPECT_EQ(target.Unit(j).Positions.size(), 17u) << j;
+  }
+  EXPECT_TRUE(target.Unit(0).Merged);  // paquets installés gave to the shorter paquet installé
+  EXPECT_FALSE(target.Unit(1).Merged);
+
+  // 17 shared units of 20 and 17 occurrences, as many forms: 0.95 · 17/20 + 0.05 = 0.8575, one point less where
+  // exactly one side gave. The default Minimum Match Value lists both targets for every variant.
+  testing::GridAlignment(ws_, 40);
+  ASSERT_EQ(ws_.candidates.FMinMatch, 25);
+  for (int i : variants) {
+    const auto rows = RankTargets(ws_, i, {2, 5});
+    ASSERT_TRUE(rows.has_value());
+    QStringList shown;
+    for (int row : *rows)
+      shown << ws_.candidates.FPairs.TargetTerm(row) + " " +
+                   QString::number(ScorePercent(ws_.candidates.FPairs.Unit(row).Score)) + " " +
+                   QString::number(ws_.candidates.FPairs.Unit(row).TargetOccurrences);
+    const bool gave = source.Unit(i).Merged;
+    const QString installe = QString::fromUtf8("paquet installé"), installes = QString::fromUtf8("paquets installés");
+    const QStringList want = gave ? QStringList{installes + " 86 17", installe + " 85 17"}
+                                  : QStringList{installe + " 86 17", installes + " 85 17"};
+    EXPECT_EQ(shown.join(" | ").toStdString(), want.join(" | ").toStdString()) << source.Term(i).toStdString();
+  }
+}
+
 TCandidateList MergeList(const std::vector<std::tuple<QString, std::vector<int>, QStringList>>& entries) {
   TCandidateList list;
   for (const auto& [term, positions, forms] : entries) {
@@ -244,24 +319,24 @@ TCandidateList MergeList(const std::vector<std::tuple<QString, std::vector<int>,
   return list;
 }
 
-TEST(MergeSameFormsTest, AGiverMergesAgainWithWhatItHoldsThen) {
+TEST(MergeSameFormsTest, AGiverThatMergesAgainCountsEachPositionOnce) {
   const QStringList forms{"data", "base"};
   TCandidateList list = MergeList({{"data bases", {1, 2}, forms},
                                    {"data base", {10, 11, 12}, forms},
                                    {"the data base", {20, 21}, forms},
                                    {"database", {30}, {"databas"}}});
   for (int i = 0; i < list.Count(); ++i) MergeSameForms(i, list);
-  // data bases gives to data base (5), then keeps against the longer the data base (7, no longer Merged);
-  // data base then takes the data base's 7 on top of its 5.
-  EXPECT_EQ(list.Unit(0).Occurrences, 7);
+  // data bases gives to data base, then keeps against the longer the data base (no longer Merged); data base
+  // then keeps against the data base. The three hold the seven places of the group once each, the keeper's of
+  // each merge first.
+  const std::vector<int> places{10, 11, 12, 1, 2, 20, 21};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.Unit(i).Occurrences, 7) << i;
+    EXPECT_EQ(list.Unit(i).Positions, places) << i;
+  }
   EXPECT_FALSE(list.Unit(0).Merged);
-  EXPECT_EQ(list.Unit(0).Positions, (std::vector<int>{10, 11, 12, 1, 2, 20, 21}));
-  EXPECT_EQ(list.Unit(1).Occurrences, 12);
   EXPECT_FALSE(list.Unit(1).Merged);
-  EXPECT_EQ(list.Unit(1).Positions, (std::vector<int>{10, 11, 12, 1, 2, 10, 11, 12, 1, 2, 20, 21}));
-  EXPECT_EQ(list.Unit(2).Occurrences, 12);
   EXPECT_TRUE(list.Unit(2).Merged);
-  EXPECT_EQ(list.Unit(2).Positions, list.Unit(1).Positions);
   EXPECT_EQ(list.Unit(3).Occurrences, 1);
 }
 

@@ -127,6 +127,54 @@ TEST_F(ProjectFileTest, ATermBaseWithoutCurrentEntriesWritesFichesZero) {
   EXPECT_EQ(loaded.candidates.FSourceCandidates.Count(), 1);
 }
 
+// Earlier versions saved merged variants holding some positions many times over. Such a project reopens with each
+// position of a candidate once, in the order written, and as many occurrences; a removed candidate stays removed;
+// the pairs are scored on those counts.
+TEST_F(ProjectFileTest, PositionsSavedManyTimesOverReopenOnceEach) {
+  QStringList lines = SmallLines();
+  const qsizetype ds = lines.indexOf("DS=1");
+  ASSERT_GE(ds, 0);
+  lines.erase(lines.begin() + ds, lines.begin() + ds + 3);
+  const QStringList candidates{"DS=3",
+                               "\"file transfer\",0,6,11,7,11,7,11,11,2,file,transfer",
+                               "\"the file transfer\",0,4,7,11,7,11,2,file,transfer",
+                               "\"removed one\",0,0,2,f1,f2",
+                               "DC=1",
+                               "\"transfert de fichier\",0,3,11,11,11,2,transfert,fichier"};
+  for (qsizetype k = 0; k < candidates.size(); ++k) lines.insert(ds + k, candidates[k]);
+
+  TWorkspace loaded;
+  Fresh(loaded);
+  FakeConverter converter(warehouse_);
+  const TProjectLoadResult r = LoadProject(loaded, WriteProject(Bytes(lines)), converter);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  const TCandidateList& source = loaded.candidates.FSourceCandidates;
+  const TCandidateList& target = loaded.candidates.FTargetCandidates;
+  EXPECT_EQ(source.Unit(0).Positions, (std::vector<int>{11, 7}));
+  EXPECT_EQ(source.Unit(0).Occurrences, 2);
+  EXPECT_EQ(source.Unit(1).Positions, (std::vector<int>{7, 11}));
+  EXPECT_EQ(source.Unit(1).Occurrences, 2);
+  EXPECT_FALSE(source.Unit(0).Merged);
+  EXPECT_TRUE(source.Unit(1).Merged);
+  EXPECT_TRUE(source.Unit(2).Positions.empty());
+  EXPECT_EQ(source.Unit(2).Occurrences, 0);
+  EXPECT_EQ(r.SourceRows, (std::vector<int>{0, 1}));
+  EXPECT_EQ(target.Unit(0).Positions, std::vector<int>{11});
+  EXPECT_EQ(target.Unit(0).Occurrences, 1);
+
+  // One shared unit of two source and one target occurrences: 0.95 · 1/2 + 0.05 (the repeated positions gave
+  // 0.95 · 1/6 + 0.05, below the Minimum Match Value).
+  const auto rows = RankTargets(loaded, 0, {2, 5});
+  ASSERT_TRUE(rows && rows->size() == 1u);
+  EXPECT_EQ(ScorePercent(loaded.candidates.FPairs.Unit(rows->front()).Score), 53);
+
+  // Saved again, each position once.
+  const QString all = QString::fromStdU16String(common::DecodeTextBytes(EncodeProject(loaded)));
+  EXPECT_TRUE(all.contains("\r\n\"file transfer\",0,2,11,7,2,file,transfer\r\n"));
+  EXPECT_TRUE(all.contains("\r\n\"removed one\",0,0,2,f1,f2\r\n"));
+  EXPECT_TRUE(all.contains("\r\n\"transfert de fichier\",0,1,11,2,transfert,fichier\r\n"));
+}
+
 TEST_F(ProjectFileTest, DocumentLines) {
   struct Case {
     QString line;

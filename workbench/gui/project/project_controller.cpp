@@ -224,12 +224,9 @@ void TProjectController::ResetProject() {
   documents_.SetDocumentLabelText(TSide::Source, FLocalizer->LocalizedMessage(msgResetSourceDoc));
   documents_.SetDocumentLabelText(TSide::Target, FLocalizer->LocalizedMessage(msgResetTargetDoc));
   ShowProjectCaption();
-  // The selection boxes emptied (the target box's change sets the buttons), the Extraction page's tab off.
+  // The Extraction page's tab off (its lists, boxes and captions were emptied with the lists).
   extraction_.ResetSelection();
   documents_.ShowPanesPage();
-  extraction_.ResetSelectionCaptions(FLocalizer->LocalizedMessage(msgResetSourceSelection),
-                                     FLocalizer->LocalizedMessage(msgResetTargetSelection),
-                                     FLocalizer->LocalizedMessage(msgResetSourceList));
   documents_.SetProjectToolsVisible(false);
   documents_.SetExtractButtonVisible(false);  // no document is left to extract from
 }

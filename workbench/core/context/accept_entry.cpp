@@ -100,7 +100,7 @@ void FillDialog(TNewEntryData& dialog, const TSelection& selection, const TWorks
 
 // The batch drops a pair the user turned down (Deleted.db is not written).
 void DropTurnedDownPair(TWorkspace& ws, IAcceptHost& host) {
-  ws.project.FProjectSaved = false;
+  ws.project.MarkChanged();
   const int row = host.SelectedSourceRow();
   if (row < 0) return;
   const int k = ws.candidates.FSourceCandidates.IndexOf(host.SourceRowTerm(row));
@@ -151,7 +151,7 @@ int StoreRecord(TWorkspace& ws, TNewEntryData& dialog, const TTermRecord& record
     dialog.Attributes.SrceSyn.clear();
     dialog.Attributes.TrgtSyn.clear();
   }
-  ws.project.FProjectSaved = false;
+  ws.project.MarkChanged();
   TSQLTerm& termBase = ws.project.EnsureTermBase();
   ws.project.FTermListStale = true;
   return termBase.InsertTerm(record);

@@ -3,6 +3,7 @@
 #include "workbench/core/exchange/exchange_commands.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/folders.h"
 
@@ -159,7 +160,14 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   context.EntriesRead = [&window](int n) { window.ShowEntriesRead(n); };
   context.InsertFailed = [&window](int code) { window.ShowBox(TExchangeBox::Plain, QString::number(code)); };
   ws.project.FTermListStale = true;
-  record->MakeReader()->Read(path, context);
+  {
+    // What the reader stored stays, also when it stops on an error: the project then has a change to save.
+    const int idsBefore = store.NextId();
+    const auto markStored = qScopeGuard([&] {
+      if (store.NextId() != idsBefore) ws.project.MarkChanged();
+    });
+    record->MakeReader()->Read(path, context);
+  }
 
   window.ShowTermBasePage();
   busy.EndCursor();
@@ -176,7 +184,8 @@ bool EmptyTermBase(TProjectPart& project, IExchangeWindow& window) {
   project.FRecordIndex = -1;
   project.FTermListStale = true;
   window.TermBasePageShow();
-  if (project.FProjectOpen) project.FProjectSaved = false;
+  // Without a project nothing is left that closing could lose.
+  if (project.FProjectOpen) project.MarkChanged();
   return true;
 }
 

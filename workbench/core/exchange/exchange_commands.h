@@ -68,9 +68,11 @@ struct TExchangeEnvironment {
 // not shown.
 int TermBaseExport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env);
 // Terminology > Import. Returns the growth of the TermBase list that message 73 reported, or -1 when nothing was
-// read. Throws std::runtime_error when the file cannot be read (entries stored before stay).
+// read. An import that stored an entry marks the project changed. Throws std::runtime_error when the file cannot be
+// read (entries stored before stay).
 int TermBaseImport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env);
-// Terminology > Empty TermBase: with a project open, asks message 46 first. True when the term base was emptied.
+// Terminology > Empty TermBase: with a project open, asks message 46 first. True when the term base was emptied;
+// an open project is then changed.
 bool EmptyTermBase(TProjectPart& project, IExchangeWindow& window);
 
 // The new message of the exchange commands: a path (export target, word-processor document to import) holding

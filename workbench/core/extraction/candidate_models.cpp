@@ -312,7 +312,7 @@ std::optional<int> TSourceListModel::RemoveRow(int row) {
   beginRemoveRows(QModelIndex(), row, row);
   rows_.erase(rows_.begin() + row);
   endRemoveRows();
-  ws_.project.FProjectSaved = false;
+  ws_.project.MarkChanged();
   if (ws_.project.FDeletedDb) ws_.project.FDeletedDb->AddDelTerm(term, ws_.documents.FSourceLang);
   const int next = RowAfterRemoval(row, static_cast<int>(rows_.size()));
   // The lookup ignores letter case, as every lookup by term does; a caption that is no candidate leaves the

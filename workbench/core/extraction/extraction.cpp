@@ -119,7 +119,7 @@ bool btnTwinlexClick(TWorkspace& ws, const TExtractSettings& settings, IExtracti
     reading = true;
     LoadEngineResults(ws, settings.Read, ui);
     ui.ShowExtractionPage();
-    ws.project.FProjectSaved = false;
+    ws.project.MarkChanged();
     ws.project.FProjectOpen = true;
     ui.ExtractionFinished();
     ws.project.busy.EndLoading();

@@ -160,7 +160,7 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
     }
     result.Reconverted = source.Remade || target.Remade;
     result.Notices = texts.Notices();
-    if (result.Reconverted) ws.project.FProjectSaved = false;
+    if (result.Reconverted) ws.project.MarkChanged();
     return result;
   } catch (const TProjectLoadRefused& e) {
     texts.RemoveMade();
@@ -209,10 +209,7 @@ void ProjectSavedAs(TWorkspace& ws, const QString& path) {
   ws.folders.FLastSavePath = FolderOf(ws.project.FProjectPath);
 }
 
-void ProjectSaveCancelled(TProjectPart& project) {
-  project.FProjectOpen = true;
-  project.FProjectSaved = false;
-}
+void ProjectSaveCancelled(TProjectPart& project) { project.FProjectSaved = false; }
 
 void ResetProjectState(TWorkspace& ws) {
   ws.documents.SourceText.clear();

@@ -89,7 +89,8 @@ bool IsCommandLineProject(const QString& argument);
 // FProjectPath := that trimmed path (so the next Save writes the same file), FProjectSaved and FProjectOpen
 // set, FLastSavePath := its folder.
 void ProjectSavedAs(TWorkspace& ws, const QString& path);
-// Save of a never-saved project whose dialog was cancelled: the project stays open with unsaved changes.
+// Save of a never-saved project whose dialog was cancelled: the changes stay unsaved. An open project stays open;
+// none is opened when the save was of a changed term base without a project (asked when the window closes).
 void ProjectSaveCancelled(TProjectPart& project);
 
 // The project part of Close: texts, tables, term base, candidates and pairs, documents and texts emptied,

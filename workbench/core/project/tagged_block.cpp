@@ -174,7 +174,9 @@ TImportProjectResult ImportProjectTerms(const QString& path, TWorkspace& ws, int
   QString current = reader.ReadProjectLine();
   ReadTaggedBlock(reader, current, blockLines, ws.documents.FSourceLang, ws.documents.FTargetLang,
                   [&](const TTermRecord& r) {
-                    if (store.InsertTerm(r) == 0 && entriesAdded != nullptr) ++*entriesAdded;
+                    if (store.InsertTerm(r) != 0) return;
+                    ws.project.MarkChanged();
+                    if (entriesAdded != nullptr) ++*entriesAdded;
                   });
   return TImportProjectResult::Imported;
 }

@@ -69,7 +69,8 @@ enum class TImportProjectResult {
 
 // Adds the entries of the project file at path to the workspace's term base (created when there is none), with
 // the workspace's languages as defaults and without any import mark: importing a file twice gives every entry
-// twice. Sets FTermListStale once the mark is found; does not touch FProjectSaved.
+// twice. Sets FTermListStale once the mark is found; each entry stored marks the project changed (also when a
+// later line stops the reading).
 // Throws std::runtime_error when the file cannot be read and TProjectFormatError for a malformed count or block
 // (a count that is no integer imports nothing; a bad language code keeps the entries read before it).
 // entriesAdded (optional) receives the number of entries stored.

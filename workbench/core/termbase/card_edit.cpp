@@ -70,7 +70,7 @@ bool TCardEditModel::Store(TCardField field, const QString& value, const QString
   *EntryText(*record, CardFieldInfo(field).Entry) = value;
   // A value no project could hold is not stored; the editor keeps it for the user to shorten.
   if (refused = OverlongField(*record); !refused.isEmpty()) return false;
-  ws_.project.FProjectSaved = false;
+  ws_.project.MarkChanged();
   if (!ws_.project.FHistoryStamped) {
     ws_.project.FHistoryStamped = true;
     const QString stamp = CardHistoryStamp(translator, today_(), dateSeparator_);

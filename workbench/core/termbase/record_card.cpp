@@ -135,7 +135,7 @@ void TRecordCardModel::Next() {
 bool TRecordCardModel::DeleteSelected(const std::function<bool(const QString&)>& confirm) {
   if (selected_ < 0 || !ws_.project.FTermBase) return false;
   if (!confirm(message_(msgDeleteEntry, {}))) return false;
-  ws_.project.FProjectSaved = false;
+  ws_.project.MarkChanged();
   const int index = selected_;
   ws_.project.FTermBase->DeleteTerm(TermId(index));
   ws_.project.FTermListStale = true;

@@ -1,5 +1,5 @@
-// TWorkspace and its parts: the term base made on demand, the path options, the alignment tables, clearing the
-// candidates and documents, and connecting and releasing the engines.
+// TWorkspace and its parts: the term base made on demand, what closing would lose, the path options, the
+// alignment tables, clearing the candidates and documents, and connecting and releasing the engines.
 #include "workbench/core/workspace/workspace.h"
 
 namespace twinlex {
@@ -12,6 +12,11 @@ TSQLTerm& TProjectPart::EnsureTermBase() {
     FTermBase->CreateTables();
   }
   return *FTermBase;
+}
+
+bool TProjectPart::HasUnsavedChanges() const {
+  if (FProjectSaved) return false;
+  return FProjectOpen || (FTermBase && FTermBase->EntryCount() > 0);
 }
 
 void TFoldersPart::SetPathOptions(const TPathOptions& paths) {

@@ -104,6 +104,14 @@ class TProjectPart {
   std::unique_ptr<TSQLTerm> FTermBase;
   std::unique_ptr<TDelTermStore> FDeletedDb;
 
+  // Every change that the project file keeps (entries of the term base, candidates, documents) goes through
+  // here: the project has unsaved changes, so Save is offered and closing asks. The term base lives in memory
+  // only, so its changes count also while no project is open.
+  void MarkChanged() { FProjectSaved = false; }
+  // What closing would lose: the changes of an open project or, with none open, a changed term base that holds
+  // entries (they reach a file only through a project).
+  bool HasUnsavedChanges() const;
+
   // The term base exists from its first use: creates it (":memory:", tables made) when there is none.
   TSQLTerm& EnsureTermBase();
   // Releases the term base (project closed, term base emptied, program end).

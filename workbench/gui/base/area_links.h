@@ -110,11 +110,11 @@ class ICandidateLists {
   virtual void ClearTargetCandidates() = 0;
   virtual void SelectFirstSourceRow() = 0;
   virtual void EnableMoveButtons() = 0;
-  // Closing: the lists, their buttons and the pane emptied (before the working state is reset); then the
-  // selection boxes emptied, the page's tab disabled, and the captions reset.
+  // Closing: the lists emptied and the page shown as for an empty source list (no targets, contexts or
+  // selection, the captions reset, the list's buttons off), before the working state is reset; then the page's
+  // tab disabled with Find and Change Case.
   virtual void ClearCandidatePage() = 0;
   virtual void ResetSelection() = 0;
-  virtual void ResetSelectionCaptions(const QString& source, const QString& target, const QString& list) = 0;
   // An opened project: the page's tab enabled, the page shown, the source list focused.
   virtual void ShowProjectPage() = 0;
 };

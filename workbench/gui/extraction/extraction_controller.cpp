@@ -313,10 +313,13 @@ void TExtractionController::btnRemoveFoundClick() {
   TExtractionPage& page = page_;
   const std::optional<int> next = page.lstSrceCullaModel->RemoveRow(page.SelectedSourceRow());
   if (!next) return;
-  if (*next >= 0)
-    page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(*next, 0));
-  else
+  if (*next < 0) {
+    // The last row went: nothing of it stays on the page (Undo brings it back and shows it).
     page.lstSrceCulla->setCurrentIndex(QModelIndex());
+    ShowEmptySourceList();
+    return;
+  }
+  page.lstSrceCulla->setCurrentIndex(page.lstSrceCullaModel->index(*next, 0));
   context_->SetSourceText(QString());
   page.txtTrgt->clear();
   lstSrceCullaClick();
@@ -421,31 +424,34 @@ void TExtractionController::EnableMoveButtons() {
 
 void TExtractionController::ClearCandidatePage() {
   ShowSourceCandidates({});
+  ShowEmptySourceList();
+}
+
+void TExtractionController::ShowEmptySourceList() {
+  TExtractionPage& page = page_;
   ClearTargetCandidates();
-  for (QPushButton* b : {page_.btnRemoveFound, page_.btnMovePrevious, page_.btnMoveNext}) b->setEnabled(false);
-  page_.stContext->clear();
+  for (QPushButton* b : {page.btnRemoveFound, page.btnMovePrevious, page.btnMoveNext}) b->setEnabled(false);
+  context_->ClearPane();
+  context_->RenderPane();
+  {
+    // The source box is emptied without its change event; the target box's change sets the buttons.
+    const QSignalBlocker quiet(page.txtSrce);
+    page.txtSrce->clear();
+    page.txtSrce->clearEditText();
+  }
+  page.txtTrgt->clear();
+  QFont font = page.Label7->font();
+  font.setPointSize(9);
+  page.Label7->setFont(font);
+  SetVclCaption(page.Label7, FLocalizer->LocalizedMessage(msgResetSourceSelection));
+  SetVclCaption(page.Label8, FLocalizer->LocalizedMessage(msgResetTargetSelection));
+  SetVclCaption(page.lblSrceCulla, FLocalizer->LocalizedMessage(msgResetSourceList));
 }
 
 void TExtractionController::ResetSelection() {
   page_.btnFindText->setEnabled(false);
   page_.btnChCase->setEnabled(false);
   ui.pcTwinexMain->setTabEnabled(ui.pcTwinexMain->indexOf(&page_), false);
-  {
-    // The source box is emptied without its change event; the target box's change sets the buttons.
-    const QSignalBlocker quiet(page_.txtSrce);
-    page_.txtSrce->clear();
-    page_.txtSrce->clearEditText();
-  }
-  page_.txtTrgt->clear();
-}
-
-void TExtractionController::ResetSelectionCaptions(const QString& source, const QString& target, const QString& list) {
-  QFont font = page_.Label7->font();
-  font.setPointSize(9);
-  page_.Label7->setFont(font);
-  SetVclCaption(page_.Label7, source);
-  SetVclCaption(page_.Label8, target);
-  SetVclCaption(page_.lblSrceCulla, list);
 }
 
 void TExtractionController::ShowProjectPage() {

@@ -79,7 +79,6 @@ class TExtractionController : public TRoomController, public ICandidateLists {
   void EnableMoveButtons() override;
   void ClearCandidatePage() override;
   void ResetSelection() override;
-  void ResetSelectionCaptions(const QString& source, const QString& target, const QString& list) override;
   void ShowProjectPage() override;
 
  signals:
@@ -88,6 +87,10 @@ class TExtractionController : public TRoomController, public ICandidateLists {
 
  private:
   void MoveSourceRow(int row);
+  // The page of a source list without rows (after Close, or once its last row was removed): no target rows, no
+  // contexts, both selection boxes empty, the captions without position or variants, Remove and the move
+  // buttons off.
+  void ShowEmptySourceList();
 
   TExtractionPage& page_;
   IDocumentPanes& documents_;

@@ -198,22 +198,19 @@ void TProjectController::mnuSaveProjectClick() {
 
 void TProjectController::mnuFermerProjetClick() {
   if (!ws.project.FProjectOpen) return;  // the menu item is off then; its shortcut ends here
-  switch (CloseFirstStep(ws.project)) {
-    case TCloseStep::Ignore: return;
-    case TCloseStep::AskSave: {
-      const TModalResult answer = options_.boxes->Confirm(
-          FLocalizer->LocalizedMessage(msgSaveChanges, {ws.project.FProjectPath}), TMsgButtons::YesNoCancel);
-      if (answer == TModalResult::Yes) {
-        mnuSaveProjectClick();
-        if (!ws.project.FProjectSaved) return;  // the save dialog was cancelled or the overwrite refused
-      } else if (answer != TModalResult::No) {
-        return;
-      }
-      break;
-    }
-    case TCloseStep::Reset: break;
-  }
+  if (CloseFirstStep(ws.project) == TCloseStep::Ignore || !AskToSaveChanges()) return;
   ResetProject();
+}
+
+bool TProjectController::AskToSaveChanges() {
+  if (!ws.project.HasUnsavedChanges()) return true;
+  const TModalResult answer = options_.boxes->Confirm(
+      FLocalizer->LocalizedMessage(msgSaveChanges, {ws.project.FProjectPath}), TMsgButtons::YesNoCancel);
+  if (answer == TModalResult::Yes) {
+    mnuSaveProjectClick();
+    return ws.project.FProjectSaved;  // false: the save dialog was cancelled or the overwrite refused
+  }
+  return answer == TModalResult::No;
 }
 
 void TProjectController::ResetProject() {
@@ -228,12 +225,9 @@ void TProjectController::ResetProject() {
   documents_.SetDocumentLabelText(TSide::Source, FLocalizer->LocalizedMessage(msgResetSourceDoc));
   documents_.SetDocumentLabelText(TSide::Target, FLocalizer->LocalizedMessage(msgResetTargetDoc));
   ShowProjectCaption();
-  // The selection boxes emptied (the target box's change sets the buttons), the Extraction page's tab off.
+  // The Extraction page's tab off (its lists, boxes and captions were emptied with the lists).
   extraction_.ResetSelection();
   documents_.ShowPanesPage();
-  extraction_.ResetSelectionCaptions(FLocalizer->LocalizedMessage(msgResetSourceSelection),
-                                     FLocalizer->LocalizedMessage(msgResetTargetSelection),
-                                     FLocalizer->LocalizedMessage(msgResetSourceList));
   documents_.SetProjectToolsVisible(false);
   documents_.SetExtractButtonVisible(false);  // no document is left to extract from
 }

@@ -28,6 +28,10 @@ class TProjectController : public TRoomController {
   // Close: asks to save unsaved changes (Yes, No, Cancel), then resets the window and the working state. Does
   // nothing while the batch creation runs or when no project is open.
   void mnuFermerProjetClick();
+  // Close's question (message 21, Yes, No and Cancel) when closing would lose changes: Yes runs Save, No goes on
+  // without saving, Cancel stops. True when the caller may go on (after Yes, only when the save succeeded).
+  // Without a project it is asked about a changed term base that holds entries, which Save writes as a project.
+  bool AskToSaveChanges();
   // The Terminology menu opens: Export Bitext while a project is open, Empty TermBase and Export while a term
   // base exists.
   void mnuTerminologyClick();

@@ -305,6 +305,8 @@ bool TfrmTwinex::FormClose() {
   if (ws.project.FProjectOpen && !ws.project.FProjectSaved) {
     mnuFermerProjetClick();
     if (ws.project.FProjectOpen && !ws.project.FProjectSaved) return false;
+  } else if (!ws.project.FProjectOpen && !project_->AskToSaveChanges()) {
+    return false;  // without a project, the question is about a changed term base that holds entries
   }
   // The options are written only when the start-up read them: a start-up that failed early must not replace
   // the user's options with the designed values. A failed write is shown once and the close goes on.

@@ -228,6 +228,52 @@ TEST_F(ExtractionPageTest, FindSelectsTheRowAndUpdatesThePositionLabel) {
   EXPECT_TRUE(page_->lstSrceCulla->hasFocus());
 }
 
+// Delete on the last source row leaves the page as an empty list shows it (as Close leaves it): no position, no
+// variants, targets or contexts, Remove and the move buttons off, the page still there; Undo brings the row back
+// and shows it as a click does.
+TEST_F(ExtractionPageTest, RemovingTheLastRowEmptiesThePageAndUndoShowsItAgain) {
+  Start();
+  Populate();
+  const TLocalizeClass messages(0, folder_, "frmTwinex");
+  // "data base" alone in the list: it has a variant, targets and contexts.
+  page_->lstSrceCullaModel->SetRows({form_->Workspace().candidates.FSourceCandidates.IndexOf("data base")});
+  auto expectShown = [&] {
+    EXPECT_EQ(page_->SourceRowCount(), 1);
+    EXPECT_EQ(page_->SelectedSourceRow(), 0);
+    EXPECT_EQ(page_->lblSrceCulla->text(), messages.LocalizedMessage(msgSourcePosition, {"1/1"}));
+    EXPECT_EQ(page_->txtSrce->currentText(), "data base");
+    EXPECT_EQ(page_->txtSrce->count(), 2);
+    EXPECT_GT(page_->lstTrgtCullaModel->rowCount(), 0);
+    EXPECT_FALSE(page_->txtTrgt->text().isEmpty());
+    EXPECT_FALSE(form_->Context().ContextPane().Text().isEmpty());
+    EXPECT_TRUE(page_->btnRemoveFound->isEnabled());
+  };
+  ClickSourceRow(0);
+  expectShown();
+
+  page_->lstSrceCulla->setFocus();
+  QTest::keyClick(page_->lstSrceCulla, Qt::Key_Delete);
+  EXPECT_EQ(page_->SourceRowCount(), 0);
+  EXPECT_EQ(page_->lblSrceCulla->text(), messages.LocalizedMessage(msgResetSourceList));
+  EXPECT_EQ(page_->Label7->text(), messages.LocalizedMessage(msgResetSourceSelection));
+  EXPECT_EQ(page_->Label8->text(), messages.LocalizedMessage(msgResetTargetSelection));
+  EXPECT_EQ(page_->txtSrce->count(), 0);
+  EXPECT_TRUE(page_->txtSrce->currentText().isEmpty());
+  EXPECT_TRUE(page_->txtTrgt->text().isEmpty());
+  EXPECT_EQ(page_->lstTrgtCullaModel->rowCount(), 0);
+  EXPECT_TRUE(form_->Context().ContextPane().Text().isEmpty());
+  EXPECT_TRUE(page_->stContext->toPlainText().isEmpty());
+  for (QPushButton* b : {page_->btnRemoveFound, page_->btnMoveNext, page_->btnMovePrevious, page_->btnAccepter})
+    EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+  EXPECT_TRUE(ui_->pcTwinexMain->isTabEnabled(1));
+  EXPECT_FALSE(form_->Workspace().project.FProjectSaved);
+
+  emit ui_->mnuEdit->aboutToShow();
+  ASSERT_TRUE(ui_->mnuEditUndo->isEnabled());
+  ui_->mnuEditUndo->trigger();
+  expectShown();
+}
+
 // The variants list opens by itself on every selection of a row with variants (click, keys, the program's own
 // selection of a row), never with the focus; Enter accepts the pair whether it is open or not, Esc closes it.
 TEST_F(ExtractionPageTest, EnterAcceptsAndEscClosesTheOpenVariantsList) {

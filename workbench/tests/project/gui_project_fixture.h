@@ -72,6 +72,14 @@ class ProjectWindowTest : public WindowTest {
   QString Message(const TfrmTwinex& form, int number, const QStringList& args = {}) const {
     return form.Localizer()->LocalizedMessage(number, args);
   }
+  // The first box shown is Close's question about unsaved changes (message 21 naming path; Yes, No, Cancel).
+  void ExpectSaveQuestion(const TfrmTwinex& form, const QString& path) const {
+    ASSERT_FALSE(services_.boxes->shown.empty());
+    const TShownBox& box = services_.boxes->shown[0];
+    EXPECT_EQ(box.kind, TMsgKind::Confirmation);
+    EXPECT_EQ(box.buttons, TMsgButtons::YesNoCancel);
+    EXPECT_EQ(box.text, Message(form, msgSaveChanges, {path}));
+  }
   QStringList BoxTexts() const {
     QStringList texts;
     for (const TShownBox& b : services_.boxes->shown) texts << b.text;

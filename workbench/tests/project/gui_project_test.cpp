@@ -307,10 +307,8 @@ TEST_F(ProjectMenuTest, CloseAsksAboutUnsavedChanges) {
     if (c.answer == TModalResult::Yes)
       services_.dialogs->answers = {c.saveDialogCancelled ? QStringList{} : QStringList{path}};
     form->Pages().mnuFermerProjet->trigger();
-    ASSERT_FALSE(services_.boxes->shown.empty());
-    EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Confirmation);
-    EXPECT_EQ(services_.boxes->shown[0].buttons, TMsgButtons::YesNoCancel);
-    EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgSaveChanges, {QString()}));
+    ExpectSaveQuestion(*form, QString());
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(QFile::exists(path), c.written);
     if (c.closed) {
       ExpectClosed(*form);
@@ -413,7 +411,9 @@ TEST_F(ProjectMenuTest, ImportTwinlexAddsAnotherProjectsRecords) {
   EXPECT_TRUE(form->Pages().tsDocuments->Label10->isHidden());
   EXPECT_FALSE(form->Workspace().project.busy.IsLoading());
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
-  EXPECT_TRUE(form->Workspace().project.FProjectSaved);  // importing does not change the project's saved state
+  // The entries live in memory only: without a project, closing the window now asks to save them.
+  EXPECT_FALSE(form->Workspace().project.FProjectSaved);
+  EXPECT_TRUE(form->Workspace().project.HasUnsavedChanges());
 
   // Twice: every entry twice.
   services_.dialogs->answers = {{otherPath}};

@@ -318,7 +318,7 @@ TEST_F(ImportProjectTermsTest, ImportingTwiceDoublesTheEntries) {
   ASSERT_TRUE(ws_.project.FTermBase);
   EXPECT_EQ(ws_.project.FTermBase->EntryCount(), 4);
   EXPECT_TRUE(ws_.project.FTermListStale);
-  EXPECT_TRUE(ws_.project.FProjectSaved);
+  EXPECT_FALSE(ws_.project.FProjectSaved);  // the entries reach a file only through a save
   const auto list = ws_.project.FTermBase->ListTerms();
   ASSERT_EQ(list.size(), 4u);
   // No import mark: the history stays as written.

@@ -151,7 +151,7 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
     const QStringList before = Snapshot(refused);
     const TProjectLoadResult over = LoadProject(refused, path, converter, {otherSize, bound});
     EXPECT_EQ(over.Status, TProjectStatus::Failed);
-    EXPECT_EQ(over.Message.Number, msgOutsideTextsTooLarge);
+    EXPECT_EQ(over.Message.Number, msgProjectTextsTooLarge);
     EXPECT_EQ(over.Message.Args.value(1), reached);
     EXPECT_TRUE(over.Error.contains(reached)) << over.Error.toStdString();
     EXPECT_EQ(Stored(), kept);
@@ -165,6 +165,61 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
   EXPECT_EQ(tooLong.Message.Number, msgOutsideTextRefused);
   EXPECT_EQ(tooLong.Message.Args, QStringList{other});
   EXPECT_EQ(Stored(), stored + QStringList({"x.txt", "y.txt"}));
+}
+
+// The bound on the texts a project names counts every mention, inside the warehouse as well as outside: a project
+// naming a text once from outside and a warehouse text many times is refused at the mention that passes the bound,
+// with the message that names the bound and that text, and the copy made on the way is removed. With the shipped
+// bound, a warehouse text larger than it (a sparse file here) is refused before it is read.
+TEST_F(ProjectTextsTest, EveryMentionOfAWarehouseTextCountsTowardsTheBound) {
+  const QString outside = WriteText("old/x.txt", {"Start the file transfer!"});
+  const int64_t x = static_cast<int64_t>(ReadBytes(outside).size());
+  const int64_t a = static_cast<int64_t>(ReadBytes(srcText_).size());
+  const int64_t b = static_cast<int64_t>(ReadBytes(tgtText_).size());
+  QString sourceLine = "Source=/d/x.docCoSource=" + outside;
+  for (int i = 0; i < 15; ++i) sourceLine += '*' + srcText_;
+  const QString path = BareProject(sourceLine, "Target=/d/b.docCoSource=" + tgtText_);
+  const int64_t total = x + 15 * a + b;
+  FakeConverter converter(warehouse_);
+  struct Case {
+    int64_t bound;
+    QString reached;  // empty: the project opens
+  };
+  for (const Case& c : {Case{total, {}}, Case{total - 1, tgtText_}, Case{x + 15 * a - 1, srcText_},
+                        Case{x + a - 1, srcText_}, Case{x - 1, outside}}) {
+    SCOPED_TRACE(c.bound);
+    TWorkspace ws;
+    Fresh(ws);
+    const QStringList before = Snapshot(ws), kept = Stored();
+    const TProjectLoadResult r = LoadProject(ws, path, converter, {kMaxOutsideTextBytes, c.bound});
+    if (c.reached.isEmpty()) {
+      ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+      EXPECT_EQ(ws.documents.SourceText,
+                "Start the file transfer!\r\n" + QString("Start the file transfer.\r\n").repeated(15));
+      QFile::remove(ws.documents.FSourceTexts.value(0));
+      continue;
+    }
+    EXPECT_EQ(r.Status, TProjectStatus::Failed);
+    EXPECT_EQ(r.Message.Number, msgProjectTextsTooLarge);
+    EXPECT_EQ(r.Message.Args.value(1), c.reached);
+    EXPECT_TRUE(r.Error.contains(c.reached)) << r.Error.toStdString();
+    EXPECT_EQ(Snapshot(ws), before);
+    EXPECT_EQ(Stored(), kept);
+  }
+  EXPECT_TRUE(converter.calls.isEmpty());
+
+  const QString huge = warehouse_ + "/huge.txt";
+  QFile file(huge);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xFF\xFE", 2);
+  ASSERT_TRUE(file.resize(kMaxProjectTextBytes + 2));
+  file.close();
+  TWorkspace ws;
+  Fresh(ws);
+  const TProjectLoadResult r =
+      LoadProject(ws, BareProject("Source=/d/h.docCoSource=" + huge, "Target=CoSource="), converter);
+  EXPECT_EQ(r.Status, TProjectStatus::Failed);
+  EXPECT_EQ(r.Message.Args, QStringList({"128", huge}));
 }
 
 // A load that fails after it copied or converted texts removes what it made: here the source text is copied in

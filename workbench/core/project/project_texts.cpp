@@ -108,6 +108,22 @@ void TProjectTexts::TakeInside(const QString& path, const TFileId& id, int64_t s
   side.Texts << path;
 }
 
+QString TProjectTexts::EarlierCopy(const QString& path, const std::string& bytes) const {
+  std::string held;
+  for (const QString& name : WarehouseNamesOf(FileNameOf(path), dataDir_)) {
+    struct stat entry {};
+    // A link is never taken: the copy is a file of the warehouse itself.
+    if (::lstat(name.toStdString().c_str(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        entry.st_size != static_cast<off_t>(bytes.size()))
+      continue;
+    if (ReadIdentifiedFile(name, entry.st_dev, entry.st_ino, static_cast<int64_t>(bytes.size()), held) ==
+            TReadResult::Read &&
+        held == bytes)
+      return name;
+  }
+  return {};
+}
+
 bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side) {
   if (const auto known = copies_.find(id); known != copies_.end()) {
     Charge(path, size);
@@ -124,9 +140,14 @@ bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t 
     return false;
   Charge(path, static_cast<int64_t>(bytes.size()));
   TCopy copy;
-  copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
-  made_ << copy.path;  // reserved: removed again when the load fails from here on
-  common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+  // A copy that an earlier opening made (the project was not saved since) is taken again: however often the
+  // project is opened, its text is copied once.
+  copy.path = EarlierCopy(path, bytes);
+  if (copy.path.isEmpty()) {
+    copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
+    made_ << copy.path;  // reserved: removed again when the load fails from here on
+    common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+  }
   copy.pane = WarehousePane(FromU16(common::DecodeTextBytes(bytes)));
   AppendPane(side.Pane, copy.pane);
   side.Texts << copy.path;

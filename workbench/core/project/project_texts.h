@@ -5,9 +5,11 @@
 //
 // A text named outside this program's warehouse (a project made with another data folder, or by another user) is
 // read only when it has the form of a converted text, and then copied into the warehouse once, however often the
-// project names it; the project refers to the copy from then on, so that a later save and reopen copy nothing and
-// nothing outside the warehouse is ever written. Everything a load makes in the warehouse is removed again when
-// the load fails (TProjectTexts::RemoveMade).
+// project names it and however often it is opened: an opening finds the copy an earlier one made (a file of the
+// copy's name series holding the same bytes) and takes it again. The project refers to the copy from then on, so
+// that a later save and reopen copy nothing and nothing outside the warehouse is ever written. Everything a load
+// makes in the warehouse is removed again when the load fails (TProjectTexts::RemoveMade); a copy taken again is
+// not the load's and stays.
 //
 // The texts a project names are bounded together, every mention counted, inside the warehouse or not: each one is
 // shown, and a project naming one large text many times would fill the memory as surely as many texts.
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -102,8 +105,12 @@ class TProjectTexts {
   void Charge(const QString& path, int64_t bytes);
   // Reads a warehouse text and appends it.
   void TakeInside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side);
-  // Copies an outside text into the warehouse (once per file) and appends it. false: not a converted text.
+  // Copies an outside text into the warehouse (once per file, and not again when an earlier load copied the same
+  // bytes) and appends it. false: not a converted text.
   bool TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side);
+  // A file of the warehouse named as a copy of path would be (WarehouseNamesOf) that holds exactly bytes, not a
+  // link: the copy an earlier opening of the project made. Empty when there is none.
+  QString EarlierCopy(const QString& path, const std::string& bytes) const;
   void Convert(const QString& document, TSideTexts& side);
   void Refuse(const QString& path, bool replaceable);
 

@@ -6,12 +6,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "common/folders.h"
 #include "common/process.h"
@@ -109,15 +113,41 @@ QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/')
 
 QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(u'/') + 1); }
 
-QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
-  // The extension starts at the last '.'; a name whose only dot leads it (".profile") has none.
+namespace {
+// The base of the warehouse names of a text of fileName: the file name without its extension, which starts at the
+// last '.' (a name whose only dot leads it, ".profile", has none).
+QString WarehouseBase(const QString& fileName) {
   const qsizetype dot = fileName.lastIndexOf(u'.');
-  const QString name = (dot > 0 ? fileName.left(dot) : fileName) + QStringLiteral(".txt");
-  const QString base = name.left(name.size() - 4);
+  return dot > 0 ? fileName.left(dot) : fileName;
+}
+}  // namespace
+
+QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
+  const QString base = WarehouseBase(fileName);
   const QString folder = WarehouseFolder(appDir);
-  QString candidate = folder + name;
+  QString candidate = folder + base + QStringLiteral(".txt");
   for (int k = 0; !Reserve(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
   return candidate;
+}
+
+QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir) {
+  const QString base = WarehouseBase(fileName), folder = WarehouseFolder(appDir);
+  std::vector<std::pair<int64_t, QString>> found;  // the place in the series (-1: base + ".txt") and the name
+  std::error_code ec;
+  for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const QString name = QString::fromStdString(it->path().filename().string());
+    if (!name.startsWith(base) || !name.endsWith(QStringLiteral(".txt")) || name.size() < base.size() + 4) continue;
+    const QString number = name.mid(base.size(), name.size() - base.size() - 4);
+    bool ok = number.isEmpty();
+    const int64_t k = ok ? -1 : number.toLongLong(&ok);
+    // Only the decimal form WarehouseNameFor writes: digits alone, no leading zero but in "0".
+    ok = ok && (number.isEmpty() || (k >= 0 && QString::number(k) == number));
+    if (ok) found.emplace_back(k, folder + name);
+  }
+  std::sort(found.begin(), found.end());
+  QStringList names;
+  for (auto& entry : found) names << std::move(entry.second);
+  return names;
 }
 
 QString WarehouseFileName(const QString& documentPath, const QString& appDir) {

@@ -8,6 +8,7 @@
 // converter's work folder, holding its command file, its result file, the converter's own work files and the
 // converted text until it is moved to the output path; two workbenches converting at once never share a file.
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -55,6 +56,10 @@ QString WarehouseFolder(const QString& appDir);
 // is reserved by creating it empty (O_CREAT|O_EXCL, no link followed), so that another workbench never picks it
 // too; the caller replaces it (or RunConverter deletes it when the converter wrote nothing).
 QString WarehouseNameFor(const QString& fileName, const QString& appDir);
+
+// The warehouse's entries whose names are of the series WarehouseNameFor walks for fileName, in its order: base +
+// ".txt", then base + "0.txt", base + "1.txt" ... (only those that exist, gaps skipped). Any kind of entry.
+QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir);
 
 // WarehouseNameFor the document's file name, or "" when no file exists at documentPath.
 QString WarehouseFileName(const QString& documentPath, const QString& appDir);

@@ -28,31 +28,40 @@ bool IsRegularFile(const QString& path) {
   return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
 }
 
+enum class TReadResult { Read, TooLarge, Failed };
+
 // Reads the file named at path when it is still the file identified (a link followed to a regular file only;
-// devices, pipes and folders are never opened), of at most maxBytes, in the form of every converted text:
-// UTF-16LE with byte-order mark, without U+0000. false, with nothing read, otherwise.
-bool ReadConvertedText(const QString& path, dev_t dev, ino_t ino, int64_t maxBytes, std::string& bytes) {
+// devices, pipes and folders are never opened), of at most maxBytes; nothing read otherwise.
+TReadResult ReadIdentifiedFile(const QString& path, dev_t dev, ino_t ino, int64_t maxBytes, std::string& bytes) {
   bytes.clear();
   const std::string name = path.toStdString();
   const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return TReadResult::Failed;
   struct stat opened {};
-  bool ok = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == dev && opened.st_ino == ino;
+  TReadResult result =
+      ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == dev && opened.st_ino == ino
+          ? TReadResult::Read
+          : TReadResult::Failed;
   char block[1 << 16];
-  while (ok) {
+  while (result == TReadResult::Read) {
     const ssize_t n = ::read(fd, block, sizeof block);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = n == 0;
+      if (n < 0) result = TReadResult::Failed;
       break;
     }
     bytes.append(block, static_cast<size_t>(n));
-    ok = static_cast<int64_t>(bytes.size()) <= maxBytes;
+    if (static_cast<int64_t>(bytes.size()) > maxBytes) result = TReadResult::TooLarge;
   }
   ::close(fd);
-  ok = ok && bytes.size() % 2 == 0 && HasUtf16LeMark(bytes);
+  if (result != TReadResult::Read) bytes.clear();
+  return result;
+}
+
+// The form of every converted text the workbench writes: UTF-16LE with byte-order mark, without U+0000.
+bool HasConvertedTextForm(const std::string& bytes) {
+  bool ok = bytes.size() % 2 == 0 && HasUtf16LeMark(bytes);
   for (size_t i = 2; ok && i < bytes.size(); i += 2) ok = bytes[i] != 0 || bytes[i + 1] != 0;
-  if (!ok) bytes.clear();
   return ok;
 }
 
@@ -69,42 +78,76 @@ TProjectTexts::TKind TProjectTexts::Classify(const QString& path, TFileId& id, i
   struct stat named {};
   if (::stat(name.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR ? TKind::Missing : TKind::Refused;
   if (!S_ISREG(named.st_mode)) return TKind::Refused;
-  if (LiesInsideFolder(path, warehouse_)) return TKind::Inside;
   id = {named.st_dev, named.st_ino};
   size = named.st_size;
-  return TKind::Outside;
+  return LiesInsideFolder(path, warehouse_) ? TKind::Inside : TKind::Outside;
+}
+
+void TProjectTexts::OverBound(const QString& path) const {
+  const QString bound = Mebibytes(limits_.PerProject);
+  throw TProjectLoadRefused(
+      QStringLiteral("The converted texts this project names exceed %1 MiB at %2").arg(bound, path),
+      {msgProjectTextsTooLarge, {bound, path}});
+}
+
+void TProjectTexts::Charge(const QString& path, int64_t bytes) {
+  if (bytes > Room()) OverBound(path);
+  namedBytes_ += bytes;
+}
+
+void TProjectTexts::TakeInside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side) {
+  if (size > Room()) OverBound(path);  // before anything is read
+  std::string bytes;
+  switch (ReadIdentifiedFile(path, id.dev, id.ino, Room(), bytes)) {
+    case TReadResult::Read: break;
+    case TReadResult::TooLarge: OverBound(path);  // it grew since
+    case TReadResult::Failed: throw std::runtime_error("Cannot open file " + path.toStdString());
+  }
+  Charge(path, static_cast<int64_t>(bytes.size()));
+  AppendPane(side.Pane, WarehousePane(FromU16(common::DecodeTextBytes(bytes))));
+  side.Texts << path;
+}
+
+QString TProjectTexts::EarlierCopy(const QString& path, const std::string& bytes) const {
+  std::string held;
+  for (const QString& name : WarehouseNamesOf(FileNameOf(path), dataDir_)) {
+    struct stat entry {};
+    // A link is never taken: the copy is a file of the warehouse itself.
+    if (::lstat(name.toStdString().c_str(), &entry) != 0 || !S_ISREG(entry.st_mode) ||
+        entry.st_size != static_cast<off_t>(bytes.size()))
+      continue;
+    if (ReadIdentifiedFile(name, entry.st_dev, entry.st_ino, static_cast<int64_t>(bytes.size()), held) ==
+            TReadResult::Read &&
+        held == bytes)
+      return name;
+  }
+  return {};
 }
 
 bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side) {
-  // Every mention counts: each one is shown, and a project naming one large text many times would fill the
-  // memory as surely as many texts.
-  auto charge = [&](int64_t bytes) {
-    if (bytes > limits_.PerProject - outsideBytes_) {
-      const QString bound = Mebibytes(limits_.PerProject);
-      throw TProjectLoadRefused(
-          QStringLiteral("The converted texts taken from outside the warehouse exceed %1 MiB at %2").arg(bound, path),
-          {msgOutsideTextsTooLarge, {bound, path}});
-    }
-    outsideBytes_ += bytes;
-  };
   if (const auto known = copies_.find(id); known != copies_.end()) {
-    charge(size);
+    Charge(path, size);
     AppendPane(side.Pane, known->second.pane);
     side.Texts << known->second.path;
     side.Remade = true;
     return true;
   }
   if (size > limits_.PerText) return false;
-  charge(size);
+  if (size > Room()) OverBound(path);  // before anything is read
   std::string bytes;
-  if (!ReadConvertedText(path, id.dev, id.ino, limits_.PerText, bytes)) {
-    outsideBytes_ -= size;
+  if (ReadIdentifiedFile(path, id.dev, id.ino, limits_.PerText, bytes) != TReadResult::Read ||
+      !HasConvertedTextForm(bytes))
     return false;
-  }
+  Charge(path, static_cast<int64_t>(bytes.size()));
   TCopy copy;
-  copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
-  made_ << copy.path;  // reserved: removed again when the load fails from here on
-  common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+  // A copy that an earlier opening made (the project was not saved since) is taken again: however often the
+  // project is opened, its text is copied once.
+  copy.path = EarlierCopy(path, bytes);
+  if (copy.path.isEmpty()) {
+    copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
+    made_ << copy.path;  // reserved: removed again when the load fails from here on
+    common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+  }
   copy.pane = WarehousePane(FromU16(common::DecodeTextBytes(bytes)));
   AppendPane(side.Pane, copy.pane);
   side.Texts << copy.path;
@@ -140,8 +183,7 @@ TSideTexts TProjectTexts::Resolve(const QStringList& docs, const QStringList& te
     int64_t size = 0;
     TKind kind = Classify(texts[i], id, size);
     if (kind == TKind::Inside) {
-      AppendPane(side.Pane, ReadWarehouseText(texts[i]));
-      side.Texts << texts[i];
+      TakeInside(texts[i], id, size, side);
       continue;
     }
     if (kind == TKind::Outside && TakeOutside(texts[i], id, size, side)) continue;

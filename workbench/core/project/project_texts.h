@@ -5,9 +5,14 @@
 //
 // A text named outside this program's warehouse (a project made with another data folder, or by another user) is
 // read only when it has the form of a converted text, and then copied into the warehouse once, however often the
-// project names it; the project refers to the copy from then on, so that a later save and reopen copy nothing and
-// nothing outside the warehouse is ever written. Everything a load makes in the warehouse is removed again when
-// the load fails (TProjectTexts::RemoveMade).
+// project names it and however often it is opened: an opening finds the copy an earlier one made (a file of the
+// copy's name series holding the same bytes) and takes it again. The project refers to the copy from then on, so
+// that a later save and reopen copy nothing and nothing outside the warehouse is ever written. Everything a load
+// makes in the warehouse is removed again when the load fails (TProjectTexts::RemoveMade); a copy taken again is
+// not the load's and stays.
+//
+// The texts a project names are bounded together, every mention counted, inside the warehouse or not: each one is
+// shown, and a project naming one large text many times would fill the memory as surely as many texts.
 #include <sys/types.h>
 
 #include <QString>
@@ -15,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,10 +32,10 @@ namespace twinlex {
 
 class IDocumentConverter;
 
-// What one load may take from outside the warehouse, in bytes (tests give small bounds).
+// What one load may read, in bytes (tests give small bounds).
 struct TProjectLoadLimits {
-  int64_t PerText = kMaxOutsideTextBytes;        // one converted text
-  int64_t PerProject = kMaxProjectOutsideBytes;  // all of them, every mention counted
+  int64_t PerText = kMaxOutsideTextBytes;     // one converted text taken from outside the warehouse
+  int64_t PerProject = kMaxProjectTextBytes;  // all the texts named, inside the warehouse or not, every mention
 };
 
 // A message for the user: its number in Localize.ini and its arguments.
@@ -66,8 +72,8 @@ class TProjectTexts {
   // document: when the project names one text per document, the document of the same index; otherwise (an
   // alignment, a bitext or a memory gave the texts) every document from that text on, which replace the texts
   // after it. A document that does not exist is skipped. Throws TProjectLoadRefused when a text that is not a
-  // converted text cannot be made again, or when the project's outside texts exceed PerProject; the converter's
-  // errors pass through.
+  // converted text cannot be made again, or when the texts named (every mention, inside the warehouse or not)
+  // exceed PerProject, before the text that would exceed it is read; the converter's errors pass through.
   TSideTexts Resolve(const QStringList& docs, const QStringList& texts);
 
   // Files this load made in the warehouse (copies and conversions).
@@ -92,15 +98,26 @@ class TProjectTexts {
   // Inside or Outside (with the file's identity and size), Missing when nothing is at the path (or the path is
   // not absolute), Refused when something is there that cannot be a converted text.
   TKind Classify(const QString& path, TFileId& id, int64_t& size) const;
-  // Copies an outside text into the warehouse (once per file) and appends it. false: not a converted text.
+  // What the texts named so far leave of PerProject; OverBound throws the refusal that names path; Charge counts
+  // one mention of bytes, or throws that refusal.
+  int64_t Room() const { return limits_.PerProject - namedBytes_; }
+  [[noreturn]] void OverBound(const QString& path) const;
+  void Charge(const QString& path, int64_t bytes);
+  // Reads a warehouse text and appends it.
+  void TakeInside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side);
+  // Copies an outside text into the warehouse (once per file, and not again when an earlier load copied the same
+  // bytes) and appends it. false: not a converted text.
   bool TakeOutside(const QString& path, const TFileId& id, int64_t size, TSideTexts& side);
+  // A file of the warehouse named as a copy of path would be (WarehouseNamesOf) that holds exactly bytes, not a
+  // link: the copy an earlier opening of the project made. Empty when there is none.
+  QString EarlierCopy(const QString& path, const std::string& bytes) const;
   void Convert(const QString& document, TSideTexts& side);
   void Refuse(const QString& path, bool replaceable);
 
   QString dataDir_, warehouse_;
   IDocumentConverter& converter_;
   TProjectLoadLimits limits_;
-  int64_t outsideBytes_ = 0;
+  int64_t namedBytes_ = 0;  // the texts named so far, every mention counted
   std::map<TFileId, TCopy> copies_;
   QStringList made_;
   std::vector<TLoadMessage> notices_;

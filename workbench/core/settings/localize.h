@@ -82,7 +82,7 @@ enum TMessageNo : int {
   // Converted texts of a project being opened.
   msgOutsideTextRemade = 85,     // %s path; plain box: a named text is no converted text; its document was converted
   msgOutsideTextRefused = 86,    // %s path; error: a named text is no converted text and cannot be made again
-  msgOutsideTextsTooLarge = 87,  // %s MiB, %s path; error: the texts taken from outside exceed the project's bound
+  msgProjectTextsTooLarge = 87,  // %s MiB, %s path; error: the texts the project names exceed the project's bound
   msgUnitsOffRemadeText = 88,    // %s documents; error: the saved units do not fit the texts converted again
 
   // Files the workbench writes and the stores it shares with other runs.

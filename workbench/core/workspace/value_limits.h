@@ -36,10 +36,11 @@ QString ShownText(const QString& value);
 // A converted text that a project names outside the warehouse, in bytes: no document converts to more, and a
 // larger file would only fill the memory.
 inline constexpr int64_t kMaxOutsideTextBytes = int64_t{64} << 20;
-// All the converted texts one project takes from outside the warehouse, every mention counted (a text named twice
-// is shown twice): two texts at the bound above, one a side, which is far beyond any real document pair (some
-// ten million words), while a project naming one large text over and over stops long before it fills the memory.
-inline constexpr int64_t kMaxProjectOutsideBytes = 2 * kMaxOutsideTextBytes;
+// All the converted texts one project names, inside the warehouse or not, every mention counted (a text named
+// twice is shown twice): two texts at the bound above, one a side, which is far beyond any real document pair
+// (some ten million words), while a project naming one large text over and over stops long before it fills the
+// memory.
+inline constexpr int64_t kMaxProjectTextBytes = 2 * kMaxOutsideTextBytes;
 
 // A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
 inline bool IsWithinPathLimit(const QString& path) { return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX; }

@@ -68,8 +68,9 @@ TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreCopiedInNeverWritten
 // this warehouse (under a free name, never over a file there) and the project opens as it was saved; the files
 // named are left as they are, and the project counts as changed.
 TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsElsewhere) {
-  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer."});
-  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier."});
+  // Other bytes than a.txt and b.txt of this warehouse, which are not taken for copies of them.
+  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer!"});
+  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier!"});
   const std::string srcBytes = ReadBytes(src), tgtBytes = ReadBytes(tgt);
   QStringList lines = SmallLines();
   lines[0] = "Source=/d/a.docCoSource=" + src;
@@ -80,8 +81,8 @@ TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsEls
   const TProjectLoadResult r = OpenProject(ws, WriteProject(Bytes(lines)), converter, TProjectOpenKind::Menu);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_TRUE(converter.calls.isEmpty());
-  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
-  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
+  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer!\r\n");
+  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier!\r\n");
   EXPECT_EQ(ws.documents.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});  // a.txt of this warehouse stays
   EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
   EXPECT_EQ(ReadBytes(ws.documents.FSourceTexts[0]), srcBytes);

@@ -37,8 +37,9 @@ class ProjectTextsTest : public ProjectFileTest {
 // units stay on the lines they were made on. The copies are what the project names from then on: a save and a
 // reopen copy and convert nothing.
 TEST_F(ProjectTextsTest, ExistingTextsElsewhereAreCopiedInNotConvertedAgain) {
-  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer."});
-  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier."});
+  // Other bytes than a.txt and b.txt of this warehouse, which are not taken for copies of them.
+  const QString src = WriteText("old/Documents_Warehouse/a.txt", {"Start the file transfer!"});
+  const QString tgt = WriteText("old/Documents_Warehouse/b.txt", {"Lancez le transfert de fichier!"});
   const QString srcDoc = WriteText("docs/a.doc", {"a changed document"});
   const QString tgtDoc = WriteText("docs/b.doc", {"un document changé"});
   const std::string srcBytes = ReadBytes(src);
@@ -50,8 +51,8 @@ TEST_F(ProjectTextsTest, ExistingTextsElsewhereAreCopiedInNotConvertedAgain) {
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_TRUE(converter.calls.isEmpty());
   EXPECT_TRUE(r.Notices.empty());
-  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
-  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier.\r\n");
+  EXPECT_EQ(ws.documents.SourceText, "Start the file transfer!\r\n");
+  EXPECT_EQ(ws.documents.TargetText, "Lancez le transfert de fichier!\r\n");
   EXPECT_EQ(ws.documents.FSourceTexts, QStringList{warehouse_ + "/a0.txt"});
   EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/b0.txt"});
   EXPECT_EQ(ReadBytes(ws.documents.FSourceTexts[0]), srcBytes);
@@ -151,7 +152,7 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
     const QStringList before = Snapshot(refused);
     const TProjectLoadResult over = LoadProject(refused, path, converter, {otherSize, bound});
     EXPECT_EQ(over.Status, TProjectStatus::Failed);
-    EXPECT_EQ(over.Message.Number, msgOutsideTextsTooLarge);
+    EXPECT_EQ(over.Message.Number, msgProjectTextsTooLarge);
     EXPECT_EQ(over.Message.Args.value(1), reached);
     EXPECT_TRUE(over.Error.contains(reached)) << over.Error.toStdString();
     EXPECT_EQ(Stored(), kept);
@@ -165,6 +166,109 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
   EXPECT_EQ(tooLong.Message.Number, msgOutsideTextRefused);
   EXPECT_EQ(tooLong.Message.Args, QStringList{other});
   EXPECT_EQ(Stored(), stored + QStringList({"x.txt", "y.txt"}));
+}
+
+// A project opened from the command line counts as saved, so nothing asks to save the copies its opening made;
+// opened again without a save (from the command line or the menu), it finds the copies the first opening made and
+// makes no other: a text is copied once however often the project is opened. A warehouse file of the copy's name
+// that holds other bytes is not taken; a load that fails leaves the copies it found; a text changed since is
+// copied again, once.
+TEST_F(ProjectTextsTest, OpeningAgainFindsTheCopiesTheFirstOpeningMade) {
+  const QString src = WriteText("old/report.txt", {"The annual report."});
+  const QString tgt = WriteText("old/rapport.txt", {"Le rapport annuel."});
+  WriteText("Documents_Warehouse/report.txt", {"The annual rEport."});  // the same size
+  const QString path = BareProject("Source=/d/report.docCoSource=" + src, "Target=/d/rapport.docCoSource=" + tgt);
+  const std::string projectBytes = ReadBytes(path);
+  const QStringList stored = Stored();
+  QString sourceText = "The annual report.\r\n";
+  FakeConverter converter(warehouse_);
+  auto open = [&](TProjectOpenKind kind, const QString& source, const TProjectLoadLimits& limits = {}) {
+    TWorkspace ws;
+    Fresh(ws);
+    const TProjectLoadResult r = OpenProject(ws, path, converter, kind, limits);
+    if (r.Status != TProjectStatus::Loaded) return r;
+    EXPECT_EQ(ws.documents.FSourceTexts, QStringList{warehouse_ + '/' + source});
+    EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/rapport.txt"});
+    EXPECT_EQ(ws.documents.SourceText, sourceText);
+    EXPECT_EQ(ws.project.FProjectSaved, kind == TProjectOpenKind::CommandLine);
+    EXPECT_EQ(ReadBytes(path), projectBytes);
+    return r;
+  };
+  QStringList withCopies = stored + QStringList({"rapport.txt", "report0.txt"});
+  withCopies.sort();
+  for (TProjectOpenKind kind : {TProjectOpenKind::CommandLine, TProjectOpenKind::CommandLine, TProjectOpenKind::Menu,
+                                TProjectOpenKind::CommandLine}) {
+    EXPECT_EQ(open(kind, "report0.txt").Status, TProjectStatus::Loaded);
+    EXPECT_EQ(Stored(), withCopies);
+  }
+  const int64_t sourceSize = static_cast<int64_t>(ReadBytes(src).size());
+  EXPECT_EQ(open(TProjectOpenKind::CommandLine, "report0.txt", {kMaxOutsideTextBytes, sourceSize}).Message.Number,
+            msgProjectTextsTooLarge);
+  EXPECT_EQ(Stored(), withCopies);
+
+  WriteText("old/report.txt", {"The annual report, revised."});
+  sourceText = "The annual report, revised.\r\n";
+  withCopies << "report1.txt";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(open(TProjectOpenKind::CommandLine, "report1.txt").Status, TProjectStatus::Loaded);
+    EXPECT_EQ(Stored(), withCopies);
+  }
+  EXPECT_TRUE(converter.calls.isEmpty());
+}
+
+// The bound on the texts a project names counts every mention, inside the warehouse as well as outside: a project
+// naming a text once from outside and a warehouse text many times is refused at the mention that passes the bound,
+// with the message that names the bound and that text, and the copy made on the way is removed. With the shipped
+// bound, a warehouse text larger than it (a sparse file here) is refused before it is read.
+TEST_F(ProjectTextsTest, EveryMentionOfAWarehouseTextCountsTowardsTheBound) {
+  const QString outside = WriteText("old/x.txt", {"Start the file transfer!"});
+  const int64_t x = static_cast<int64_t>(ReadBytes(outside).size());
+  const int64_t a = static_cast<int64_t>(ReadBytes(srcText_).size());
+  const int64_t b = static_cast<int64_t>(ReadBytes(tgtText_).size());
+  QString sourceLine = "Source=/d/x.docCoSource=" + outside;
+  for (int i = 0; i < 15; ++i) sourceLine += '*' + srcText_;
+  const QString path = BareProject(sourceLine, "Target=/d/b.docCoSource=" + tgtText_);
+  const int64_t total = x + 15 * a + b;
+  FakeConverter converter(warehouse_);
+  struct Case {
+    int64_t bound;
+    QString reached;  // empty: the project opens
+  };
+  for (const Case& c : {Case{total, {}}, Case{total - 1, tgtText_}, Case{x + 15 * a - 1, srcText_},
+                        Case{x + a - 1, srcText_}, Case{x - 1, outside}}) {
+    SCOPED_TRACE(c.bound);
+    TWorkspace ws;
+    Fresh(ws);
+    const QStringList before = Snapshot(ws), kept = Stored();
+    const TProjectLoadResult r = LoadProject(ws, path, converter, {kMaxOutsideTextBytes, c.bound});
+    if (c.reached.isEmpty()) {
+      ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+      EXPECT_EQ(ws.documents.SourceText,
+                "Start the file transfer!\r\n" + QString("Start the file transfer.\r\n").repeated(15));
+      QFile::remove(ws.documents.FSourceTexts.value(0));
+      continue;
+    }
+    EXPECT_EQ(r.Status, TProjectStatus::Failed);
+    EXPECT_EQ(r.Message.Number, msgProjectTextsTooLarge);
+    EXPECT_EQ(r.Message.Args.value(1), c.reached);
+    EXPECT_TRUE(r.Error.contains(c.reached)) << r.Error.toStdString();
+    EXPECT_EQ(Snapshot(ws), before);
+    EXPECT_EQ(Stored(), kept);
+  }
+  EXPECT_TRUE(converter.calls.isEmpty());
+
+  const QString huge = warehouse_ + "/huge.txt";
+  QFile file(huge);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("\xFF\xFE", 2);
+  ASSERT_TRUE(file.resize(kMaxProjectTextBytes + 2));
+  file.close();
+  TWorkspace ws;
+  Fresh(ws);
+  const TProjectLoadResult r =
+      LoadProject(ws, BareProject("Source=/d/h.docCoSource=" + huge, "Target=CoSource="), converter);
+  EXPECT_EQ(r.Status, TProjectStatus::Failed);
+  EXPECT_EQ(r.Message.Args, QStringList({"128", huge}));
 }
 
 // A load that fails after it copied or converted texts removes what it made: here the source text is copied in

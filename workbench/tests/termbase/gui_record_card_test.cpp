@@ -146,6 +146,58 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_FALSE(page.btnPrev->isEnabled() || page.btnNext->isEnabled());
 }
 
+// A click on the last row, cut by the list's bottom edge: the list, the position label and the card show that
+// one entry, and Next goes on from it.
+TEST_F(RecordCardTest, AClickOnAPartlyVisibleLastRowShowsThatEntryEverywhere) {
+  std::vector<TTermRecord> records;
+  for (int i = 0; i < 200; ++i) records.push_back(Entry(QStringLiteral("matching %1").arg(i, 3, 10, QChar(u'0')), "x"));
+  auto form = StartWith(records);
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  QListView& list = *page.lstAllFiche;
+  const QAbstractItemModel& model = *list.model();
+  // The row that the viewport's bottom edge cuts; the list grows by half a row when the rows fit exactly.
+  auto cutRow = [&] {
+    const int bottom = list.viewport()->height();
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QRect rect = list.visualRect(model.index(r, 0));
+      if (rect.top() < bottom && rect.bottom() >= bottom) return r;
+    }
+    return -1;
+  };
+  if (cutRow() < 0) {
+    list.setMinimumHeight(list.height() + list.visualRect(model.index(0, 0)).height() / 2);
+    QApplication::processEvents();
+  }
+  const int row = cutRow();
+  ASSERT_GT(row, 0);
+  const QRect rect = list.visualRect(model.index(row, 0));
+  const QPoint inside(rect.center().x(), (rect.top() + list.viewport()->height()) / 2);  // in its visible part
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, inside);
+
+  auto expectShown = [&](int r) {
+    EXPECT_EQ(list.currentIndex().row(), r);
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), r);
+    EXPECT_EQ(page.lblEntries->text(), Entries(*form, r + 1, 200));
+    EXPECT_EQ(Shown(*form, F::SrceTerm), Rows(*form)[r]);
+  };
+  {
+    SCOPED_TRACE("clicked");
+    expectShown(row);
+  }
+  QTest::mouseClick(page.btnNext, Qt::LeftButton);
+  {
+    SCOPED_TRACE("Next");
+    expectShown(row + 1);
+  }
+  QTest::keyClick(&list, Qt::Key_Down);
+  {
+    SCOPED_TRACE("Down");
+    expectShown(row + 2);
+  }
+}
+
 TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
   auto form = StartWith({});
   TTermBasePage& page = *form->Pages().tsScanFiche;

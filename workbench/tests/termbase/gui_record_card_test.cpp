@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -196,6 +197,42 @@ TEST_F(RecordCardTest, AClickOnAPartlyVisibleLastRowShowsThatEntryEverywhere) {
     SCOPED_TRACE("Down");
     expectShown(row + 2);
   }
+}
+
+// A value wider than the card (a long document path, a name without a blank) wraps, anywhere when it must: the
+// card keeps its width, so the contexts still wrap at it.
+TEST_F(RecordCardTest, EveryValueWrapsAtTheCardsWidth) {
+  TTermRecord entry = Apple();
+  entry.SrcePath = QStringLiteral("/home/translator/projects/") + QString(84, u'p');  // 110 characters
+  entry.User = QString(70, u'n');
+  auto form = StartWith({entry});
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  QApplication::processEvents();
+  const QWidget* viewport = page.ScrollBox1->viewport();
+  // A context a little wider than the card: two lines at its width.
+  QString context = QStringLiteral(" *");
+  while (page.lblSource->fontMetrics().horizontalAdvance(context) < viewport->width() * 5 / 4)
+    context += QStringLiteral(" word");
+  std::unique_ptr<TTermRecord> stored = Current(*form, "Apple");
+  ASSERT_NE(stored, nullptr);
+  stored->SrceCtx = context;
+  form->Workspace().project.FTermBase->UpdateTerm(*stored);
+  form->Workspace().project.FTermListStale = true;
+  form->TermBase().tsScanFicheShow();
+  QApplication::processEvents();
+  ASSERT_EQ(Shown(*form, F::SrceCtx), context);
+  ASSERT_EQ(Shown(*form, F::SrcePath), entry.SrcePath);
+  ASSERT_EQ(Shown(*form, F::User), entry.User);
+
+  EXPECT_FALSE(page.ScrollBox1->horizontalScrollBar()->isVisible());
+  for (int i = 0; i < kCardFieldCount; ++i) {
+    const QLabel* label = form->TermBase().CardView().ValueLabel(static_cast<F>(i));
+    const QWidget* room = i == static_cast<int>(F::SrceTerm) ? static_cast<const QWidget*>(page.fraFiche) : viewport;
+    EXPECT_LE(label->mapTo(room, QPoint(label->width(), 0)).x(), room->width()) << label->objectName().toStdString();
+  }
+  const int line = page.lblSource->fontMetrics().lineSpacing();
+  for (F field : {F::SrceCtx, F::SrcePath, F::User})
+    EXPECT_GT(form->TermBase().CardView().ValueLabel(field)->height(), line * 3 / 2) << CardFieldInfo(field).ValueLabel;
 }
 
 TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,6 +16,7 @@
 #include "workbench/core/termbase/card_fields.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
+#include "workbench/gui/termbase/context_memo.h"
 #include "workbench/gui/termbase/wrap_label.h"
 
 namespace twinlex {
@@ -177,7 +177,7 @@ int TTermBasePage::AddContextRows(QWidget* rows, QGridLayout* g, int row) {
     g->addWidget(MakeLabel(rows, caption, captionTag, QString::fromLatin1(text)), row++, 0, 1, 6);
     QLabel* v = MakeValueLabel(rows, value, valueTag);
     g->addWidget(v, row, 0, 1, 6);
-    auto* m = Named(new QPlainTextEdit(rows), memo, memoTag);
+    auto* m = Named(new TContextMemo(rows), memo, memoTag);
     m->hide();
     g->addWidget(m, row++, 0, 1, 6);
     (memoTag == 100 ? txtSC0 : txtTC0) = m;

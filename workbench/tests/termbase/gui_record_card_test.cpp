@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include "workbench/core/settings/localize.h"
@@ -525,6 +526,38 @@ TEST_F(RecordCardTest, LongValuesShowTheirStartAndAreEditedWhole) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Note, entry.Note + u'!');
   EXPECT_EQ(stored->TrgtCtx, entry.TrgtCtx);
+}
+
+// A context near its bound, one line of words: its memo lays it out in short paragraphs, selects the term and
+// gives the context back whole, so Enter without a change stores nothing and a change stores exactly that.
+TEST_F(RecordCardTest, AContextAtItsBoundOpensInShortParagraphsAndIsStoredWhole) {
+  TTermRecord entry = Apple();
+  QString context;
+  while (context.size() < kMaxJoinedLength - 100) context += QStringLiteral("Some words of a long line, ");
+  context.insert(context.size() / 2, QStringLiteral("the apple "));
+  context += QStringLiteral("end.");  // no blank at the end, which Enter would trim
+  entry.SrceCtx = context;
+  auto form = StartWith({entry});
+  const TRecordCardView& card = form->TermBase().CardView();
+  QTest::mouseClick(card.ValueLabel(F::SrceCtx), Qt::LeftButton);
+  auto* memo = qobject_cast<QPlainTextEdit*>(card.Editor(F::SrceCtx));
+  ASSERT_NE(memo, nullptr);
+  ASSERT_FALSE(memo->isHidden());
+  int longest = 0;
+  for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length());
+  EXPECT_LE(longest, 4097);
+  EXPECT_EQ(memo->textCursor().selectedText(), "apple");
+
+  const int rows = StoredRows(*form);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(StoredRows(*form), rows);
+
+  QTest::mouseClick(card.ValueLabel(F::SrceCtx), Qt::LeftButton);
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, "!");
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(StoredRows(*form), rows + 1);
+  EXPECT_TRUE(Current(*form, "Apple")->SrceCtx == context + u'!');
 }
 
 // Each box holds what a project can hold of its value: the one-line editors by their length, the translator's

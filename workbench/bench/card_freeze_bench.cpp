@@ -6,6 +6,8 @@
 // Each step is what the window does at once between two looks at its events: fill the entry list, show the
 // entry on the card and lay the page out, light a row under the mouse (its hint), open a field's editor.
 // Texts are measured twice: words of five letters, and one word without a blank (no place to wrap).
+// Then the source context's editor is opened over contexts of 64 Ki to 1 Mi characters (the most a context may
+// hold), of words and as one word, each on a card of its own.
 #include <QApplication>
 #include <QLabel>
 #include <QListView>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "common/process.h"
 #include "workbench/bench/bench_support.h"
 #include "workbench/core/termbase/card_edit.h"
 #include "workbench/core/termbase/card_fields.h"
@@ -115,11 +118,41 @@ void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLengt
       window);
 }
 
+// Opens the source context's editor over a context of the given length.
+void MeasureContextEditor(qsizetype length, bool words) {
+  QWidget window;
+  window.resize(1100, 800);
+  auto* page = new TTermBasePage(&window);
+  page->resize(window.size());
+  TRecordCardView view(page, &window);
+  window.show();
+  QApplication::processEvents();
+
+  TTermRecord record(0, 1);
+  record.SrceTerm = QStringLiteral("term");
+  record.TrgtTerm = QStringLiteral("terme");
+  record.SrceCtx = Text(length, words);
+  const TCardDisplay display = CardDisplay(record);
+  view.ShowDisplay(display);
+  window.grab();
+  QApplication::processEvents();
+  char name[64];
+  std::snprintf(name, sizeof name, "%s, %lld characters", words ? "words" : "one word", static_cast<long long>(length));
+  Step(
+      name,
+      [&] {
+        const TCardField field = TCardField::SrceCtx;
+        view.OpenEditor(field, OpenEditor(field, display.Text(field), record.SrceTerm, record.TrgtTerm));
+      },
+      window);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  common::ReuseFreedMemory();  // as the workbench's own start-up does
   QApplication app(argc, argv);
   const int entries = argc > 1 ? std::atoi(argv[1]) : 1000;
   const qsizetype termLength = argc > 2 ? std::atoll(argv[2]) : kMaxTermLength;
@@ -128,6 +161,10 @@ int main(int argc, char** argv) {
               static_cast<long long>(termLength), static_cast<long long>(valueLength));
   Measure(entries, true, termLength, valueLength);
   Measure(entries, false, termLength, valueLength);
+  std::printf("open the source context's editor over a context of:\n");
+  for (const bool words : {true, false})
+    for (qsizetype length = qsizetype{64} << 10; length <= kMaxJoinedLength; length *= 2)
+      MeasureContextEditor(length, words);
   std::printf("longest step %.0f ms, peak memory %ld MB\n", worst, PeakKb() / 1024);
   return 0;
 }

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -17,10 +16,19 @@
 #include "workbench/core/termbase/card_fields.h"
 #include "workbench/gui/base/vcl_widgets.h"
 #include "workbench/gui/base/widget_factory.h"
+#include "workbench/gui/termbase/context_memo.h"
+#include "workbench/gui/termbase/wrap_label.h"
 
 namespace twinlex {
 
 namespace {
+
+// A value label of the card: it wraps at the card's width, however long its value.
+QLabel* MakeValueLabel(QWidget* parent, const char* name, int tag, const QString& caption = {}) {
+  auto* label = Named(new TWrapLabel(parent), name, tag);
+  SetVclCaption(label, caption);
+  return label;
+}
 
 // The attribute rows of the record card from row first on: caption, value label and hidden in-place editor,
 // in two columns, then the full-width ones. Returns the row after them.
@@ -51,7 +59,7 @@ int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
   auto addField = [&](const Field& f, int row, int column, int span) {
     const TCardFieldInfo& info = CardFieldInfo(f.field);
     g->addWidget(MakeLabel(rows, info.CaptionLabel, f.captionTag, CardCaption(f.field)), row, column);
-    auto* value = MakeLabel(rows, info.ValueLabel, f.valueTag, QString());
+    QLabel* value = MakeValueLabel(rows, info.ValueLabel, f.valueTag);
     g->addWidget(value, row, column + 1, 1, span);
     if (info.Editor != nullptr) {
       QLineEdit* editor = MakeEdit(rows, info.Editor, f.editorTag);
@@ -119,7 +127,7 @@ QGroupBox* TTermBasePage::BuildRecordCard() {
     fraFiche->setPalette(maroon);
   }
   auto* card = new QVBoxLayout(fraFiche);
-  lblSource = MakeLabel(fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
+  lblSource = MakeValueLabel(fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
   card->addWidget(lblSource);
   txtChSource = MakeEdit(fraFiche, "txtChSource", 106);
   txtChSource->hide();
@@ -140,7 +148,7 @@ QWidget* TTermBasePage::BuildCardRows() {
   black.setColor(QPalette::WindowText, Qt::black);
   rows->setPalette(black);
   auto* g = new QGridLayout(rows);
-  lblTarget = MakeLabel(rows, "lblTarget", 68, QString());
+  lblTarget = MakeValueLabel(rows, "lblTarget", 68);
   {
     QFont bold = lblTarget->font();
     bold.setBold(true);
@@ -167,10 +175,9 @@ int TTermBasePage::AddContextRows(QWidget* rows, QGridLayout* g, int row) {
        {std::tuple{"lblSrceContext", 50, "Source Context:", "lblSC0", 78, "txtSC0", 100},
         std::tuple{"lblTrgtContext", 49, "Target Context:", "lblTC0", 79, "txtTC0", 101}}) {
     g->addWidget(MakeLabel(rows, caption, captionTag, QString::fromLatin1(text)), row++, 0, 1, 6);
-    auto* v = MakeLabel(rows, value, valueTag, QString());
-    v->setWordWrap(true);
+    QLabel* v = MakeValueLabel(rows, value, valueTag);
     g->addWidget(v, row, 0, 1, 6);
-    auto* m = Named(new QPlainTextEdit(rows), memo, memoTag);
+    auto* m = Named(new TContextMemo(rows), memo, memoTag);
     m->hide();
     g->addWidget(m, row++, 0, 1, 6);
     (memoTag == 100 ? txtSC0 : txtTC0) = m;

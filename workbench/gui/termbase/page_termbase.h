@@ -9,12 +9,13 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace twinlex {
+
+class TContextMemo;
 
 class TTermBasePage : public QWidget {
   Q_OBJECT
@@ -29,7 +30,7 @@ class TTermBasePage : public QWidget {
   QScrollArea* ScrollBox1 = nullptr;
   QPushButton *btnPrev = nullptr, *btnNext = nullptr, *btnLookInContext = nullptr, *btnSuppriFiche = nullptr;
   QLineEdit *txtChSource = nullptr, *txtChTarget = nullptr;
-  QPlainTextEdit *txtSC0 = nullptr, *txtTC0 = nullptr;
+  TContextMemo *txtSC0 = nullptr, *txtTC0 = nullptr;  // the context editors
 
  private:
   // The constructor's steps: the left column (search box, entry list, count), the record card and its rows, the

@@ -14,12 +14,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QToolTip>
 
 #include "workbench/core/workspace/value_limits.h"
+#include "workbench/gui/termbase/context_memo.h"
 #include "workbench/gui/termbase/page_termbase.h"
 
 namespace twinlex {
@@ -37,17 +35,6 @@ void SetTextColour(QWidget* w, const QColor& colour, QPalette::ColorRole role = 
 
 // A hint shows data: as plain text, never taken for rich text.
 QString PlainHint(const QString& text) { return text.isEmpty() ? QString() : Qt::convertFromPlainText(text); }
-
-// Whether the text holds a run of more than a few lines' worth of characters without a blank.
-bool HoldsLongWord(const QString& text) {
-  constexpr qsizetype kLongWord = 1000;
-  qsizetype run = 0;
-  for (const QChar c : text) {
-    run = c.isSpace() ? 0 : run + 1;
-    if (run > kLongWord) return true;
-  }
-  return false;
-}
 
 QColor RestingColour(TCardField field) {
   if (field == TCardField::SrceTerm) return kMaroon;
@@ -164,18 +151,10 @@ void TRecordCardView::OpenEditor(TCardField field, const TEditorOpening& opening
       edit->setSelection(opening.SelectionStart, opening.SelectionLength);
     else
       edit->setCursorPosition(0);
-  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(row.editor)) {
-    // A word longer than a line is broken anywhere at once: looking for a word boundary in it takes time that
-    // grows with the square of its length, and a context may be as long as kMaxJoinedLength.
-    memo->setWordWrapMode(HoldsLongWord(opening.Text) ? QTextOption::WrapAnywhere
-                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    memo->setPlainText(opening.Text);
+  } else if (auto* memo = qobject_cast<TContextMemo*>(row.editor)) {
+    memo->SetText(opening.Text, opening.SelectionStart, opening.SelectionLength);
     row.editor->show();
     memo->setFocus(Qt::MouseFocusReason);
-    QTextCursor cursor(memo->document());
-    cursor.setPosition(opening.SelectionStart);
-    cursor.setPosition(opening.SelectionStart + opening.SelectionLength, QTextCursor::KeepAnchor);
-    memo->setTextCursor(cursor);
     memo->ensureCursorVisible();
   }
 }
@@ -196,7 +175,7 @@ bool TRecordCardView::EditorOpen(TCardField field) const {
 QString TRecordCardView::EditorText(TCardField field) const {
   const QWidget* editor = Row(field).editor;
   if (const auto* edit = qobject_cast<const QLineEdit*>(editor)) return edit->text();
-  if (const auto* memo = qobject_cast<const QPlainTextEdit*>(editor)) return memo->toPlainText();
+  if (const auto* memo = qobject_cast<const TContextMemo*>(editor)) return memo->Text();
   return {};
 }
 

@@ -87,12 +87,18 @@ void TTermBaseController::ShowCard() {
   page.btnNext->setEnabled(card.NextEnabled());
   page.btnLookInContext->setEnabled(card.LookInContextEnabled());
   page.lblEntries->setText(card.EntriesText());
-  // The list shows the model's selection (not a click: the row equals the model's).
+  // The list shows the model's selection (not a click: the row equals the model's). A row the list made current
+  // itself (a click, a key) is left where it stands: scrolling it into full view here, while the list still
+  // handles the mouse press, would put the next row under the mouse, and the list would select that one.
   QItemSelectionModel* selection = page.lstAllFiche->selectionModel();
   if (card.Selected() >= 0) {
     const QModelIndex index = cardModel->index(card.Selected());
-    selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-    page.lstAllFiche->scrollTo(index);
+    if (selection->currentIndex() != index) {
+      selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+      page.lstAllFiche->scrollTo(index);
+    } else if (!selection->isSelected(index)) {
+      selection->select(index, QItemSelectionModel::ClearAndSelect);
+    }
   } else {
     selection->clear();
   }

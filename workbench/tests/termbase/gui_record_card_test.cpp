@@ -12,8 +12,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocumentFragment>
 
 #include "workbench/core/settings/localize.h"
@@ -144,6 +146,94 @@ TEST_F(RecordCardTest, TheListIsBuiltWhenStaleAndTheCardShowsTheSelectedEntry) {
   EXPECT_EQ(Rows(*form), QStringList{"Date"});
   EXPECT_EQ(Shown(*form, F::SrceTerm), "Date");
   EXPECT_FALSE(page.btnPrev->isEnabled() || page.btnNext->isEnabled());
+}
+
+// A click on the last row, cut by the list's bottom edge: the list, the position label and the card show that
+// one entry, and Next goes on from it.
+TEST_F(RecordCardTest, AClickOnAPartlyVisibleLastRowShowsThatEntryEverywhere) {
+  std::vector<TTermRecord> records;
+  for (int i = 0; i < 200; ++i) records.push_back(Entry(QStringLiteral("matching %1").arg(i, 3, 10, QChar(u'0')), "x"));
+  auto form = StartWith(records);
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  QListView& list = *page.lstAllFiche;
+  const QAbstractItemModel& model = *list.model();
+  // The row that the viewport's bottom edge cuts; the list grows by half a row when the rows fit exactly.
+  auto cutRow = [&] {
+    const int bottom = list.viewport()->height();
+    for (int r = 0; r < model.rowCount(); ++r) {
+      const QRect rect = list.visualRect(model.index(r, 0));
+      if (rect.top() < bottom && rect.bottom() >= bottom) return r;
+    }
+    return -1;
+  };
+  if (cutRow() < 0) {
+    list.setMinimumHeight(list.height() + list.visualRect(model.index(0, 0)).height() / 2);
+    QApplication::processEvents();
+  }
+  const int row = cutRow();
+  ASSERT_GT(row, 0);
+  const QRect rect = list.visualRect(model.index(row, 0));
+  const QPoint inside(rect.center().x(), (rect.top() + list.viewport()->height()) / 2);  // in its visible part
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, inside);
+
+  auto expectShown = [&](int r) {
+    EXPECT_EQ(list.currentIndex().row(), r);
+    const QModelIndexList selected = list.selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    EXPECT_EQ(selected[0].row(), r);
+    EXPECT_EQ(page.lblEntries->text(), Entries(*form, r + 1, 200));
+    EXPECT_EQ(Shown(*form, F::SrceTerm), Rows(*form)[r]);
+  };
+  {
+    SCOPED_TRACE("clicked");
+    expectShown(row);
+  }
+  QTest::mouseClick(page.btnNext, Qt::LeftButton);
+  {
+    SCOPED_TRACE("Next");
+    expectShown(row + 1);
+  }
+  QTest::keyClick(&list, Qt::Key_Down);
+  {
+    SCOPED_TRACE("Down");
+    expectShown(row + 2);
+  }
+}
+
+// A value wider than the card (a long document path, a name without a blank) wraps, anywhere when it must: the
+// card keeps its width, so the contexts still wrap at it.
+TEST_F(RecordCardTest, EveryValueWrapsAtTheCardsWidth) {
+  TTermRecord entry = Apple();
+  entry.SrcePath = QStringLiteral("/home/translator/projects/") + QString(84, u'p');  // 110 characters
+  entry.User = QString(70, u'n');
+  auto form = StartWith({entry});
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  QApplication::processEvents();
+  const QWidget* viewport = page.ScrollBox1->viewport();
+  // A context a little wider than the card: two lines at its width.
+  QString context = QStringLiteral(" *");
+  while (page.lblSource->fontMetrics().horizontalAdvance(context) < viewport->width() * 5 / 4)
+    context += QStringLiteral(" word");
+  std::unique_ptr<TTermRecord> stored = Current(*form, "Apple");
+  ASSERT_NE(stored, nullptr);
+  stored->SrceCtx = context;
+  form->Workspace().project.FTermBase->UpdateTerm(*stored);
+  form->Workspace().project.FTermListStale = true;
+  form->TermBase().tsScanFicheShow();
+  QApplication::processEvents();
+  ASSERT_EQ(Shown(*form, F::SrceCtx), context);
+  ASSERT_EQ(Shown(*form, F::SrcePath), entry.SrcePath);
+  ASSERT_EQ(Shown(*form, F::User), entry.User);
+
+  EXPECT_FALSE(page.ScrollBox1->horizontalScrollBar()->isVisible());
+  for (int i = 0; i < kCardFieldCount; ++i) {
+    const QLabel* label = form->TermBase().CardView().ValueLabel(static_cast<F>(i));
+    const QWidget* room = i == static_cast<int>(F::SrceTerm) ? static_cast<const QWidget*>(page.fraFiche) : viewport;
+    EXPECT_LE(label->mapTo(room, QPoint(label->width(), 0)).x(), room->width()) << label->objectName().toStdString();
+  }
+  const int line = page.lblSource->fontMetrics().lineSpacing();
+  for (F field : {F::SrceCtx, F::SrcePath, F::User})
+    EXPECT_GT(form->TermBase().CardView().ValueLabel(field)->height(), line * 3 / 2) << CardFieldInfo(field).ValueLabel;
 }
 
 TEST_F(RecordCardTest, AnEmptyTermBaseHidesTheCardUntilAnEntryExists) {
@@ -436,6 +526,38 @@ TEST_F(RecordCardTest, LongValuesShowTheirStartAndAreEditedWhole) {
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(stored->Note, entry.Note + u'!');
   EXPECT_EQ(stored->TrgtCtx, entry.TrgtCtx);
+}
+
+// A context near its bound, one line of words: its memo lays it out in short paragraphs, selects the term and
+// gives the context back whole, so Enter without a change stores nothing and a change stores exactly that.
+TEST_F(RecordCardTest, AContextAtItsBoundOpensInShortParagraphsAndIsStoredWhole) {
+  TTermRecord entry = Apple();
+  QString context;
+  while (context.size() < kMaxJoinedLength - 100) context += QStringLiteral("Some words of a long line, ");
+  context.insert(context.size() / 2, QStringLiteral("the apple "));
+  context += QStringLiteral("end.");  // no blank at the end, which Enter would trim
+  entry.SrceCtx = context;
+  auto form = StartWith({entry});
+  const TRecordCardView& card = form->TermBase().CardView();
+  QTest::mouseClick(card.ValueLabel(F::SrceCtx), Qt::LeftButton);
+  auto* memo = qobject_cast<QPlainTextEdit*>(card.Editor(F::SrceCtx));
+  ASSERT_NE(memo, nullptr);
+  ASSERT_FALSE(memo->isHidden());
+  int longest = 0;
+  for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) longest = std::max(longest, b.length());
+  EXPECT_LE(longest, 4097);
+  EXPECT_EQ(memo->textCursor().selectedText(), "apple");
+
+  const int rows = StoredRows(*form);
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(StoredRows(*form), rows);
+
+  QTest::mouseClick(card.ValueLabel(F::SrceCtx), Qt::LeftButton);
+  memo->moveCursor(QTextCursor::End);
+  QTest::keyClicks(memo, "!");
+  QTest::keyClick(memo, Qt::Key_Return);
+  EXPECT_EQ(StoredRows(*form), rows + 1);
+  EXPECT_TRUE(Current(*form, "Apple")->SrceCtx == context + u'!');
 }
 
 // Each box holds what a project can hold of its value: the one-line editors by their length, the translator's

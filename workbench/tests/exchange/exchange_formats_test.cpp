@@ -1,10 +1,11 @@
 // The table of exchange formats, walked by every test here with one row per format: each record's stored number
-// keeps its meaning through the options file and the definition dialog's format box, its writer writes the bytes of
-// its row, and its reader reads the file back.
+// keeps its meaning through the options file and the definition dialog's format box, its file-dialog texts exist in
+// every interface language, its writer writes the bytes of its row, and its reader reads the file back.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/formats.h"
 #include "workbench/core/exchange/import_readers.h"
+#include "workbench/core/settings/localize.h"
 #include "workbench/core/workspace/workspace.h"
 #include "workbench/tests/exchange_fixture.h"
 
@@ -31,7 +33,7 @@ struct TFormatRow {
   // The file whose bytes are pinned: empty for the file at the target, else the scratch file in the temporary
   // folder that the office producer reads.
   const char* pinned;
-  // Those bytes for the golden term base written with kGoldenDefinition.
+  // Those bytes for the golden term base written with kGoldenDefinition (fixed columns: the format's own).
   std::string bytes;
   TBack back;
   const char* mark;  // what the import puts before the history of an entry it reads
@@ -196,7 +198,7 @@ TEST(ExchangeFormats, EachNumberRoundTripsThroughTheOptionsKey) {
       EXPECT_EQ(shown.FormatNames().value(shown.FormatRow()), QString::fromLatin1(f.Name));
       EXPECT_EQ(shown.FormatAt(shown.FormatRow()), f.Number);
       EXPECT_EQ(shown.HeaderVisible(), f.HeaderChoice);
-      EXPECT_EQ(shown.FieldControlsEnabled(), f.CarriesEntries);
+      EXPECT_EQ(shown.FieldControlsEnabled(), f.ChoosesFields());
     }
   }
   // The import offers exactly the formats with a reader.
@@ -206,6 +208,30 @@ TEST(ExchangeFormats, EachNumberRoundTripsThroughTheOptionsKey) {
   const TDefinitionEditorModel import(false);
   ASSERT_EQ(import.FormatNames().size(), static_cast<qsizetype>(importable.size()));
   for (int row = 0; row < import.FormatNames().size(); ++row) EXPECT_TRUE(importable.count(import.FormatAt(row)));
+}
+
+// The save dialog's title and filter of every format, and the open dialog's filter where it is a message, exist in
+// every interface language; a filter is pairs of a description and patterns. They are the format's own: none of
+// them is a message that the window shows for anything else.
+TEST(ExchangeFormats, EachFormatsDialogTextsInEveryLanguage) {
+  const QRegularExpression patterns("^\\*(\\.[a-z0-9]+)?(;\\*\\.[a-z0-9]+)*$");
+  const QList<int>& windowMessages = MainWindowMessageNumbers();
+  for (const int code : {0, 1, 5}) {
+    const TLocalizeClass loc(code, testing::DataFolder(), "frmTwinex");
+    for (const TExchangeFormat& f : ExchangeFormats()) {
+      SCOPED_TRACE(std::string(f.Name) + " in " + loc.LanguageName().toStdString());
+      EXPECT_FALSE(loc.LocalizedMessage(f.TitleMessage).isEmpty());
+      std::vector<int> filters = {f.FilterMessage};
+      if (f.MakeReader != nullptr && f.ImportFilter == nullptr) filters.push_back(f.ImportFilterMessage);
+      for (const int n : filters) {
+        const QStringList parts = loc.LocalizedMessage(n).split('|');
+        ASSERT_EQ(parts.size() % 2, 0) << n;
+        for (int i = 1; i < parts.size(); i += 2) EXPECT_TRUE(patterns.match(parts[i]).hasMatch()) << n;
+      }
+      filters.push_back(f.TitleMessage);
+      for (const int n : filters) EXPECT_FALSE(windowMessages.contains(n)) << n;
+    }
+  }
 }
 
 // Every format's writer writes the bytes of its row: the encoding, the line ends, the lines around the entries and
@@ -219,7 +245,8 @@ TEST(ExchangeFormats, EachWriterWritesTheBytesOfItsRow) {
     ASSERT_NE(row, nullptr);
     const QString path = dir / (QString::number(f.Number) + "/terms." + f.Extension);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    TExportContext context{f.CarriesEntries ? store.get() : nullptr, temp.Path(), nullptr, kGoldenDefinition};
+    TExportContext context{f.CarriesEntries ? store.get() : nullptr, temp.Path(), nullptr,
+                           ExportDefinition(f, kGoldenDefinition)};
     EXPECT_EQ(MakeTermBaseWriter(f.Number)->Write(path, context), f.CarriesEntries ? 3 : 0);
     const QString pinned = *row->pinned == 0 ? path : temp / row->pinned;
     EXPECT_EQ(testing::FileBytes(pinned), row->bytes);
@@ -251,7 +278,8 @@ TEST(ExchangeFormats, EachWriterMakesItsFileAndItsReaderReadsItBack) {
 
     const QString path = dir / (QString::number(f->Number) + "/terms." + f->Extension);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    TExportContext context{f->CarriesEntries ? source.get() : nullptr, temp.Path(), nullptr, definition};
+    TExportContext context{f->CarriesEntries ? source.get() : nullptr, temp.Path(), nullptr,
+                           ExportDefinition(*f, definition)};
     EXPECT_EQ(MakeTermBaseWriter(f->Number)->Write(path, context), f->CarriesEntries ? 2 : 0);
     EXPECT_TRUE(QFileInfo(path).isFile());
     EXPECT_EQ(QFileInfo(path).suffix(), f->Extension);

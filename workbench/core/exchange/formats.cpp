@@ -6,7 +6,6 @@
 
 #include "platform/office/office.h"
 #include "workbench/core/exchange/fields.h"
-#include "workbench/core/exchange/import_readers.h"
 
 namespace twinlex {
 
@@ -18,6 +17,11 @@ std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter(const TExchangeFormat&);
 std::unique_ptr<TTermBaseWriter> MakeExcelWriter(const TExchangeFormat&);
 std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter(const TExchangeFormat&);
 std::unique_ptr<TTermBaseWriter> MakePromtWriter(const TExchangeFormat&);
+
+std::unique_ptr<TTermBaseReader> MakeNothingReader();
+std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader();
+std::unique_ptr<TTermBaseReader> MakeVornexReader();
+std::unique_ptr<TTermBaseReader> MakeCsvReader();
 
 namespace {
 

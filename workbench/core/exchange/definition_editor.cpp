@@ -10,10 +10,10 @@
 namespace twinlex {
 
 namespace {
-// A format that uses no field (WinAlign, PROMT).
+// A format whose fields the user does not choose: it uses none (WinAlign, PROMT) or its columns are fixed.
 bool NoFieldFormat(int format) {
   const TExchangeFormat* f = ExchangeFormat(format);
-  return f != nullptr && !f->CarriesEntries;
+  return f != nullptr && !f->ChoosesFields();
 }
 }  // namespace
 
@@ -50,7 +50,7 @@ void TDefinitionEditorModel::Load(const TIniFile& ini) {
   // A number the format box does not hold selects nothing.
   format_ = Offered(format) ? format : -1;
   header_ = ini.ReadBool(section, QStringLiteral("Header"), false);
-  // A format that uses no field has its field controls off whatever the list holds.
+  // A format whose fields the user does not choose has its field controls off whatever the list holds.
   fieldsEnabled_ = !NoFieldFormat(format_);
   const int count = ini.ReadInteger(section, QStringLiteral("Count"), 0);
   if (count == 0) return;  // OK stays enabled

@@ -103,7 +103,7 @@ bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorks
   WriteHead(ini, kExportFilterSection, choice);
   if (choice.Rows.empty()) {
     const TExchangeFormat* format = ExchangeFormat(choice.Format);
-    return format != nullptr && !format->CarriesEntries;
+    return format != nullptr && !format->ChoosesFields();
   }
   workspace.project.EnsureTermBase();
   lists.ClearExportFields();

@@ -52,7 +52,7 @@ void WriteDefinitionItems(TIniFile& ini, const QString& section, const TDefiniti
 // After the dialog closed with OK (a cancelled dialog writes nothing and returns false): writes "Format",
 // "Header", "Count" and the items of "Export Filter", installs ExportFormat and ExportFields into lists and
 // creates the term base when missing. True when there is something to export: a format with at least one field,
-// or a format that carries no entry (WinAlign, PROMT), which needs no field.
+// or a format whose fields the user does not choose (WinAlign and PROMT carry no entry; fixed columns).
 bool EditExportDefinition(TIniFile& ini, const TDefinitionChoice& choice, TWorkspace& workspace,
                           TExchangeFieldLists& lists);
 // The same for "Import Filter" (ImportFormat, ImportFields, installed only when rows were chosen); true

@@ -94,14 +94,12 @@ int TermBaseExport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   if (record == nullptr) return -1;
   if (!record->CarriesEntries) return ExportFixedFormat(ws, window, format);
   const int count = ini.ReadInteger(kExportFilterSection, QStringLiteral("Count"), 0);
-  if (count == 0) return -1;
-  std::unique_ptr<TTermBaseWriter> writer = record->MakeWriter();
+  if (count == 0 && record->ChoosesFields()) return -1;
+  std::unique_ptr<TTermBaseWriter> writer = record->MakeWriter(*record);
 
   TSQLTerm& store = ws.project.EnsureTermBase();
-  lists.ClearExportFields();
   lists.ExportFormat = format;
-  for (const ExportDefPair& item : ReadDefinitionItems(ini, kExportFilterSection, count))
-    lists.AddExportField(item.FieldName, item.FieldTag);
+  lists.ExportFields = ExportDefinition(*record, ReadDefinitionItems(ini, kExportFilterSection, count));
 
   const QString path = window.AskSaveFile(SaveRequest(window, ws, format));
   if (path.isEmpty() || !PathAccepted(window, path)) return -1;

@@ -8,14 +8,17 @@ namespace twinlex {
 namespace {
 class TCsvWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
     QStringList header;
-    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfCsv, context.Fields));
-    return WriteEntryFile(path, context, xfCsv, header, {});
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(Format().Number, context.Fields));
+    return WriteEntryFile(path, context, Format(), header, {});
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeCsvWriter() { return std::make_unique<TCsvWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeCsvWriter(const TExchangeFormat& format) {
+  return std::make_unique<TCsvWriter>(format);
+}
 
 }  // namespace twinlex

@@ -11,12 +11,13 @@ namespace twinlex {
 namespace {
 class TExcelWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
     common::WriteFileBytes((context.TempFolder + QStringLiteral("TwinexPath.BT")).toStdString(),
                            (path + QStringLiteral("\r\n")).toStdString(), common::TFileWriterNamed::ByProgram);
     QStringList header;
-    if (context.TermBase != nullptr) header.append(ExportHeaderLine(xfExcel, context.Fields));
-    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, xfExcel, header, {},
+    if (context.TermBase != nullptr) header.append(ExportHeaderLine(Format().Number, context.Fields));
+    const int counter = WriteEntryFile(context.TempFolder + QStringLiteral("Twinex.txt"), context, Format(), header, {},
                                        TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceWorkbook(context.TempFolder);
@@ -25,6 +26,8 @@ class TExcelWriter : public TTermBaseWriter {
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeExcelWriter() { return std::make_unique<TExcelWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeExcelWriter(const TExchangeFormat& format) {
+  return std::make_unique<TExcelWriter>(format);
+}
 
 }  // namespace twinlex

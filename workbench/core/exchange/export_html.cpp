@@ -8,12 +8,15 @@ namespace twinlex {
 namespace {
 class THtmlWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
-    return WriteEntryFile(path, context, xfHtml, {}, {});
+    return WriteEntryFile(path, context, Format(), {}, {});
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeHtmlWriter() { return std::make_unique<THtmlWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeHtmlWriter(const TExchangeFormat& format) {
+  return std::make_unique<THtmlWriter>(format);
+}
 
 }  // namespace twinlex

@@ -8,12 +8,15 @@ namespace twinlex {
 namespace {
 class TMultiTermTextWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
-    return WriteEntryFile(path, context, xfMultiTermText, {}, {});
+    return WriteEntryFile(path, context, Format(), {}, {});
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter() { return std::make_unique<TMultiTermTextWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter(const TExchangeFormat& format) {
+  return std::make_unique<TMultiTermTextWriter>(format);
+}
 
 }  // namespace twinlex

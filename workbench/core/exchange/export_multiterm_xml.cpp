@@ -9,14 +9,16 @@ namespace twinlex {
 namespace {
 class TMultiTermXmlWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
-    return WriteEntryFile(path, context, xfMultiTermXml,
-                          {QStringLiteral("<?xml version='1.0' encoding='UTF-16' ?><mtf>")},
+    return WriteEntryFile(path, context, Format(), {QStringLiteral("<?xml version='1.0' encoding='UTF-16' ?><mtf>")},
                           {QStringLiteral("</mtf>")});
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter() { return std::make_unique<TMultiTermXmlWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter(const TExchangeFormat& format) {
+  return std::make_unique<TMultiTermXmlWriter>(format);
+}
 
 }  // namespace twinlex

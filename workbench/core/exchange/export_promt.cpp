@@ -6,14 +6,18 @@ namespace twinlex {
 namespace {
 class TPromtWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext&) const override {
-    WriteUtf16LeLines(
-        path, {QStringLiteral("#format=1.0"), QStringLiteral("Key\tTranslation\tPartOfSpeech\tOutProp\tOutComment")});
+    WriteLines(path,
+               {QStringLiteral("#format=1.0"), QStringLiteral("Key\tTranslation\tPartOfSpeech\tOutProp\tOutComment")},
+               Format().Text);
     return 0;
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakePromtWriter() { return std::make_unique<TPromtWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakePromtWriter(const TExchangeFormat& format) {
+  return std::make_unique<TPromtWriter>(format);
+}
 
 }  // namespace twinlex

@@ -10,9 +10,10 @@ namespace twinlex {
 namespace {
 class TVornexWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext& context) const override {
     const QString temp = VornexTempFile(context.TempFolder, path);
-    const int counter = WriteEntryFile(temp, context, xfVornex, {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
+    const int counter = WriteEntryFile(temp, context, Format(), {QStringLiteral("<HTML>")}, {QStringLiteral("</HTML>")},
                                        TWriteMode::Scratch);
     IOfficeProducer& office = context.Office != nullptr ? *context.Office : DefaultOfficeProducer();
     office.ProduceVornexDocument(temp, path);
@@ -21,6 +22,8 @@ class TVornexWriter : public TTermBaseWriter {
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeVornexWriter() { return std::make_unique<TVornexWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeVornexWriter(const TExchangeFormat& format) {
+  return std::make_unique<TVornexWriter>(format);
+}
 
 }  // namespace twinlex

@@ -6,13 +6,16 @@ namespace twinlex {
 namespace {
 class TWinAlignWriter : public TTermBaseWriter {
  public:
+  using TTermBaseWriter::TTermBaseWriter;
   int Write(const QString& path, const TExportContext&) const override {
-    WriteUtf16LeLines(path, {});
+    WriteLines(path, {}, Format().Text);
     return 0;
   }
 };
 }  // namespace
 
-std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter() { return std::make_unique<TWinAlignWriter>(); }
+std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter(const TExchangeFormat& format) {
+  return std::make_unique<TWinAlignWriter>(format);
+}
 
 }  // namespace twinlex

@@ -1,5 +1,5 @@
 // The writers of the term base exports made by format and the choice of file each format asks for (both from the
-// format's record), and the UTF-16LE line files written whole and replacing their target atomically.
+// format's record), and the line files in the record's encoding and line ends, replacing their target atomically.
 #include "workbench/core/exchange/export_writers.h"
 
 #include "common/textfile.h"
@@ -10,7 +10,7 @@ namespace twinlex {
 
 std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format) {
   const TExchangeFormat* f = ExchangeFormat(format);
-  return f != nullptr ? f->MakeWriter() : nullptr;
+  return f != nullptr ? f->MakeWriter(*f) : nullptr;
 }
 
 TExportFileChoice ExportFileChoice(int format) {
@@ -27,8 +27,16 @@ bool ExportPathCarriable(const QString& path) {
 }
 
 namespace {
-// Appends lines as UTF-16LE, each followed by CR LF.
-void AppendUtf16Le(std::string& bytes, const QStringList& lines) {
+// Appends lines in form, each followed by its line end.
+void AppendLines(std::string& bytes, const QStringList& lines, TTextForm form) {
+  const bool crlf = form.LineEnd == TLineEnd::CrLf;
+  if (form.Encoding == TTextEncoding::Utf8) {
+    for (const QString& l : lines) {
+      bytes += l.toStdString();
+      bytes += crlf ? "\r\n" : "\n";
+    }
+    return;
+  }
   for (const QString& l : lines) {
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
       bytes.append(reinterpret_cast<const char*>(l.utf16()), static_cast<size_t>(l.size()) * 2);
@@ -38,11 +46,17 @@ void AppendUtf16Le(std::string& bytes, const QStringList& lines) {
         bytes += static_cast<char>(c.unicode() >> 8);
       }
     }
-    bytes.append("\r\0\n\0", 4);
+    if (crlf)
+      bytes.append("\r\0\n\0", 4);
+    else
+      bytes.append("\n\0", 2);
   }
 }
 
-const std::string kBom("\xFF\xFE", 2);
+// What a file in form begins with.
+std::string_view Start(TTextForm form) {
+  return form.Encoding == TTextEncoding::Utf16Le ? std::string_view("\xFF\xFE", 2) : std::string_view();
+}
 
 void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) {
   const std::filesystem::path file(path.toStdString());
@@ -53,18 +67,18 @@ void WriteBytes(const QString& path, const std::string& bytes, TWriteMode mode) 
 }
 }  // namespace
 
-std::string EncodeUtf16LeLines(const QStringList& lines) {
-  std::string bytes = kBom;
-  AppendUtf16Le(bytes, lines);
+std::string EncodeLines(const QStringList& lines, TTextForm form) {
+  std::string bytes(Start(form));
+  AppendLines(bytes, lines, form);
   return bytes;
 }
 
-void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode) {
-  WriteBytes(path, EncodeUtf16LeLines(lines), mode);
+void WriteLines(const QString& path, const QStringList& lines, TTextForm form, TWriteMode mode) {
+  WriteBytes(path, EncodeLines(lines, form), mode);
 }
 
-int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
-                   const QStringList& after, TWriteMode mode) {
+int WriteEntryFile(const QString& path, const TExportContext& context, const TExchangeFormat& format,
+                   const QStringList& before, const QStringList& after, TWriteMode mode) {
   // The entries go into the file through a buffer of fixed size, one entry at a time: the files run to hundreds
   // of megabytes.
   common::TFileWriter file(
@@ -72,16 +86,17 @@ int WriteEntryFile(const QString& path, const TExportContext& context, int forma
       mode == TWriteMode::Atomic ? common::TFileWriter::TMode::Atomic : common::TFileWriter::TMode::Plain,
       mode == TWriteMode::Atomic ? common::TFileWriterNamed::ByUser : common::TFileWriterNamed::ByProgram);
   std::string& bytes = file.Buffer();
-  bytes += kBom;
-  AppendUtf16Le(bytes, before);
+  const TTextForm form = format.Text;
+  bytes += Start(form);
+  AppendLines(bytes, before, form);
   int counter = 0;
   if (TSQLTerm* store = context.TermBase) {
-    counter = ExportEntries(*store, format, context.Fields, [&](const QStringList& entry) {
-      AppendUtf16Le(bytes, entry);
+    counter = ExportEntries(*store, format.Number, context.Fields, [&](const QStringList& entry) {
+      AppendLines(bytes, entry, form);
       file.Flushed();
     });
   }
-  AppendUtf16Le(bytes, after);
+  AppendLines(bytes, after, form);
   file.Commit();
   return counter;
 }

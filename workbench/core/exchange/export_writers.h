@@ -1,14 +1,15 @@
 #pragma once
-// The writers of the term base exports, one per format behind one interface. Every file is UTF-16LE with a
-// byte-order mark and CR LF after every line, built in memory and written in one go, replacing the target
-// atomically. Formats 2 and 5 prepare temporary files in the private temporary folder and hand them to the
-// office producers.
+// The writers of the term base exports, one per format behind one interface, each made for its format's record
+// (formats.h), and what they share: the walk of the entries between fixed lines, written in the encoding and with
+// the line ends of the record, replacing the target atomically. Formats 2 and 5 prepare temporary files in the
+// private temporary folder and hand them to the office producers.
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <string>
 
 #include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/workspace/term_base.h"
 
 namespace twinlex {
@@ -23,22 +24,23 @@ struct TExportContext {
   std::vector<ExportDefPair> Fields;  // the export definition: the fields in the order they are written
 };
 
+// A format's writer. Its file defines the class and the factory that the format's record names:
+//   std::unique_ptr<TTermBaseWriter> Make<Format>Writer(const TExchangeFormat& format)
 class TTermBaseWriter {
  public:
+  explicit TTermBaseWriter(const TExchangeFormat& format) : format_(format) {}
   virtual ~TTermBaseWriter() = default;
   // Writes the export at path with the context's export definition (Fields) and returns the number of
   // entries written. Throws std::runtime_error (for example "Cannot create file <path>") on failure.
   virtual int Write(const QString& path, const TExportContext& context) const = 0;
+
+ protected:
+  const TExchangeFormat& Format() const { return format_; }
+
+ private:
+  const TExchangeFormat& format_;
 };
 
-std::unique_ptr<TTermBaseWriter> MakeHtmlWriter();           // 0
-std::unique_ptr<TTermBaseWriter> MakeMultiTermTextWriter();  // 1
-std::unique_ptr<TTermBaseWriter> MakeVornexWriter();         // 2
-std::unique_ptr<TTermBaseWriter> MakeCsvWriter();            // 3
-std::unique_ptr<TTermBaseWriter> MakeMultiTermXmlWriter();   // 4
-std::unique_ptr<TTermBaseWriter> MakeExcelWriter();          // 5
-std::unique_ptr<TTermBaseWriter> MakeWinAlignWriter();       // 6
-std::unique_ptr<TTermBaseWriter> MakePromtWriter();          // 7
 // The writer of a stored format number (its record's); null for a number no format has.
 std::unique_ptr<TTermBaseWriter> MakeTermBaseWriter(int format);
 
@@ -56,18 +58,19 @@ TExportFileChoice ExportFileChoice(int format);
 // break "TwinexPath.BT" and the converter's command file.
 bool ExportPathCarriable(const QString& path);
 
-// The bytes of lines as UTF-16LE with byte-order mark and CR LF after every line.
-std::string EncodeUtf16LeLines(const QStringList& lines);
+// The bytes of lines in a text form: the byte-order mark of UTF-16LE, each line followed by its line end.
+std::string EncodeLines(const QStringList& lines, TTextForm form);
 // Writes them, replacing the target atomically (scratch files in the private temporary folder are written in
 // place: nothing else reads them while they are made; their names are the workbench's own, never followed
 // through a link); throws "Cannot create file <path>".
 enum class TWriteMode { Atomic, Scratch };
-void WriteUtf16LeLines(const QString& path, const QStringList& lines, TWriteMode mode = TWriteMode::Atomic);
+void WriteLines(const QString& path, const QStringList& lines, TTextForm form, TWriteMode mode = TWriteMode::Atomic);
 
 // The common body of the text writers: lines before the entries, the entries of the term base (when there is
-// one) in format with the store's export definition, lines after them; written at path. Returns the count.
-int WriteEntryFile(const QString& path, const TExportContext& context, int format, const QStringList& before,
-                   const QStringList& after, TWriteMode mode = TWriteMode::Atomic);
+// one) in format with the context's export definition, lines after them; written at path in the format's text
+// form. Returns the count.
+int WriteEntryFile(const QString& path, const TExportContext& context, const TExchangeFormat& format,
+                   const QStringList& before, const QStringList& after, TWriteMode mode = TWriteMode::Atomic);
 
 // The temporary file of the word-processor export: the target's file name with its extension replaced by
 // ".htm", in tempFolder.

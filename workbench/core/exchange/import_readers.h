@@ -36,6 +36,8 @@ struct TImportContext {
   std::function<void(int code)> InsertFailed;
 };
 
+// A format's reader. Its file defines the class and the factory that the format's record names:
+//   std::unique_ptr<TTermBaseReader> Make<Format>Reader()
 class TTermBaseReader {
  public:
   virtual ~TTermBaseReader() = default;
@@ -44,10 +46,6 @@ class TTermBaseReader {
   virtual int Read(const QString& path, const TImportContext& context) const = 0;
 };
 
-std::unique_ptr<TTermBaseReader> MakeNothingReader();        // 0
-std::unique_ptr<TTermBaseReader> MakeMultiTermTextReader();  // 1
-std::unique_ptr<TTermBaseReader> MakeVornexReader();         // 2
-std::unique_ptr<TTermBaseReader> MakeCsvReader();            // 3
 // The reader of an import format (its record's); null for a number no importable format has.
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 

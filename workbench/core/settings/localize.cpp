@@ -8,16 +8,16 @@ namespace twinlex {
 
 const QList<int>& MainWindowMessageNumbers() {
   static const QList<int> numbers = {2, 3, 4, 5, 6, 7, 8, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                                     27, 28, 29, 30, 33, 34, 35, 36, 37, 39, 40, 41, 42, 43, 46, 47, 53, 54, 57, 58, 59,
-                                     60, 61, 62, 63, 64, 65, 66, 67, 68, 70, 71, 72, 73, 74, 76,
-                                     // documents coming in (80-83), the comma-delimited export's title (84),
-                                     // the converted texts of a project being opened (85-88)
-                                     80, 81, 82, 83, 84, 85, 86, 87, 88,
+                                     27, 28, 29, 30, 33, 34, 35, 36, 39, 41, 46, 47, 53, 54, 57, 67, 68, 70, 71, 73, 74,
+                                     76,
+                                     // documents coming in (80-83), the converted texts of a project being opened
+                                     // (85-88)
+                                     80, 81, 82, 83, 85, 86, 87, 88,
                                      // files written and shared stores
                                      90, 91, 92,
                                      // values past their bound
                                      93, 94,
-                                     // settings and help, the user's folders
+                                     // settings and help, the user's folders, a path the exchange refuses
                                      95, 96, 97, 100,
                                      // the titles of the warning, confirmation and information boxes
                                      101, 102, 103};

@@ -10,7 +10,8 @@
 
 namespace twinlex {
 
-// Message numbers of the main window and their roles.
+// Message numbers of the main window and their roles. The titles and filters of the exchange formats' file dialogs
+// are messages too, named only by the formats' records (workbench/core/exchange/formats.cpp).
 enum TMessageNo : int {
   msgSplash = 2,              // splash text
   msgCannotCreateFolder = 3,  // %s folder path; raised as an error
@@ -42,31 +43,17 @@ enum TMessageNo : int {
   msgMaxWordsBelowMin = 34,  // warning, OK
   msgImportTwinlexTitle = 35,
   msgImportTwinlexWait = 36,
-  msgMultiTermFilter = 37,
-  msgExportDone = 39,  // %s %s; information, OK
-  msgWordFilter = 40,
+  msgExportDone = 39,         // %s %s; information, OK
   msgWinAlignPromtDone = 41,  // plain box
-  msgPromtTitle = 42,
-  msgWinAlignTitle = 43,
-  msgEmptyTermBase = 46,  // confirmation, Yes No
-  msgBatchStopped = 47,   // plain box
+  msgEmptyTermBase = 46,      // confirmation, Yes No
+  msgBatchStopped = 47,       // plain box
   msgMemoryWait = 53,
   msgMemoryNoSource = 54,  // plain box
   msgBitextWait = 57,
-  msgHtmlFilter = 58,
-  msgHtmlTitle = 59,
-  msgMultiTermTitle = 60,
-  msgWordTitle = 61,
-  msgCsvFilter = 62,
-  msgMultiTermIxFilter = 63,
-  msgMultiTermIxTitle = 64,
-  msgExcelFilter = 65,
-  msgExcelTitle = 66,
   msgExportBitextTitle = 67,
   msgNotAligned = 68,  // information, OK
   msgBitextDone = 70,  // information, OK
   msgImportTitle = 71,
-  msgImportCsvFilter = 72,
   msgImportDone = 73,      // %s count; plain box
   msgNoSourceEquals = 74,  // plain box
   msgLanguageNames = 76,   // eight lines, codes 0 to 7
@@ -77,8 +64,6 @@ enum TMessageNo : int {
   msgConvertWait = 82,     // %s file name; label Label10 while the converter reads that document
   msgAlignWait = 83,       // label Label10 while the outside aligner and the converter align the documents
 
-  // Term base exchange.
-  msgCsvTitle = 84,  // dialog title of the comma-delimited export
   // Converted texts of a project being opened.
   msgOutsideTextRemade = 85,     // %s path; plain box: a named text is no converted text; its document was converted
   msgOutsideTextRefused = 86,    // %s path; error: a named text is no converted text and cannot be made again
@@ -105,7 +90,8 @@ enum TMessageNo : int {
   msgInformationTitle = 103,
 };
 
-// Every message number of the main window, in ascending order.
+// Every message number of the main window that this enum and the exchange commands name (not the formats'
+// file-dialog texts), in ascending order.
 const QList<int>& MainWindowMessageNumbers();
 
 class TLocalizeClass {

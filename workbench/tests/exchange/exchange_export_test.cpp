@@ -7,8 +7,8 @@
 #include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
+#include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/office_producer.h"
-#include "workbench/core/settings/localize.h"
 #include "workbench/tests/exchange_fixture.h"
 
 namespace twinlex {
@@ -334,14 +334,64 @@ TEST(OfficeExport, RealDocumentAndWorkbook) {
 TEST(TermBaseExport, AFileThatCannotBeWrittenIsAnError) {
   TTempFolder temp;
   auto store = FixtureTermBase();
-  for (int format = 0; format <= 7; ++format)
-    EXPECT_THROW(Export(format, store.get(), temp / "missing/out.x", temp.Path()), std::runtime_error) << format;
+  for (const TExchangeFormat& f : ExchangeFormats())
+    EXPECT_THROW(Export(f.Number, store.get(), temp / "missing/out.x", temp.Path()), std::runtime_error) << f.Name;
+}
+
+// The shared writer writes the text form of the record it is handed: the byte-order mark and UTF-16LE, or UTF-8
+// without a mark; CR LF or LF after every line, the last one included.
+TEST(TermBaseExport, TheRecordsEncodingAndLineEnds) {
+  TTempFolder dir;
+  auto store = FixtureTermBase();
+  TExchangeFormat tabs = *ExchangeFormat(xfExcel);  // one line of TAB-separated values per entry
+  const std::vector<ExportDefPair> fields = {{"Source Entry", "Quelle \u00E9", 0}, {"Target Entry", "Ziel", 0}};
+  const TExportContext context{store.get(), {}, nullptr, fields};
+  const struct {
+    TTextForm form;
+    std::string bytes;
+  } cases[] = {
+      {{TTextEncoding::Utf8, TLineEnd::Lf},
+       "Quelle \xC3\xA9\tZiel\nabort\tabandon\nfile transfer\ttransfert de fichier\n"},
+      {{TTextEncoding::Utf8, TLineEnd::CrLf},
+       "Quelle \xC3\xA9\tZiel\r\nabort\tabandon\r\nfile transfer\ttransfert de fichier\r\n"},
+      {{TTextEncoding::Utf16Le, TLineEnd::Lf},
+       Utf16LeFile(u"Quelle \u00E9\tZiel\nabort\tabandon\nfile transfer\ttransfert de fichier\n")},
+  };
+  for (const auto& c : cases) {
+    tabs.Text = c.form;
+    EXPECT_EQ(WriteEntryFile(dir / "t.txt", context, tabs, {ExportHeaderLine(xfExcel, fields)}, {}), 2);
+    EXPECT_EQ(FileBytes(dir / "t.txt"), c.bytes);
+    WriteLines(dir / "l.txt", {"a", QString::fromUtf8("\xC3\xA9")}, c.form);
+    EXPECT_EQ(FileBytes(dir / "l.txt"), EncodeLines({"a", QString::fromUtf8("\xC3\xA9")}, c.form));
+  }
+  EXPECT_EQ(EncodeLines({"a", ""}, {TTextEncoding::Utf8, TLineEnd::Lf}), "a\n\n");
+  EXPECT_EQ(EncodeLines({}, {TTextEncoding::Utf8, TLineEnd::Lf}), "");
+  EXPECT_EQ(EncodeLines({}, {}), "\xFF\xFE");
+}
+
+// A format with fixed columns writes them under their own names, whatever the chosen definition holds; a format
+// whose fields the user chooses writes the chosen ones.
+TEST(TermBaseExport, FixedColumnsTakeThePlaceOfTheChosenFields) {
+  static constexpr int kColumns[] = {efTargetEntry, efSubject};
+  TExchangeFormat fixed = *ExchangeFormat(xfCsv);
+  fixed.FixedFields = kColumns;
+  EXPECT_FALSE(fixed.ChoosesFields());
+  const std::vector<ExportDefPair> chosen = DefinitionD();
+  const std::vector<ExportDefPair> written = ExportDefinition(fixed, chosen);
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].FieldName, "Target Entry");
+  EXPECT_EQ(written[0].FieldTag, "Target Entry");
+  EXPECT_EQ(written[1].FieldName, "Subject");
+  EXPECT_EQ(written[1].FieldTag, "Subject");
+  EXPECT_TRUE(ExchangeFormat(xfCsv)->ChoosesFields());
+  EXPECT_EQ(ExportDefinition(*ExchangeFormat(xfCsv), chosen).size(), chosen.size());
+  EXPECT_FALSE(ExchangeFormat(xfPromt)->ChoosesFields());  // no entries, no fields
 }
 
 TEST(TermBaseExport, DialogChoicesPerFormat) {
   EXPECT_EQ(ExportFileChoice(xfVornex).FileName, "TermBase1.docx");
   EXPECT_EQ(ExportFileChoice(xfExcel).DefaultExt, "xlsx");
-  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, twinlex::msgCsvTitle);  // titled like every other export
+  EXPECT_EQ(ExportFileChoice(xfCsv).TitleMessage, 84);  // titled like every other export
   EXPECT_EQ(ExportFileChoice(xfPromt).TitleMessage, 42);
   EXPECT_EQ(ExportFileChoice(xfWinAlign).FilterMessage, 37);
   EXPECT_TRUE(ExportPathCarriable("/home/u/Terms é*|.csv"));

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "platform/office/tests/ooxml_reader.h"
 #include "workbench/core/exchange/export_format.h"
@@ -202,7 +203,8 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
       EXPECT_EQ(FileBytes(out_ + c.file), Utf16LeFile(testing::FixtureExportText(c.format)));
     }
   }
-  EXPECT_EQ(dialogFormats_, std::vector<int>(8, 8));  // the dialog always offered the eight export formats
+  // Every showing of the dialog offered every export format.
+  EXPECT_EQ(dialogFormats_, std::vector<int>(std::size(cases), static_cast<int>(ExchangeFormats().size())));
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 
   Keep(out_ + "terms.docx", "every-format.docx");
@@ -324,7 +326,10 @@ TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
   Define(1, {{"Source Entry", "English"}, {"Target Entry", "French"}});
   Answer(out_ + "mt.txt");
   Import();
-  EXPECT_EQ(dialogFormats_, std::vector<int>{4});  // the import offers four formats
+  // The import offers the formats with a reader.
+  EXPECT_EQ(dialogFormats_, std::vector<int>{static_cast<int>(
+                                std::count_if(ExchangeFormats().begin(), ExchangeFormats().end(),
+                                              [](const TExchangeFormat& f) { return f.MakeReader != nullptr; }))});
   const TFileDialogRequest& asked = services_.dialogs->requests.back();
   EXPECT_EQ(asked.title, "Import Terminology");
   EXPECT_EQ(asked.filter, "MultiTerm 5.5|*.txt");

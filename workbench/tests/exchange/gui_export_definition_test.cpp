@@ -13,7 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/settings/ini_file.h"
 #include "workbench/gui/exchange/frmExportProject.h"
 #include "workbench/tests/support/fake_services.h"
@@ -75,7 +77,7 @@ TEST_F(ExportDefinitionDialog, AddTagFormatAndOk) {
     EXPECT_EQ(d.windowTitle(), "Terminology Import/Export Configuration");
     EXPECT_FALSE(d.btnOk->isEnabled());
     EXPECT_FALSE(d.chkHeader->isVisible());
-    EXPECT_EQ(d.cboExportFormat->count(), 8);
+    EXPECT_EQ(d.cboExportFormat->count(), static_cast<int>(ExchangeFormats().size()));
     EXPECT_EQ(d.cboExportFormat->currentIndex(), -1);
     EXPECT_EQ(d.lstAvailableFields->count(), 20);
 
@@ -152,7 +154,9 @@ TEST_F(ExportDefinitionDialog, MoveDeleteAndTheFixedFormats) {
 TEST_F(ExportDefinitionDialog, ClosingCancelsAndWritesNothing) {
   WriteIni("[Import Filter]\r\nFormat=1\r\nCount=1\r\nItem0=Source Entry==EN\r\n");
   auto choice = Run(false, [&](TfrmExportProject& d) {
-    EXPECT_EQ(d.cboExportFormat->count(), 4);
+    EXPECT_EQ(d.cboExportFormat->count(),
+              std::count_if(ExchangeFormats().begin(), ExchangeFormats().end(),
+                            [](const TExchangeFormat& f) { return f.MakeReader != nullptr; }));
     EXPECT_EQ(d.cboExportFormat->currentIndex(), 1);
     EXPECT_TRUE(d.btnOk->isEnabled());
     QTest::mouseClick(d.btnDelete, Qt::LeftButton);

@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -117,12 +118,18 @@ int OpenPidDescriptor(pid_t pid) {
 
 Program::~Program() { Release(); }
 
-bool Program::Start(const std::string& path, const std::vector<std::string>& args) {
+bool Program::Start(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
   if (pid_ > 0) {
     errno = EBUSY;
     return false;
   }
   SweepUnreaped();
+  // The program is found before the child changes its folder.
+  std::string program = path;
+  if (!workingFolder.empty() && !program.empty() && program.front() != '/') {
+    std::error_code ec;
+    program = std::filesystem::absolute(program, ec).string();
+  }
   std::vector<std::string> copy = args.empty() ? std::vector<std::string>{path} : args;
   std::vector<char*> argv;
   for (auto& a : copy) argv.push_back(a.data());
@@ -132,8 +139,9 @@ bool Program::Start(const std::string& path, const std::vector<std::string>& arg
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t pid = -1;
-  int r = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+  int r = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (r != 0) {
     errno = r;
@@ -206,9 +214,10 @@ void Program::Release() {
   }
 }
 
-int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick) {
+int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick,
+               const std::string& workingFolder) {
   Program p;
-  if (!p.Start(path, args)) return -1;
+  if (!p.Start(path, args, workingFolder)) return -1;
   return p.Wait(tick);
 }
 

@@ -38,8 +38,10 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   // Starts the program at path with the arguments args (args[0] is the name the program sees; empty args pass
-  // path alone). False when it cannot be started (errno says why) or when a program is already held.
-  bool Start(const std::string& path, const std::vector<std::string>& args);
+  // path alone). A workingFolder that is not empty is the program's current folder instead of this process's
+  // (a relative path is taken from this process's current folder). False when it cannot be started (errno says
+  // why; a working folder that cannot be entered included) or when a program is already held.
+  bool Start(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder = {});
 
   // Waits for its end without a time limit and returns its exit code (-1 when no program is held). A given
   // tick is called on this thread about every kTickPeriod while the program runs, for example to let a
@@ -67,7 +69,8 @@ class Program {
 
 // Starts the program and waits for its end (Program::Start, then Program::Wait with tick). Returns its exit
 // code, or -1 when it cannot be started.
-int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick = {});
+int RunProgram(const std::string& path, const std::vector<std::string>& args, const std::function<void()>& tick = {},
+               const std::string& workingFolder = {});
 
 // Lets the process keep the memory of large buffers it frees and use it again, instead of handing it back to the
 // system at once and taking fresh pages (each faulted in) for the next one: reading and showing a large text

@@ -222,6 +222,21 @@ void AppendCp1252AsUtf16(std::u16string& out, std::string_view s) {
 
 std::u16string Decode8Bit(std::string_view s) { return IsValidUtf8(s) ? Utf8ToUtf16(s) : Cp1252ToUtf16(s); }
 
+std::string Decode8BitLinesToUtf8(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  while (!s.empty()) {
+    const size_t lf = s.find('\n');
+    const std::string_view line = s.substr(0, lf == std::string_view::npos ? s.size() : lf + 1);
+    if (IsValidUtf8(line))
+      out += line;
+    else
+      out += Utf16ToUtf8(Cp1252ToUtf16(line));
+    s.remove_prefix(line.size());
+  }
+  return out;
+}
+
 std::u16string TrimLeft(std::u16string_view s) {
   size_t b = 0;
   while (b < s.size() && s[b] <= u' ') ++b;

@@ -15,34 +15,52 @@
 namespace cullaro {
 namespace {
 
-// The 61 separators of the scan (U+0092 and the digit 0 are listed twice).
+// The 62 separators of the scan (U+0092 and the digit 0 are listed twice). A quotation mark is never part of a
+// word, whichever form it takes (U+201E, the low one of French and German texts, included).
 constexpr char16_t kSeparators[] = {
-    u' ',      u'.',      u',',      u'/',    u'?',    u';',    u':',  u'[',      u']',  u'{',      u'}',
-    u'\\',     u'|',      u'=',      u'_',    u'!',    u'@',    u'#',  u'$',      u'%',  u'^',      u'&',
-    u'*',      u'(',      u')',      u'`',    u'\x92', u'~',    u'\'', u'\x92',   u'"',  u'-',      u'<',
-    u'>',      u'\xBB',   u'\xAB',   u'\x95', u'\x93', u'\x94', u'+',  u'\x2019', u'\t', u'\x2013', u'\x2014',
-    u'\x2018', u'\x201C', u'\x201D', u'\r',   u'\n',   u'\f',   u'0',  u'1',      u'2',  u'3',      u'4',
-    u'5',      u'6',      u'7',      u'8',    u'9',    u'0',
+    u' ',      u'.',      u',',      u'/',      u'?',    u';',    u':',  u'[',      u']',  u'{',      u'}',
+    u'\\',     u'|',      u'=',      u'_',      u'!',    u'@',    u'#',  u'$',      u'%',  u'^',      u'&',
+    u'*',      u'(',      u')',      u'`',      u'\x92', u'~',    u'\'', u'\x92',   u'"',  u'-',      u'<',
+    u'>',      u'\xBB',   u'\xAB',   u'\x95',   u'\x93', u'\x94', u'+',  u'\x2019', u'\t', u'\x2013', u'\x2014',
+    u'\x2018', u'\x201C', u'\x201D', u'\x201E', u'\r',   u'\n',   u'\f', u'0',      u'1',  u'2',      u'3',
+    u'4',      u'5',      u'6',      u'7',      u'8',    u'9',    u'0',
 };
-static_assert(std::size(kSeparators) == 61);
+static_assert(std::size(kSeparators) == 62);
 
-// The 22 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart).
-constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f', u'\r', u'!', u'"', u'(', u')', u',', u'.',    u':',
-                                   u';',  u'<',  u'>',  u'?',  u'[', u']', u'{', u'|', u'}', u'\x93', u'\x94'};
-static_assert(std::size(kRunBreaks) == 22);
+// The 27 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart). A double quotation
+// mark ends a run in every form it takes: the straight one, the curly ones of the 8-bit code page and of Unicode,
+// the low one and the guillemets, so that no candidate runs from inside a quotation to outside it.
+constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f',   u'\r',   u'!',    u'"',    u'(',      u')',      u',',
+                                   u'.',  u':',  u';',    u'<',    u'>',    u'?',    u'[',      u']',      u'{',
+                                   u'|',  u'}',  u'\x93', u'\x94', u'\xAB', u'\xBB', u'\x201C', u'\x201D', u'\x201E'};
+static_assert(std::size(kRunBreaks) == 27);
 
+// Latin-1 characters are looked up in a table; the few others of the two lists are searched.
 struct CharTable {
   std::array<bool, 256> separator{};
   std::array<bool, 256> runBreak{};
+  std::u16string wideSeparators, wideRunBreaks;
   CharTable() {
-    for (char16_t c : kSeparators)
-      if (c < 256) separator[c] = true;
-    for (char16_t c : kRunBreaks) runBreak[c] = true;
+    for (char16_t c : kSeparators) {
+      if (c < 256)
+        separator[c] = true;
+      else if (wideSeparators.find(c) == std::u16string::npos)
+        wideSeparators.push_back(c);
+    }
+    for (char16_t c : kRunBreaks) {
+      if (c < 256)
+        runBreak[c] = true;
+      else
+        wideRunBreaks.push_back(c);
+    }
   }
 };
 const CharTable kTable;
 
-bool IsRunBreak(char16_t c) { return c < 256 && kTable.runBreak[c]; }
+bool IsRunBreak(char16_t c) {
+  if (c < 256) return kTable.runBreak[c];
+  return kTable.wideRunBreaks.find(c) != std::u16string::npos;
+}
 
 // The candidates met so far: an open-addressing table from a candidate's text (a piece of the scanned text) to its
 // id. Ids are handed out from 0 in the order the candidates are met, so an id is also the index of its terms row.
@@ -201,7 +219,7 @@ void MapUnstorable(std::u16string& text) {
 
 bool IsWordSeparator(char16_t c) {
   if (c < 256) return kTable.separator[c];
-  return c == u'\x2013' || c == u'\x2014' || c == u'\x2018' || c == u'\x2019' || c == u'\x201C' || c == u'\x201D';
+  return kTable.wideSeparators.find(c) != std::u16string::npos;
 }
 
 void ScanDocument(const TScanContext& ctx, TScanResult& result) {

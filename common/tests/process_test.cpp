@@ -48,6 +48,23 @@ TEST_F(ProcessTest, PassesArgumentsVerbatimWithoutShell) {
   EXPECT_EQ(text, "[" + out + "][two words][$HOME][a\"b][*]");
 }
 
+TEST_F(ProcessTest, RunsInTheWorkingFolderGiven) {
+  fs::create_directories(dir_ / "work");
+  const std::string prog = Script("where", "pwd > here.txt");
+  EXPECT_EQ(common::RunProgram(prog, {"where"}, {}, (dir_ / "work").string()), 0);
+  std::ifstream in(dir_ / "work" / "here.txt");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, (dir_ / "work").string() + "\n");
+  // A relative program path is found from this process's folder, before the child changes its own.
+  const fs::path old = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_EQ(common::RunProgram("./where", {"where"}, {}, "work"), 0);
+  fs::current_path(old);
+  // A folder that cannot be entered: the program is not started.
+  EXPECT_EQ(common::RunProgram(prog, {"where"}, {}, (dir_ / "missing").string()), -1);
+  EXPECT_FALSE(Exists(dir_ / "missing"));
+}
+
 TEST_F(ProcessTest, ExitCodesWithAndWithoutTick) {
   // A program that waits for a tick ends only after Wait has ticked; one that ends at once may end before any
   // tick. Neither depends on how fast the machine is.

@@ -61,6 +61,19 @@ TEST(Text, EightBitTextIsUtf8WhenValidElseWindows1252) {
   for (const auto& c : cases) EXPECT_EQ(Decode8Bit(c.bytes), c.text) << c.bytes;
 }
 
+TEST(Text, EightBitLinesAreDecodedOneByOne) {
+  const struct {
+    std::string bytes, utf8;
+  } cases[] = {
+      {"", ""},
+      {"caf\xC3\xA9\r\n", "caf\xC3\xA9\r\n"},
+      {"caf\xC3\xA9\r\ncaf\xE9\r\n\xC3\xA9t\xC3\xA9", "caf\xC3\xA9\r\ncaf\xC3\xA9\r\n\xC3\xA9t\xC3\xA9"},
+      {"\xC3\xA9\n\x80", "\xC3\xA9\n\xE2\x82\xAC"},                          // the last line has no line end
+      {"\xC3\xA9\r\xE9\n\xC3\xA9", "\xC3\x83\xC2\xA9\r\xC3\xA9\n\xC3\xA9"},  // a lone CR ends no line
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode8BitLinesToUtf8(c.bytes), c.utf8) << c.bytes;
+}
+
 TEST(Text, TrimRemovesCodeUnitsUpToBlank) {
   std::u16string s = u"\x01\t x y \r\n\x1F";
   EXPECT_EQ(Trim(s), u"x y");

@@ -38,9 +38,8 @@ TEST(Scan, TableOfCases) {
        {"rock", "n", "roll", "rock", "n", "roll"},
        {"0 rock'n roll @1 [rock|roll]", "1 rock’n roll @14 [rock|roll]"}},
       {"rock'n roll. rock'n roll", {"rock", "n", "roll", "rock", "n", "roll"}, {"0 rock'n roll @1,14 [rock|roll]"}},
-      {"\u201Csolar\u201D panel \u0093wind\u0094 farm",
-       {"solar", "panel", "wind", "farm"},
-       {"0 solar\u201D panel @2 [solar|panel]"}},
+      {"\u201Csolar\u201D panel \u0093wind\u0094 farm", {"solar", "panel", "wind", "farm"}, {}},
+      {"big \u201Csolar panel\u201D array", {"big", "solar", "panel", "array"}, {"0 solar panel @6 [solar|panel]"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -50,6 +49,38 @@ TEST(Scan, TableOfCases) {
     EXPECT_EQ(run.Candidates(), c.candidates);
     EXPECT_EQ(run.result.database->TermCount(), static_cast<int32_t>(c.candidates.size()));
   }
+}
+
+// A double quotation mark in any of its forms parts the words beside it and ends the run, as the straight one
+// does: no candidate reaches from inside a quotation to outside it.
+TEST(Scan, EveryFormOfDoubleQuotationMarkEndsARun) {
+  for (const char16_t quote : {u'"', u'\u201C', u'\u201D', u'\u201E', u'\u00AB', u'\u00BB', u'\u0093', u'\u0094'}) {
+    SCOPED_TRACE(static_cast<int>(quote));
+    for (const std::u16string& mark : {std::u16string(1, quote), u" " + std::u16string(1, quote) + u" "}) {
+      ScanRun run;
+      run.ScanText(u"solar" + mark + u"panel array");
+      EXPECT_EQ(run.Words(), (std::vector<std::string>{"solar", "panel", "array"}));
+      EXPECT_EQ(run.Candidates(),
+                std::vector<std::string>{"0 panel array @" + std::to_string(6 + mark.size()) + " [panel|array]"});
+    }
+  }
+}
+
+TEST(Scan, FrenchQuotationsStayInsideTheirCandidates) {
+  ScanRun run;
+  ASSERT_TRUE(run.stopList.LoadDefault(1));
+  run.ctx.language = 1;
+  run.ScanText(
+      u"Installez le fichier \u00AB html \u00BB du paquet avec soin. Le \u201Cbinary package\u201D du projet "
+      u"est ici. Le \u201Epaquet binaire\u201C du projet.");
+  const std::vector<std::string> candidates = run.Candidates();
+  for (const std::string& c : candidates)
+    for (const char* quote : {"\"", "\u00AB", "\u00BB", "\u201C", "\u201D", "\u201E"})
+      EXPECT_EQ(c.find(quote), std::string::npos) << c;
+  EXPECT_EQ(candidates,
+            (std::vector<std::string>{"0 installez le fichier @1 [installez|fichier]",
+                                      "1 paquet avec soin @34 [paquet|soin]", "2 binary package @56 [binary|packag]",
+                                      "3 projet est ici @75 [projet|ici]", "4 paquet binaire @95 [paquet|binair]"}));
 }
 
 // The text of a language guess is scanned as it is: its last word ends with its last character.

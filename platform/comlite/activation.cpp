@@ -32,7 +32,9 @@ std::map<std::string, void*>& Loaded() {
   return *loaded;
 }
 
-HResult LoadServer(const std::string& path, void** handle) {
+}  // namespace
+
+HResult LoadServerLibrary(const std::string& path, void** handle) {
   std::lock_guard<std::mutex> lock(g_mutex);
   auto it = Loaded().find(path);
   if (it != Loaded().end()) {
@@ -68,8 +70,6 @@ HResult LoadServer(const std::string& path, void** handle) {
   return kOk;
 }
 
-}  // namespace
-
 void SetBeforeLoadForTests(void (*hook)()) { g_beforeLoad = hook; }
 
 HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void** out) {
@@ -90,7 +90,7 @@ HResult GetClassObject(const Guid& clsid, unsigned clsctx, const Guid& iid, void
     return Fail(kClassNotRegistered, e.what());
   }
   void* handle = nullptr;
-  if (HResult hr = LoadServer(path, &handle); Failed(hr)) return hr;
+  if (HResult hr = LoadServerLibrary(path, &handle); Failed(hr)) return hr;
   auto entry = reinterpret_cast<GetClassObjectFn>(::dlsym(handle, "DllGetClassObject"));
   if (!entry) return Fail(kErrorInDll, "The library " + path + " does not export DllGetClassObject");
   HResult hr = entry(&clsid, &iid, out);
@@ -102,7 +102,7 @@ void* ServerSymbol(const Guid& clsid, const char* name) {
   try {
     std::optional<std::string> p = RegistryValue(ClsidSection(clsid), "InprocServer32");
     void* handle = nullptr;
-    if (!p || p->empty() || Failed(LoadServer(*p, &handle))) return nullptr;
+    if (!p || p->empty() || Failed(LoadServerLibrary(*p, &handle))) return nullptr;
     return ::dlsym(handle, name);
   } catch (const std::exception&) {
     return nullptr;

@@ -87,14 +87,15 @@ struct TBench {
     ws.folders.FVornexPath = QString::fromStdString(common::ExcludeTrailingDelimiter(common::ProgramFolder()));
   }
   twinlex::TDocumentsContext Context() {
-    return twinlex::TDocumentsContext{ui, localizer,
-                                      [this](const std::string& path, const std::vector<std::string>& args) {
-                                        const auto start = Clock::now();
-                                        const int code = twinlex::RunProgramAndWait(path, args);
-                                        childMs += Ms(Clock::now() - start);
-                                        return code;
-                                      },
-                                      dir.path() + "/temp/"};
+    return twinlex::TDocumentsContext{
+        ui, localizer,
+        [this](const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
+          const auto start = Clock::now();
+          const int code = twinlex::RunProgramAndWait(path, args, workingFolder);
+          childMs += Ms(Clock::now() - start);
+          return code;
+        },
+        dir.path() + "/temp/"};
   }
 };
 

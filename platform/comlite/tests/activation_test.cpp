@@ -203,10 +203,11 @@ struct LibraryCase {
   bool rootOnly = false;
 };
 
-fs::path CopyServer(const fs::path& folder, const char* name, unsigned mode) {
+// A copy of the test server (or of the library from) as folder/name with that mode.
+fs::path CopyServer(const fs::path& folder, const char* name, unsigned mode, const char* from = COMLITE_TEST_SERVER) {
   fs::create_directories(folder);
   const fs::path lib = folder / name;
-  fs::copy_file(COMLITE_TEST_SERVER, lib, fs::copy_options::overwrite_existing);
+  fs::copy_file(from, lib, fs::copy_options::overwrite_existing);
   ::chmod(lib.c_str(), mode);
   return lib;
 }
@@ -312,6 +313,74 @@ TEST_F(ComliteActivation, TheLibraryLoadedIsTheFileThatWasChecked) {
   EXPECT_EQ(fs::read_symlink(g_swapLink), bad);
   EXPECT_NE(::dlopen(good.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   EXPECT_EQ(::dlopen(bad.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+namespace {
+// Runs comlite-regsvr on a library with COMLITE_TEST_MARKER set; its exit code, and what it wrote to stderr.
+int RegsvrWithMarker(const fs::path& library, const fs::path& marker, const fs::path& errors) {
+  ::setenv("COMLITE_TEST_MARKER", marker.c_str(), 1);
+  const std::string cmd =
+      std::string("\"") + COMLITE_REGSVR + "\" \"" + library.string() + "\" >/dev/null 2>\"" + errors.string() + "\"";
+  const int rc = std::system(cmd.c_str());
+  ::unsetenv("COMLITE_TEST_MARKER");
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+}  // namespace
+
+// Registration runs the library's code, so it loads only what the registry's loader would load, checked the same
+// way and refused with the same words; the library's constructor never runs.
+TEST_F(ComliteActivation, RegistrationLoadsOnlyALibraryTheLoaderWouldLoad) {
+  const std::string d = dir_.string();
+  const LibraryCase cases[] = {
+      {"its group may change it (owned by root when the tests run as root)",
+       [](const fs::path& p) { return CopyServer(p / "gl", "lib.so", 0775, COMLITE_TEST_MARKER_LIBRARY).string(); },
+       "its group may change it"},
+      {"another user's library",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "theirs", "lib.so", 0755, COMLITE_TEST_MARKER_LIBRARY);
+         EXPECT_EQ(::chown(lib.c_str(), 4001, 4001), 0);
+         return lib.string();
+       },
+       "it belongs to neither this user nor root", true},
+      {"a link to a library in another user's folder",
+       [](const fs::path& p) {
+         const fs::path lib = CopyServer(p / "other", "lib.so", 0755, COMLITE_TEST_MARKER_LIBRARY);
+         EXPECT_EQ(::chown((p / "other").c_str(), 4001, 4001), 0);
+         fs::create_directories(p / "mine");
+         fs::create_symlink(lib, p / "mine" / "lib.so");
+         return (p / "mine" / "lib.so").string();
+       },
+       "the folder " + d + "/other belongs to another user", true},
+      {"a library of the user's own (its constructor runs; it exports no entry point)",
+       [](const fs::path& p) { return CopyServer(p / "own", "lib.so", 0755, COMLITE_TEST_MARKER_LIBRARY).string(); },
+       ""},
+  };
+  int skipped = 0;
+  for (const LibraryCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.rootOnly && ::getuid() != 0) {
+      ++skipped;  // only root can give files away
+      continue;
+    }
+    const std::string path = c.make(dir_);
+    const fs::path marker = dir_ / "marker", errors = dir_ / "errors";
+    fs::remove(marker);
+    EXPECT_EQ(RegsvrWithMarker(path, marker, errors), 1);
+    if (c.reason.empty()) {
+      EXPECT_EQ(FileText(marker), "loaded\n");
+      EXPECT_EQ(FileText(errors), "comlite-regsvr: " + path + " does not export DllRegisterServer\n");
+      continue;
+    }
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_EQ(FileText(errors), "comlite-regsvr: The server library " + path + " is not loaded: " + c.reason + "\n");
+    EXPECT_FALSE(fs::exists(dir_ / "classes.ini"));
+  }
+  if (skipped > 0) GTEST_SKIP() << skipped << " cases need root, which alone can give a file to another user";
 }
 
 TEST_F(ComliteActivation, RegistrationLeavesNoLockFileBehind) {

@@ -1,5 +1,7 @@
 // comlite-regsvr [-u] <library.so>: registers (or with -u unregisters) an in-process server in the class registry
-// by calling the library's DllRegisterServer (DllUnregisterServer). Exit code 0 on success, 1 on failure.
+// by calling the library's DllRegisterServer (DllUnregisterServer). The library is loaded only when the loader of
+// the class registry would load it (activation.h: LoadServerLibrary), from the file that was checked. Exit code 0
+// on success, 1 on failure.
 #include <dlfcn.h>
 
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/comlite/activation.h"
 #include "platform/comlite/comlite.h"
 #include "platform/comlite/registry.h"
 
@@ -34,10 +37,12 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   const std::string path = std::filesystem::absolute(library, ec).string();
-  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* err = ::dlerror();
-    std::fprintf(stderr, "comlite-regsvr: cannot load %s: %s\n", path.c_str(), err ? err : "unknown error");
+  // Loading runs the library's code: it is checked and loaded as the class registry's loader does.
+  void* handle = nullptr;
+  if (comlite::Failed(comlite::LoadServerLibrary(path, &handle))) {
+    std::optional<comlite::ErrorInfo> info = comlite::GetErrorInfo();
+    std::fprintf(stderr, "comlite-regsvr: %s\n",
+                 info ? comlite::ToUtf8(info->description).c_str() : ("Cannot load " + path).c_str());
     return 1;
   }
   const char* entryName = unregister ? "DllUnregisterServer" : "DllRegisterServer";

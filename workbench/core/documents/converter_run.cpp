@@ -45,8 +45,8 @@ bool Reserve(const QString& path) {
 }
 }  // namespace
 
-int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args) {
-  return common::RunProgram(path, args);
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
+  return common::RunProgram(path, args, {}, workingFolder);
 }
 
 std::string ConversionCommandFileBytes(const QString& inputPath, const QString& outputPath,
@@ -78,6 +78,13 @@ std::unique_ptr<common::TRunFolder> MakeRunFolder(const QString& monvornPath) {
   return run;
 }
 
+// The path from the current folder when it is relative, without resolving links.
+QString AbsolutePath(const QString& path) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(FsPath(path), ec);
+  return ec ? path : QString::fromStdString(absolute.string());
+}
+
 // Puts the converted text at outputPath (a rename, or an atomic copy across file systems).
 void MoveOutput(const fs::path& produced, const QString& outputPath) {
   std::error_code ec;
@@ -93,13 +100,17 @@ void RunConverter(const QString& inputPath, const QString& outputPath, const TCo
   RequireStorablePath(inputPath);
   RequireStorablePath(outputPath);
   RequireStorablePath(setup.monvornPath);
+  // The converter runs in the run's folder, so the paths it reads are absolute.
+  const QString input = AbsolutePath(inputPath);
   const std::unique_ptr<common::TRunFolder> run = MakeRunFolder(setup.monvornPath);
-  const QString runPath = QString::fromStdString(run->Path());
+  const QString runPath = AbsolutePath(QString::fromStdString(run->Path()));
+  RequireStorablePath(input);
+  RequireStorablePath(runPath);
   const QString produced = runPath + QStringLiteral("/converted.txt");
   const QString commandFile = ConversionCommandFilePath(runPath);
-  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(inputPath, produced, runPath));
+  common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(input, produced, runPath));
   const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
-  if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()});
+  if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()}, runPath.toStdString());
   std::error_code ec;
   if (fs::is_regular_file(fs::symlink_status(FsPath(produced), ec)))
     MoveOutput(FsPath(produced), outputPath);

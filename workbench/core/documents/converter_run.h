@@ -18,10 +18,14 @@ namespace twinlex {
 
 // Starts the program at path with the argument vector args (args[0] is the name the program sees) and waits for
 // its end. Returns its exit code, or -1 when it could not be started. Tests put fakes in its place.
-using TRunProgram = std::function<int(const std::string& path, const std::vector<std::string>& args)>;
+// Runs the program at path with the argument vector args in workingFolder (the workbench's current folder when
+// it is empty) and returns its exit code, -1 when it cannot be started.
+using TRunProgram =
+    std::function<int(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder)>;
 
 // The default: common::RunProgram (argument vector, /dev/null streams, waits without a time limit).
-int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args);
+int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args,
+                      const std::string& workingFolder = {});
 
 // The folders a conversion needs: the converter's folder (FVornexPath) and its work folder (FMonvornPath), both
 // without a trailing '/', and the program that starts children.
@@ -42,7 +46,9 @@ QString ConversionCommandFilePath(const QString& monvornPath);
 // 2. makes the run's work folder monvornPath + "/int/run-XXXXXX" (mkdtemp) with its own int/, and writes its
 //    command file there, the converter's output in that folder (throws std::runtime_error "Cannot create file
 //    <path>" when int/ is missing or not writable: int/ is not created under the work folder);
-// 3. starts vornexPath + "/plainoru" with the command file's path as its one argument and waits;
+// 3. starts vornexPath + "/plainoru" with the command file's path as its one argument, in the run's work folder,
+//    and waits: a file the converter names itself in its current folder (its result file when the one named
+//    cannot be made, its retry file) is the run's, and none of the workbench's current folder is read;
 // 4. moves the converted text over OutputPath, or deletes OutputPath when the converter wrote none, so that an
 //    output left by an earlier run is never taken for this one's; then removes the run's work folder.
 // A converter that cannot be started is silent: the output file is then missing.

@@ -248,7 +248,8 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   if (ctx.runProgram)
     ctx.runProgram(aligner,
                    {aligner, kAlignerOptions, kAlignerLanguagePair, ws.folders.FMonvornPath.toStdString(),
-                    ws.folders.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()});
+                    ws.folders.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()},
+                   {});
   RemoveFile(srce);
   RemoveFile(trgt);
   RunConverter(page, text, SetupOf(ws, ctx));

@@ -68,9 +68,10 @@ TUserInputBlock::~TUserInputBlock() {
 
 bool TUserInputBlock::Active() { return blocks > 0; }
 
-int RunChildWhilePainting(IScreen& screen, const std::string& path, const std::vector<std::string>& args) {
+int RunChildWhilePainting(IScreen& screen, const std::string& path, const std::vector<std::string>& args,
+                          const std::string& workingFolder) {
   common::Program program;
-  if (!program.Start(path, args)) return -1;
+  if (!program.Start(path, args, workingFolder)) return -1;
   const TUserInputBlock block;
   return program.Wait([&screen] { screen.ProcessMessages(); });
 }

@@ -30,8 +30,9 @@ class TUserInputBlock {
 };
 
 // Starts the program at path with the argument vector args and waits for its end, pumping the window's events
-// through screen.ProcessMessages() about every 50 ms under a TUserInputBlock. Returns its exit code, or -1 when
-// it could not be started.
-int RunChildWhilePainting(IScreen& screen, const std::string& path, const std::vector<std::string>& args);
+// through screen.ProcessMessages() about every 50 ms under a TUserInputBlock. A workingFolder that is not empty is
+// its current folder. Returns its exit code, or -1 when it could not be started.
+int RunChildWhilePainting(IScreen& screen, const std::string& path, const std::vector<std::string>& args,
+                          const std::string& workingFolder = {});
 
 }  // namespace twinlex

@@ -83,10 +83,11 @@ TDocumentsContext TDocumentsController::DocumentsContext() {
   if (!documentsUi_) documentsUi_ = std::make_unique<TDocumentsUi>(room_, page_);
   // The converter and the aligner run while the window paints its wait text; the user starts nothing meanwhile.
   std::shared_ptr<IScreen> screen = options_.screen;
-  return TDocumentsContext{*documentsUi_, *FLocalizer,
-                           [screen](const std::string& path, const std::vector<std::string>& args) {
-                             return RunChildWhilePainting(*screen, path, args);
-                           }};
+  return TDocumentsContext{
+      *documentsUi_, *FLocalizer,
+      [screen](const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
+        return RunChildWhilePainting(*screen, path, args, workingFolder);
+      }};
 }
 
 bool TDocumentsController::AlignDocuments() { return twinlex::AlignDocuments(ws, DocumentsContext()); }

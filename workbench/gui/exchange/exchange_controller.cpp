@@ -116,8 +116,9 @@ TExchangeEnvironment TExchangeController::ExchangeEnvironment() {
     std::shared_ptr<IScreen> screen = options_.screen;
     RunConverter(document, textFile,
                  TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath,
-                                 [screen](const std::string& path, const std::vector<std::string>& args) {
-                                   return RunChildWhilePainting(*screen, path, args);
+                                 [screen](const std::string& path, const std::vector<std::string>& args,
+                                          const std::string& workingFolder) {
+                                   return RunChildWhilePainting(*screen, path, args, workingFolder);
                                  }});
   };
   return env;

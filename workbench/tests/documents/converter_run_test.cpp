@@ -79,12 +79,13 @@ TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlo
   // The command file lies in the run's own work folder under int/, which holds an int/ of its own.
   QString cmd, runFolder;
   std::string commandBytes;
-  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
+                         const std::string& workingFolder) {
     cmd = QString::fromStdString(args.at(1));
     runFolder = cmd.chopped(QStringLiteral("/int/plainort.cmd").size());
     commandBytes = ReadBytes(cmd);
     EXPECT_TRUE(QFileInfo(runFolder + "/int").isDir());
-    return RunProgramAndWait(path, args);
+    return RunProgramAndWait(path, args, workingFolder);
   };
   RunConverter(doc, out, setup);
   EXPECT_EQ(ReadBytes(out), "Hello.\r\n");
@@ -106,18 +107,20 @@ TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTex
   QString firstOut, secondOut;
   std::vector<std::string> commands;
   TConverterSetup inner = Setup();
-  inner.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+  inner.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
+                         const std::string& workingFolder) {
     commands.push_back(args.at(1));
-    return RunProgramAndWait(path, args);
+    return RunProgramAndWait(path, args, workingFolder);
   };
   TConverterSetup outer = inner;
-  outer.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+  outer.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
+                         const std::string& workingFolder) {
     commands.push_back(args.at(1));
     const std::string before = ReadBytes(QString::fromStdString(args.at(1)));
     secondOut = WarehouseFileName(second, app);
     RunConverter(second, secondOut, inner);
     EXPECT_EQ(ReadBytes(QString::fromStdString(args.at(1))), before) << "the second run changed the first's command";
-    return RunProgramAndWait(path, args);
+    return RunProgramAndWait(path, args, workingFolder);
   };
   firstOut = WarehouseFileName(first, app);
   RunConverter(first, firstOut, outer);
@@ -133,9 +136,12 @@ TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStart
   const QString out = folder.Temp() + "bitext.txt";
   WriteBytes(out, "stale\r\n");
   std::vector<std::string> seen;
+  std::string seenFolder;
   TConverterSetup setup = Setup();
-  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args) {
+  setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
+                         const std::string& workingFolder) {
     seen = args;
+    seenFolder = workingFolder;
     (void)path;
     return 0;  // a converter that writes nothing
   };
@@ -143,7 +149,8 @@ TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStart
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0], (folder.Bin() + "/plainoru").toStdString());
   EXPECT_TRUE(QString::fromStdString(seen[1]).startsWith(folder.AppDir() + "int/run-"));
-  EXPECT_FALSE(Exists(out));  // the stale output is never taken for this run's
+  EXPECT_EQ(seen[1], seenFolder + "/int/plainort.cmd");  // it runs in its run's folder
+  EXPECT_FALSE(Exists(out));                             // the stale output is never taken for this run's
 }
 
 TEST_F(RunConverterTest, AMissingConverterIsSilentAndLeavesNoOutput) {
@@ -176,7 +183,9 @@ TEST_F(RunConverterTest, APathWithALineBreakNeverReachesTheCommandFile) {
   WriteBytes(cmd, "before");
   bool started = false;
   TConverterSetup setup = Setup();
-  setup.runProgram = [&](const std::string&, const std::vector<std::string>&) { return started = true, 0; };
+  setup.runProgram = [&](const std::string&, const std::vector<std::string>&, const std::string&) {
+    return started = true, 0;
+  };
   EXPECT_THROW(RunConverter(evil, folder.Warehouse() + "a.txt", setup), TRefusedPathError);
   EXPECT_THROW(RunConverter(folder.Docs() + "a.doc", folder.Warehouse() + "a|b.txt", setup), TRefusedPathError);
   EXPECT_FALSE(started);

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <vector>
 
 #include "test_util.h"
 #include "workbench/core/documents/bitext_export.h"
+#include "workbench/core/documents/converter_run.h"
 #include "workbench/core/documents/documents.h"
 #include "workbench/tests/support/documents_support.h"
 
@@ -19,6 +22,7 @@ namespace {
 using filterkit::readers::testing::DocxParts;
 using filterkit::readers::testing::MakeDocx;
 using filterkit::readers::testing::MakeZip;
+using testing::ReadBytes;
 using testing::TRecordingUi;
 using testing::TWorkbenchFolder;
 using testing::WriteBytes;
@@ -151,6 +155,51 @@ TEST_F(DocumentsIntegration, ASentenceWithoutTranslationFacesAGapInItsOwnUnit) {
     } else {
       EXPECT_EQ(target[i], expectedTarget[i]) << i;
     }
+  }
+}
+
+// The converter runs in its run's folder. Its summary goes to the result file the command file names there, or,
+// when that file cannot be made, to the one it names itself in its current folder: the run's folder too. Nothing
+// reaches the workbench's current folder, and a retry file lying there is not taken for the run's inputs.
+TEST_F(DocumentsIntegration, TheConvertersSummaryStaysInItsRunFolder) {
+  const QString here = folder.Root() + "here";
+  ASSERT_TRUE(QDir().mkpath(here));
+  // The workbench's current folder, for this test.
+  struct TCurrentFolder {
+    std::filesystem::path previous = std::filesystem::current_path();
+    explicit TCurrentFolder(const QString& folder) { std::filesystem::current_path(folder.toStdString()); }
+    ~TCurrentFolder() { std::filesystem::current_path(previous); }
+  } current(here);
+  // A retry file that a run by hand left in the current folder, naming another document.
+  const QString other = folder.Docs() + "other.txt", doc = folder.Docs() + "a.txt";
+  WriteBytes(other, "Another text.\r\n");
+  WriteBytes(doc, "Hello.\r\n");
+  const std::string retry = other.toStdString() + "\r\n";
+  WriteBytes(here + "/plainorc.rep", retry);
+  const struct {
+    bool resultFileTaken;  // a folder stands at the name of the result file the command file gives
+    const char* summaryFile;
+  } cases[] = {{false, "/int/plainort.err"}, {true, "/plainort.err"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.summaryFile);
+    QString runFolder;
+    std::string summary;
+    TConverterSetup setup{
+        ws.folders.FVornexPath, ws.folders.FMonvornPath,
+        [&](const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
+          runFolder = QString::fromStdString(args.at(1)).chopped(17);  // "/int/plainort.cmd"
+          if (c.resultFileTaken) QDir().mkpath(runFolder + "/int/plainort.err");
+          const int code = RunProgramAndWait(path, args, workingFolder);
+          summary = ReadBytes(runFolder + c.summaryFile);
+          return code;
+        }};
+    const QString out = folder.Warehouse() + "a.txt";
+    RunConverter(doc, out, setup);
+    EXPECT_EQ(ReadBytes(out), "Hello.\r\n");
+    EXPECT_EQ(summary, "ok\r\n1 fichier(s), 8 octet(s)\r\n");
+    EXPECT_EQ(TWorkbenchFolder::Files(here), QStringList{"plainorc.rep"});
+    EXPECT_EQ(ReadBytes(here + "/plainorc.rep"), retry);
+    EXPECT_FALSE(QFileInfo::exists(runFolder));  // removed with what it held
   }
 }
 

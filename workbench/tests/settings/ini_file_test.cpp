@@ -121,6 +121,29 @@ TEST_F(IniFileTest, EightBitTextIsUtf8OrWindows1252) {
   EXPECT_EQ(Read(cp1252), "[S]\r\nk=\xC3\xA9\xE2\x82\xAC\r\nother=\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
 }
 
+// One line of the old code page (a comment typed in another editor) is read as Windows-1252; every other line
+// stays UTF-8, and writing the file back leaves each of them as it was, byte for byte.
+TEST_F(IniFileTest, AStrayEightBitLineLeavesTheUtf8LinesAsTheyAre) {
+  const std::string translator =
+      "Translator=Zo\xC3\xAB \xC3\x87"
+      "elik\r\n";
+  const std::string path =
+      "LastOpenProPath=/home/zo\xC3\xAB/donn\xC3\xA9"
+      "es/\r\n";
+  const QString file =
+      Write("[Attributes]\r\n" + translator + "; r\xE9sum\xE9 \x80 \x93ok\x94\r\n[PathOption]\r\n" + path);
+  TIniFile ini(file);
+  EXPECT_EQ(ini.ReadString("Attributes", "Translator", ""), QString::fromUtf8("Zo\u00EB \u00C7elik"));
+  EXPECT_EQ(ini.ReadString("PathOption", "LastOpenProPath", ""), QString::fromUtf8("/home/zo\u00EB/donn\u00E9es/"));
+  ini.WriteString("Options", "Language", "1");
+  EXPECT_EQ(Read(file), "[Attributes]\r\n" + translator +
+                            "; r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D\r\n[PathOption]\r\n" +
+                            path + "\r\n[Options]\r\nLanguage=1\r\n");
+  // Read again, the file is UTF-8 throughout and gives the same values.
+  TIniFile again(file);
+  EXPECT_EQ(again.ReadString("Attributes", "Translator", ""), QString::fromUtf8("Zo\u00EB \u00C7elik"));
+}
+
 TEST_F(IniFileTest, AFailedWriteThrowsAndLeavesTheFile) {
   const QString path = Write("[S]\nk=1\n");
   TIniFile ini(dir_.path() + QStringLiteral("/no/such/folder/x.ini"));

@@ -22,7 +22,8 @@ std::string Plainoru(const std::string& name, const std::string& bytes) {
   std::filesystem::path file = dir / name;
   std::ofstream(file, std::ios::binary) << bytes;
   std::string out;
-  if (FILE* p = popen(("'" + exe + "' '/v=" + file.string() + "'").c_str(), "r")) {
+  // Run in the test's folder: the single-file form writes its result lines to plainort.err in its current folder.
+  if (FILE* p = popen(("cd '" + dir.string() + "' && '" + exe + "' '/v=" + file.string() + "'").c_str(), "r")) {
     char buf[4096];
     size_t n;
     while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);

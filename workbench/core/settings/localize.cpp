@@ -18,7 +18,9 @@ const QList<int>& MainWindowMessageNumbers() {
                                      // values past their bound
                                      93, 94,
                                      // settings and help, the user's folders
-                                     95, 96, 97, 100};
+                                     95, 96, 97,
+                                     // an extraction's result removed before it was read
+                                     98, 100};
   return numbers;
 }
 

@@ -98,6 +98,9 @@ enum TMessageNo : int {
   msgOptionsNotWritten = 95,  // %s path, %s the system's reason; error box at close: the old file stays whole
   msgNoPdfViewer = 96,        // %s the guide's path; plain box: no desktop program opens the user guide
   msgUnsafeFolder = 97,       // %s folder; raised as an error: a user's folder that someone else may change
+
+  // Extraction.
+  msgResultGone = 98,  // %s file; raised as an error: an engine's result database was removed before it was read
 };
 
 // Every message number of the main window, in ascending order.

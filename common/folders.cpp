@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace common {
@@ -92,12 +94,71 @@ bool HoldRunLock(int fd) {
   return ::fstat(fd, &st) == 0 && st.st_nlink > 0;
 }
 
+bool WriteRunMark(int dirFd) {
+  const int fd = ::openat(dirFd, kRunMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  const std::string_view text(kRunMarkText);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  return done == text.size();
+}
+
 namespace {
 
-// A process-long run lock on a fallback folder this copy made (the descriptor stays open).
+// Whether the folder open at dirFd carries the mark: a regular file of user uid holding exactly the mark's text.
+bool HasRunMark(int dirFd, uid_t uid) {
+  const int fd = ::openat(dirFd, kRunMarkName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const std::string_view text(kRunMarkText);
+  struct stat st {};
+  bool marked =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == uid && st.st_size == static_cast<off_t>(text.size());
+  if (marked) {
+    std::string content(text.size() + 1, '\0');
+    std::size_t got = 0;
+    while (got < content.size()) {
+      const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    marked = std::string_view(content.data(), got) == text;
+  }
+  ::close(fd);
+  return marked;
+}
+
+// Whether name is one the program gives: prefix, then mkdtemp's six letters or digits (folders) or a decimal
+// number without a leading zero (result files), then suffix.
+bool IsRunName(const std::string& name, const std::string& prefix, bool folders, const std::string& suffix) {
+  if (name.size() <= prefix.size() + suffix.size() || name.rfind(prefix, 0) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+    return false;
+  const std::string_view part =
+      std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (folders) {
+    auto isLetterOrDigit = [&](char c) { return isDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return part.size() == 6 && std::all_of(part.begin(), part.end(), isLetterOrDigit);
+  }
+  return part.size() <= 20 && std::all_of(part.begin(), part.end(), isDigit) && (part.size() == 1 || part[0] != '0');
+}
+
+// A process-long run lock on a fallback folder this copy made (the descriptor stays open), then its mark.
 void HoldForProcess(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd >= 0 && !HoldRunLock(fd)) ::close(fd);
+  if (fd < 0) return;
+  if (!HoldRunLock(fd)) {
+    ::close(fd);
+    return;
+  }
+  WriteRunMark(fd);
 }
 
 }  // namespace
@@ -161,11 +222,29 @@ std::string PrivateTempFolder(const std::string& base, uid_t uid) {
   return fallback + "/";
 }
 
-std::string PrivateTempFolder() {
+namespace {
+// Set once a TMPDIR that names no folder has been reported, to the process that reported it: the engine's copy of
+// this code in the same process stays silent, a child process says it again.
+constexpr const char* kTmpdirNotedVariable = "TWINLEX_TMPDIR_NOTED";
+}  // namespace
+
+std::string TempFolderBase() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string base = (tmp != nullptr && tmp[0] == '/') ? std::string(tmp) : std::string("/tmp");
-  return PrivateTempFolder(base, ::getuid());
+  if (tmp == nullptr || tmp[0] != '/') return "/tmp";
+  struct stat st {};
+  if (::stat(tmp, &st) == 0 && S_ISDIR(st.st_mode)) return tmp;
+  // A TMPDIR that names no folder: the system's own temporary folder serves, as when the variable is unset.
+  std::lock_guard<std::mutex> lock(g_fallbackMutex);
+  const std::string pid = std::to_string(::getpid());
+  const char* noted = std::getenv(kTmpdirNotedVariable);
+  if (noted == nullptr || pid != noted) {
+    ::setenv(kTmpdirNotedVariable, pid.c_str(), 1);
+    std::fprintf(stderr, "Twinlex: TMPDIR names %s, which is not a folder; temporary files go to /tmp instead.\n", tmp);
+  }
+  return "/tmp";
 }
+
+std::string PrivateTempFolder() { return PrivateTempFolder(TempFolderBase(), ::getuid()); }
 
 std::string UnsafeUserFolderReason(const std::string& path, uid_t uid) {
   const std::string dir = ExcludeTrailingDelimiter(path);
@@ -192,6 +271,9 @@ TRunFolder::TRunFolder(const std::string& parent, const std::string& prefix) {
     }
     const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0 && HoldRunLock(fd)) {
+      // Marked once the lock is held: no sweep sees it marked and free while this run lives. A run killed before
+      // the mark is written leaves an unmarked folder, which no sweep takes.
+      WriteRunMark(fd);
       path_ = name;
       fd_ = fd;
       return;
@@ -261,9 +343,7 @@ int RemoveOverRuns(const std::string& parent, const std::string& prefix, bool fo
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(dir)) {
     const std::string name(e->d_name);
-    if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
-        name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-      names.push_back(name);
+    if (IsRunName(name, prefix, folders, suffix)) names.push_back(name);
   }
   int removed = 0;
   for (const std::string& name : names) {
@@ -272,8 +352,9 @@ int RemoveOverRuns(const std::string& parent, const std::string& prefix, bool fo
     if (fd < 0) continue;
     struct stat st {};
     const bool kind = ::fstat(fd, &st) == 0 && (folders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode));
-    // A lock nobody holds: the run is over. The entry goes while this lock is held.
-    if (kind && st.st_uid == uid && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    // A lock nobody holds: the run is over. The entry goes while this lock is held; a folder only when it
+    // carries the mark of one the program made.
+    if (kind && st.st_uid == uid && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && (!folders || HasRunMark(fd, uid))) {
       std::error_code ec;
       if (folders)
         std::filesystem::remove_all(IncludeTrailingDelimiter(parent) + name, ec);

@@ -39,19 +39,21 @@ void TSQLiteBinding::BindEntryPoints() {
     api_.Clear();
     throw std::runtime_error("Cannot initialize sqlite functions.");
   }
-  BindStatementEntryPoints();
+  BindFurtherEntryPoints();
 }
 
-// ---- Statements kept prepared, values bound ----
+// ---- Statements kept prepared, values bound; opening an existing database only ----
 
-void TSQLiteBinding::BindStatementEntryPoints() {
+void TSQLiteBinding::BindFurtherEntryPoints() {
   auto bind = [this](const char* name) { return ::dlsym(library_, name); };
   auto& s = statementApi_;
   s.bind_text = reinterpret_cast<decltype(s.bind_text)>(bind("sqlite3_bind_text"));
   s.bind_int = reinterpret_cast<decltype(s.bind_int)>(bind("sqlite3_bind_int"));
   s.reset = reinterpret_cast<decltype(s.reset)>(bind("sqlite3_reset"));
-  if (!s.Bound()) {
+  openApi_.open_v2 = reinterpret_cast<decltype(openApi_.open_v2)>(bind("sqlite3_open_v2"));
+  if (!s.Bound() || !openApi_.Bound()) {
     s.Clear();
+    openApi_.Clear();
     api_.Clear();
     throw std::runtime_error("Cannot initialize sqlite functions.");
   }
@@ -77,18 +79,32 @@ void TSQLiteBinding::OpenDatabase(const std::u16string& fileName, bool deleteExi
     std::filesystem::remove(std::filesystem::path(Utf16ToUtf8(fileName)), ec);  // a failed deletion is not reported
   }
   OpenPlain(fileName);
+  RunOpeningStatements();
+}
+
+void TSQLiteBinding::OpenExistingDatabase(const std::u16string& fileName) {
+  constexpr int kOpenReadWrite = 0x00000002;  // SQLITE_OPEN_READWRITE, without SQLITE_OPEN_CREATE
+  OpenWith(fileName, kOpenReadWrite);
+  RunOpeningStatements();
+}
+
+void TSQLiteBinding::RunOpeningStatements() {
   ExecStatement(u"PRAGMA journal_mode = OFF;");
   ExecStatement(u"PRAGMA count_changes = 0;");
   ExecStatement(u"PRAGMA synchronous = OFF;");
   ExecStatement(u"BEGIN;");
 }
 
-void TSQLiteBinding::OpenPlain(const std::u16string& fileName) {
+void TSQLiteBinding::OpenPlain(const std::u16string& fileName) { OpenWith(fileName, -1); }
+
+void TSQLiteBinding::OpenWith(const std::u16string& fileName, int flags) {
   BindEntryPoints();
   fileName_ = fileName;
   const std::string utf8 = Utf16ToUtf8(fileName);
   sqlite3* db = nullptr;
-  if (api_.open(utf8.c_str(), &db) != kSqliteOk) {
+  // No flags: the plain open of the seven entry points, which creates a missing file.
+  const int rc = flags < 0 ? api_.open(utf8.c_str(), &db) : openApi_.open_v2(utf8.c_str(), &db, flags, nullptr);
+  if (rc != kSqliteOk) {
     if (db != nullptr) api_.close(db);
     throw std::runtime_error("Cannot create " + utf8);
   }
@@ -140,6 +156,7 @@ void TSQLiteBinding::CloseDatabase() {
   db_ = nullptr;
   api_.Clear();
   statementApi_.Clear();
+  openApi_.Clear();
 }
 
 void AppendSqlQuote(std::u16string& out, std::u16string_view value) {

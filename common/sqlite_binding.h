@@ -43,6 +43,16 @@ struct TSQLiteStatementEntryPoints {
 };
 // ---- end of the statement entry points ----
 
+// ---- Opening an existing database only (an entry point beyond the seven) ----
+// Bound by name with the seven, from the same library; a library without it fails the binding the same way.
+struct TSQLiteOpenEntryPoints {
+  int (*open_v2)(const char* fileName, sqlite3** db, int flags, const char* vfs) = nullptr;
+
+  bool Bound() const { return open_v2 != nullptr; }
+  void Clear() { *this = TSQLiteOpenEntryPoints{}; }
+};
+// ---- end of the open entry point ----
+
 class TSQLiteBinding {
  public:
   explicit TSQLiteBinding(std::string libraryName = kSqliteLibrary);
@@ -62,6 +72,11 @@ class TSQLiteBinding {
   // Binds and opens the database without deleting it and without running anything on it (the name reaches
   // SQLite as UTF-8). Throws "Cannot create " + file name when the open fails.
   void OpenPlain(const std::u16string& fileName);
+
+  // Binds and opens the database for reading and writing without ever creating it, then runs what OpenDatabase
+  // runs after its open (the three PRAGMAs and "BEGIN;", results ignored). Throws "Cannot create " + file name
+  // when it cannot be opened; a missing file is never made.
+  void OpenExistingDatabase(const std::u16string& fileName);
 
   // Prepare, one step, finalize. Returns 0 when the statement was prepared, stepped to its end (101 or 100) and
   // finalized without error; otherwise the failing result code. Callers that ignore results may ignore it.
@@ -108,7 +123,10 @@ class TSQLiteBinding {
   std::u16string fileName_;
   TSQLiteEntryPoints api_;
   TSQLiteStatementEntryPoints statementApi_;
-  void BindStatementEntryPoints();
+  TSQLiteOpenEntryPoints openApi_;
+  void BindFurtherEntryPoints();
+  void RunOpeningStatements();
+  void OpenWith(const std::u16string& fileName, int flags);
 };
 
 // A prepared statement owned by a handle: finalised through its binding when the handle goes, so a step loop or

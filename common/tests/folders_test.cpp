@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace fs = std::filesystem;
 using common::PrivateTempFolder;
@@ -121,6 +123,35 @@ TEST(Folders, PrivateTempFolderHeldByAnythingElseGivesAFreshPrivateFolder) {
   }
   // A base folder that cannot hold the folder still fails.
   EXPECT_THROW(PrivateTempFolder("/nonexistent-base/deeper", ::getuid()), std::runtime_error);
+}
+
+// A TMPDIR that names no folder counts as unset: the private folder lies in /tmp, and standard error says so once
+// in the process.
+TEST(Folders, ATmpdirThatNamesNoFolderGivesWayToTmp) {
+  Base base;
+  std::ofstream(base.path / "file") << "x";
+  const char* set = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+  const std::string own = "/tmp/twinlex-" + std::to_string(::getuid());
+  for (const std::string& tmpdir : {(base.path / "missing").string(), (base.path / "file").string()}) {
+    ::unsetenv("TWINLEX_TMPDIR_NOTED");
+    ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    ::testing::internal::CaptureStderr();
+    std::string dir;
+    EXPECT_NO_THROW(dir = PrivateTempFolder()) << tmpdir;
+    EXPECT_EQ(dir.rfind(own, 0), 0u) << dir;  // the folder itself, or its stand-in beside it
+    EXPECT_EQ(common::TempFolderBase(), "/tmp");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string note = "TMPDIR names " + tmpdir + ", which is not a folder; temporary files go to /tmp";
+    EXPECT_NE(said.find(note), std::string::npos) << said;
+    EXPECT_EQ(said.find(note), said.rfind(note)) << said;
+  }
+  ::setenv("TMPDIR", base.path.c_str(), 1);
+  EXPECT_EQ(common::TempFolderBase(), base.path.string());
+  if (saved)
+    ::setenv("TMPDIR", saved->c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST(Folders, TrailingDelimiters) {

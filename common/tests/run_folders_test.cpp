@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/folders.h"
 #include "common/tests/temp_dir.h"
@@ -65,7 +66,13 @@ TEST(RunFolders, ARunFolderHoldsNothingButItsWorkAndGoesWithTheRun) {
     common::TRunFolder run(dir.Str(), "align-");
     path = run.Path();
     EXPECT_TRUE(fs::is_directory(path));
-    EXPECT_TRUE(fs::is_empty(path));  // the lock is the folder's own: no lock file in it
+    // The lock is the folder's own (no lock file in it); the one file in it is the mark of a run's folder.
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(path)) entries.push_back(e.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{common::kRunMarkName});
+    std::string mark;
+    std::getline(std::ifstream(path + "/" + common::kRunMarkName), mark, '\0');
+    EXPECT_EQ(mark, common::kRunMarkText);
     // The run is live: a start does not take it.
     EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "align-", true, ::getuid()), 0);
     EXPECT_TRUE(fs::is_directory(path));
@@ -81,7 +88,8 @@ TEST(RunFolders, AStartRemovesTheFoldersOfRunsThatAreOverAndKeepsLiveOnes) {
   LiveRun killed(dir.Str(), "align-");
   std::ofstream(killed.folder + "/srce.txt") << "text";
   killed.Kill();
-  // Left by an earlier version, no lock at all; and what is not a run's folder.
+  // Without the mark (left by an earlier version, or made by the user), no lock at all; and what is not a run's
+  // folder.
   fs::create_directory(dir.path / "bitext-abcdef");
   fs::create_directory(dir.path / "keep-abcdef");
   fs::create_directory(dir.path / "elsewhere");
@@ -89,10 +97,10 @@ TEST(RunFolders, AStartRemovesTheFoldersOfRunsThatAreOverAndKeepsLiveOnes) {
   std::ofstream(dir.path / "align-file00") << "x";
 
   EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "align-", true, ::getuid()), 1);
-  EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "bitext-", true, ::getuid()), 1);
+  EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "bitext-", true, ::getuid()), 0);
   EXPECT_TRUE(fs::exists(live.folder + "/srce.txt"));
   EXPECT_FALSE(fs::exists(killed.folder));
-  EXPECT_FALSE(fs::exists(dir.path / "bitext-abcdef"));
+  EXPECT_TRUE(fs::is_directory(dir.path / "bitext-abcdef"));
   EXPECT_TRUE(fs::is_directory(dir.path / "keep-abcdef"));
   EXPECT_TRUE(fs::is_symlink(dir.path / "align-link00"));
   EXPECT_TRUE(fs::is_directory(dir.path / "elsewhere"));
@@ -104,6 +112,55 @@ TEST(RunFolders, AStartRemovesTheFoldersOfRunsThatAreOverAndKeepsLiveOnes) {
   live.Kill();
   EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "align-", true, ::getuid()), 1);
   EXPECT_FALSE(fs::exists(live.folder));
+}
+
+// A sweep takes only what the program made: a folder of exactly the name it makes (the prefix and mkdtemp's six
+// letters or digits) that carries the mark, a result file of exactly the engine's name. A folder of the user's
+// whose name only begins the same way, or that has the right length but no mark, stays with all it holds.
+TEST(RunFolders, ASweepTakesOnlyTheNamesAndMarksTheProgramMakes) {
+  TempDir dir{"runs-"};
+  auto marked = [](const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    EXPECT_TRUE(fd >= 0 && common::WriteRunMark(fd)) << folder;
+    ::close(fd);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool removed;
+  } cases[] = {
+      {"run-aB3xY9", marked, true},
+      {"run-backup", [](const fs::path&) {}, false},  // six letters, no mark
+      {"run-2024-results", marked, false},
+      {"run-mybackup", marked, false},
+      {"run-abc12", marked, false},
+      {"run-abc12.", marked, false},
+      {"run-abc1234", marked, false},
+      {"run-wrong0",
+       [](const fs::path& p) { std::ofstream(p / common::kRunMarkName) << "Twinlex work folder, says the user\n"; },
+       false},
+      {"run-link00",
+       [&](const fs::path& p) {
+         std::ofstream(dir.path / "mark") << common::kRunMarkText;
+         fs::create_symlink(dir.path / "mark", p / common::kRunMarkName);
+       },
+       false},
+      {"run-dir000", [](const fs::path& p) { fs::create_directory(p / common::kRunMarkName); }, false},
+  };
+  for (const Case& c : cases) {
+    const fs::path folder = dir.path / c.name;
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "sub" / "important.txt") << "kept";
+    c.make(folder);
+  }
+  const char* files[][2] = {{"FAMW0.DB", "removed"}, {"FAMW17.DB", "removed"}, {"FAMW01.DB", ""}, {"FAMW.DB", ""},
+                            {"FAMWx.DB", ""},        {"FAMW1.DB.bak", ""},     {"FAMW2.db", ""}};
+  for (const auto& f : files) std::ofstream(dir.path / f[0]) << "db";
+
+  EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "run-", true, ::getuid()), 1);
+  EXPECT_EQ(common::RemoveOverRuns(dir.Str(), "FAMW", false, ::getuid(), ".DB"), 2);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(dir.path / c.name / "sub" / "important.txt"), !c.removed) << c.name;
+  for (const auto& f : files) EXPECT_EQ(fs::exists(dir.path / f[0]), f[1][0] == '\0') << f[0];
 }
 
 TEST(RunFolders, HeldRunFilesStayUntilRemovedAndFreeOnesGoAtStart) {

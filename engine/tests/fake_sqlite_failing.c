@@ -27,6 +27,9 @@ void fake_sqlite_fail_on(const char* text, int code, int after) {
 int sqlite3_open(const char* name, sqlite3** db) {
   return ((int (*)(const char*, sqlite3**))sym("sqlite3_open"))(name, db);
 }
+int sqlite3_open_v2(const char* name, sqlite3** db, int flags, const char* vfs) {
+  return ((int (*)(const char*, sqlite3**, int, const char*))sym("sqlite3_open_v2"))(name, db, flags, vfs);
+}
 int sqlite3_close(sqlite3* db) { return ((int (*)(sqlite3*))sym("sqlite3_close"))(db); }
 int sqlite3_step(sqlite3_stmt* s) { return ((int (*)(sqlite3_stmt*))sym("sqlite3_step"))(s); }
 int sqlite3_finalize(sqlite3_stmt* s) { return ((int (*)(sqlite3_stmt*))sym("sqlite3_finalize"))(s); }

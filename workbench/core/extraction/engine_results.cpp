@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "common/result_db.h"
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
@@ -181,8 +185,11 @@ void TEngineResultDb::Open(const QString& fileName) {
   Close();
   FResultDb.BindEntryPoints();  // its own errors
   try {
-    FResultDb.OpenDatabase(ToU16(fileName), false);
+    // Never created here: a missing file would come back as an empty database, read as no candidate at all.
+    FResultDb.OpenExistingDatabase(ToU16(fileName));
   } catch (const std::runtime_error&) {
+    struct stat st {};
+    if (::lstat(fileName.toStdString().c_str(), &st) != 0 && errno == ENOENT) throw EResultGone(fileName);
     throw std::runtime_error("Cannot create ");
   }
   statements_ = 0;
@@ -331,11 +338,12 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   cullaro::IScanner& source = EngineOf(ws.scSrce, ws.FSourceEngine);
   cullaro::IScanner& target = EngineOf(ws.scTrgt, ws.FTargetEngine);
 
-  // Source: the engine commits and closes its file before it is opened here.
+  // Source: the engine commits and closes its file before it is opened here. Held before the engine lets it go
+  // (both hold it shared), so that no start of another window takes it for a dead run's in between; removed
+  // when the extraction ends.
   ws.FSourceDbName = DbNameOf(source);
-  TScanner::Check(source.Clear());
-  // Held while it is read (no start of another window takes it away), removed when the extraction ends.
   ws.FResultFiles.Hold(ws.FSourceDbName.toStdString());
+  TScanner::Check(source.Clear());
   // Per term: the removed-terms store and the term base asked for each term. Whole tables: each read once, with
   // the same answers.
   const bool perTerm = settings.Reading == TResultReading::PerTerm;
@@ -368,7 +376,9 @@ void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidate
   }
   ws.FResultFiles.Release(ws.FSourceDbName.toStdString());
   if (!read) {
-    // No term in the source file: nothing of either side is read, but the target object is cleared as well.
+    // No term in the source file: nothing of either side is read, but the target object is cleared as well, and
+    // its file goes with the source's.
+    ws.FResultFiles.Hold(DbNameOf(target).toStdString());
     TScanner::Check(target.Clear());
     return;
   }

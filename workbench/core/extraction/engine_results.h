@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,16 @@ class ICandidateViews {
   virtual void ShowSourceRows(std::vector<int> rows) = 0;
 };
 
+// A side's result database was gone when it was to be read: someone else removed it after the scan.
+class EResultGone : public std::runtime_error {
+ public:
+  explicit EResultGone(const QString& fileName)
+      : std::runtime_error(
+            ("The result of the extraction, " + fileName + ", was removed before it was read.").toStdString()),
+        FileName(fileName) {}
+  QString FileName;
+};
+
 // One result database, open for reading (FResultDb), with the per-term lookups and the position cache.
 class TEngineResultDb {
  public:
@@ -49,8 +60,8 @@ class TEngineResultDb {
   TEngineResultDb(const TEngineResultDb&) = delete;
   TEngineResultDb& operator=(const TEngineResultDb&) = delete;
 
-  // Binds SQLite and opens the file. Throws the binding's errors, or "Cannot create " (without the name) when
-  // the file cannot be opened.
+  // Binds SQLite and opens the file, which is never created. Throws the binding's errors, EResultGone when no
+  // file has that name, or "Cannot create " (without the name) when the file cannot be opened.
   void Open(const QString& fileName);
   void Close();
   bool IsOpen() const { return FResultDb.IsOpen(); }
@@ -108,7 +119,9 @@ cullaro::IScanner& EngineOf(TScanner& wrapper, const comlite::ComPtr<cullaro::IS
 // Reads both engines' result databases into FSourceCandidates and FTargetCandidates and shows the source rows.
 // The views and pairs are emptied first; the term base is created when missing. A source database without terms
 // ends the reading with both lists empty. Both databases are closed and both engine objects cleared on every
-// normal path; an exception leaves clearing the engines to the caller. Throws EOleException from the engines.
+// normal path; an exception leaves clearing the engines to the caller. Each file is held (ws.FResultFiles) before
+// its engine lets it go, and removed when the extraction ends. Throws EOleException from the engines, and
+// EResultGone when a file was removed before it could be read.
 void LoadEngineResults(TWorkspace& ws, const TReadSettings& settings, ICandidateViews& views);
 
 }  // namespace twinlex

@@ -17,8 +17,12 @@ const QList<int>& MainWindowMessageNumbers() {
                                      90, 91, 92,
                                      // values past their bound
                                      93, 94,
-                                     // settings and help, the user's folders, a path the exchange refuses
-                                     95, 96, 97, 100,
+                                     // settings and help, the user's folders
+                                     95, 96, 97,
+                                     // an extraction's result removed before it was read
+                                     98,
+                                     // a path the exchange refuses
+                                     100,
                                      // the titles of the warning, confirmation and information boxes
                                      101, 102, 103};
   return numbers;

@@ -84,6 +84,9 @@ enum TMessageNo : int {
   msgNoPdfViewer = 96,        // %s the guide's path; plain box: no desktop program opens the user guide
   msgUnsafeFolder = 97,       // %s folder; raised as an error: a user's folder that someone else may change
 
+  // Extraction.
+  msgResultGone = 98,  // %s file; raised as an error: an engine's result database was removed before it was read
+
   // The titles of the warning, confirmation and information boxes.
   msgWarningTitle = 101,
   msgConfirmTitle = 102,

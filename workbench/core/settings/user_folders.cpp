@@ -44,7 +44,8 @@ TFolders UserFolders(const QString& programFolder) {
     f.work = FromStd(common::PrivateTempFolder());
   } catch (const std::exception&) {
     // No private folder could be made: the start-up reports the work folder it cannot create.
-    f.work = QDir::tempPath() + QStringLiteral("/twinlex-") + QString::number(::getuid()) + u'/';
+    f.work =
+        WithSlash(FromStd(common::TempFolderBase())) + QStringLiteral("twinlex-") + QString::number(::getuid()) + u'/';
   }
   f.documents = DocumentsFolder();
   return f;

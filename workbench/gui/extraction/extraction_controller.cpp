@@ -204,7 +204,14 @@ void TExtractionController::btnTwinlexClick() {
   TExtractionUi extractionUi(room_, *this, page_, documents_, optionsLink_);
   const TExtractSettings settings =
       TExtractSettings::FromControls(optionsLink_.OptionControls(), LanguageNames(*FLocalizer));
-  twinlex::btnTwinlexClick(ws, settings, extractionUi);
+  try {
+    twinlex::btnTwinlexClick(ws, settings, extractionUi);
+  } catch (const EResultGone& e) {
+    // Said in the interface language; the core's own English text only when the message is missing.
+    QString text = FLocalizer->LocalizedMessage(msgResultGone, {e.FileName});
+    if (text.isEmpty() || !FLocalizer->MessageFormats(msgResultGone, {e.FileName})) text = QString::fromUtf8(e.what());
+    throw std::runtime_error(text.toStdString());
+  }
 }
 
 void TExtractionController::scSrceProgressEvent(int meter, int max) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <string>
 
 #include "common/tests/open_statements.h"
 #include "workbench/core/base/qt_text.h"
@@ -23,14 +26,21 @@ namespace {
 using testing::FakeScanner;
 using testing::TResultDbBuilder;
 
-// Connections the process holds open on a file (links of /proc/self/fd).
+// Database connections the process holds open on a file: the links of /proc/self/fd to it whose handle may write
+// (SQLite opens a result database read-write). The run lock that keeps the file from other windows' sweeps is a
+// read-only handle and no connection.
 int OpenHandles(const QString& path) {
   int n = 0;
   std::error_code ec;
   const auto target = std::filesystem::weakly_canonical(path.toStdString(), ec);
   for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
     std::error_code e;
-    if (std::filesystem::read_symlink(entry.path(), e) == target) ++n;
+    if (std::filesystem::read_symlink(entry.path(), e) != target) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    std::string key, flags;
+    while (info >> key >> flags && key != "flags:") {
+    }
+    if (key == "flags:" && (std::stoi(flags, nullptr, 8) & O_ACCMODE) != O_RDONLY) ++n;
   }
   return n;
 }
@@ -423,7 +433,8 @@ TEST_F(LoadEngineResultsTest, AnEmptySourceFileEndsTheReadingWithBothClosedAndCl
   EXPECT_EQ(ws_.candidates.FPairs.Count(), 0);
   EXPECT_EQ(ws_.candidates.FPairCount, 0);
   EXPECT_EQ(OpenHandles(Path("source.db")), 0);
-  EXPECT_EQ(*log_, (std::vector<std::string>{"src get_GetDBName", "src Clear", "trg Clear"}));
+  // The target's file is named only to be removed with the source's when the extraction ends.
+  EXPECT_EQ(*log_, (std::vector<std::string>{"src get_GetDBName", "src Clear", "trg get_GetDBName", "trg Clear"}));
   EXPECT_EQ(views_.log, std::vector<std::string>{"clear views"});
 }
 
@@ -449,7 +460,9 @@ TEST_F(LoadEngineResultsTest, SourceClearedBeforeItsOpenTargetAfterItsClose) {
 }
 
 TEST_F(LoadEngineResultsTest, AFileThatCannotBeOpenedIsCannotCreateWithoutAName) {
-  src_->dbName = ToU16(Path("no such folder/source.db"));
+  // A name that SQLite cannot open (a missing file is another case: EResultGone).
+  ASSERT_TRUE(QDir().mkpath(Path("folder.db")));
+  src_->dbName = ToU16(Path("folder.db"));
   try {
     Load();
     FAIL() << "no error";

@@ -1,7 +1,10 @@
 #include "workbench/core/extraction/extraction.h"
 #include "workbench/core/settings/user_folders.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -185,16 +188,21 @@ class ExtractTest : public RunEnginesTest {
  protected:
   void SetUp() override {
     RunEnginesTest::SetUp();
-    for (auto [name, engine] : {std::pair{"source.db", src_.Get()}, std::pair{"target.db", trg_.Get()}}) {
+    WriteResults(QStringLiteral("source.db"), QStringLiteral("target.db"));
+    src_->progress = trg_->progress = {};
+    ws_.alignment.SetAlignment(testing::SegmentsOf(ws_.documents.SourceText),
+                               testing::SegmentsOf(ws_.documents.TargetText), testing::OneToOneUnits(1));
+  }
+  // The two result databases, each with two terms, under these names in the test's folder; the engines name them.
+  // An extraction removes the files it read.
+  void WriteResults(const QString& source, const QString& target) {
+    for (auto [name, engine] : {std::pair{source, src_.Get()}, std::pair{target, trg_.Get()}}) {
       testing::TResultDbBuilder db(dir_.path() + u'/' + name);
       db.AddTerm(0, "solar panel", {5, 23}, {"solar", "panel"});
       db.AddTerm(1, "inverter", {40, 50}, {"invert"});
       db.Finish();
       engine->dbName = ToU16(dir_.path() + u'/' + name);
     }
-    src_->progress = trg_->progress = {};
-    ws_.alignment.SetAlignment(testing::SegmentsOf(ws_.documents.SourceText),
-                               testing::SegmentsOf(ws_.documents.TargetText), testing::OneToOneUnits(1));
   }
   QTemporaryDir dir_;
 };
@@ -280,7 +288,7 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
       {"alignment", [&] { ws_.alignment.ClearAlignment(), ui_.alignFails = true; }, "Cannot run vornUC7", false},
       {"source scan", [&] { src_->failures["ScanText"] = "Cannot open file en_stemrules.txt"; },
        "Cannot open file en_stemrules.txt", false},
-      {"target file", [&] { trg_->dbName = u"/no such folder/FAMW1.DB"; }, "Cannot create ", true},
+      {"target file", [&] { trg_->dbName = ToU16(dir_.path()); }, "Cannot create ", true},
   };
   for (const Case& c : cases) {
     TWorkspace& ws = ws_;
@@ -302,7 +310,7 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
     EXPECT_EQ(std::count(log_->begin(), log_->end(), "ui clear views"), c.viewsCleared ? 2 : 0) << c.what;
     ui_.alignFails = false;
     src_->failures.clear();
-    trg_->dbName = ToU16(dir_.path() + "/target.db");
+    WriteResults(QStringLiteral("source.db"), QStringLiteral("target.db"));
     ws.alignment.SetAlignment(testing::SegmentsOf(ws.documents.SourceText),
                               testing::SegmentsOf(ws.documents.TargetText), testing::OneToOneUnits(1));
   }
@@ -310,6 +318,73 @@ TEST_F(ExtractTest, AnErrorRestoresTheStateAndIsPassedOn) {
   log_->clear();
   EXPECT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
   EXPECT_TRUE(ws_.project.FProjectOpen);
+}
+
+// The engine lets its result go (Clear) before the source's is read: a start of another window that sweeps in
+// between must find it held, and a file removed all the same is said, never made again as an empty database.
+TEST_F(ExtractTest, AResultIsHeldBeforeTheEngineLetsItGoAndAMissingOneIsSaid) {
+  struct Case {
+    const char* what;
+    const char* engine;  // whose call comes right before the reading
+    const char* call;
+    std::function<void(const QString& file)> between;
+    bool gone;
+  };
+  const QString work = dir_.path() + u'/';
+  const Case cases[] = {
+      {"a start's sweep", "src", "Clear", [&](const QString&) { RemoveOverRuns(work, QString()); }, false},
+      {"source removed", "src", "Clear", [](const QString& file) { QFile::remove(file); }, true},
+      {"target removed", "trg", "get_GetDBName", [](const QString& file) { QFile::remove(file); }, true},
+  };
+  for (const Case& c : cases) {
+    // Named as the engine names its results, so that a sweep looks at them.
+    WriteResults(QStringLiteral("FAMW0.DB"), QStringLiteral("FAMW1.DB"));
+    const bool onSource = std::string(c.engine) == "src";
+    const QString file = FromU16((onSource ? src_ : trg_)->dbName);
+    // The target engine holds its file until its own Clear, as the engine does.
+    int targetLock = ::open(FromU16(trg_->dbName).toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_TRUE(targetLock >= 0 && ::flock(targetLock, LOCK_SH) == 0) << c.what;
+    bool done = false;
+    auto between = [&](const std::string& member) {
+      if (member != c.call || done) return;
+      done = true;
+      c.between(file);
+    };
+    src_->onCall = [&](const std::string& member) {
+      if (onSource) between(member);
+    };
+    trg_->onCall = [&](const std::string& member) {
+      if (!onSource) between(member);
+      if (member == "Clear" && targetLock >= 0) ::close(std::exchange(targetLock, -1));
+    };
+    try {
+      EXPECT_NE(btnTwinlexClick(ws_, settings_, ui_), c.gone) << c.what;
+    } catch (const EResultGone& e) {
+      EXPECT_TRUE(c.gone) << c.what;
+      EXPECT_EQ(e.FileName, file) << c.what;
+    }
+    EXPECT_TRUE(done) << c.what;
+    EXPECT_EQ(ws_.project.FProjectOpen, !c.gone) << c.what;
+    EXPECT_EQ(ws_.candidates.FSourceCandidates.Count(), c.gone ? 0 : 2) << c.what;
+    // Read or gone, no file stays: nothing was made in the missing one's place.
+    EXPECT_FALSE(QFile::exists(file)) << c.what;
+    src_->onCall = trg_->onCall = nullptr;
+    if (targetLock >= 0) ::close(targetLock);
+    ws_.project.FProjectOpen = false;
+  }
+}
+
+// The result databases go once the extraction has read them, also the target's when the source gave no term.
+TEST_F(ExtractTest, NoResultDatabaseStaysWhenTheSourceGaveNoTerm) {
+  const QString source = dir_.path() + QStringLiteral("/empty.db");
+  testing::TResultDbBuilder(source).Finish();
+  src_->dbName = ToU16(source);
+  const QString target = FromU16(trg_->dbName);
+  ASSERT_TRUE(btnTwinlexClick(ws_, settings_, ui_));
+  EXPECT_EQ(ws_.candidates.FSourceCandidates.Count(), 0);
+  EXPECT_EQ(ws_.candidates.FTargetCandidates.Count(), 0);
+  EXPECT_FALSE(QFile::exists(source));
+  EXPECT_FALSE(QFile::exists(target));
 }
 
 TEST(ExtractButtonTest, VisibilityRule) {

@@ -57,6 +57,14 @@ class ExtractionPageTest : public testing::WindowTest {
     ui_ = &form_->Pages();
     page_ = ui_->tsAligner;
   }
+  // Started with two scripted engine objects in engines_ (source, then target) in place of the real engine.
+  void StartWithFakeEngines() {
+    services_.scannerFactory = [this] {
+      engines_.push_back(testing::FakeScanner::Create(engineLog_, engines_.empty() ? "src" : "trg"));
+      return comlite::ComPtr<cullaro::IScanner>(engines_.back().Get());
+    };
+    Start();
+  }
   // Six aligned lines a side and their candidates, shown as an extraction shows them (not selected yet).
   void Populate() {
     TWorkspace& ws = form_->Workspace();
@@ -114,6 +122,8 @@ class ExtractionPageTest : public testing::WindowTest {
   std::unique_ptr<TfrmTwinex> form_;
   TWindowUi* ui_ = nullptr;
   TExtractionPage* page_ = nullptr;
+  std::shared_ptr<std::vector<std::string>> engineLog_ = std::make_shared<std::vector<std::string>>();
+  std::vector<comlite::ComPtr<testing::FakeScanner>> engines_;
 };
 
 TEST_F(ExtractionPageTest, BothListsDrawTheTermBaseStates) {
@@ -490,14 +500,8 @@ TEST_F(ExtractionPageTest, AnEscThatClosesADialogDoesNotStopTheBatch) {
 }
 
 TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  std::vector<comlite::ComPtr<testing::FakeScanner>> engines;
-  services_.scannerFactory = [&] {
-    engines.push_back(testing::FakeScanner::Create(log, engines.empty() ? "src" : "trg"));
-    return comlite::ComPtr<cullaro::IScanner>(engines.back().Get());
-  };
-  Start();
-  ASSERT_EQ(engines.size(), 2u);
+  StartWithFakeEngines();
+  ASSERT_EQ(engines_.size(), 2u);
   TWorkspace& ws = form_->Workspace();
   SetAlignedPair(ws, {"The solar panel.", "The solar panel again."}, {"Le panneau solaire.", "Encore."});
   ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
@@ -505,15 +509,15 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   ASSERT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
   // While the source text is scanned, its wait label and bar show and the menus are frozen.
   bool scanning = false, barShown = false, menusFrozen = true;
-  engines[0]->progress = {{0, 0}, {5, 10}};
-  engines[0]->duringScan = [&] {
+  engines_[0]->progress = {{0, 0}, {5, 10}};
+  engines_[0]->duringScan = [&] {
     scanning = true;
     barShown = !ui_->tsDocuments->prSrce->isHidden() && !ui_->tsDocuments->Label10->isHidden();
     for (QMenu* menu : {ui_->mnuFichiers, ui_->mnuProjets, ui_->mnuTerminology, ui_->mnuEdit})
       menusFrozen = menusFrozen && !menu->menuAction()->isEnabled();
     menusFrozen = menusFrozen && !ui_->mnuOuvrirProjet->isEnabled() && !ui_->mnuEnglish->isEnabled();
   };
-  engines[1]->failures["LoadStopList"] = "Cannot open file fr_stemrules.txt";
+  engines_[1]->failures["LoadStopList"] = "Cannot open file fr_stemrules.txt";
   ui_->tsDocuments->btnTwinlex->click();
   EXPECT_TRUE(scanning);
   EXPECT_TRUE(barShown);
@@ -539,21 +543,41 @@ TEST_F(ExtractionPageTest, AnExtractThatFailsPutsTheWindowBack) {
   EXPECT_EQ(ws.alignment.FUnitCount(), 2);  // the alignment stays
 }
 
-TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
-  auto log = std::make_shared<std::vector<std::string>>();
-  std::vector<comlite::ComPtr<testing::FakeScanner>> engines;
-  services_.scannerFactory = [&] {
-    engines.push_back(testing::FakeScanner::Create(log, engines.empty() ? "src" : "trg"));
-    return comlite::ComPtr<cullaro::IScanner>(engines.back().Get());
+// A result database that someone removed before the window read it is said in the interface language, instead
+// of an Extraction page without a candidate.
+TEST_F(ExtractionPageTest, AResultRemovedBeforeItIsReadIsSaid) {
+  StartWithFakeEngines();
+  ASSERT_EQ(engines_.size(), 2u);
+  TWorkspace& ws = form_->Workspace();
+  SetAlignedPair(ws, {"The solar panel."}, {"Le panneau solaire."});
+  ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
+  ui_->tsDocuments->ShowText(TSide::Target, ws.documents.TargetText);
+  const QString file = dir_.path() + QStringLiteral("/FAMW0.DB");
+  QFile(file).open(QIODevice::WriteOnly);
+  engines_[0]->dbName = engines_[1]->dbName = ToU16(file);
+  engines_[0]->onCall = [&](const std::string& member) {
+    if (member == "Clear") QFile::remove(file);
   };
-  Start();
+  ui_->tsDocuments->btnTwinlex->click();
+  ASSERT_FALSE(services_.boxes->shown.empty());
+  EXPECT_EQ(services_.boxes->shown.back().kind, TMsgKind::Error);
+  EXPECT_EQ(services_.boxes->shown.back().text,
+            TLocalizeClass(0, folder_, "frmTwinex").LocalizedMessage(msgResultGone, {file}));
+  EXPECT_FALSE(QFile::exists(file));
+  EXPECT_FALSE(ws.project.FProjectOpen);
+  EXPECT_FALSE(ui_->tsDocuments->btnTwinlex->isHidden());
+  engines_[0]->onCall = nullptr;
+}
+
+TEST_F(ExtractionPageTest, TheWindowRefusesToCloseWhileExtractRuns) {
+  StartWithFakeEngines();
   TWorkspace& ws = form_->Workspace();
   SetAlignedPair(ws, {"The solar panel."}, {"Le panneau solaire."});
   ui_->tsDocuments->ShowText(TSide::Source, ws.documents.SourceText);
   ui_->tsDocuments->ShowText(TSide::Target, ws.documents.TargetText);
   bool refused = false;
-  engines[0]->duringScan = [&] { refused = !form_->close(); };
-  engines[1]->failures["ScanText"] = "stop here";
+  engines_[0]->duringScan = [&] { refused = !form_->close(); };
+  engines_[1]->failures["ScanText"] = "stop here";
   ui_->tsDocuments->btnTwinlex->click();
   EXPECT_TRUE(refused);
   EXPECT_TRUE(form_->isVisible());

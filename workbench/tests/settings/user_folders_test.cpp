@@ -10,9 +10,14 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "common/folders.h"
 
@@ -118,6 +123,69 @@ TEST(UserFolders, AStartRemovesWhatRunsThatAreOverLeftAndKeepsLiveRuns) {
   ::waitpid(live, nullptr, 0);
   RemoveOverRuns(QString::fromStdString(work), QString::fromStdString(monvorn));
   EXPECT_FALSE(fs::exists(liveFolder));
+}
+
+// The user's own folders whose names begin as the program's do stay, with all they hold; what the program made
+// for runs that are over (a converter run, a stand-in for the private folder) goes.
+TEST(UserFolders, AStartLeavesTheUsersOwnFoldersBesideThePrograms) {
+  QTemporaryDir root;
+  const std::string base = root.path().toStdString() + "/";
+  const std::string own = "twinlex-" + std::to_string(::getuid());
+  const std::string work = base + own + "/";
+  const std::string monvorn = base + "monvorn";
+  fs::create_directories(work);
+  fs::create_directories(monvorn + "/int");
+  const std::vector<std::string> users{base + own + "-mybackup/sub/important.txt", base + own + "-kept/work.txt",
+                                       base + own + "-backup/notes.txt", monvorn + "/int/run-2024-results/table.csv",
+                                       monvorn + "/int/run-backup/table.csv"};
+  for (const std::string& file : users) {
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file) << "the user's";
+  }
+  // A window killed while it converted a document, in a process that had to make a stand-in for its private
+  // folder: both folders are the program's, and their locks are gone.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t killed = ::fork();
+  if (killed == 0) {
+    common::TRunFolder standIn(base, own + "-");
+    common::TRunFolder run(monvorn + "/int", "run-");
+    const std::string names = standIn.Path() + "\n" + run.Path() + "\n";
+    if (::write(fds[1], names.data(), names.size()) < 0) ::_exit(2);
+    for (;;) ::pause();
+  }
+  ::close(fds[1]);
+  std::string names;
+  char buffer[4096];
+  for (ssize_t n; std::count(names.begin(), names.end(), '\n') < 2 && (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    names.append(buffer, std::size_t(n));
+  ::close(fds[0]);
+  ::kill(killed, SIGKILL);
+  ::waitpid(killed, nullptr, 0);
+  const std::string standIn = names.substr(0, names.find('\n'));
+  const std::string run = names.substr(standIn.size() + 1, names.size() - standIn.size() - 2);
+  ASSERT_TRUE(fs::is_directory(standIn)) << names;
+  ASSERT_TRUE(fs::is_directory(run)) << names;
+
+  RemoveOverRuns(QString::fromStdString(work), QString::fromStdString(monvorn));
+  for (const std::string& file : users) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(standIn));
+  EXPECT_FALSE(fs::exists(run));
+}
+
+// A TMPDIR that names no folder counts as unset: the work folder lies in /tmp, not at the file system's root.
+TEST(UserFolders, ATmpdirThatNamesNoFolderPutsTheWorkFolderInTmp) {
+  QTemporaryDir root;
+  const char* set = std::getenv("TMPDIR");
+  const std::optional<std::string> saved = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+  ::setenv("TMPDIR", (root.path() + QStringLiteral("/missing")).toLocal8Bit().constData(), 1);
+  const TFolders folders = UserFolders(root.path() + u'/');
+  EXPECT_TRUE(folders.work.startsWith(QStringLiteral("/tmp/twinlex-") + QString::number(::getuid())))
+      << folders.work.toStdString();
+  if (saved)
+    ::setenv("TMPDIR", saved->c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -294,22 +294,36 @@ std::vector<std::pair<int, int>> InsertContents(QTextDocument& doc, const std::v
 
 // Qt draws a paragraph that a page break divides on both pages, clipped to each: the line above the break is
 // drawn, unseen, at the top of the next page too, and is in that page's text, where a search finds it twice. So
-// no paragraph of the guide's flow is divided: one that a break would divide starts on the next page, unless it is
-// taller than a page. (Qt moves a table row that a break would divide to the next page itself.) Returns whether a
-// paragraph was moved; the document is laid out again after each move, which moves the paragraphs after it.
+// no paragraph is divided: one of the flow that a break would divide starts on the next page, unless it is taller
+// than a page; one in a table's cell, which cannot start a page, is made two at the break (the second without the
+// first one's space above, the first without its space below, so the lines stay where they were). Returns whether a
+// paragraph was changed; the document is laid out again after each change, which moves the paragraphs after it.
 bool KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight) {
   auto page = [&](qreal y) { return static_cast<int>(std::floor(y / pageHeight)); };
   bool moved = false;
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
     const QTextLayout* layout = block.layout();
-    if (layout == nullptr || layout->lineCount() < 2 || QTextCursor(block).currentFrame() != doc.rootFrame()) continue;
+    if (layout == nullptr || layout->lineCount() < 2) continue;
     const qreal top = LayoutOrigin(doc, block).y();
     const QTextLine first = layout->lineAt(0), last = layout->lineAt(layout->lineCount() - 1);
-    if (page(top + first.y()) == page(top + last.y())) continue;
-    if (last.y() + last.height() - first.y() > pageHeight) continue;
+    const int firstPage = page(top + first.y());
+    if (firstPage == page(top + last.y())) continue;
     QTextBlockFormat format = block.blockFormat();
-    format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    QTextCursor(block).setBlockFormat(format);
+    if (QTextCursor(block).currentFrame() == doc.rootFrame()) {
+      if (last.y() + last.height() - first.y() > pageHeight) continue;
+      format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+      QTextCursor(block).setBlockFormat(format);
+    } else {
+      int k = 1;
+      while (page(top + layout->lineAt(k).y()) == firstPage) ++k;
+      QTextCursor cursor(block);
+      QTextBlockFormat above = format;
+      above.setBottomMargin(0);
+      cursor.setBlockFormat(above);
+      cursor.setPosition(block.position() + layout->lineAt(k).textStart());
+      format.setTopMargin(0);
+      cursor.insertBlock(format);
+    }
     doc.markContentsDirty(0, doc.characterCount());
     doc.documentLayout()->documentSize();
     moved = true;

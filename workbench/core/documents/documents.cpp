@@ -108,9 +108,6 @@ QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& li
   return stored;
 }
 
-// A half stored in the warehouse as it reads back from there.
-TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
-
 void SetOneToOneUnits(TWorkspace& ws) {
   TOneToOne built = BuildOneToOneUnits(ws.documents.SourceText, ws.documents.TargetText);
   ws.alignment.SetAlignment(std::move(built.source), std::move(built.target), std::move(built.units));
@@ -219,6 +216,40 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx) {
   ctx.ui.ShowDocumentsPage();
 }
 
+TBitextHalves AlignJoinedTexts(const QString& sourceText, const QString& targetText, const TConverterSetup& setup,
+                               const QString& tempFolder) {
+  // The work files lie in a folder of this run, removed with them when it ends: another window's alignment has
+  // its own, and nothing an earlier run left can be taken for this run's output.
+  const common::TRunFolder run(tempFolder.toStdString(), "align-");
+  const QString temp = QString::fromStdString(run.Path()) + u'/';
+  const QString srce = temp + QStringLiteral("srce.txt"), trgt = temp + QStringLiteral("trgt.txt");
+  const QString page = temp + QStringLiteral("bitext.htm"), text = temp + QStringLiteral("bitext.txt");
+  for (const auto& [joined, joinedFile] : {std::pair{&sourceText, srce}, std::pair{&targetText, trgt}})
+    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(*joined), common::TFileWriterNamed::ByProgram);
+
+  // The aligner: seven arguments, no shell.
+  const std::string aligner = (setup.vornexPath + QStringLiteral("/vornUC7")).toStdString();
+  if (setup.runProgram)
+    setup.runProgram(aligner,
+                     {aligner, kAlignerOptions, kAlignerLanguagePair, setup.monvornPath.toStdString(),
+                      setup.vornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()},
+                     {});
+  RemoveFile(srce);
+  RemoveFile(trgt);
+  RunConverter(page, text, setup);
+  RemoveFile(page);
+  const std::vector<std::u16string> lines = ReadLinesOrThrow(text);
+  RemoveFile(text);
+  return SplitBitextText(lines);
+}
+
+TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
+
+TPaneText StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines) {
+  common::WriteFileAtomic(FsPath(path), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
+  return HalfPane(lines);
+}
+
 bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
   if (ws.documents.FSourceTexts.isEmpty() || ws.documents.FTargetTexts.isEmpty())
     throw std::runtime_error("There is no converted text to align.");
@@ -229,35 +260,11 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     ~TAlignWait() { ui.ShowWaitText(QString()); }
   } wait{ctx.ui};
   ctx.ui.ShowWaitText(ctx.localizer.LocalizedMessage(msgAlignWait));
-  // The work files lie in a folder of this run, removed with them when it ends: another window's alignment has
-  // its own, and nothing an earlier run left can be taken for this run's output.
-  const common::TRunFolder run(TempFolderOf(ctx).toStdString(), "align-");
-  const QString temp = QString::fromStdString(run.Path()) + u'/';
-  const QString srce = temp + QStringLiteral("srce.txt"), trgt = temp + QStringLiteral("trgt.txt");
-  const QString page = temp + QStringLiteral("bitext.htm"), text = temp + QStringLiteral("bitext.txt");
-
-  for (const auto& [texts, joinedFile] :
-       {std::pair{&ws.documents.FSourceTexts, srce}, std::pair{&ws.documents.FTargetTexts, trgt}}) {
-    QString joined;
-    for (const QString& file : *texts) joined += ReadWarehouseText(file).text;
-    common::WriteFileBytes(FsPath(joinedFile), CanonicalTextFileBytes(joined), common::TFileWriterNamed::ByProgram);
-  }
-
-  // The aligner: seven arguments, no shell.
-  const std::string aligner = (ws.folders.FVornexPath + QStringLiteral("/vornUC7")).toStdString();
-  if (ctx.runProgram)
-    ctx.runProgram(aligner,
-                   {aligner, kAlignerOptions, kAlignerLanguagePair, ws.folders.FMonvornPath.toStdString(),
-                    ws.folders.FVornexPath.toStdString(), srce.toStdString(), trgt.toStdString(), page.toStdString()},
-                   {});
-  RemoveFile(srce);
-  RemoveFile(trgt);
-  RunConverter(page, text, SetupOf(ws, ctx));
-  RemoveFile(page);
-  const std::vector<std::u16string> lines = ReadLinesOrThrow(text);
-  RemoveFile(text);
-
-  TBitextHalves halves = SplitBitextText(lines);
+  QString joined[2];
+  for (int side = 0; side < 2; ++side)
+    for (const QString& file : side == 0 ? ws.documents.FSourceTexts : ws.documents.FTargetTexts)
+      joined[side] += ReadWarehouseText(file).text;
+  TBitextHalves halves = AlignJoinedTexts(joined[0], joined[1], SetupOf(ws, ctx), TempFolderOf(ctx));
   if (halves.source.empty()) {
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgNoPairSurvives));
     return false;
@@ -269,11 +276,9 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.folders.DataDir());
   };
   const QString s = target(ws.documents.FSourceTexts.front()), t = target(ws.documents.FTargetTexts.front());
-  common::WriteFileAtomic(FsPath(s), common::EncodeUtf16LeLines(halves.source), common::TFileWriterNamed::ByProgram);
-  common::WriteFileAtomic(FsPath(t), common::EncodeUtf16LeLines(halves.target), common::TFileWriterNamed::ByProgram);
+  const TPaneText sourcePane = StoreAlignedHalf(s, halves.source), targetPane = StoreAlignedHalf(t, halves.target);
   ws.documents.FSourceTexts = QStringList{s};
   ws.documents.FTargetTexts = QStringList{t};
-  const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);
   ws.documents.SourceText = sourcePane.text;
   ws.documents.TargetText = targetPane.text;
   SetOneToOneUnits(ws);

@@ -14,6 +14,7 @@
 #include <QString>
 #include <vector>
 
+#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/settings/localize.h"
 #include "workbench/core/workspace/alignment.h"
@@ -83,12 +84,24 @@ void ImportBitexts(TWorkspace& ws, const TDocumentsContext& ctx);
 inline constexpr const char* kAlignerOptions = "00000000000000000000";
 inline constexpr const char* kAlignerLanguagePair = "ENG-FRA";
 
-// Aligns the converted texts: joins each side's texts into srce.txt / trgt.txt, runs FVornexPath/vornUC7 with its
-// seven arguments, converts its page through RunConverter and keeps the plausible pairs. The first converted text
-// of each side (which must lie in the warehouse; otherwise a new warehouse name is used) is overwritten with the
-// kept lines, the text lists are reduced to it, and the one-to-one units are set. When no pair survives, the
-// texts, lists, tables and panes stay as they were and message 80 is shown. Returns true when units were built.
+// Aligns the converted texts: joins each side's texts (AlignJoinedTexts). The first converted text of each side
+// (which must lie in the warehouse; otherwise a new warehouse name is used) is overwritten with the kept lines
+// (StoreAlignedHalf), the text lists are reduced to it, and the one-to-one units are set. When no pair survives,
+// the texts, lists, tables and panes stay as they were and message 80 is shown. Returns true when units were built.
 bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx);
+
+// The kept pairs of two joined texts, as AlignDocuments aligns them: the texts written to srce.txt / trgt.txt in a
+// run folder of tempFolder (with a trailing '/'), setup.vornexPath/vornUC7 run with its seven arguments, its page
+// converted through RunConverter and split (SplitBitextText). The same texts give the same pairs. Throws
+// std::runtime_error when the aligner's converted page cannot be read.
+TBitextHalves AlignJoinedTexts(const QString& sourceText, const QString& targetText, const TConverterSetup& setup,
+                               const QString& tempFolder);
+
+// The lines of an aligned half or a bitext's half as the pane shows them once stored in the warehouse.
+TPaneText HalfPane(const std::vector<std::u16string>& lines);
+// Writes an aligned half over the warehouse file at path (UTF-16LE with byte-order mark, CR LF after every line,
+// replaced atomically, no link followed) and gives it as the pane shows it, read back from there.
+TPaneText StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines);
 
 // After the import-files dialog was confirmed: LoadDocuments when FSourceDocs is not empty, ImportBitexts when
 // FBitexts is not empty, ImportTranslationMemory(0) when FMemories is not empty, in this order.

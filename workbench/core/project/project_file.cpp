@@ -101,9 +101,12 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
 
     TSideTexts source = texts.Resolve(d.SourceDocs, d.SourceTexts);
     TSideTexts target = texts.Resolve(d.TargetDocs, d.TargetTexts);
+    if (d.HasTables && !d.Units.empty())
+      texts.AlignAgain(d.SourceDocs, d.TargetDocs, d.SourceSegments, d.TargetSegments, source, target);
     if (d.HasTables) {
-      // A text made again from its documents is not always the text the units were made on (an alignment
-      // rewrites its texts): units that no longer fall on its lines would show pieces of other lines.
+      // A text made again from its documents and not given back by aligning them again is not the text the
+      // units were made on (the documents changed): units that no longer fall on its lines would show pieces of
+      // other lines.
       for (const auto& [side, segments] :
            {std::pair{&source, &d.SourceSegments}, std::pair{&target, &d.TargetSegments}})
         if (!side->Converted.isEmpty() && FirstSegmentOffLines(*segments, side->Pane.text) >= 0) {

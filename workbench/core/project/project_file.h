@@ -34,6 +34,14 @@ class IDocumentConverter {
   // then skipped); otherwise textPath is the new file and text its content. Throws std::runtime_error when the
   // converter's output cannot be read; the load then fails and changes nothing.
   virtual bool ConvertDocument(const QString& document, QString& textPath, QString& text) = 0;
+  // The kept pairs of the two joined texts as Extract aligns a document pair (AlignJoinedTexts); empty when no
+  // pair survives or when this converter cannot align. Throws std::runtime_error when the aligner's output
+  // cannot be read.
+  virtual TBitextHalves AlignTexts(const QString& sourceText, const QString& targetText) {
+    (void)sourceText;
+    (void)targetText;
+    return {};
+  }
 };
 
 // The folder of converted texts: FAppDir + "Documents_Warehouse".
@@ -58,7 +66,8 @@ struct TProjectLoadResult {
 
 // Loads the project at path into ws. On success: documents and converted texts of both sides (TProjectTexts: every
 // text that exists is read, from the warehouse as it is, from elsewhere copied into the warehouse once and named
-// by its copy; a missing text is converted again from its document through converter; FProjectSaved is cleared
+// by its copy; a missing text is converted again from its document through converter and, when the project has
+// units, aligned again as Extract aligned it (TProjectTexts::AlignAgain); FProjectSaved is cleared
 // when a text was copied or converted), SourceText/TargetText as the warehouse texts read (WarehousePane: an RTF
 // half as its plain lines), FSourceLength/FTargetLength (text length + 1) and FLengthRatio, FTermListStale set,
 // and when the file has a "Fiches=" value: a new term base with the block's entries, units, segments and

@@ -1,10 +1,12 @@
 // The converted texts of a project being loaded: read from the warehouse, copied into it once from elsewhere, or
-// made again from their documents; and the check of saved segments against a text made again.
+// made again from their documents (and aligned again); and the check of saved segments against a text made again.
 #include "workbench/core/project/project_texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cerrno>
@@ -204,6 +206,71 @@ TSideTexts TProjectTexts::Resolve(const QStringList& docs, const QStringList& te
     break;
   }
   return side;
+}
+
+QString TProjectTexts::ConvertForAligner(const QStringList& docs) {
+  QStringList scratch;
+  const auto removeScratch = qScopeGuard([&scratch] {
+    std::error_code ec;
+    for (const QString& path : scratch) fs::remove(FsPath(path), ec);
+  });
+  QString joined;
+  for (const QString& doc : docs) {
+    QString textPath, text;
+    if (!IsRegularFile(doc) || !converter_.ConvertDocument(doc, textPath, text)) continue;
+    scratch << textPath;
+    joined += WarehousePane(text).text;
+  }
+  return joined;
+}
+
+void TProjectTexts::AlignAgain(const QStringList& sourceDocs, const QStringList& targetDocs,
+                               const TSegmentTable& sourceSegments, const TSegmentTable& targetSegments,
+                               TSideTexts& source, TSideTexts& target) {
+  struct TAlignedSide {
+    const QStringList& docs;
+    const TSegmentTable& segments;
+    TSideTexts& texts;
+    bool made;  // every text of the side was converted again
+  };
+  TAlignedSide sides[2] = {{sourceDocs, sourceSegments, source, false}, {targetDocs, targetSegments, target, false}};
+  for (TAlignedSide& side : sides) {
+    const qsizetype converted = side.texts.Converted.size();
+    // A side of texts read and texts converted again was never aligned as a whole: nothing to align again.
+    if (converted != 0 && converted != side.texts.Texts.size()) return;
+    side.made = converted != 0;
+  }
+  if (!sides[0].made && !sides[1].made) return;
+  TBitextHalves halves;
+  try {
+    QString joined[2];
+    for (int i = 0; i < 2; ++i) joined[i] = sides[i].made ? sides[i].texts.Pane.text : ConvertForAligner(sides[i].docs);
+    halves = converter_.AlignTexts(joined[0], joined[1]);
+  } catch (const std::exception&) {
+    return;  // the texts stay as converted; the saved segments decide whether they serve
+  }
+  if (halves.source.empty()) return;
+  const std::vector<std::u16string>* lines[2] = {&halves.source, &halves.target};
+  TPaneText panes[2] = {HalfPane(halves.source), HalfPane(halves.target)};
+  for (int i = 0; i < 2; ++i) {
+    const bool serves = sides[i].made ? FirstSegmentOffLines(sides[i].segments, panes[i].text) < 0
+                                      : panes[i].text == sides[i].texts.Pane.text;
+    if (!serves) return;
+  }
+  for (int i = 0; i < 2; ++i) {
+    TSideTexts& side = sides[i].texts;
+    if (!sides[i].made) continue;
+    // As Extract left it: the first text holds the aligned lines and is the side's only text.
+    const QString first = side.Texts.front();
+    StoreAlignedHalf(first, *lines[i]);
+    std::error_code ec;
+    for (qsizetype k = 1; k < side.Texts.size(); ++k) {
+      fs::remove(FsPath(side.Texts[k]), ec);
+      made_.removeAll(side.Texts[k]);
+    }
+    side.Texts = QStringList{first};
+    side.Pane = std::move(panes[i]);
+  }
 }
 
 void TProjectTexts::RemoveMade() {

@@ -1,7 +1,8 @@
 #pragma once
 // The converted texts of a project being loaded: each text named by the file is read from the warehouse, copied
-// into it from elsewhere, or made again from its document when it is missing; and the check that the saved
-// segments still fall on the lines of a text made again.
+// into it from elsewhere, or made again from its document when it is missing (and aligned again, as Extract
+// aligned it, when the project has units); and the check that the saved segments still fall on the lines of a
+// text made again.
 //
 // A text named outside this program's warehouse (a project made with another data folder, or by another user) is
 // read only when it has the form of a converted text, and then copied into the warehouse once, however often the
@@ -76,6 +77,16 @@ class TProjectTexts {
   // exceed PerProject, before the text that would exceed it is read; the converter's errors pass through.
   TSideTexts Resolve(const QStringList& docs, const QStringList& texts);
 
+  // Extract aligns a document pair once and stores each side's kept lines over its first converted text, so a
+  // text that Extract aligned is made again by converting its documents and aligning them the same way. When the
+  // project has units and one side or both were made again whole from their documents (Resolve), the documents'
+  // texts are aligned again: a side read as it was has its documents converted once more for the aligner only.
+  // Each side made again then takes its aligned text, stored over its first new text (the others it made are
+  // removed), provided the saved segments fall on its lines and a side read gets back from the alignment the very
+  // text read. Otherwise, also when the alignment fails or keeps no pair, the sides stay as converted.
+  void AlignAgain(const QStringList& sourceDocs, const QStringList& targetDocs, const TSegmentTable& sourceSegments,
+                  const TSegmentTable& targetSegments, TSideTexts& source, TSideTexts& target);
+
   // Files this load made in the warehouse (copies and conversions).
   const QStringList& Made() const { return made_; }
   // Deletes them: the load failed.
@@ -112,6 +123,9 @@ class TProjectTexts {
   // link: the copy an earlier opening of the project made. Empty when there is none.
   QString EarlierCopy(const QString& path, const std::string& bytes) const;
   void Convert(const QString& document, TSideTexts& side);
+  // The joined text of a side's documents as they convert now, for the aligner only: nothing stays in the
+  // warehouse.
+  QString ConvertForAligner(const QStringList& docs);
   void Refuse(const QString& path, bool replaceable);
 
   QString dataDir_, warehouse_;

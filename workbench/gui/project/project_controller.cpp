@@ -124,6 +124,13 @@ void TProjectController::OpenCommandLineProject(const QString& path) {
 }
 
 void TProjectController::mnuOuvrirProjetClick() {
+  if (!ws.project.FProjectOpen) {
+    // Entries changed without a project live nowhere else, and the project opened takes the term base's place:
+    // asked first, as closing the window asks. Yes saves them as a project of their own, which is then closed
+    // as Close closes a saved project.
+    if (!AskToSaveChanges()) return;
+    if (ws.project.FProjectOpen) ResetProject();
+  }
   documents_.ShowPanesPage();
   OpenTextFile.title = FLocalizer->LocalizedMessage(msgOpenProjectTitle);
   OpenTextFile.filter = FLocalizer->LocalizedMessage(msgProjectFilter);

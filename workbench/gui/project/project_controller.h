@@ -23,6 +23,8 @@ class TProjectController : public TRoomController {
   // The Project menu opens: Open and Language while no project is open, Close while one is, Save while the open
   // one has unsaved changes.
   void mnuProjetsClick();
+  // Open: with no project open, asks first about a term base with changed entries (AskToSaveChanges; Cancel or a
+  // cancelled save opens nothing), then opens the project chosen in the open dialog.
   void mnuOuvrirProjetClick();
   void mnuSaveProjectClick();
   // Close: asks to save unsaved changes (Yes, No, Cancel), then resets the window and the working state. Does

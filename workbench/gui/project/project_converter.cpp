@@ -1,7 +1,8 @@
 // TProjectDocumentConverter: converts a project's document again into a new warehouse text when its converted
-// text is missing, refusing a path the workbench's files cannot carry.
+// text is missing, refusing a path the workbench's files cannot carry, and aligns the texts again as Extract does.
 #include "workbench/gui/project/project_converter.h"
 
+#include "common/folders.h"
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/base/storable_path.h"
@@ -27,6 +28,12 @@ bool TProjectDocumentConverter::ConvertDocument(const QString& document, QString
   common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
   textPath = stored;
   return true;
+}
+
+TBitextHalves TProjectDocumentConverter::AlignTexts(const QString& sourceText, const QString& targetText) {
+  return AlignJoinedTexts(sourceText, targetText,
+                          TConverterSetup{ws_.folders.FVornexPath, ws_.folders.FMonvornPath, runProgram_},
+                          QString::fromStdString(common::PrivateTempFolder()));
 }
 
 }  // namespace twinlex

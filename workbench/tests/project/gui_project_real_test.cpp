@@ -209,6 +209,87 @@ TEST_F(RealProjectTest, AnExtractedProjectSavedAndNamedOnTheCommandLineStartsAsI
   EXPECT_EQ(form->Pages().pcTwinexMain->currentWidget(), form->Pages().tsDocuments);
 }
 
+// The manual and its translation written as paragraphs of two sentences, extracted, one pair accepted and saved,
+// then opened where converted texts are gone (a fresh data folder). Extract stored the aligned text, one sentence
+// a line, in place of each converted text, so converting the documents again is not enough: they are aligned
+// again as Extract aligned them, and the project opens with its texts to the byte, its units, candidates and
+// records, whichever texts are gone; nothing else is left in the warehouse. A document changed since the save
+// still keeps the project closed (message 88).
+TEST_F(RealProjectTest, AnExtractedProjectWhoseTextsAreGoneOpensWithTheTextsItSaved) {
+  auto paragraphs = [](const QStringList& sentences) {
+    QStringList lines;
+    for (qsizetype k = 0; k < sentences.size(); k += 2) lines << sentences.mid(k, 2).join(u' ');
+    return lines;
+  };
+  const QString source = WriteDocument("manual.txt", paragraphs(kManual));
+  const QString target = WriteDocument("manuel.txt", paragraphs(kManuel));
+  const QString path = folder_ + "paragraphs.pst";
+  std::string state, shown;
+  {
+    auto form = StartActive();
+    TWorkspace& ws = form->Workspace();
+    ws.documents.FSourceDocs = {source};
+    ws.documents.FTargetDocs = {target};
+    LoadDocuments(ws, form->Documents().DocumentsContext());
+    QTest::mouseClick(form->Pages().tsDocuments->btnTwinlex, Qt::LeftButton);
+    ASSERT_EQ(ws.alignment.FUnitCount(), kManual.size()) << BoxTexts().join('\n').toStdString();
+    ASSERT_EQ(ws.documents.SourceText, Canonical(kManual));
+    ASSERT_EQ(ws.documents.TargetText, Canonical(kManuel));
+    Accept(*form, "brewing unit");
+    services_.dialogs->answers = {{path}};
+    form->Pages().mnuSaveProject->trigger();
+    ASSERT_TRUE(ws.project.FProjectSaved) << BoxTexts().join('\n').toStdString();
+    state = Kept(*form);
+    shown = Shows(*form);
+  }
+  const QStringList texts = {Warehouse() + "manual.txt", Warehouse() + "manuel.txt"};
+  ASSERT_EQ(QDir(Warehouse()).entryList(QDir::Files), QStringList({"manual.txt", "manuel.txt"}));
+  std::string saved[2];
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(common::ReadFileBytes(FsPath(texts[i]), saved[i]));
+
+  struct Case {
+    const char* gone;
+    QStringList removed;
+  };
+  for (const Case& c :
+       {Case{"both texts", texts}, Case{"the source text", {texts[0]}}, Case{"the target text", {texts[1]}}}) {
+    SCOPED_TRACE(c.gone);
+    for (int i = 0; i < 2; ++i) common::WriteFileBytes(FsPath(texts[i]), saved[i]);
+    for (const QString& text : c.removed) ASSERT_TRUE(QFile::remove(text));
+    services_.boxes->shown.clear();
+    auto form = StartActive();
+    services_.dialogs->answers = {{path}};
+    form->Pages().mnuOuvrirProjet->trigger();
+    EXPECT_TRUE(services_.boxes->shown.empty()) << BoxTexts().join('\n').toStdString();
+    ASSERT_TRUE(form->Workspace().project.FProjectOpen);
+    EXPECT_FALSE(form->Workspace().project.FProjectSaved);  // texts were made again: the project has changed
+    EXPECT_EQ(Kept(*form), state);
+    EXPECT_EQ(Shows(*form), shown);
+    EXPECT_EQ(form->Workspace().documents.FSourceTexts, QStringList{texts[0]});
+    EXPECT_EQ(form->Workspace().documents.FTargetTexts, QStringList{texts[1]});
+    EXPECT_EQ(QDir(Warehouse()).entryList(QDir::Files), QStringList({"manual.txt", "manuel.txt"}));
+    for (int i = 0; i < 2; ++i) {
+      std::string bytes;
+      common::ReadFileBytes(FsPath(texts[i]), bytes);
+      EXPECT_EQ(bytes, saved[i]) << i;
+    }
+  }
+
+  // The first sentence of the manual rewritten: its text made again no longer carries the units.
+  QStringList changed = kManual;
+  changed[0] = "Fill the tank.";
+  WriteDocument("manual.txt", paragraphs(changed));
+  for (const QString& text : texts) QFile::remove(text);
+  services_.boxes->shown.clear();
+  auto form = StartActive();
+  services_.dialogs->answers = {{path}};
+  form->Pages().mnuOuvrirProjet->trigger();
+  ASSERT_EQ(services_.boxes->shown.size(), 1u);
+  EXPECT_EQ(services_.boxes->shown[0].text, Message(*form, msgUnitsOffRemadeText, {source}));
+  EXPECT_FALSE(form->Workspace().project.FProjectOpen);
+  EXPECT_TRUE(QDir(Warehouse()).entryList(QDir::Files).isEmpty());
+}
+
 // A Trados memory of the manual imported as the document pair (plainoru converts the export, the halves are RTF),
 // extracted, saved and closed: opened again, the panes show the plain lines with the pair lines in bold, and the
 // units, segments, candidates, the first row's pairs and contexts and the exported bitext's rows are as before.

@@ -1,6 +1,7 @@
 // Changes of the term base that only a save keeps (offscreen window): every command that writes the term base
 // of a saved project leaves it with unsaved changes, so that Save is offered and closing the window asks; without
-// a project, closing the window asks for a term base that holds changed entries and saves it as a project.
+// a project, closing the window or opening a project asks for a term base that holds changed entries and saves it
+// as a project.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -293,6 +294,62 @@ TEST_F(UnsavedChangesTest, WithoutAProjectClosingAsksForChangedEntries) {
   services_.boxes->shown.clear();
   EXPECT_TRUE(emptied->close());
   EXPECT_TRUE(services_.boxes->shown.empty());
+}
+
+// Project > Open without a project puts the opened project's term base in the place of one whose entries live
+// nowhere else: it asks first, as closing the window asks. Cancel, and a cancelled save dialog, open nothing and
+// keep the entries; No opens the project chosen; Yes saves the entries as a project, then opens the one chosen.
+TEST_F(UnsavedChangesTest, WithoutAProjectOpenAsksForChangedEntriesFirst) {
+  struct Case {
+    const char* name;
+    TModalResult answer;
+    bool saveDialogCancelled;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"Cancel", TModalResult::Cancel, false, false},
+      {"Yes, save dialog cancelled", TModalResult::Yes, true, false},
+      {"No", TModalResult::No, false, true},
+      {"Yes", TModalResult::Yes, false, true},
+  };
+  const QString other = WriteOtherProject();  // its one entry: owl
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    services_ = testing::TFakeServices{};
+    QFile::remove(Saved());
+    auto form = Start();
+    ImportForeign(*form, xfMultiTermText, WriteFile("cat.txt", "<English>cat\r\n<French>chat\r\n"));
+    const TWorkspace& ws = form->Workspace();
+    ASSERT_EQ(ws.project.FTermBase->EntryCount(), 1);
+    services_.boxes->shown.clear();
+    services_.boxes->answers = {c.answer};
+    services_.dialogs->requests.clear();
+    services_.dialogs->answers = {{other}};
+    if (c.answer == TModalResult::Yes)
+      services_.dialogs->answers.push_front(c.saveDialogCancelled ? QStringList{} : QStringList{Saved()});
+    form->Pages().mnuOuvrirProjet->trigger();
+    EXPECT_EQ(services_.boxes->shown.size(), 1u) << BoxTexts().join('\n').toStdString();
+    ExpectSaveQuestion(*form, QString());
+    EXPECT_EQ(QFile::exists(Saved()), c.answer == TModalResult::Yes && !c.saveDialogCancelled);
+    if (QFile::exists(Saved())) {
+      std::string bytes;
+      common::ReadFileBytes(FsPath(Saved()), bytes);
+      EXPECT_TRUE(FromU16(common::DecodeTextBytes(bytes)).contains("[SOU] cat\r\n"));
+    }
+    EXPECT_EQ(ws.project.FProjectOpen, c.opens);
+    ASSERT_TRUE(ws.project.FTermBase);
+    ASSERT_EQ(ws.project.FTermBase->ListTerms().size(), 1u);
+    EXPECT_EQ(ws.project.FTermBase->ListTerms()[0].Term, c.opens ? "owl" : "cat");
+    if (c.opens) {
+      EXPECT_EQ(ws.project.FProjectPath, other);
+      EXPECT_TRUE(ws.project.FProjectSaved);
+    } else {
+      // The open dialog was never shown; the entries are still to save.
+      EXPECT_EQ(services_.dialogs->requests.size(), c.saveDialogCancelled ? 1u : 0u);
+      EXPECT_FALSE(ws.project.FProjectSaved);
+      EXPECT_EQ(form->windowTitle(), "Twinlex 2009");
+    }
+  }
 }
 
 }  // namespace

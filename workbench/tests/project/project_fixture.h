@@ -52,7 +52,8 @@ inline SemeUnit Candidate(int occurrences, std::vector<int> positions, QStringLi
   return u;
 }
 
-// Documents the fake converter "converts": each call writes a new text into the warehouse.
+// Documents the fake converter "converts": each call writes a new text into the warehouse; its aligner gives what
+// the test scripts.
 class FakeConverter : public IDocumentConverter {
  public:
   explicit FakeConverter(QString warehouse) : warehouse_(std::move(warehouse)) {}
@@ -64,8 +65,15 @@ class FakeConverter : public IDocumentConverter {
     common::WriteUtf16LeLines(textPath.toStdString(), {ToU16(text.chopped(2))});
     return true;
   }
+  // The aligner: none gives no pair.
+  TBitextHalves AlignTexts(const QString& sourceText, const QString& targetText) override {
+    aligned << sourceText + u'|' + targetText;
+    return align ? align() : TBitextHalves{};
+  }
   QStringList calls;
   bool fails = false;
+  std::function<TBitextHalves()> align;
+  QStringList aligned;  // the texts given to the aligner, source and target joined by '|'
 
  private:
   QString warehouse_;

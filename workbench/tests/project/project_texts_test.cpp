@@ -113,6 +113,65 @@ TEST_F(ProjectTextsTest, UnitsMustFallOnTheLinesOfATextConvertedAgain) {
   }
 }
 
+// The texts of an extracted pair are the aligner's kept lines, so a side whose text is missing is converted from
+// its documents and aligned again with the other side (whose documents are converted once more for the aligner,
+// which leaves nothing behind). The aligned text is taken only when the saved segments fall on it and the side
+// read comes back from the aligner as it was read; otherwise, or when the aligner fails or keeps nothing, the
+// texts stay as converted, and these, on which the units do not fall, keep the project closed (message 88).
+TEST_F(ProjectTextsTest, ATextMadeAgainIsAlignedAgainWhenTheProjectHasUnits) {
+  const QString s1 = WriteText("docs/s1.doc", {"1"}), s2 = WriteText("docs/s2.doc", {"2"});
+  const QString t1 = WriteText("docs/t1.doc", {"3"});
+  const QString path = Project("Source=" + s1 + '*' + s2 + "CoSource=" + warehouse_ + "/gone.txt",
+                               "Target=" + t1 + "CoSource=" + tgtText_);
+  const std::u16string source = u"Start the file transfer.", target = u"Lancez le transfert de fichier.";
+  struct Case {
+    const char* name;
+    TBitextHalves halves;  // the aligner's kept pairs
+    bool aligns;           // false: the aligner fails
+    bool opens;
+  };
+  const Case cases[] = {
+      {"the aligner gives the saved text back", {{source}, {target}}, true, true},
+      {"the side read comes back otherwise", {{source}, {u"Lancez le transfert."}}, true, false},
+      {"the segments do not fall on the aligned text", {{u"Start it."}, {target}}, true, false},
+      {"no pair kept", {}, true, false},
+      {"the aligner fails", {}, false, false},
+  };
+  const std::string targetBytes = ReadBytes(tgtText_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QStringList stored = Stored();
+    TWorkspace ws;
+    Fresh(ws);
+    FakeConverter converter(warehouse_);
+    converter.align = [&c] {
+      if (!c.aligns) throw std::runtime_error("Cannot open file bitext.txt");
+      return c.halves;
+    };
+    const TProjectLoadResult r = LoadProject(ws, path, converter);
+    // Both source documents converted again, the target's once more for the aligner.
+    EXPECT_EQ(converter.calls, QStringList({s1, s2, t1}));
+    EXPECT_EQ(converter.aligned, QStringList{"converted s1.doc\r\nconverted s2.doc\r\n|converted t1.doc\r\n"});
+    EXPECT_EQ(ReadBytes(tgtText_), targetBytes);
+    if (!c.opens) {
+      EXPECT_EQ(r.Status, TProjectStatus::Failed);
+      EXPECT_EQ(r.Message.Number, msgUnitsOffRemadeText);
+      EXPECT_EQ(Stored(), stored);
+      continue;
+    }
+    ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+    const QString first = warehouse_ + "/converted1.txt";
+    EXPECT_EQ(ws.documents.FSourceTexts, QStringList{first});
+    EXPECT_EQ(ws.documents.FTargetTexts, QStringList{tgtText_});
+    EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
+    EXPECT_EQ(ReadBytes(first), ReadBytes(srcText_));  // stored as Extract stored it
+    EXPECT_EQ(Stored(), stored + QStringList{"converted1.txt"});
+    EXPECT_EQ(ws.alignment.FUnitCount(), 1);
+    EXPECT_TRUE(r.Reconverted);
+    QFile::remove(first);
+  }
+}
+
 // However often a project names one text from outside the warehouse (by the same path or another path to the same
 // file, on either side), it is copied once and every mention names that copy. The texts taken from outside are
 // bounded for the whole project, every mention counted; past the bound the project is not opened, the message

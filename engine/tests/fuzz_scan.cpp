@@ -13,11 +13,16 @@
 #include "engine/scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("engine-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
+  // The scans' database lives in a folder of this process, removed with what it holds when the process ends.
+  static const struct TFolder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / ("engine-fuzz-" + std::to_string(::getpid()));
+    TFolder() { std::filesystem::create_directories(path); }
+    ~TFolder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  } work;
+  const std::filesystem::path& folder = work.path;
   static cullaro::TStopList stopList = [] {
     cullaro::TStopList l(u"unused");
     l.LoadDefault(0);

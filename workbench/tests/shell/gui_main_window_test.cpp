@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStandardItemModel>
@@ -252,15 +253,29 @@ TEST_F(MainFormTest, AFirstStartConnectsTheEnginesAndShowsTheDocumentsPage) {
 
 TEST_F(MainFormTest, TheEngineReportsProgressThroughTheWrapper) {
   auto form = Start();
+  // Each scan leaves a result database in the private folder: the test removes what its scans made.
+  cullaro::IScanner* engine = form->Workspace().FSourceEngine.Get();
+  std::vector<std::u16string> results;
+  const auto removeResults = qScopeGuard([&] {
+    engine->Clear();
+    for (const std::u16string& db : results) QFile::remove(QString::fromStdU16String(db));
+  });
+  const auto keepResult = [&] {
+    std::u16string db;
+    TScanner::Check(engine->get_GetDBName(&db));
+    results.push_back(db);
+  };
   int events = 0, lastMax = 0;
   form->Workspace().scSrce.OnProgressEvent = [&](int, int max) { ++events, lastMax = max; };
   TScanner::Check(form->Workspace().FSourceEngine->put_ScanFlags(cullaro::BUILD_ALL_LISTS));
   TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"The term base holds the term. The term base grows.\r\n"));
+  keepResult();
   EXPECT_GT(events, 0);
   EXPECT_GT(lastMax, 0);
   form->Workspace().scSrce.Disconnect();  // no sink left: a later scan reports to nobody
   events = 0;
   TScanner::Check(form->Workspace().FSourceEngine->ScanText(u"Another text.\r\n"));
+  keepResult();
   EXPECT_EQ(events, 0);
 }
 

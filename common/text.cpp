@@ -157,9 +157,10 @@ void AppendUtf8AsUtf16(std::u16string& out, std::string_view s) {
 size_t FindNulOrLoneSurrogate(std::u16string_view s, size_t from) {
   const size_t n = s.size();
   // Text is mostly without either: a first pass without branches (the compiler vectorises it) says so.
-  bool suspect = false;
-  for (size_t i = from; i < n; ++i) suspect |= (s[i] == 0) | ((s[i] & 0xF800) == 0xD800);
-  if (!suspect) return n;
+  unsigned suspect = 0;
+  for (size_t i = from; i < n; ++i)
+    suspect |= static_cast<unsigned>(s[i] == 0) | static_cast<unsigned>((s[i] & 0xF800) == 0xD800);
+  if (suspect == 0) return n;
   for (size_t i = from; i < n; ++i) {
     const char16_t c = s[i];
     if (c == u'\0') return i;

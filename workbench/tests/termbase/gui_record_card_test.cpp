@@ -226,9 +226,9 @@ TEST_F(RecordCardTest, EveryValueWrapsAtTheCardsWidth) {
   ASSERT_EQ(Shown(*form, F::User), entry.User);
 
   EXPECT_FALSE(page.ScrollBox1->horizontalScrollBar()->isVisible());
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    const QLabel* label = form->TermBase().CardView().ValueLabel(static_cast<F>(i));
-    const QWidget* room = i == static_cast<int>(F::SrceTerm) ? static_cast<const QWidget*>(page.fraFiche) : viewport;
+  for (const F field : kCardFields) {
+    const QLabel* label = form->TermBase().CardView().ValueLabel(field);
+    const QWidget* room = field == F::SrceTerm ? static_cast<const QWidget*>(page.fraFiche) : viewport;
     EXPECT_LE(label->mapTo(room, QPoint(label->width(), 0)).x(), room->width()) << label->objectName().toStdString();
   }
   const int line = page.lblSource->fontMetrics().lineSpacing();
@@ -574,11 +574,11 @@ TEST_F(RecordCardTest, EachBoxHoldsItsBoundAndALongerContextStaysInItsMemo) {
     qsizetype bound;
   } boxes[] = {
       {"txtAttTranslator", form->Pages().tsTools->txtAttTranslator, kMaxTranslatorLength},
-      {"dialog txtChATranslator", dialog.txtChATranslator, kMaxTranslatorLength},
+      {"dialog txtChATranslator", dialog.Box(TEntryField::User), kMaxTranslatorLength},
       {"dialog txtChSource", dialog.txtChSource, kMaxTermLength},
       {"dialog txtChTarget", dialog.txtChTarget->lineEdit(), kMaxTermLength},
-      {"dialog txtChANote", dialog.txtChANote, kMaxValueLength},
-      {"dialog txtChATargetSynonym", dialog.txtChATargetSynonym, kMaxValueLength},
+      {"dialog txtChANote", dialog.Box(TEntryField::Note), kMaxValueLength},
+      {"dialog txtChATargetSynonym", dialog.Box(TEntryField::TrgtSyn), kMaxValueLength},
       {"card txtChSource", qobject_cast<QLineEdit*>(card.Editor(F::SrceTerm)), kMaxTermLength},
       {"card txtChASubject", qobject_cast<QLineEdit*>(card.Editor(F::Subject)), kMaxValueLength},
   };

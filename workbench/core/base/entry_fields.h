@@ -39,9 +39,9 @@ enum class TEntryField : int {
   Project,
   Dpt,
   His,
-  Status,
+  Status,  // the last column: a new field comes before it
 };
-inline constexpr int kEntryFieldCount = 26;
+inline constexpr int kEntryFieldCount = static_cast<int>(TEntryField::Status) + 1;
 
 // How the new-entry dialog asks for a field: not at all, in a text box, or as a choice from a list (the part of
 // speech and the gender, whose items and codes core/settings/entry_attributes keeps).

@@ -1,11 +1,15 @@
 #pragma once
 // The one table of a term base entry's fields, in the order of the store's columns: for each field its column
-// and SQL type, its exchange name and number, its place in the definition dialog, its "[ATT] " key, its caption
-// on the record card and in the new-entry dialog and the name of its default on the Tools page. Every list of fields
-// (the store's schema and rows, the tagged block, the exports' attribute lines, the exchange vocabulary, the card, the
-// dialogs, the attribute defaults) is read from here.
+// and SQL type, the record's member that holds it, the bound of its text and its name in messages, its exchange
+// name and number, its place in the definition dialog, its "[ATT] " key, its caption on the record card and in the
+// new-entry dialog, the name of its default on the Tools page and how the new-entry dialog asks for it. Every list
+// of fields (the store's schema and rows, the value bounds, the tagged block, the exports' attribute lines, the
+// exchange vocabulary, the card, the dialogs, the attribute defaults) is read from here; the card's own places and
+// names are core/termbase/card_fields.h's, checked against this table.
 #include <array>
 #include <cstddef>
+
+#include "workbench/core/base/term_record.h"
 
 namespace twinlex {
 
@@ -35,57 +39,113 @@ enum class TEntryField : int {
   Project,
   Dpt,
   His,
-  Status,
+  Status,  // the last column: a new field comes before it
 };
-inline constexpr int kEntryFieldCount = 26;
+inline constexpr int kEntryFieldCount = static_cast<int>(TEntryField::Status) + 1;
 
+// How the new-entry dialog asks for a field: not at all, in a text box, or as a choice from a list (the part of
+// speech and the gender, whose items and codes core/settings/entry_attributes keeps).
+enum class TNewEntryBox : char { None, Text, List };
+
+// One row of the table. A row names its members; what it leaves out is the default below ("not carried").
 struct TEntryFieldInfo {
   TEntryField Field;
-  const char* Column;        // column of the store's terms table
-  const char* ColumnType;    // its SQL type
-  const char* ExchangeName;  // the exchange vocabulary's name, nullptr when exchanges do not carry the field
-  int ExchangeNumber;        // the exchange field number, -1 without a name
-  int DialogPlace;           // place in the definition dialog's list of fields, -1 without a name
-  const char16_t* TagKey;    // key of the tagged block's "[ATT] " line, nullptr when the field has another line
-  const char* Caption;       // caption on the record card and in the new-entry dialog, nullptr without one
-  const char* ToolsName;     // the Tools page's default: "lblAtt"/"txtAtt" + name, nullptr without a default
+  const char* Column;                          // column of the store's terms table
+  const char* ColumnType;                      // its SQL type
+  QString TTermRecord::*Text = nullptr;        // the record's member holding the field's text...
+  int TTermRecord::*Number = nullptr;          // ...or its number (id, languages, status): every row has one of them
+  qsizetype Bound = 0;                         // the most characters a text may hold (term_record.h); 0 for a number
+  const char* Name = nullptr;                  // how messages name a text ("the source term")
+  const char* ExchangeName = nullptr;          // the exchange vocabulary's name, nullptr when exchanges do not carry it
+  int ExchangeNumber = -1;                     // the exchange field number, -1 without a name
+  int DialogPlace = -1;                        // place in the definition dialog's list of fields, -1 without a name
+  const char16_t* TagKey = nullptr;            // key of the tagged block's "[ATT] " line, nullptr: no such line
+  const char* Caption = nullptr;               // caption on the record card and in the new-entry dialog, nullptr: none
+  const char* ToolsName = nullptr;             // the Tools page's default: "lblAtt"/"txtAtt" + name, nullptr: none
+  TNewEntryBox NewEntry = TNewEntryBox::None;  // how the new-entry dialog asks for it
 };
 
 namespace entry_fields_detail {
 using E = TEntryField;
+using R = TTermRecord;
+using B = TNewEntryBox;
 }  // namespace entry_fields_detail
 
+// clang-format off
 inline constexpr std::array<TEntryFieldInfo, kEntryFieldCount> kEntryFields = [] {
   using namespace entry_fields_detail;
   return std::array<TEntryFieldInfo, kEntryFieldCount>{{
-      {E::Id, "id", "INT", nullptr, -1, -1, nullptr, nullptr, nullptr},
-      {E::SrceTerm, "SrceTerm", "TEXT COLLATE NOCASE", "Source Entry", 0, 0, nullptr, nullptr, nullptr},
-      {E::TrgtTerm, "TrgtTerm", "TEXT", "Target Entry", 1, 1, nullptr, nullptr, nullptr},
-      {E::SrceLang, "SrceLang", "INT", nullptr, -1, -1, nullptr, nullptr, nullptr},
-      {E::TrgtLang, "TrgtLang", "INT", nullptr, -1, -1, nullptr, nullptr, nullptr},
-      {E::SrceCtx, "SrceCtx", "TEXT", "Source Context", 2, 13, nullptr, nullptr, nullptr},
-      {E::TrgtCtx, "TrgtCtx", "TEXT", "Target Context", 3, 14, nullptr, nullptr, nullptr},
-      {E::SrcePath, "SrcePath", "TEXT", "Source Path", 4, 16, nullptr, "Source Document:", nullptr},
-      {E::TrgtPath, "TrgtPath", "TEXT", "Target Path", 5, 17, nullptr, "Target Document:", nullptr},
-      {E::CoSrcePath, "CoSrcePath", "TEXT", nullptr, -1, -1, nullptr, nullptr, nullptr},
-      {E::CoTrgtPath, "CoTrgtPath", "TEXT", nullptr, -1, -1, nullptr, nullptr, nullptr},
-      {E::SrceSyn, "SrceSyn", "TEXT", "Source Synonym", 6, 18, u"Ssy", "Source Syn.:", nullptr},
-      {E::TrgtSyn, "TrgtSyn", "TEXT", "Target Synonym", 7, 19, u"Tsy", "Target Syn.:", nullptr},
-      {E::Subject, "Subject", "TEXT", "Subject", 8, 2, u"Sub", "Subject:", "Subject"},
-      {E::Domain, "Domain", "TEXT", "Domain", 9, 3, u"Dom", "Domain:", "Domain"},
-      {E::Desc, "Desc", "TEXT", "Description", 10, 4, u"Des", "Description:", "Desc"},
-      {E::Source, "Source", "TEXT", "Source", 11, 5, u"Sou", "Source:", "Source"},
-      {E::User, "User", "TEXT", "Translator", 12, 6, u"Tra", "Translator:", "Translator"},
-      {E::Note, "Note", "TEXT", "Note", 13, 7, u"Not", "Note:", "Note"},
-      {E::Client, "Client", "TEXT", "Client", 19, 8, u"Cli", "Client:", "Client"},
-      {E::POS, "POS", "TEXT", "POS", 14, 9, u"POS", "POS:", "POS"},
-      {E::Gender, "Gender", "TEXT", "Gender", 15, 10, u"Gen", "Gender:", "Gender"},
-      {E::Project, "Project", "TEXT", "Project", 16, 11, u"Pro", "Project:", "Project"},
-      {E::Dpt, "Dpt", "TEXT", "Department", 17, 12, u"Dep", "Department:", "Dpt"},
-      {E::His, "His", "TEXT", "History", 18, 15, u"His", "History:", nullptr},
-      {E::Status, "Status", "INT", nullptr, -1, -1, nullptr, nullptr, nullptr},
+      {.Field = E::Id, .Column = "id", .ColumnType = "INT", .Number = &R::Id},
+      {.Field = E::SrceTerm, .Column = "SrceTerm", .ColumnType = "TEXT COLLATE NOCASE", .Text = &R::SrceTerm,
+       .Bound = kMaxTermLength, .Name = "the source term", .ExchangeName = "Source Entry", .ExchangeNumber = 0,
+       .DialogPlace = 0},
+      {.Field = E::TrgtTerm, .Column = "TrgtTerm", .ColumnType = "TEXT", .Text = &R::TrgtTerm,
+       .Bound = kMaxTermLength, .Name = "the target term", .ExchangeName = "Target Entry", .ExchangeNumber = 1,
+       .DialogPlace = 1},
+      {.Field = E::SrceLang, .Column = "SrceLang", .ColumnType = "INT", .Number = &R::SrceLang},
+      {.Field = E::TrgtLang, .Column = "TrgtLang", .ColumnType = "INT", .Number = &R::TrgtLang},
+      {.Field = E::SrceCtx, .Column = "SrceCtx", .ColumnType = "TEXT", .Text = &R::SrceCtx,
+       .Bound = kMaxJoinedLength, .Name = "the source context", .ExchangeName = "Source Context",
+       .ExchangeNumber = 2, .DialogPlace = 13},
+      {.Field = E::TrgtCtx, .Column = "TrgtCtx", .ColumnType = "TEXT", .Text = &R::TrgtCtx,
+       .Bound = kMaxJoinedLength, .Name = "the target context", .ExchangeName = "Target Context",
+       .ExchangeNumber = 3, .DialogPlace = 14},
+      {.Field = E::SrcePath, .Column = "SrcePath", .ColumnType = "TEXT", .Text = &R::SrcePath,
+       .Bound = kMaxJoinedLength, .Name = "the source path", .ExchangeName = "Source Path", .ExchangeNumber = 4,
+       .DialogPlace = 16, .Caption = "Source Document:"},
+      {.Field = E::TrgtPath, .Column = "TrgtPath", .ColumnType = "TEXT", .Text = &R::TrgtPath,
+       .Bound = kMaxJoinedLength, .Name = "the target path", .ExchangeName = "Target Path", .ExchangeNumber = 5,
+       .DialogPlace = 17, .Caption = "Target Document:"},
+      {.Field = E::CoSrcePath, .Column = "CoSrcePath", .ColumnType = "TEXT", .Text = &R::CoSrcePath,
+       .Bound = kMaxJoinedLength, .Name = "the converted source path"},
+      {.Field = E::CoTrgtPath, .Column = "CoTrgtPath", .ColumnType = "TEXT", .Text = &R::CoTrgtPath,
+       .Bound = kMaxJoinedLength, .Name = "the converted target path"},
+      {.Field = E::SrceSyn, .Column = "SrceSyn", .ColumnType = "TEXT", .Text = &R::SrceSyn,
+       .Bound = kMaxValueLength, .Name = "the source synonym", .ExchangeName = "Source Synonym", .ExchangeNumber = 6,
+       .DialogPlace = 18, .TagKey = u"Ssy", .Caption = "Source Syn.:", .NewEntry = B::Text},
+      {.Field = E::TrgtSyn, .Column = "TrgtSyn", .ColumnType = "TEXT", .Text = &R::TrgtSyn,
+       .Bound = kMaxValueLength, .Name = "the target synonym", .ExchangeName = "Target Synonym", .ExchangeNumber = 7,
+       .DialogPlace = 19, .TagKey = u"Tsy", .Caption = "Target Syn.:", .NewEntry = B::Text},
+      {.Field = E::Subject, .Column = "Subject", .ColumnType = "TEXT", .Text = &R::Subject,
+       .Bound = kMaxValueLength, .Name = "the subject", .ExchangeName = "Subject", .ExchangeNumber = 8,
+       .DialogPlace = 2, .TagKey = u"Sub", .Caption = "Subject:", .ToolsName = "Subject", .NewEntry = B::Text},
+      {.Field = E::Domain, .Column = "Domain", .ColumnType = "TEXT", .Text = &R::Domain,
+       .Bound = kMaxValueLength, .Name = "the domain", .ExchangeName = "Domain", .ExchangeNumber = 9,
+       .DialogPlace = 3, .TagKey = u"Dom", .Caption = "Domain:", .ToolsName = "Domain", .NewEntry = B::Text},
+      {.Field = E::Desc, .Column = "Desc", .ColumnType = "TEXT", .Text = &R::Desc,
+       .Bound = kMaxValueLength, .Name = "the description", .ExchangeName = "Description", .ExchangeNumber = 10,
+       .DialogPlace = 4, .TagKey = u"Des", .Caption = "Description:", .ToolsName = "Desc", .NewEntry = B::Text},
+      {.Field = E::Source, .Column = "Source", .ColumnType = "TEXT", .Text = &R::Source,
+       .Bound = kMaxValueLength, .Name = "the source", .ExchangeName = "Source", .ExchangeNumber = 11,
+       .DialogPlace = 5, .TagKey = u"Sou", .Caption = "Source:", .ToolsName = "Source", .NewEntry = B::Text},
+      {.Field = E::User, .Column = "User", .ColumnType = "TEXT", .Text = &R::User,
+       .Bound = kMaxValueLength, .Name = "the translator", .ExchangeName = "Translator", .ExchangeNumber = 12,
+       .DialogPlace = 6, .TagKey = u"Tra", .Caption = "Translator:", .ToolsName = "Translator", .NewEntry = B::Text},
+      {.Field = E::Note, .Column = "Note", .ColumnType = "TEXT", .Text = &R::Note,
+       .Bound = kMaxValueLength, .Name = "the note", .ExchangeName = "Note", .ExchangeNumber = 13,
+       .DialogPlace = 7, .TagKey = u"Not", .Caption = "Note:", .ToolsName = "Note", .NewEntry = B::Text},
+      {.Field = E::Client, .Column = "Client", .ColumnType = "TEXT", .Text = &R::Client,
+       .Bound = kMaxValueLength, .Name = "the client", .ExchangeName = "Client", .ExchangeNumber = 19,
+       .DialogPlace = 8, .TagKey = u"Cli", .Caption = "Client:", .ToolsName = "Client", .NewEntry = B::Text},
+      {.Field = E::POS, .Column = "POS", .ColumnType = "TEXT", .Text = &R::POS,
+       .Bound = kMaxValueLength, .Name = "the part of speech", .ExchangeName = "POS", .ExchangeNumber = 14,
+       .DialogPlace = 9, .TagKey = u"POS", .Caption = "POS:", .ToolsName = "POS", .NewEntry = B::List},
+      {.Field = E::Gender, .Column = "Gender", .ColumnType = "TEXT", .Text = &R::Gender,
+       .Bound = kMaxValueLength, .Name = "the gender", .ExchangeName = "Gender", .ExchangeNumber = 15,
+       .DialogPlace = 10, .TagKey = u"Gen", .Caption = "Gender:", .ToolsName = "Gender", .NewEntry = B::List},
+      {.Field = E::Project, .Column = "Project", .ColumnType = "TEXT", .Text = &R::Project,
+       .Bound = kMaxValueLength, .Name = "the project", .ExchangeName = "Project", .ExchangeNumber = 16,
+       .DialogPlace = 11, .TagKey = u"Pro", .Caption = "Project:", .ToolsName = "Project", .NewEntry = B::Text},
+      {.Field = E::Dpt, .Column = "Dpt", .ColumnType = "TEXT", .Text = &R::Dpt,
+       .Bound = kMaxValueLength, .Name = "the department", .ExchangeName = "Department", .ExchangeNumber = 17,
+       .DialogPlace = 12, .TagKey = u"Dep", .Caption = "Department:", .ToolsName = "Dpt", .NewEntry = B::Text},
+      {.Field = E::His, .Column = "His", .ColumnType = "TEXT", .Text = &R::His,
+       .Bound = kMaxJoinedLength, .Name = "the history", .ExchangeName = "History", .ExchangeNumber = 18,
+       .DialogPlace = 15, .TagKey = u"His", .Caption = "History:"},
+      {.Field = E::Status, .Column = "Status", .ColumnType = "INT", .Number = &R::Status},
   }};
 }();
+// clang-format on
 
 constexpr const TEntryFieldInfo& EntryFieldInfo(TEntryField field) {
   return kEntryFields[static_cast<std::size_t>(field)];
@@ -99,11 +159,7 @@ inline constexpr bool kEntryFieldsInOrder = [] {
 }();
 static_assert(kEntryFieldsInOrder, "kEntryFields must follow the order of TEntryField");
 
-inline constexpr int kExchangeFieldCount = 20;
-inline constexpr int kTaggedAttributeCount = 14;
-inline constexpr int kAttributeDefaultCount = 11;
-
-// How many fields of the table have a value in the given column, checked against the counts above.
+// How many fields of the table have a value in the given column.
 template <typename Pred>
 constexpr int CountEntryFields(Pred has) {
   int n = 0;
@@ -111,13 +167,29 @@ constexpr int CountEntryFields(Pred has) {
     if (has(f)) ++n;
   return n;
 }
-static_assert(CountEntryFields([](const TEntryFieldInfo& f) { return f.ExchangeName != nullptr; }) ==
-              kExchangeFieldCount);
-static_assert(CountEntryFields([](const TEntryFieldInfo& f) { return f.TagKey != nullptr; }) == kTaggedAttributeCount);
-static_assert(CountEntryFields([](const TEntryFieldInfo& f) { return f.ToolsName != nullptr; }) ==
-              kAttributeDefaultCount);
+inline constexpr int kExchangeFieldCount =
+    CountEntryFields([](const TEntryFieldInfo& f) { return f.ExchangeName != nullptr; });
+inline constexpr int kTaggedAttributeCount =
+    CountEntryFields([](const TEntryFieldInfo& f) { return f.TagKey != nullptr; });
+inline constexpr int kAttributeDefaultCount =
+    CountEntryFields([](const TEntryFieldInfo& f) { return f.ToolsName != nullptr; });
 
-// Exchange numbers and dialog places each run over 0-19, every one given to exactly one field.
+// Every field is held by one member of the record, a text or a number. A text has its bound and its name in
+// messages, and only a text goes into the exchanges, the tagged block, the card and the dialogs: a text field
+// without a bound would skip the length check of every reader and writer.
+inline constexpr bool kEntryFieldsHeld = [] {
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    if ((f.Text != nullptr) == (f.Number != nullptr)) return false;
+    if (f.Text != nullptr && (f.Bound <= 0 || f.Name == nullptr)) return false;
+    if (f.Text == nullptr && (f.Bound != 0 || f.ExchangeName != nullptr || f.TagKey != nullptr ||
+                              f.Caption != nullptr || f.ToolsName != nullptr || f.NewEntry != TNewEntryBox::None))
+      return false;
+  }
+  return true;
+}();
+static_assert(kEntryFieldsHeld, "every text field of kEntryFields needs its bound and name, every number neither");
+
+// Exchange numbers and dialog places each run from 0 on, every one given to exactly one field.
 constexpr bool EachExchangeSlotOnce(int TEntryFieldInfo::*slot) {
   for (int n = 0; n < kExchangeFieldCount; ++n)
     if (CountEntryFields([&](const TEntryFieldInfo& f) { return f.ExchangeName != nullptr && f.*slot == n; }) != 1)
@@ -127,7 +199,7 @@ constexpr bool EachExchangeSlotOnce(int TEntryFieldInfo::*slot) {
 static_assert(EachExchangeSlotOnce(&TEntryFieldInfo::ExchangeNumber));
 static_assert(EachExchangeSlotOnce(&TEntryFieldInfo::DialogPlace));
 
-// The field with the given exchange number or place in the definition dialog (0-19).
+// The field with the given exchange number or place in the definition dialog (0 to kExchangeFieldCount - 1).
 constexpr TEntryField ExchangeEntryField(int number) {
   for (const TEntryFieldInfo& f : kEntryFields)
     if (f.ExchangeName != nullptr && f.ExchangeNumber == number) return f.Field;
@@ -137,6 +209,16 @@ constexpr TEntryField DialogEntryField(int place) {
   for (const TEntryFieldInfo& f : kEntryFields)
     if (f.ExchangeName != nullptr && f.DialogPlace == place) return f.Field;
   return TEntryField::Id;
+}
+
+// The record's text of a field; nullptr for the numbers (id, languages, status).
+inline QString* EntryText(TTermRecord& record, TEntryField field) {
+  QString TTermRecord::*const m = EntryFieldInfo(field).Text;
+  return m != nullptr ? &(record.*m) : nullptr;
+}
+inline const QString* EntryText(const TTermRecord& record, TEntryField field) {
+  QString TTermRecord::*const m = EntryFieldInfo(field).Text;
+  return m != nullptr ? &(record.*m) : nullptr;
 }
 
 }  // namespace twinlex

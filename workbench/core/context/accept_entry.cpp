@@ -148,8 +148,8 @@ void AttachDocumentNames(TTermRecord& record, const TWorkspace& ws, const TOptio
 // emptied when it was shown. Returns the insert's SQLite result.
 int StoreRecord(TWorkspace& ws, TNewEntryData& dialog, const TTermRecord& record, bool shown) {
   if (shown) {
-    dialog.Attributes.SrceSyn.clear();
-    dialog.Attributes.TrgtSyn.clear();
+    dialog.Attributes.Text(TEntryField::SrceSyn).clear();
+    dialog.Attributes.Text(TEntryField::TrgtSyn).clear();
   }
   ws.project.MarkChanged();
   TSQLTerm& termBase = ws.project.EnsureTermBase();
@@ -209,7 +209,8 @@ TAcceptResult TEntryAcceptor::Accept(TWorkspace& ws, TContextPane& pane, const T
   TTermRecord record(ws.documents.FSourceLang, ws.documents.FTargetLang);
   record.SrceTerm = source;
   record.TrgtTerm = target;
-  CopyAttributes(record, dialog.Attributes, HistoryStamp(dialog.Attributes.User, today_(), dateSeparator_), shown);
+  CopyAttributes(record, dialog.Attributes,
+                 HistoryStamp(dialog.Attributes.Text(TEntryField::User), today_(), dateSeparator_), shown);
   AttachContexts(record, ws, pane, options);
   AttachDocumentNames(record, ws, options);
 

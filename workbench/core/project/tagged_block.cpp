@@ -17,7 +17,7 @@ std::array<TTaggedAttribute, kTaggedAttributeCount> TaggedAttributes() {
   std::array<TTaggedAttribute, kTaggedAttributeCount> attributes{};
   size_t n = 0;
   for (const TEntryFieldInfo& f : kEntryFields)
-    if (f.TagKey != nullptr) attributes[n++] = {f.TagKey, EntryTextMember(f.Field)};
+    if (f.TagKey != nullptr) attributes[n++] = {f.TagKey, f.Text};
   return attributes;
 }
 }  // namespace

@@ -47,20 +47,7 @@ int GenderIndexOf(const QString& code) {
 }
 
 QString* AttributeText(TEntryAttributes& a, TEntryField field) {
-  switch (field) {
-    case TEntryField::Subject: return &a.Subject;
-    case TEntryField::Domain: return &a.Domain;
-    case TEntryField::Desc: return &a.Desc;
-    case TEntryField::Source: return &a.Source;
-    case TEntryField::User: return &a.User;
-    case TEntryField::Note: return &a.Note;
-    case TEntryField::Client: return &a.Client;
-    case TEntryField::Project: return &a.Project;
-    case TEntryField::Dpt: return &a.Dpt;
-    case TEntryField::SrceSyn: return &a.SrceSyn;
-    case TEntryField::TrgtSyn: return &a.TrgtSyn;
-    default: return nullptr;
-  }
+  return EntryFieldInfo(field).NewEntry == TNewEntryBox::Text ? &a.Text(field) : nullptr;
 }
 
 const QString* AttributeText(const TEntryAttributes& a, TEntryField field) {

@@ -4,6 +4,7 @@
 // and is not reset between entries; PrepareNewEntryDialog copies the Tools page's defaults into it.
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "workbench/core/settings/options.h"
 
@@ -21,11 +22,13 @@ int GenderIndexOf(const QString& code);
 inline constexpr int kPosNone = 4;     // "None" in cmbPOS
 inline constexpr int kGenderNone = 6;  // "None" in cmbGender
 
-// The attribute boxes of the dialog, under the term record's field names (User is the translator box, Dpt the
-// department box); POS and gender as item indexes of cmbPOS and cmbGender.
+// The attribute boxes of the dialog by entry field: the texts of the fields that the dialog asks for in a text
+// box (TNewEntryBox::Text of kEntryFields; User is the translator box, Dpt the department box), the others stay
+// empty; POS and gender as item indexes of cmbPOS and cmbGender.
 struct TEntryAttributes {
-  QString Subject, Domain, Desc, Source, User, Note, Client, Project, Dpt;
-  QString SrceSyn, TrgtSyn;
+  std::array<QString, kEntryFieldCount> Texts;
+  QString& Text(TEntryField field) { return Texts[static_cast<size_t>(field)]; }
+  const QString& Text(TEntryField field) const { return Texts[static_cast<size_t>(field)]; }
   int PosIndex = kPosNone;
   int GenderIndex = kGenderNone;
 
@@ -34,8 +37,8 @@ struct TEntryAttributes {
   friend bool operator==(const TEntryAttributes&, const TEntryAttributes&) = default;
 };
 
-// The text box of a field in TEntryAttributes: the fields with a default on the Tools page and the two synonyms,
-// POS and gender excepted (they are list indexes); nullptr for any other field.
+// The text box of a field in TEntryAttributes: the fields the dialog asks for in a text box; nullptr for any other
+// field (POS and gender are list indexes).
 QString* AttributeText(TEntryAttributes& attributes, TEntryField field);
 const QString* AttributeText(const TEntryAttributes& attributes, TEntryField field);
 

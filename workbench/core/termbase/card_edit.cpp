@@ -67,7 +67,7 @@ bool TCardEditModel::Store(TCardField field, const QString& value, const QString
   if (row < 0 || !ws_.project.FTermBase) return false;
   std::unique_ptr<TTermRecord> record = ws_.project.FTermBase->SelectTerm(card_.TermId(row));
   if (!record) return false;
-  *EntryText(*record, CardFieldInfo(field).Entry) = value;
+  *EntryText(*record, field) = value;
   // A value no project could hold is not stored; the editor keeps it for the user to shorten.
   if (refused = OverlongField(*record); !refused.isEmpty()) return false;
   ws_.project.MarkChanged();

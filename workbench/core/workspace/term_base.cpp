@@ -10,69 +10,9 @@ namespace {
 constexpr int kOk = common::kSqliteOk;
 }  // namespace
 
-namespace {
-using E = TEntryField;
-
-// The record's member of each field: a text or a number.
-struct TRecordMember {
-  TEntryField Field;
-  QString TTermRecord::*Text;
-  int TTermRecord::*Number;
-};
-constexpr TRecordMember kRecordMembers[] = {
-    {E::Id, nullptr, &TTermRecord::Id},
-    {E::SrceTerm, &TTermRecord::SrceTerm, nullptr},
-    {E::TrgtTerm, &TTermRecord::TrgtTerm, nullptr},
-    {E::SrceLang, nullptr, &TTermRecord::SrceLang},
-    {E::TrgtLang, nullptr, &TTermRecord::TrgtLang},
-    {E::SrceCtx, &TTermRecord::SrceCtx, nullptr},
-    {E::TrgtCtx, &TTermRecord::TrgtCtx, nullptr},
-    {E::SrcePath, &TTermRecord::SrcePath, nullptr},
-    {E::TrgtPath, &TTermRecord::TrgtPath, nullptr},
-    {E::CoSrcePath, &TTermRecord::CoSrcePath, nullptr},
-    {E::CoTrgtPath, &TTermRecord::CoTrgtPath, nullptr},
-    {E::SrceSyn, &TTermRecord::SrceSyn, nullptr},
-    {E::TrgtSyn, &TTermRecord::TrgtSyn, nullptr},
-    {E::Subject, &TTermRecord::Subject, nullptr},
-    {E::Domain, &TTermRecord::Domain, nullptr},
-    {E::Desc, &TTermRecord::Desc, nullptr},
-    {E::Source, &TTermRecord::Source, nullptr},
-    {E::User, &TTermRecord::User, nullptr},
-    {E::Note, &TTermRecord::Note, nullptr},
-    {E::Client, &TTermRecord::Client, nullptr},
-    {E::POS, &TTermRecord::POS, nullptr},
-    {E::Gender, &TTermRecord::Gender, nullptr},
-    {E::Project, &TTermRecord::Project, nullptr},
-    {E::Dpt, &TTermRecord::Dpt, nullptr},
-    {E::His, &TTermRecord::His, nullptr},
-    {E::Status, nullptr, &TTermRecord::Status},
-};
-static_assert(std::size(kRecordMembers) == kEntryFieldCount);
-
-constexpr bool MembersInOrder() {
-  for (int i = 0; i < kEntryFieldCount; ++i)
-    if (static_cast<int>(kRecordMembers[i].Field) != i) return false;
-  return true;
-}
-static_assert(MembersInOrder(), "kRecordMembers must follow the order of TEntryField");
-
-const TRecordMember& Member(TEntryField field) { return kRecordMembers[static_cast<int>(field)]; }
-}  // namespace
-
-QString TTermRecord::*EntryTextMember(TEntryField field) { return Member(field).Text; }
-
-QString* EntryText(TTermRecord& record, TEntryField field) {
-  QString TTermRecord::*const m = Member(field).Text;
-  return m != nullptr ? &(record.*m) : nullptr;
-}
-
-const QString* EntryText(const TTermRecord& record, TEntryField field) {
-  return EntryText(const_cast<TTermRecord&>(record), field);
-}
-
 void MakeStoreSafe(TTermRecord& r) {
-  for (const TRecordMember& m : kRecordMembers)
-    if (m.Text != nullptr) r.*m.Text = StoreSafe(r.*m.Text);
+  for (const TEntryFieldInfo& f : kEntryFields)
+    if (f.Text != nullptr) r.*f.Text = StoreSafe(r.*f.Text);
 }
 
 TSQLTerm::TSQLTerm(const QString& fileName, bool recreate, const std::string& sqliteLibrary) : db_(sqliteLibrary) {
@@ -130,13 +70,13 @@ int TSQLTerm::InsertRow(const TTermRecord& r, int id) {
   }
   sqlite3_stmt* const insert = insert_.Get();
   int rc = kOk;
-  for (const TRecordMember& m : kRecordMembers) {
+  for (const TEntryFieldInfo& f : kEntryFields) {
     if (rc != kOk) break;
-    const int index = static_cast<int>(m.Field) + 1;
-    if (m.Text != nullptr)
-      rc = db_.BindText(insert, index, U16View(r.*m.Text), bound_[static_cast<size_t>(index)]);
+    const int index = static_cast<int>(f.Field) + 1;
+    if (f.Text != nullptr)
+      rc = db_.BindText(insert, index, U16View(r.*f.Text), bound_[static_cast<size_t>(index)]);
     else
-      rc = db_.BindInt(insert, index, m.Field == E::Id ? id : r.*m.Number);
+      rc = db_.BindInt(insert, index, f.Field == TEntryField::Id ? id : r.*f.Number);
   }
   if (rc == kOk) {
     const int step = db_.Step(insert);
@@ -202,12 +142,12 @@ TTermRecord TSQLTerm::RecordFromRow(sqlite3_stmt* stmt) {
   auto t = [&](int col) {
     return QString::fromUtf16(static_cast<const char16_t*>(db_.Api().column_text16(stmt, col)));
   };
-  for (const TRecordMember& m : kRecordMembers) {
-    const int column = static_cast<int>(m.Field);
-    if (m.Text != nullptr)
-      r.*m.Text = t(column);
-    else if (m.Field != E::Status)
-      r.*m.Number = db_.ColumnInt(stmt, column);
+  for (const TEntryFieldInfo& f : kEntryFields) {
+    const int column = static_cast<int>(f.Field);
+    if (f.Text != nullptr)
+      r.*f.Text = t(column);
+    else if (f.Field != TEntryField::Status)
+      r.*f.Number = db_.ColumnInt(stmt, column);
   }
   return r;
 }

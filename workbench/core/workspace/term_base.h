@@ -1,6 +1,6 @@
 #pragma once
-// The term base of a run: TTermRecord (one entry) and TSQLTerm, an in-memory SQLite store whose rows are
-// versions. Status 1 is the current version of an entry, 2 a version replaced by an edit, 0 a deleted entry.
+// The term base of a run: TSQLTerm, an in-memory SQLite store of TTermRecords (core/base/term_record.h) whose rows
+// are versions. Status 1 is the current version of an entry, 2 a version replaced by an edit, 0 a deleted entry.
 // An edit writes the changed entry under the next id; a deletion only marks the row.
 #include <QHash>
 #include <QString>
@@ -13,24 +13,6 @@
 #include "workbench/core/base/entry_fields.h"
 
 namespace twinlex {
-
-class TTermRecord {
- public:
-  TTermRecord(int srceLang, int trgtLang) : SrceLang(srceLang), TrgtLang(trgtLang) {}
-
-  int Id = 0;
-  int SrceLang = 0;
-  int TrgtLang = 1;
-  int Status = 1;
-  QString SrceTerm, TrgtTerm, SrceCtx, TrgtCtx, SrcePath, CoSrcePath, TrgtPath, CoTrgtPath, SrceSyn, TrgtSyn, Subject,
-      Domain, Desc, Source, User, Note, Client, POS, Gender, Project, Dpt, His;
-};
-
-// The record's member for a field of kEntryFields that holds text; nullptr for the numbers (id, languages,
-// status).
-QString TTermRecord::*EntryTextMember(TEntryField field);
-QString* EntryText(TTermRecord& record, TEntryField field);
-const QString* EntryText(const TTermRecord& record, TEntryField field);
 
 // Every text of the record as the store keeps it: U+0000 removed, lone surrogates as U+FFFD. Readers of outside
 // text apply it before they decide on a record (an entry whose source term is only U+0000 has none).

@@ -2,7 +2,9 @@
 // The most a value of an entry may hold. Every writer keeps these bounds (the editors hold a typed value to them,
 // Accept and the card refuse an entry past them) and every reader checks them: what the workbench saves, it
 // opens again. A file that goes past one is damaged or hostile, and reading it on would only fill the memory and
-// freeze the window (a list row or a card label laid out over millions of characters).
+// freeze the window (a list row or a card label laid out over millions of characters). The bounds of the fields
+// themselves (kMaxTermLength, kMaxValueLength, kMaxJoinedLength) stand in core/base/term_record.h, and each field's
+// row of kEntryFields names its own.
 #include <QString>
 #include <climits>
 #include <cstdint>
@@ -11,16 +13,6 @@
 
 namespace twinlex {
 
-// A term: what the card's edit box holds at most.
-inline constexpr qsizetype kMaxTermLength = 32767;
-// Every other value the user types into a one-line editor (synonyms, attributes, the translator): what the
-// card's and the new-entry dialog's one-line editors hold.
-inline constexpr qsizetype kMaxValueLength = 32767;
-// The values the workbench joins from several pieces: the contexts (every flagged line of the context pane, each
-// after " * "), the document names (every document, bitext and memory of the project) and the history (a stamp
-// for each day the entry was changed). No one-line bound fits them: forty contexts of an ordinary paragraph
-// already pass it. What a context memo of the card holds, too.
-inline constexpr qsizetype kMaxJoinedLength = 1048576;
 // The translator's name: its stamp (name, a blank and the ten characters of the date) is still a one-line value.
 inline constexpr qsizetype kMaxTranslatorLength = kMaxValueLength - 11;
 // The history the workbench's own stamps make at most: room is left for the import mark ("[I] ", and the blank
@@ -45,8 +37,8 @@ inline constexpr int64_t kMaxProjectTextBytes = 2 * kMaxOutsideTextBytes;
 // A path the system can open: fewer UTF-8 bytes than PATH_MAX (which counts the closing NUL).
 inline bool IsWithinPathLimit(const QString& path) { return path.size() < PATH_MAX && path.toUtf8().size() < PATH_MAX; }
 
-// The bound of each text field of an entry: kMaxTermLength for the terms, kMaxJoinedLength for the contexts, the
-// document names and the history, kMaxValueLength for the others.
+// The bound of a text field of an entry, as its row of kEntryFields gives it (kMaxTermLength, kMaxValueLength or
+// kMaxJoinedLength, of core/base/term_record.h); kMaxValueLength for a member that is no field.
 qsizetype FieldBound(QString TTermRecord::*field);
 
 // The first field of the record that holds more than its bound, as "<field> holds <n> characters (at most

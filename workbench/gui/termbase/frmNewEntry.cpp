@@ -12,7 +12,9 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <initializer_list>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "workbench/core/settings/main_layout.h"
 #include "workbench/core/termbase/card_fields.h"
@@ -78,77 +80,48 @@ TfrmNewEntry::TfrmNewEntry(TFolders folders) : QDialog(nullptr), folders_(std::m
   SetTextColour(txtChTarget, QColor(0, 0, 0x80));
   grid->addWidget(txtChTarget, 0, 0, 1, 4);
 
-  auto label = [&](TCardField field, int tag) {
-    auto* l = Named(new QLabel(inner), CardFieldInfo(field).CaptionLabel, tag);
-    SetVclCaption(l, CardCaption(field));
-    return l;
-  };
-  // Each attribute's caption and its box; the part of speech and the gender are chosen from lists. Made in this
-  // order, which is the order of the tab key. Names and captions are the record card's; the tags the dialog's.
-  struct TField {
-    TCardField field;
-    QLabel*& caption;
-    int captionTag;
-    QLineEdit*& box;
-    int boxTag;
-  };
-  auto make = [&](std::initializer_list<TField> fields) {
-    for (const TField& f : fields) {
-      const TCardFieldInfo& info = CardFieldInfo(f.field);
-      f.caption = label(f.field, f.captionTag);
-      f.box = Named(new QLineEdit(inner), info.Editor, f.boxTag);
-      boxes_[static_cast<size_t>(info.Entry)] = f.box;
+  // Each field's caption and its box, made in the order of their places in the dialog, which is the order of the
+  // tab key; the part of speech and the gender are chosen from lists. Names and captions are the record card's,
+  // the tags the dialog's. The left and the right column run top down, the full-width rows follow under both.
+  int columnRows[2] = {1, 1};
+  std::vector<std::pair<QLabel*, QWidget*>> fullWidth;
+  for (const TCardField field : kNewEntryFields) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    const TNewEntryPlace& place = info.NewEntry;
+    QLabel* caption = Named(new QLabel(inner), info.CaptionLabel, place.CaptionTag);
+    SetVclCaption(caption, CardCaption(field));
+    captions_[static_cast<size_t>(field)] = caption;
+    QWidget* box = nullptr;
+    if (place.List != nullptr) {
+      QComboBox* list = Named(new QComboBox(inner), place.List, place.BoxTag);
+      list->addItems(field == TEntryField::POS ? PosItems() : GenderItems());
+      (field == TEntryField::POS ? cmbPOS : cmbGender) = list;
+      box = list;
+    } else {
+      QLineEdit* edit = Named(new QLineEdit(inner), info.Editor, place.BoxTag);
+      // Each box holds what an entry keeps of it; the translator's name leaves room for the history stamp made of
+      // it.
+      edit->setMaxLength(
+          static_cast<int>(field == TEntryField::User ? kMaxTranslatorLength : EntryFieldInfo(field).Bound));
+      boxes_[static_cast<size_t>(field)] = edit;
+      box = edit;
     }
-  };
-  using F = TCardField;
-  make({{F::Subject, lblSUB, 12, txtChASubject, 23},
-        {F::Domain, lblDOM, 10, txtChADomain, 21},
-        {F::Desc, lblDES, 8, txtChADescription, 18},
-        {F::Source, lblSOU, 7, txtChASource, 19},
-        {F::User, lblTRA, 15, txtChATranslator, 29},
-        {F::Note, lblNOT, 6, txtChANote, 20},
-        {F::Client, lblCLI, 11, txtChAClient, 22}});
-  lblPOS = label(F::POS, 9);
-  cmbPOS = Named(new QComboBox(inner), "cmbPOS", 26);
-  cmbPOS->addItems(PosItems());
-  lblGEN = label(F::Gender, 5);
-  cmbGender = Named(new QComboBox(inner), "cmbGender", 27);
-  cmbGender->addItems(GenderItems());
-  make({{F::Project, lblPRO, 4, txtChAProject, 16},
-        {F::Dpt, lblDEP, 3, txtChADepartment, 17},
-        {F::SrceSyn, lblSSY, 13, txtChASourceSynonym, 24},
-        {F::TrgtSyn, lblTSY, 14, txtChATargetSynonym, 25}});
-
-  // Each box holds what an entry keeps of it; the translator's name leaves room for the history stamp made of it.
+    if (place.Column == TNewEntryColumn::Full) {
+      fullWidth.emplace_back(caption, box);
+    } else {
+      const int column = place.Column == TNewEntryColumn::Left ? 0 : 2;
+      int& row = columnRows[column / 2];
+      grid->addWidget(caption, row, column);
+      grid->addWidget(box, row++, column + 1);
+    }
+  }
+  int row = std::max(columnRows[0], columnRows[1]);
+  for (const auto& [caption, box] : fullWidth) {
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(box, row++, 1, 1, 3);
+  }
   txtChSource->setMaxLength(static_cast<int>(kMaxTermLength));
   txtChTarget->lineEdit()->setMaxLength(static_cast<int>(kMaxTermLength));
-  for (QLineEdit* box : boxes_)
-    if (box != nullptr && box != txtChATranslator) box->setMaxLength(static_cast<int>(kMaxValueLength));
-  txtChATranslator->setMaxLength(static_cast<int>(kMaxTranslatorLength));
-
-  // Two columns of attributes, then the synonyms over the full width.
-  const std::pair<QLabel*, QWidget*> leftColumn[] = {{lblSUB, txtChASubject},     {lblDOM, txtChADomain},
-                                                     {lblDES, txtChADescription}, {lblSOU, txtChASource},
-                                                     {lblTRA, txtChATranslator},  {lblNOT, txtChANote}};
-  const std::pair<QLabel*, QWidget*> rightColumn[] = {{lblCLI, txtChAClient},
-                                                      {lblPOS, cmbPOS},
-                                                      {lblGEN, cmbGender},
-                                                      {lblPRO, txtChAProject},
-                                                      {lblDEP, txtChADepartment}};
-  int row = 1;
-  for (const auto& [l, w] : leftColumn) {
-    grid->addWidget(l, row, 0);
-    grid->addWidget(w, row++, 1);
-  }
-  row = 1;
-  for (const auto& [l, w] : rightColumn) {
-    grid->addWidget(l, row, 2);
-    grid->addWidget(w, row++, 3);
-  }
-  grid->addWidget(lblSSY, 7, 0);
-  grid->addWidget(txtChASourceSynonym, 7, 1, 1, 3);
-  grid->addWidget(lblTSY, 8, 0);
-  grid->addWidget(txtChATargetSynonym, 8, 1, 1, 3);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   ScrollBox1->setWidget(inner);
@@ -192,7 +165,7 @@ void TfrmNewEntry::Fill(const TNewEntryData& data) {
   txtChTarget->addItems(data.TargetItems);
   txtChTarget->setEditText(data.TrgtTerm);
   for (const TEntryFieldInfo& f : kEntryFields)
-    if (const QString* value = AttributeText(a, f.Field)) boxes_[static_cast<size_t>(f.Field)]->setText(*value);
+    if (const QString* value = AttributeText(a, f.Field)) Box(f.Field)->setText(*value);
   cmbPOS->setCurrentIndex(a.PosIndex);
   cmbGender->setCurrentIndex(a.GenderIndex);
 }
@@ -202,7 +175,7 @@ void TfrmNewEntry::ReadInto(TNewEntryData& data) const {
   data.SrceTerm = txtChSource->text();
   data.TrgtTerm = txtChTarget->currentText();
   for (const TEntryFieldInfo& f : kEntryFields)
-    if (QString* value = AttributeText(a, f.Field)) *value = boxes_[static_cast<size_t>(f.Field)]->text();
+    if (QString* value = AttributeText(a, f.Field)) *value = Box(f.Field)->text();
   a.PosIndex = cmbPOS->currentIndex();
   a.GenderIndex = cmbGender->currentIndex();
 }

@@ -32,12 +32,10 @@ class TfrmNewEntry : public QDialog {
   QLabel* lblSource = nullptr;
   QScrollArea* ScrollBox1 = nullptr;
   QComboBox* txtChTarget = nullptr;
-  QLabel *lblSUB = nullptr, *lblDOM = nullptr, *lblDES = nullptr, *lblSOU = nullptr, *lblTRA = nullptr,
-         *lblNOT = nullptr, *lblCLI = nullptr, *lblPOS = nullptr, *lblGEN = nullptr, *lblPRO = nullptr,
-         *lblDEP = nullptr, *lblSSY = nullptr, *lblTSY = nullptr;
-  QLineEdit *txtChASubject = nullptr, *txtChADomain = nullptr, *txtChADescription = nullptr, *txtChASource = nullptr,
-            *txtChATranslator = nullptr, *txtChANote = nullptr, *txtChAClient = nullptr, *txtChAProject = nullptr,
-            *txtChADepartment = nullptr, *txtChASourceSynonym = nullptr, *txtChATargetSynonym = nullptr;
+  // The caption of a field the dialog asks for (kNewEntryFields) and its text box; nullptr for any other field,
+  // and no box for the two fields chosen from lists, cmbPOS and cmbGender.
+  QLabel* Caption(TEntryField field) const { return captions_[static_cast<size_t>(field)]; }
+  QLineEdit* Box(TEntryField field) const { return boxes_[static_cast<size_t>(field)]; }
   QComboBox *cmbPOS = nullptr, *cmbGender = nullptr;
   QPushButton *btnCancel = nullptr, *btnAccept = nullptr;
 
@@ -52,7 +50,8 @@ class TfrmNewEntry : public QDialog {
  private:
   void FormShow();
   TFolders folders_;
-  // The attribute text boxes by entry field (kEntryFields); the fields without a box hold nullptr.
+  // The captions and text boxes by entry field (kEntryFields); the fields without one hold nullptr.
+  std::array<QLabel*, kEntryFieldCount> captions_{};
   std::array<QLineEdit*, kEntryFieldCount> boxes_{};
   std::unique_ptr<TIniFile> iniFile_;
   std::unique_ptr<TLocalizeClass> localizer_;

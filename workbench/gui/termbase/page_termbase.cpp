@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <tuple>
 
 #include "workbench/core/termbase/card_fields.h"
 #include "workbench/gui/base/vcl_widgets.h"
@@ -30,50 +29,35 @@ QLabel* MakeValueLabel(QWidget* parent, const char* name, int tag, const QString
   return label;
 }
 
-// The attribute rows of the record card from row first on: caption, value label and hidden in-place editor,
-// in two columns, then the full-width ones. Returns the row after them.
+// The half and full rows of the record card from grid row first on, in the order of their places: caption, value
+// label and hidden in-place editor; two half rows share a line (the first on the left), a full row has its own.
+// Returns the row after them.
 int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
-  // The names and captions come from the card's field table; the localisation tags are the page's own.
-  struct Field {
-    TCardField field;
-    int captionTag;
-    int valueTag;
-    int editorTag;  // 0: no editor
-  };
-  using F = TCardField;
-  // Two columns: each right row stands on the line of its left neighbour.
-  const Field leftColumn[] = {
-      {F::SrceSyn, 83, 82, 98}, {F::Subject, 67, 81, 96}, {F::Domain, 65, 69, 94},
-      {F::Desc, 63, 80, 89},    {F::Source, 62, 70, 90},  {F::User, 61, 71, 91},
-  };
-  const Field rightColumn[] = {
-      {F::TrgtSyn, 84, 85, 99}, {F::Client, 66, 73, 95},  {F::POS, 64, 74, 93},
-      {F::Gender, 59, 75, 86},  {F::Project, 58, 76, 87}, {F::Dpt, 57, 77, 88},
-  };
-  const Field fullWidth[] = {
-      {F::Note, 60, 72, 92},
-      {F::SrcePath, 56, 55, 0},
-      {F::TrgtPath, 54, 53, 0},
-      {F::His, 52, 51, 0},
-  };
-  auto addField = [&](const Field& f, int row, int column, int span) {
-    const TCardFieldInfo& info = CardFieldInfo(f.field);
-    g->addWidget(MakeLabel(rows, info.CaptionLabel, f.captionTag, CardCaption(f.field)), row, column);
-    QLabel* value = MakeValueLabel(rows, info.ValueLabel, f.valueTag);
+  auto addField = [&](const TCardFieldInfo& info, int row, int column, int span) {
+    g->addWidget(MakeLabel(rows, info.CaptionLabel, info.CaptionTag, CardCaption(info.Field)), row, column);
+    QLabel* value = MakeValueLabel(rows, info.ValueLabel, info.ValueTag);
     g->addWidget(value, row, column + 1, 1, span);
     if (info.Editor != nullptr) {
-      QLineEdit* editor = MakeEdit(rows, info.Editor, f.editorTag);
+      QLineEdit* editor = MakeEdit(rows, info.Editor, info.EditorTag);
       editor->hide();
       g->addWidget(editor, row, column + 1, 1, span);
     }
   };
   int row = first;
-  for (int i = 0; i < 6; ++i, ++row) {
-    addField(leftColumn[i], row, 0, 1);
-    addField(rightColumn[i], row, 3, 1);
+  bool leftTaken = false;  // a half row stands on the left of this line
+  for (const TCardField field : kCardFields) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    if (info.Row == TCardRow::Half) {
+      addField(info, row, leftTaken ? 3 : 0, 1);
+      if (leftTaken) ++row;
+      leftTaken = !leftTaken;
+    } else if (info.Row == TCardRow::Full) {
+      if (leftTaken) ++row;
+      leftTaken = false;
+      addField(info, row++, 0, 4);
+    }
   }
-  for (const Field& f : fullWidth) addField(f, row++, 0, 4);
-  return row;
+  return leftTaken ? row + 1 : row;
 }
 
 }  // namespace
@@ -127,9 +111,10 @@ QGroupBox* TTermBasePage::BuildRecordCard() {
     fraFiche->setPalette(maroon);
   }
   auto* card = new QVBoxLayout(fraFiche);
-  lblSource = MakeValueLabel(fraFiche, "lblSource", 47, QStringLiteral("Source Item"));
+  const TCardFieldInfo& source = CardFieldInfo(TCardField::SrceTerm);
+  lblSource = MakeValueLabel(fraFiche, source.ValueLabel, source.ValueTag, QStringLiteral("Source Item"));
   card->addWidget(lblSource);
-  txtChSource = MakeEdit(fraFiche, "txtChSource", 106);
+  txtChSource = MakeEdit(fraFiche, source.Editor, source.EditorTag);
   txtChSource->hide();
   card->addWidget(txtChSource);
   ScrollBox1 = Named(new QScrollArea(fraFiche), "ScrollBox1", 48);
@@ -148,7 +133,8 @@ QWidget* TTermBasePage::BuildCardRows() {
   black.setColor(QPalette::WindowText, Qt::black);
   rows->setPalette(black);
   auto* g = new QGridLayout(rows);
-  lblTarget = MakeValueLabel(rows, "lblTarget", 68);
+  const TCardFieldInfo& target = CardFieldInfo(TCardField::TrgtTerm);
+  lblTarget = MakeValueLabel(rows, target.ValueLabel, target.ValueTag);
   {
     QFont bold = lblTarget->font();
     bold.setBold(true);
@@ -158,7 +144,7 @@ QWidget* TTermBasePage::BuildCardRows() {
     lblTarget->setPalette(navy);
   }
   g->addWidget(lblTarget, 0, 0, 1, 6);
-  txtChTarget = MakeEdit(rows, "txtChTarget", 97);
+  txtChTarget = MakeEdit(rows, target.Editor, target.EditorTag);
   txtChTarget->hide();
   g->addWidget(txtChTarget, 1, 0, 1, 6);
   int row = AddAttributeRows(rows, g, 2);
@@ -171,16 +157,17 @@ QWidget* TTermBasePage::BuildCardRows() {
 }
 
 int TTermBasePage::AddContextRows(QWidget* rows, QGridLayout* g, int row) {
-  for (auto [caption, captionTag, text, value, valueTag, memo, memoTag] :
-       {std::tuple{"lblSrceContext", 50, "Source Context:", "lblSC0", 78, "txtSC0", 100},
-        std::tuple{"lblTrgtContext", 49, "Target Context:", "lblTC0", 79, "txtTC0", 101}}) {
-    g->addWidget(MakeLabel(rows, caption, captionTag, QString::fromLatin1(text)), row++, 0, 1, 6);
-    QLabel* v = MakeValueLabel(rows, value, valueTag);
+  for (const TCardField field : kCardFields) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    if (info.Row != TCardRow::Context) continue;
+    g->addWidget(MakeLabel(rows, info.CaptionLabel, info.CaptionTag, QString::fromLatin1(info.Heading)), row++, 0, 1,
+                 6);
+    QLabel* v = MakeValueLabel(rows, info.ValueLabel, info.ValueTag);
     g->addWidget(v, row, 0, 1, 6);
-    auto* m = Named(new TContextMemo(rows), memo, memoTag);
+    auto* m = Named(new TContextMemo(rows), info.Editor, info.EditorTag);
     m->hide();
     g->addWidget(m, row++, 0, 1, 6);
-    (memoTag == 100 ? txtSC0 : txtTC0) = m;
+    (field == TCardField::SrceCtx ? txtSC0 : txtTC0) = m;
   }
   return row;
 }

@@ -44,9 +44,9 @@ QColor RestingColour(TCardField field) {
 }  // namespace
 
 TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject(parent), page_(page) {
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    const TCardFieldInfo& info = CardFieldInfo(static_cast<TCardField>(i));
-    TRow& row = rows_[static_cast<size_t>(i)];
+  for (const TCardField field : kCardFields) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    TRow& row = rows_[static_cast<size_t>(info.Place)];
     row.value = page->findChild<QLabel*>(QLatin1String(info.ValueLabel));
     if (info.CaptionLabel != nullptr) row.caption = page->findChild<QLabel*>(QLatin1String(info.CaptionLabel));
     if (info.Editor != nullptr) row.editor = page->findChild<QWidget*>(QLatin1String(info.Editor));
@@ -62,7 +62,6 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
       QFont bold = row.editor->font();
       bold.setBold(true);
       row.editor->setFont(bold);
-      const auto field = static_cast<TCardField>(i);
       SetTextColour(row.editor,
                     field == TCardField::SrceTerm   ? kRed
                     : field == TCardField::TrgtTerm ? kBlue
@@ -75,7 +74,7 @@ TRecordCardView::TRecordCardView(TTermBasePage* page, QObject* parent) : QObject
         memo->setFixedHeight(memo->fontMetrics().lineSpacing() * 4 + 2 * memo->frameWidth() + 8);
       } else {
         if (auto* edit = qobject_cast<QLineEdit*>(row.editor))
-          edit->setMaxLength(static_cast<int>(IsTermField(field) ? kMaxTermLength : kMaxValueLength));
+          edit->setMaxLength(static_cast<int>(EntryFieldInfo(field).Bound));
         // A single-line row keeps its height while its editor stands in place of the value label.
         row.value->setMinimumHeight(row.editor->sizeHint().height());
       }
@@ -96,25 +95,25 @@ void TRecordCardView::Watch(QWidget* widget) {
 }
 
 int TRecordCardView::FieldOf(const QObject* object, bool editors) const {
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    const TRow& row = rows_[static_cast<size_t>(i)];
-    if (editors ? object == row.editor : (object == row.value || object == row.caption)) return i;
+  for (const TCardField field : kCardFields) {
+    const TRow& row = Row(field);
+    if (editors ? object == row.editor : (object == row.value || object == row.caption)) return static_cast<int>(field);
   }
   return -1;
 }
 
 void TRecordCardView::ShowDisplay(const TCardDisplay& display) {
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    QLabel* label = rows_[static_cast<size_t>(i)].value;
-    const QString text = ShownText(display.Texts[static_cast<size_t>(i)]);
+  for (const TCardField field : kCardFields) {
+    QLabel* label = Row(field).value;
+    const QString text = ShownText(display.Text(field));
     if (label->text() != text) label->setText(text);
   }
 }
 
 void TRecordCardView::RestingColours() {
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    const TRow& row = rows_[static_cast<size_t>(i)];
-    const QColor colour = RestingColour(static_cast<TCardField>(i));
+  for (const TCardField field : kCardFields) {
+    const TRow& row = Row(field);
+    const QColor colour = RestingColour(field);
     SetTextColour(row.value, colour);
     SetTextColour(row.caption, kBlack);
   }

@@ -50,7 +50,8 @@ class TRecordCardView : public QObject {
   void WatchDocumentLabel(QLabel* label);
 
  signals:
-  // The mouse moved over the card: field is the row under it, -1 the background or the entry list.
+  // The mouse moved over the card: field is the row under it (a TCardField's number), -1 the background or the
+  // entry list.
   void hovered(int field);
   void labelClicked(int field);
   // Enter (action Commit) or Esc (Cancel) in the field's editor.
@@ -67,13 +68,13 @@ class TRecordCardView : public QObject {
     QLabel* caption = nullptr;
     QWidget* editor = nullptr;
   };
-  const TRow& Row(TCardField field) const { return rows_[static_cast<size_t>(field)]; }
-  // The field whose label or editor this is, or -1.
+  const TRow& Row(TCardField field) const { return rows_[static_cast<size_t>(CardFieldInfo(field).Place)]; }
+  // The field whose label or editor this is (its TEntryField's number), or -1.
   int FieldOf(const QObject* object, bool editors) const;
   void Watch(QWidget* widget);
 
   TTermBasePage* page_;
-  std::array<TRow, kCardFieldCount> rows_;
+  std::array<TRow, kCardFieldCount> rows_;  // by the place of their field
   std::array<QLabel*, 2> documentLabels_{};
 };
 

@@ -14,6 +14,7 @@
 #include "workbench/core/settings/options.h"
 #include "workbench/core/termbase/card_fields.h"
 #include "workbench/core/workspace/term_base.h"
+#include "workbench/core/workspace/value_limits.h"
 
 namespace twinlex {
 namespace {
@@ -188,6 +189,48 @@ TEST(EntryFieldsTest, CardRowsShowTheirOwnFieldWithTheirCaption) {
   for (const auto& [field, column, caption] : expected) {
     EXPECT_EQ(shown.Text(field), column);
     EXPECT_EQ(CardCaption(field), caption) << column;
+  }
+}
+
+// Every text of a record is held to its own bound: at the bound the record passes, one character past it the
+// message names that field, with the bound the readers, Accept and the card refuse it by.
+TEST(EntryFieldsTest, EveryTextIsHeldToItsOwnBound) {
+  using E = TEntryField;
+  const std::tuple<E, qsizetype, const char*> expected[] = {
+      {E::SrceTerm, kMaxTermLength, "the source term"},
+      {E::TrgtTerm, kMaxTermLength, "the target term"},
+      {E::SrceCtx, kMaxJoinedLength, "the source context"},
+      {E::TrgtCtx, kMaxJoinedLength, "the target context"},
+      {E::SrcePath, kMaxJoinedLength, "the source path"},
+      {E::TrgtPath, kMaxJoinedLength, "the target path"},
+      {E::CoSrcePath, kMaxJoinedLength, "the converted source path"},
+      {E::CoTrgtPath, kMaxJoinedLength, "the converted target path"},
+      {E::SrceSyn, kMaxValueLength, "the source synonym"},
+      {E::TrgtSyn, kMaxValueLength, "the target synonym"},
+      {E::Subject, kMaxValueLength, "the subject"},
+      {E::Domain, kMaxValueLength, "the domain"},
+      {E::Desc, kMaxValueLength, "the description"},
+      {E::Source, kMaxValueLength, "the source"},
+      {E::User, kMaxValueLength, "the translator"},
+      {E::Note, kMaxValueLength, "the note"},
+      {E::Client, kMaxValueLength, "the client"},
+      {E::POS, kMaxValueLength, "the part of speech"},
+      {E::Gender, kMaxValueLength, "the gender"},
+      {E::Project, kMaxValueLength, "the project"},
+      {E::Dpt, kMaxValueLength, "the department"},
+      {E::His, kMaxJoinedLength, "the history"}};
+  ASSERT_EQ(std::ssize(expected), CountEntryFields([](const TEntryFieldInfo& f) { return f.Text != nullptr; }));
+  for (const auto& [field, bound, name] : expected) {
+    SCOPED_TRACE(name);
+    TTermRecord r(0, 1);
+    QString* text = EntryText(r, field);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(FieldBound(EntryFieldInfo(field).Text), bound);
+    *text = QString(bound, u'x');
+    EXPECT_EQ(OverlongField(r), QString());
+    text->append(u'x');
+    EXPECT_EQ(OverlongField(r),
+              QStringLiteral("%1 holds %2 characters (at most %3)").arg(name).arg(bound + 1).arg(bound));
   }
 }
 

@@ -49,13 +49,13 @@ TEST(NewEntryDialog, DefaultsAndTheListPositionsOfTheirCodes) {
     defaults.txtAttGender = c.text;
     defaults.txtAttPOS = c.text;
     TEntryAttributes dialog;
-    dialog.SrceSyn = "old";
-    dialog.TrgtSyn = "ancien";
+    dialog.Text(TEntryField::SrceSyn) = "old";
+    dialog.Text(TEntryField::TrgtSyn) = "ancien";
     PrepareNewEntryDialog(defaults, dialog);
     EXPECT_EQ(dialog.GenderIndex, c.gender) << c.text;
     EXPECT_EQ(dialog.PosIndex, c.pos) << c.text;
-    EXPECT_TRUE(dialog.SrceSyn.isEmpty());
-    EXPECT_TRUE(dialog.TrgtSyn.isEmpty());
+    EXPECT_TRUE(dialog.Text(TEntryField::SrceSyn).isEmpty());
+    EXPECT_TRUE(dialog.Text(TEntryField::TrgtSyn).isEmpty());
   }
   TEntryAttributes none;
   EXPECT_EQ(none.PosValue(), "");
@@ -241,11 +241,11 @@ TEST_F(AcceptTest, TheDialogShowsTheEntryAndItsChangesAreStored) {
   options_.chkAskAttrib = true;
   page_.dialogEdit = [](TNewEntryData& d) {
     d.TrgtTerm = "  sauvegarde ";
-    d.Attributes.Subject = "typed";
+    d.Attributes.Text(TEntryField::Subject) = "typed";
     d.Attributes.PosIndex = 2;
     d.Attributes.GenderIndex = 5;
-    d.Attributes.SrceSyn = "db";
-    d.Attributes.TrgtSyn = "bd";
+    d.Attributes.Text(TEntryField::SrceSyn) = "db";
+    d.Attributes.Text(TEntryField::TrgtSyn) = "bd";
   };
   page_.clickRuns = false;
   Accept();
@@ -264,16 +264,16 @@ TEST_F(AcceptTest, TheDialogShowsTheEntryAndItsChangesAreStored) {
   EXPECT_EQ(ws_.candidates.FPairs.Unit(ws_.candidates.FPairs.IndexOfTarget("sauvegarde")).TargetState, 1);
   EXPECT_EQ(ws_.candidates.FTargetCandidates.Unit(0).TermState, 1);
   // Synonyms go once: the boxes are emptied, the other attributes stay for the next entry.
-  EXPECT_TRUE(acceptor_.Dialog()->Attributes.SrceSyn.isEmpty());
-  EXPECT_EQ(acceptor_.Dialog()->Attributes.Subject, "typed");
+  EXPECT_TRUE(acceptor_.Dialog()->Attributes.Text(TEntryField::SrceSyn).isEmpty());
+  EXPECT_EQ(acceptor_.Dialog()->Attributes.Text(TEntryField::Subject), "typed");
 }
 
 TEST_F(AcceptTest, TheDialogKeepsItsStateUntilADefaultChanges) {
   options_.chkAskAttrib = true;
   options_.chkDeleteAdd = false;
   page_.dialogEdit = [](TNewEntryData& d) {
-    d.Attributes.Subject = "typed";
-    d.Attributes.SrceSyn = "unseen later";
+    d.Attributes.Text(TEntryField::Subject) = "typed";
+    d.Attributes.Text(TEntryField::SrceSyn) = "unseen later";
   };
   page_.dialogAnswers = {false};  // cancelled: the synonym stays in its box
   Accept();

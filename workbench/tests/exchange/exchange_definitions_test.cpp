@@ -37,17 +37,17 @@ TEST(ExchangeFields, NamesNumbersAndRecordFields) {
   EXPECT_EQ(kept.FieldName, "x");
   EXPECT_EQ(kept.FieldIndex, 7);
 
-  // The dialog offers the same twenty names; every name stands for its own record field.
+  // The dialog offers the same names; every name stands for its own record field.
   EXPECT_EQ(QSet<QString>(DialogFieldOrder().begin(), DialogFieldOrder().end()),
             QSet<QString>(ExchangeFieldNames().begin(), ExchangeFieldNames().end()));
   TTermRecord r(0, 1);
   std::set<QString*> fields;
   for (int n = 0; n < kExchangeFieldCount; ++n) fields.insert(RecordField(r, n));
-  EXPECT_EQ(fields.size(), 20u);
+  EXPECT_EQ(std::ssize(fields), kExchangeFieldCount);
   EXPECT_FALSE(fields.count(nullptr));
   EXPECT_EQ(RecordField(r, efTranslator), &r.User);
   EXPECT_EQ(RecordField(r, efDepartment), &r.Dpt);
-  EXPECT_EQ(RecordField(r, 20), nullptr);
+  EXPECT_EQ(RecordField(r, kExchangeFieldCount), nullptr);
 }
 
 TEST(ExchangeDefinitions, ItemValuesSplitAtTheFirstSeparator) {

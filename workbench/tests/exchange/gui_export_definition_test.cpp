@@ -79,7 +79,7 @@ TEST_F(ExportDefinitionDialog, AddTagFormatAndOk) {
     EXPECT_FALSE(d.chkHeader->isVisible());
     EXPECT_EQ(d.cboExportFormat->count(), static_cast<int>(ExchangeFormats().size()));
     EXPECT_EQ(d.cboExportFormat->currentIndex(), -1);
-    EXPECT_EQ(d.lstAvailableFields->count(), 20);
+    EXPECT_EQ(d.lstAvailableFields->count(), kExchangeFieldCount);
 
     QTest::mouseClick(d.btnAdd, Qt::LeftButton);  // nothing selected
     ASSERT_EQ(boxes_->shown.size(), 1u);

@@ -127,7 +127,8 @@ TEST(TaggedBlockWriter, AttributesInKeyOrder) {
   ASSERT_GE(head, 0);
   const char* keys[] = {"Ssy", "Tsy", "Sub", "Dom", "Des", "Sou", "Tra",
                         "Not", "Cli", "POS", "Gen", "Pro", "Dep", "His"};
-  for (int i = 0; i < 14; ++i)
+  ASSERT_EQ(std::ssize(keys), kTaggedAttributeCount);
+  for (int i = 0; i < kTaggedAttributeCount; ++i)
     EXPECT_TRUE(lines[head + 1 + i].startsWith(QStringLiteral("[ATT] %1: v%2").arg(keys[i]).arg(i))) << i;
 }
 

@@ -664,7 +664,7 @@ TEST_F(NewEntryTest, EscCancelsAndEnterAccepts) {
   EXPECT_EQ(dialog.cmbPOS->count(), 5);
   EXPECT_EQ(dialog.cmbGender->count(), 7);
   EXPECT_EQ(ExecWithKey(dialog, nullptr, Qt::Key_Escape), QDialog::Rejected);
-  EXPECT_EQ(ExecWithKey(dialog, dialog.txtChASubject, Qt::Key_Return), QDialog::Accepted);
+  EXPECT_EQ(ExecWithKey(dialog, dialog.Box(TEntryField::Subject), Qt::Key_Return), QDialog::Accepted);
   dialog.txtChTarget->addItems({"terme", "termes"});
   EXPECT_EQ(ExecWithKey(dialog, dialog.txtChTarget, Qt::Key_Return), QDialog::Accepted);
   EXPECT_EQ(dialog.txtChTarget->count(), 2);  // Enter inserts nothing into the list
@@ -674,18 +674,18 @@ TEST_F(NewEntryTest, EachShowingTakesTheLanguageOfTheOptionsFile) {
   TfrmNewEntry dialog(folder_);
   QTimer::singleShot(0, &dialog, &QDialog::reject);
   dialog.exec();
-  EXPECT_EQ(dialog.lblSUB->text(), "Subject:");
+  EXPECT_EQ(dialog.Caption(TEntryField::Subject)->text(), "Subject:");
   EXPECT_EQ(dialog.windowTitle(), "New Terminology Entry Attributes");
   TIniFile(folder_ + "Twinex.ini").WriteInteger("Options", "Language", 5);
   QTimer::singleShot(0, &dialog, &QDialog::reject);
   dialog.exec();
-  EXPECT_EQ(dialog.lblSUB->text(), "Sachgebiet:");
+  EXPECT_EQ(dialog.Caption(TEntryField::Subject)->text(), "Sachgebiet:");
   EXPECT_EQ(dialog.btnAccept->text(), "&Hinzufügen");
   // A language without texts for the dialog keeps the captions shown before.
   TIniFile(folder_ + "Twinex.ini").WriteInteger("Options", "Language", 3);
   QTimer::singleShot(0, &dialog, &QDialog::reject);
   dialog.exec();
-  EXPECT_EQ(dialog.lblSUB->text(), "Sachgebiet:");
+  EXPECT_EQ(dialog.Caption(TEntryField::Subject)->text(), "Sachgebiet:");
 }
 
 TEST_F(NewEntryTest, TheMainWindowMakesTheDialogAtStartUp) {
@@ -703,7 +703,7 @@ TEST_F(NewEntryTest, TheMainWindowMakesTheDialogAtStartUp) {
 TEST_F(NewEntryTest, TheDialogGivesBackWhatItsBoxesHoldWhateverTheAnswer) {
   services_.newEntry->answers = {false};
   services_.newEntry->edit = [](TfrmNewEntry& d) {
-    d.txtChASubject->setText("Law");
+    d.Box(TEntryField::Subject)->setText("Law");
     d.cmbGender->setCurrentIndex(1);
     d.txtChTarget->setEditText("contrats");
   };
@@ -712,10 +712,10 @@ TEST_F(NewEntryTest, TheDialogGivesBackWhatItsBoxesHoldWhateverTheAnswer) {
   data.SrceTerm = "contract";
   data.TrgtTerm = "contrat";
   data.TargetItems = {"contrat", "contrats"};
-  data.Attributes.Domain = "Civil";
+  data.Attributes.Text(TEntryField::Domain) = "Civil";
   EXPECT_FALSE(form->NewEntryDialog().Exec(data));  // cancelled, yet the boxes come back
-  EXPECT_EQ(data.Attributes.Subject, "Law");
-  EXPECT_EQ(data.Attributes.Domain, "Civil");
+  EXPECT_EQ(data.Attributes.Text(TEntryField::Subject), "Law");
+  EXPECT_EQ(data.Attributes.Text(TEntryField::Domain), "Civil");
   EXPECT_EQ(data.Attributes.GenderIndex, 1);
   EXPECT_EQ(data.TrgtTerm, "contrats");
   EXPECT_EQ(data.TargetItems, QStringList({"contrat", "contrats"}));

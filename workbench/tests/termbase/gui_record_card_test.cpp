@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -200,6 +201,69 @@ TEST_F(RecordCardTest, AClickOnAPartlyVisibleLastRowShowsThatEntryEverywhere) {
   }
 }
 
+// The card is laid out in the order of its places: the source term above the scroll box, then the target term,
+// half rows two to a line (the first on the left), full rows and the contexts each on lines of their own; an
+// editor stands in the cell of its value label (the target term's under it). The new-entry dialog's tab key follows the
+// places of its fields.
+TEST_F(RecordCardTest, TheCardAndTheDialogFollowThePlacesOfTheirFields) {
+  auto form = StartWith({Apple()});
+  TTermBasePage& page = *form->Pages().tsScanFiche;
+  auto* grid = qobject_cast<QGridLayout*>(page.ScrollBox1->widget()->layout());
+  ASSERT_NE(grid, nullptr);
+  const TRecordCardView& card = form->TermBase().CardView();
+  struct Cell {
+    int row = -1, column = -1, rowSpan = 0, columnSpan = 0;
+  };
+  auto cellOf = [&](QWidget* w) {
+    Cell c;
+    const int index = grid->indexOf(w);
+    if (index >= 0) grid->getItemPosition(index, &c.row, &c.column, &c.rowSpan, &c.columnSpan);
+    return c;
+  };
+  int lastRow = -1;
+  bool leftTaken = false;  // the last half row stands alone on the left of its line
+  for (const F field : kCardFields) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    SCOPED_TRACE(info.ValueLabel);
+    const Cell value = cellOf(card.ValueLabel(field));
+    if (info.Row == TCardRow::SourceTerm) {
+      EXPECT_EQ(value.row, -1);  // not in the scroll box
+      continue;
+    }
+    if (info.Row == TCardRow::Half && leftTaken) {
+      EXPECT_EQ(value.row, lastRow);
+      EXPECT_EQ(value.column, 4);
+      leftTaken = false;
+    } else {
+      EXPECT_GT(value.row, lastRow);
+      EXPECT_EQ(value.column, info.Row == TCardRow::Half || info.Row == TCardRow::Full ? 1 : 0);
+      leftTaken = info.Row == TCardRow::Half;
+    }
+    lastRow = value.row;
+    if (card.Editor(field) != nullptr) {
+      // The target term's editor has the line under its label; the others stand in its cell.
+      const Cell editor = cellOf(card.Editor(field));
+      EXPECT_EQ(editor.row, info.Row == TCardRow::TargetTerm ? value.row + 1 : value.row);
+      EXPECT_EQ(editor.column, value.column);
+      lastRow = editor.row;
+    }
+  }
+
+  TfrmNewEntry& dialog = services_.newEntry->Dialog();
+  QList<QWidget*> boxes;
+  for (const F field : kNewEntryFields) {
+    const TNewEntryPlace& place = CardFieldInfo(field).NewEntry;
+    QWidget* box = place.List != nullptr ? dialog.findChild<QWidget*>(QLatin1String(place.List)) : dialog.Box(field);
+    ASSERT_NE(box, nullptr) << CardFieldInfo(field).ValueLabel;
+    boxes << box;
+  }
+  QList<QWidget*> chain;  // the boxes in the order the tab key reaches them from the first
+  QWidget* w = boxes.front();
+  for (int step = 0; step < 500 && chain.size() < boxes.size(); ++step, w = w->nextInFocusChain())
+    if (boxes.contains(w) && !chain.contains(w)) chain << w;
+  EXPECT_EQ(chain, boxes);
+}
+
 // A value wider than the card (a long document path, a name without a blank) wraps, anywhere when it must: the
 // card keeps its width, so the contexts still wrap at it.
 TEST_F(RecordCardTest, EveryValueWrapsAtTheCardsWidth) {
@@ -226,9 +290,9 @@ TEST_F(RecordCardTest, EveryValueWrapsAtTheCardsWidth) {
   ASSERT_EQ(Shown(*form, F::User), entry.User);
 
   EXPECT_FALSE(page.ScrollBox1->horizontalScrollBar()->isVisible());
-  for (int i = 0; i < kCardFieldCount; ++i) {
-    const QLabel* label = form->TermBase().CardView().ValueLabel(static_cast<F>(i));
-    const QWidget* room = i == static_cast<int>(F::SrceTerm) ? static_cast<const QWidget*>(page.fraFiche) : viewport;
+  for (const F field : kCardFields) {
+    const QLabel* label = form->TermBase().CardView().ValueLabel(field);
+    const QWidget* room = field == F::SrceTerm ? static_cast<const QWidget*>(page.fraFiche) : viewport;
     EXPECT_LE(label->mapTo(room, QPoint(label->width(), 0)).x(), room->width()) << label->objectName().toStdString();
   }
   const int line = page.lblSource->fontMetrics().lineSpacing();
@@ -574,11 +638,11 @@ TEST_F(RecordCardTest, EachBoxHoldsItsBoundAndALongerContextStaysInItsMemo) {
     qsizetype bound;
   } boxes[] = {
       {"txtAttTranslator", form->Pages().tsTools->txtAttTranslator, kMaxTranslatorLength},
-      {"dialog txtChATranslator", dialog.txtChATranslator, kMaxTranslatorLength},
+      {"dialog txtChATranslator", dialog.Box(TEntryField::User), kMaxTranslatorLength},
       {"dialog txtChSource", dialog.txtChSource, kMaxTermLength},
       {"dialog txtChTarget", dialog.txtChTarget->lineEdit(), kMaxTermLength},
-      {"dialog txtChANote", dialog.txtChANote, kMaxValueLength},
-      {"dialog txtChATargetSynonym", dialog.txtChATargetSynonym, kMaxValueLength},
+      {"dialog txtChANote", dialog.Box(TEntryField::Note), kMaxValueLength},
+      {"dialog txtChATargetSynonym", dialog.Box(TEntryField::TrgtSyn), kMaxValueLength},
       {"card txtChSource", qobject_cast<QLineEdit*>(card.Editor(F::SrceTerm)), kMaxTermLength},
       {"card txtChASubject", qobject_cast<QLineEdit*>(card.Editor(F::Subject)), kMaxValueLength},
   };

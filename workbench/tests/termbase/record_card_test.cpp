@@ -227,10 +227,12 @@ TEST_F(RecordCardTest, DisplayRules) {
   EXPECT_EQ(empty.Text(TCardField::SrceTerm), "");
   EXPECT_EQ(empty.Text(TCardField::TrgtTerm), "");
 
-  // The table's own consistency: every field once, in enum order; only the path and history rows stay dark.
+  // The table's own consistency: every field of the card once, in the order of the places; only the path and
+  // history rows stay dark.
+  ASSERT_EQ(std::ssize(kCardFields), kCardFieldCount);
   for (int i = 0; i < kCardFieldCount; ++i) {
-    const TCardFieldInfo& info = CardFieldInfo(static_cast<TCardField>(i));
-    EXPECT_EQ(static_cast<int>(info.Field), i);
+    const TCardFieldInfo& info = CardFieldInfo(kCardFields[static_cast<size_t>(i)]);
+    EXPECT_EQ(info.Place, i);
     const bool dark =
         info.Field == TCardField::SrcePath || info.Field == TCardField::TrgtPath || info.Field == TCardField::His;
     EXPECT_EQ(info.Light == TCardLight::None, dark) << info.ValueLabel;

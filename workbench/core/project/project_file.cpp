@@ -69,19 +69,6 @@ QString WarehouseFolder(const TFoldersPart& folders) {
   return folders.DataDir() + QStringLiteral("Documents_Warehouse");
 }
 
-bool LiesInsideFolder(const QString& path, const QString& folder) {
-  if (path.isEmpty() || folder.isEmpty()) return false;
-  std::error_code ec;
-  const fs::path file = fs::canonical(FsPath(path), ec);
-  if (ec || !fs::is_regular_file(file, ec)) return false;
-  const fs::path root = fs::canonical(FsPath(folder), ec);
-  if (ec) return false;
-  auto f = file.begin();
-  for (auto r = root.begin(); r != root.end(); ++r, ++f)
-    if (f == file.end() || *f != *r) return false;
-  return f != file.end();
-}
-
 void SaveProject(const TWorkspace& ws, const QString& path) {
   common::WriteFileAtomic(FsPath(path), EncodeProject(ws));
 }

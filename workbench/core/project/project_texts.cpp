@@ -15,7 +15,6 @@
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/documents/converter_run.h"
-#include "workbench/core/project/project_file.h"
 #include "workbench/core/project/project_lines.h"
 #include "workbench/core/settings/localize.h"
 
@@ -70,6 +69,19 @@ bool HasConvertedTextForm(const std::string& bytes) {
 QString Mebibytes(int64_t bytes) { return QString::number(static_cast<double>(bytes) / (1 << 20), 'g', 6); }
 
 }  // namespace
+
+bool LiesInsideFolder(const QString& path, const QString& folder) {
+  if (path.isEmpty() || folder.isEmpty()) return false;
+  std::error_code ec;
+  const fs::path file = fs::canonical(FsPath(path), ec);
+  if (ec || !fs::is_regular_file(file, ec)) return false;
+  const fs::path root = fs::canonical(FsPath(folder), ec);
+  if (ec) return false;
+  auto f = file.begin();
+  for (auto r = root.begin(); r != root.end(); ++r, ++f)
+    if (f == file.end() || *f != *r) return false;
+  return f != file.end();
+}
 
 TProjectTexts::TProjectTexts(const QString& dataDir, IDocumentConverter& converter, TProjectLoadLimits limits)
     : dataDir_(dataDir), warehouse_(WarehouseFolder(dataDir)), converter_(converter), limits_(limits) {}

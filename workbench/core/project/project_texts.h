@@ -31,7 +31,28 @@
 
 namespace twinlex {
 
-class IDocumentConverter;
+// Converted texts of documents whose text file is missing when a project is loaded. The window implements it
+// with the document feature's WarehouseFileName and RunConverter.
+class IDocumentConverter {
+ public:
+  virtual ~IDocumentConverter() = default;
+  // Converts the existing document into a new file of Documents_Warehouse and stores that file as UTF-16LE
+  // with byte-order mark. Returns false when the document cannot be converted because it does not exist (it is
+  // then skipped); otherwise textPath is the new file and text its content. Throws std::runtime_error when the
+  // converter's output cannot be read; the load then fails and changes nothing.
+  virtual bool ConvertDocument(const QString& document, QString& textPath, QString& text) = 0;
+  // The kept pairs of the two joined texts as Extract aligns a document pair (AlignJoinedTexts); empty when no
+  // pair survives or when this converter cannot align. Throws std::runtime_error when the aligner's output
+  // cannot be read.
+  virtual TBitextHalves AlignTexts(const QString& sourceText, const QString& targetText) {
+    (void)sourceText;
+    (void)targetText;
+    return {};
+  }
+};
+
+// True when path names an existing regular file whose real path (links resolved) lies inside the folder.
+bool LiesInsideFolder(const QString& path, const QString& folder);
 
 // What one load may read, in bytes (tests give small bounds).
 struct TProjectLoadLimits {

@@ -33,8 +33,9 @@ QLabel* MakeValueLabel(QWidget* parent, const char* name, int tag, const QString
 // label and hidden in-place editor; two half rows share a line (the first on the left), a full row has its own.
 // Returns the row after them.
 int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
-  auto addField = [&](const TCardFieldInfo& info, int row, int column, int span) {
-    g->addWidget(MakeLabel(rows, info.CaptionLabel, info.CaptionTag, CardCaption(info.Field)), row, column);
+  auto addField = [&](TCardField field, int row, int column, int span) {
+    const TCardFieldInfo& info = CardFieldInfo(field);
+    g->addWidget(MakeLabel(rows, info.CaptionLabel, info.CaptionTag, CardCaption(field)), row, column);
     QLabel* value = MakeValueLabel(rows, info.ValueLabel, info.ValueTag);
     g->addWidget(value, row, column + 1, 1, span);
     if (info.Editor != nullptr) {
@@ -48,13 +49,13 @@ int AddAttributeRows(QWidget* rows, QGridLayout* g, int first) {
   for (const TCardField field : kCardFields) {
     const TCardFieldInfo& info = CardFieldInfo(field);
     if (info.Row == TCardRow::Half) {
-      addField(info, row, leftTaken ? 3 : 0, 1);
+      addField(field, row, leftTaken ? 3 : 0, 1);
       if (leftTaken) ++row;
       leftTaken = !leftTaken;
     } else if (info.Row == TCardRow::Full) {
       if (leftTaken) ++row;
       leftTaken = false;
-      addField(info, row++, 0, 4);
+      addField(field, row++, 0, 4);
     }
   }
   return leftTaken ? row + 1 : row;

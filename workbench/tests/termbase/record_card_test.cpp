@@ -231,10 +231,10 @@ TEST_F(RecordCardTest, DisplayRules) {
   // history rows stay dark.
   ASSERT_EQ(std::ssize(kCardFields), kCardFieldCount);
   for (int i = 0; i < kCardFieldCount; ++i) {
-    const TCardFieldInfo& info = CardFieldInfo(kCardFields[static_cast<size_t>(i)]);
+    const TCardField field = kCardFields[static_cast<size_t>(i)];
+    const TCardFieldInfo& info = CardFieldInfo(field);
     EXPECT_EQ(info.Place, i);
-    const bool dark =
-        info.Field == TCardField::SrcePath || info.Field == TCardField::TrgtPath || info.Field == TCardField::His;
+    const bool dark = field == TCardField::SrcePath || field == TCardField::TrgtPath || field == TCardField::His;
     EXPECT_EQ(info.Light == TCardLight::None, dark) << info.ValueLabel;
     EXPECT_EQ(info.Editor == nullptr, dark) << info.ValueLabel;
   }

@@ -122,6 +122,8 @@ void TfrmTwinex::SwitchUiLanguage(int code) {
   FLocalizer.reset();
   FLocalizer = CreateLocalizer(code, options_.folders.program, this);
   LocaliseQtTexts();
+  // The language boxes name the languages in the new language at once: the status bar's language pair is theirs.
+  settings_->RefreshLanguageBoxes();
   ShowPage(ui.tsDocuments);
 }
 

@@ -220,7 +220,11 @@ TEST_F(MainWindowTest, SwitchingFrenchEnglishGermanRelabelsTheWindow) {
   ui.mnuGerman->trigger();
   check({ui.mnuGerman, "&Dokumente", "&Projekt", "Häufigkeit", "Mindestanzahl Wörter"});
   EXPECT_EQ(TIniFile(folder_ + "Twinex.ini").ReadInteger("Options", "Language", -1), 5);
-  // The language boxes follow the new names when the Tools page is shown, keeping their index.
+  // The language boxes take the new names at once, keeping their index, so that the status bar's language pair
+  // of the next project is in the new language before the Tools page is shown; showing it changes nothing.
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 3);
+  EXPECT_EQ(ui.tsTools->cmbSrceLang->currentText(), "Italienisch");
+  EXPECT_EQ(ui.tsTools->cmbTrgtLang->currentText(), QString::fromUtf8("Französisch"));
   ui.pcTwinexMain->setCurrentIndex(tools);
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentIndex(), 3);
   EXPECT_EQ(ui.tsTools->cmbSrceLang->currentText(), "Italienisch");

@@ -53,16 +53,25 @@ void Step(const char* name, const std::function<void()>& step, QWidget& window) 
   std::printf("  %-44s %8.0f ms (processor %.0f ms)\n", name, ms, CpuMs() - start);
 }
 
+// The TermBase page in a window of the default size, shown, with its record card.
+struct TShownCard {
+  QWidget window;
+  TTermBasePage* page = new TTermBasePage(&window);
+  TRecordCardView view{page, &window};
+  TShownCard() {
+    window.resize(1100, 800);
+    page->resize(window.size());
+    window.show();
+    QApplication::processEvents();
+  }
+};
+
 void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLength) {
   std::printf("%s:\n", words ? "texts of words" : "texts without a blank");
-  QWidget window;
-  window.resize(1100, 800);
-  auto* page = new TTermBasePage(&window);
-  page->resize(window.size());
-  TRecordCardView view(page, &window);
-
-  window.show();
-  QApplication::processEvents();
+  TShownCard shown;
+  QWidget& window = shown.window;
+  TTermBasePage* page = shown.page;
+  TRecordCardView& view = shown.view;
 
   TTermRecord record(0, 1);
   const QString term = Text(termLength, words), value = Text(valueLength, words);
@@ -120,13 +129,9 @@ void Measure(int entries, bool words, qsizetype termLength, qsizetype valueLengt
 
 // Opens the source context's editor over a context of the given length.
 void MeasureContextEditor(qsizetype length, bool words) {
-  QWidget window;
-  window.resize(1100, 800);
-  auto* page = new TTermBasePage(&window);
-  page->resize(window.size());
-  TRecordCardView view(page, &window);
-  window.show();
-  QApplication::processEvents();
+  TShownCard shown;
+  QWidget& window = shown.window;
+  TRecordCardView& view = shown.view;
 
   TTermRecord record(0, 1);
   record.SrceTerm = QStringLiteral("term");

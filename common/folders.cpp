@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/textfile.h"
+
 namespace common {
 
 std::string ProgramFolder() {
@@ -97,16 +99,9 @@ bool HoldRunLock(int fd) {
 bool WriteRunMark(int dirFd) {
   const int fd = ::openat(dirFd, kRunMarkName, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const std::string_view text(kRunMarkText);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  const bool written = WriteAll(fd, kRunMarkText);
   ::close(fd);
-  return done == text.size();
+  return written;
 }
 
 namespace {

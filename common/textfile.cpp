@@ -46,6 +46,8 @@ constexpr size_t kTempStemBytes = 32;
   throw TFileWriteError(path, error != 0 ? error : EIO);
 }
 
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   const char* p = bytes.data();
   size_t left = bytes.size();
@@ -60,8 +62,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-}  // namespace
 
 namespace {
 // The byte-order mark at the start of a file's bytes, if any.

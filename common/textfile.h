@@ -111,6 +111,9 @@ void WriteUtf16LeLines(const std::filesystem::path& path, const std::vector<std:
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                      TFileWriterNamed named = TFileWriterNamed::ByUser);
 
+// Writes all of bytes to the open descriptor fd, again after an interruption. Whether every byte was written.
+bool WriteAll(int fd, std::string_view bytes);
+
 // Plain write of bytes (create or truncate); throws "Cannot create file <path>" on failure.
 void WriteFileBytes(const std::filesystem::path& path, std::string_view bytes,
                     TFileWriterNamed named = TFileWriterNamed::ByUser);

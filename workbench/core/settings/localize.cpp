@@ -85,4 +85,8 @@ bool TLocalizeClass::MessageFormats(int number, const QStringList& args) const {
   return !raw.isEmpty() && (args.isEmpty() || FormatText(raw, args).has_value());
 }
 
+QString TLocalizeClass::LocalizedMessageOr(int number, const QStringList& args, const QString& fallback) const {
+  return MessageFormats(number, args) ? LocalizedMessage(number, args) : fallback;
+}
+
 }  // namespace twinlex

@@ -131,6 +131,9 @@ class TLocalizeClass {
   // the "Error in localized message" fallback).
   bool MessageFormats(int number, const QStringList& args) const;
   QString LocalizedMessage(int number, const QStringList& args = {}) const;
+  // LocalizedMessage when the message exists and formats with these arguments, else fallback: the program's own
+  // text where a box must never be empty or show the "Error in localized message" text.
+  QString LocalizedMessageOr(int number, const QStringList& args, const QString& fallback) const;
 
  private:
   int code_ = -1;

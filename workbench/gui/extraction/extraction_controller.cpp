@@ -208,9 +208,8 @@ void TExtractionController::btnTwinlexClick() {
     twinlex::btnTwinlexClick(ws, settings, extractionUi);
   } catch (const EResultGone& e) {
     // Said in the interface language; the core's own English text only when the message is missing.
-    QString text = FLocalizer->LocalizedMessage(msgResultGone, {e.FileName});
-    if (text.isEmpty() || !FLocalizer->MessageFormats(msgResultGone, {e.FileName})) text = QString::fromUtf8(e.what());
-    throw std::runtime_error(text.toStdString());
+    throw std::runtime_error(
+        FLocalizer->LocalizedMessageOr(msgResultGone, {e.FileName}, QString::fromUtf8(e.what())).toStdString());
   }
 }
 

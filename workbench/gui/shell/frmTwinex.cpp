@@ -164,9 +164,9 @@ void TfrmTwinex::PrepareWorkFolders(const TFolderProblem& folderProblem) {
   ws.project.busy.EndBatch();
   if (!folderProblem.unsafe.isEmpty()) {
     // The class registry and the user's stores are not taken from a folder that someone else may change.
-    QString text = FLocalizer->LocalizedMessage(msgUnsafeFolder, {folderProblem.unsafe});
-    if (text.isEmpty() || !FLocalizer->MessageFormats(msgUnsafeFolder, {folderProblem.unsafe}))
-      text = QStringLiteral("The folder %1 is not used: %2.").arg(folderProblem.unsafe, folderProblem.reason);
+    const QString text = FLocalizer->LocalizedMessageOr(
+        msgUnsafeFolder, {folderProblem.unsafe},
+        QStringLiteral("The folder %1 is not used: %2.").arg(folderProblem.unsafe, folderProblem.reason));
     throw std::runtime_error(text.toStdString());
   }
   for (const QString& folder : {unmade, ws.folders.DataDir() + QStringLiteral("Documents_Warehouse"),
@@ -177,10 +177,10 @@ void TfrmTwinex::PrepareWorkFolders(const TFolderProblem& folderProblem) {
     if (QFileInfo(folder).isDir()) continue;
     // The localised text as it stands, with or without the path; our own English text only when the
     // message is missing or cannot be formatted (never an empty box).
-    QString text = FLocalizer->LocalizedMessage(msgCannotCreateFolder, {folder});
-    if (text.isEmpty() || !FLocalizer->MessageFormats(msgCannotCreateFolder, {folder}))
-      text = QStringLiteral("Cannot create the folder %1: %2")
-                 .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST)));
+    const QString text = FLocalizer->LocalizedMessageOr(
+        msgCannotCreateFolder, {folder},
+        QStringLiteral("Cannot create the folder %1: %2")
+            .arg(folder, QString::fromLocal8Bit(std::strerror(err != 0 ? err : EEXIST))));
     throw std::runtime_error(text.toStdString());
   }
 }
@@ -326,9 +326,8 @@ bool TfrmTwinex::FormClose() {
         // The old file stays whole; the user is told why the new one could not be written.
         const QString path = QString::fromStdString(e.Path().string());
         const QString reason = QString::fromLocal8Bit(std::strerror(e.Error()));
-        QString text = FLocalizer->LocalizedMessage(msgOptionsNotWritten, {path, reason});
-        if (text.isEmpty() || !FLocalizer->MessageFormats(msgOptionsNotWritten, {path, reason}))
-          text = QStringLiteral("%1: %2").arg(QString::fromUtf8(e.what()), reason);
+        const QString text = FLocalizer->LocalizedMessageOr(
+            msgOptionsNotWritten, {path, reason}, QStringLiteral("%1: %2").arg(QString::fromUtf8(e.what()), reason));
         throw std::runtime_error(text.toStdString());
       }
     });

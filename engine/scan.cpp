@@ -15,25 +15,28 @@
 namespace cullaro {
 namespace {
 
-// The 62 separators of the scan (U+0092 and the digit 0 are listed twice). A quotation mark is never part of a
-// word, whichever form it takes (U+201E, the low one of French and German texts, included).
+// The 63 separators of the scan (U+0092 and the digit 0 are listed twice). A quotation mark is never part of a
+// word, whichever form it takes (U+201E, the low one of French and German texts, included), nor is a bullet: the
+// old code page's U+0095 or its Unicode form U+2022, which PDF and word-processor lists put before their items.
 constexpr char16_t kSeparators[] = {
     u' ',      u'.',      u',',      u'/',      u'?',    u';',    u':',  u'[',      u']',  u'{',      u'}',
     u'\\',     u'|',      u'=',      u'_',      u'!',    u'@',    u'#',  u'$',      u'%',  u'^',      u'&',
     u'*',      u'(',      u')',      u'`',      u'\x92', u'~',    u'\'', u'\x92',   u'"',  u'-',      u'<',
     u'>',      u'\xBB',   u'\xAB',   u'\x95',   u'\x93', u'\x94', u'+',  u'\x2019', u'\t', u'\x2013', u'\x2014',
     u'\x2018', u'\x201C', u'\x201D', u'\x201E', u'\r',   u'\n',   u'\f', u'0',      u'1',  u'2',      u'3',
-    u'4',      u'5',      u'6',      u'7',      u'8',    u'9',    u'0',
+    u'4',      u'5',      u'6',      u'7',      u'8',    u'9',    u'0',  u'\x2022',
 };
-static_assert(std::size(kSeparators) == 62);
+static_assert(std::size(kSeparators) == 63);
 
-// The 27 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart). A double quotation
+// The 28 run-break characters (U+00B7 breaks a run only before a blank, and is handled apart). A double quotation
 // mark ends a run in every form it takes: the straight one, the curly ones of the 8-bit code page and of Unicode,
-// the low one and the guillemets, so that no candidate runs from inside a quotation to outside it.
-constexpr char16_t kRunBreaks[] = {u'\t', u'\n', u'\f',   u'\r',   u'!',    u'"',    u'(',      u')',      u',',
-                                   u'.',  u':',  u';',    u'<',    u'>',    u'?',    u'[',      u']',      u'{',
-                                   u'|',  u'}',  u'\x93', u'\x94', u'\xAB', u'\xBB', u'\x201C', u'\x201D', u'\x201E'};
-static_assert(std::size(kRunBreaks) == 27);
+// the low one and the guillemets, so that no candidate runs from inside a quotation to outside it. The Unicode
+// bullet ends one too, so that items set on one line ("Home \u2022 Downloads") stay apart.
+constexpr char16_t kRunBreaks[] = {u'\t',   u'\n',   u'\f',   u'\r',     u'!',      u'"',      u'(',
+                                   u')',    u',',    u'.',    u':',      u';',      u'<',      u'>',
+                                   u'?',    u'[',    u']',    u'{',      u'|',      u'}',      u'\x93',
+                                   u'\x94', u'\xAB', u'\xBB', u'\x201C', u'\x201D', u'\x201E', u'\x2022'};
+static_assert(std::size(kRunBreaks) == 28);
 
 // Latin-1 characters are looked up in a table; the few others of the two lists are searched.
 struct CharTable {

@@ -66,6 +66,36 @@ TEST(Scan, EveryFormOfDoubleQuotationMarkEndsARun) {
   }
 }
 
+// A list's bullet, in the old code page's form or in Unicode's, is never part of a word: the items of a list read
+// as the same text without their bullets. The Unicode one, which a line may hold between items, also ends a run.
+TEST(Scan, BulletsStandOutsideTheWords) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::string> words;
+    std::vector<std::string> candidates;
+  };
+  const std::vector<std::string> listWords = {"binary", "package", "source", "package"};
+  const std::vector<std::string> listCandidates = {"0 binary package @3 [binary|packag]",
+                                                   "1 source package @21 [sourc|packag]"};
+  const Case cases[] = {
+      {u"  binary package\r\n  source package", listWords, listCandidates},
+      {u"\u2022 binary package\r\n\u2022 source package", listWords, listCandidates},
+      {u"\u0095 binary package\r\n\u0095 source package", listWords, listCandidates},
+      {u" \u2022binary package\r\n \u2022source package", listWords, listCandidates},
+      {u"binary package \u2022 source package",
+       listWords,
+       {"0 binary package @1 [binary|packag]", "1 source package @18 [sourc|packag]"}},
+      {u"gbp-import \u2022gbp-import", {"gbp", "import", "gbp", "import"}, {"0 gbp-import @1,13 [gbp|import]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(N(c.text));
+    ScanRun run;
+    run.ScanText(c.text);
+    EXPECT_EQ(run.Words(), c.words);
+    EXPECT_EQ(run.Candidates(), c.candidates);
+  }
+}
+
 TEST(Scan, FrenchQuotationsStayInsideTheirCandidates) {
   ScanRun run;
   ASSERT_TRUE(run.stopList.LoadDefault(1));

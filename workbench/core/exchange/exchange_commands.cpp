@@ -145,7 +145,6 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   }
   if (record->ImportPathInCommandFile && !PathAccepted(window, path)) return -1;
   ws.folders.FLastTerminoImportPath = FolderOf(path);
-  const int before = window.TermListCount();
 
   TImportContext context;
   context.Store = &store;
@@ -158,9 +157,11 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
   context.EntriesRead = [&window](int n) { window.ShowEntriesRead(n); };
   context.InsertFailed = [&window](int code) { window.ShowBox(TExchangeBox::Plain, QString::number(code)); };
   ws.project.FTermListStale = true;
+  // Every entry stored takes the next id, so the ids handed out are the entries this import added, whatever the
+  // TermBase list held before (filled, not yet filled after a project was opened, or behind accepted entries).
+  const int idsBefore = store.NextId();
   {
     // What the reader stored stays, also when it stops on an error: the project then has a change to save.
-    const int idsBefore = store.NextId();
     const auto markStored = qScopeGuard([&] {
       if (store.NextId() != idsBefore) ws.project.MarkChanged();
     });
@@ -169,10 +170,10 @@ int TermBaseImport(TWorkspace& ws, TIniFile& ini, IExchangeWindow& window, const
 
   window.ShowTermBasePage();
   busy.EndCursor();
-  const int growth = window.TermListCount() - before;
-  window.ShowBox(TExchangeBox::Plain, Message(window, msgImportDone, {QString::number(growth)}));
+  const int added = store.NextId() - idsBefore;
+  window.ShowBox(TExchangeBox::Plain, Message(window, msgImportDone, {QString::number(added)}));
   busy.End();
-  return growth;
+  return added;
 }
 
 bool EmptyTermBase(TProjectPart& project, IExchangeWindow& window) {

@@ -50,8 +50,6 @@ class IExchangeWindow {
   virtual void TermBasePageShow() = 0;
   // Shows the TermBase tab (tsScanFiche) and runs TermBasePageShow.
   virtual void ShowTermBasePage() = 0;
-  // The number of rows of lstAllFiche.
-  virtual int TermListCount() const = 0;
   // Empties lstAllFiche.
   virtual void ClearTermList() = 0;
 };
@@ -67,7 +65,7 @@ struct TExchangeEnvironment {
 // no definition, a refused path). Throws std::runtime_error when a file cannot be written; message 39 is then
 // not shown.
 int TermBaseExport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env);
-// Terminology > Import. Returns the growth of the TermBase list that message 73 reported, or -1 when nothing was
+// Terminology > Import. Returns the number of entries it added, which message 73 reported, or -1 when nothing was
 // read. An import that stored an entry marks the project changed. Throws std::runtime_error when the file cannot be
 // read (entries stored before stay).
 int TermBaseImport(TWorkspace& workspace, TIniFile& ini, IExchangeWindow& window, const TExchangeEnvironment& env);

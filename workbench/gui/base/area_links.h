@@ -144,7 +144,6 @@ class ITermList {
   // The page's show handler (the list rebuilt when it is stale).
   virtual void RefreshTermList() = 0;
   virtual void ClearEntryList() = 0;
-  virtual int EntryCount() const = 0;
   // lblEntries shows a count of entries read.
   virtual void ShowEntriesRead(int count) = 0;
   // The new-entry dialog of the start-up options, run for an entry to accept; false when it was cancelled.

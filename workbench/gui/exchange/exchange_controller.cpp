@@ -66,7 +66,6 @@ class TExchangeWindow : public IExchangeWindow {
     termList_.ShowTermBasePage();
     TermBasePageShow();
   }
-  int TermListCount() const override { return termList_.EntryCount(); }
   void ClearTermList() override { termList_.ClearEntryList(); }
 
  private:

@@ -203,8 +203,6 @@ void TTermBaseController::CardEditorExit(TCardField field) { cardView->CloseEdit
 
 void TTermBaseController::ShowTermBasePage() { ShowPage(&page_); }
 
-int TTermBaseController::EntryCount() const { return cardModel->rowCount(); }
-
 bool TTermBaseController::ExecNewEntryDialog(TNewEntryData& data) { return options_.newEntryDialog->Exec(data); }
 
 void TTermBaseController::ShowEntriesRead(int count) {

@@ -53,7 +53,6 @@ class TTermBaseController : public TRoomController, public ITermList {
   // ITermList
   void ShowTermBasePage() override;
   void RefreshTermList() override { tsScanFicheShow(); }
-  int EntryCount() const override;
   void ShowEntriesRead(int count) override;
   bool ExecNewEntryDialog(TNewEntryData& data) override;
 

@@ -63,7 +63,6 @@ class TScriptedWindow : public IExchangeWindow {
     log.append("page");
     TermBasePageShow();
   }
-  int TermListCount() const override { return rows; }
   void ClearTermList() override {
     log.append("clear list");
     rows = 0;
@@ -169,26 +168,39 @@ TEST_F(ExchangeCommands, AFailedExportShowsNoCount) {
   EXPECT_TRUE(ws_.folders.FLastExportPath.isEmpty());
 }
 
-TEST_F(ExchangeCommands, ImportReadsTheFileAndReportsTheGrowthOfTheList) {
-  ws_.documents.FSourceLang = 3;
-  ws_.project.FTermBase = testing::FixtureTermBase();
-  window_.rows = 1;  // the list was last refilled when the term base held one entry
-  window_.choice = TDefinitionChoice{3, true, {{"Source Entry", "S", 0}, {"History", "H", 0}}};
-  ini_.WriteBool(kImportFilterSection, "Header", true);
-  window_.path = dir_ / "in.csv";
-  WriteBytes(window_.path, "\"S\";\"H\"\r\n\"cat\";\"h\"\r\n");
-  // Three entries more in the list: the one imported and the two accepted since the list was refilled.
-  EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), 3);
-  EXPECT_EQ(window_.log, QStringList({"dialog import", "open", "page", "scan show",
-                                      "box0 Import finished: 3 new entries. loading=1 busy=0"}));
-  EXPECT_FALSE(ws_.project.busy.IsLoading());
-  EXPECT_EQ(ws_.folders.FLastTerminoImportPath, dir_.Path());
-  EXPECT_EQ(window_.requests[0].Title, "Import Terminology");
-  EXPECT_EQ(window_.requests[0].Filter, "Comma-delimited files|*.csv;*.txt|All files|*");
-  auto cat = ws_.project.FTermBase->SelectTerm(3);
-  ASSERT_TRUE(cat);
-  EXPECT_EQ(cat->His, "[I] h");
-  EXPECT_EQ(cat->SrceLang, 3);
+// Message 73 gives the entries the import added, whatever the TermBase list showed before: filled with the term
+// base, not filled yet (as after Project > Open), or behind entries accepted since it was last filled.
+TEST_F(ExchangeCommands, ImportCountsTheEntriesItAdded) {
+  struct Case {
+    const char* list;
+    int rows;
+    bool stale;
+  };
+  const Case cases[] = {{"filled", 3, false}, {"not filled since the project opened", 0, true}, {"behind", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    ws_.documents.FSourceLang = 3;
+    ws_.project.FTermBase = testing::FixtureTermBase();  // three entries
+    window_.rows = c.rows;
+    window_.log.clear();
+    ws_.project.FTermListStale = c.stale;
+    window_.choice = TDefinitionChoice{3, true, {{"Source Entry", "S", 0}, {"History", "H", 0}}};
+    ini_.WriteBool(kImportFilterSection, "Header", true);
+    window_.path = dir_ / "in.csv";
+    WriteBytes(window_.path, "\"S\";\"H\"\r\n\"cat\";\"h\"\r\n\"dog\";\"\"\r\n");
+    EXPECT_EQ(TermBaseImport(ws_, ini_, window_, env_), 2);
+    EXPECT_EQ(window_.log, QStringList({"dialog import", "open", "page", "scan show",
+                                        "box0 Import finished: 2 new entries. loading=1 busy=0"}));
+    EXPECT_EQ(window_.rows, 5);  // the list shows the term base again
+    EXPECT_FALSE(ws_.project.busy.IsLoading());
+    EXPECT_EQ(ws_.folders.FLastTerminoImportPath, dir_.Path());
+    EXPECT_EQ(window_.requests.back().Title, "Import Terminology");
+    EXPECT_EQ(window_.requests.back().Filter, "Comma-delimited files|*.csv;*.txt|All files|*");
+    auto cat = ws_.project.FTermBase->SelectTerm(3);
+    ASSERT_TRUE(cat);
+    EXPECT_EQ(cat->His, "[I] h");
+    EXPECT_EQ(cat->SrceLang, 3);
+  }
 }
 
 TEST_F(ExchangeCommands, ImportOfAMissingFileWarns) {

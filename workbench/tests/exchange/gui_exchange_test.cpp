@@ -346,7 +346,7 @@ TEST_F(ExchangeWindowTest, ImportsMultiTermText) {
   Shoot(*form_, "termbase-after-import");
   onDialog_ = nullptr;
 
-  // A second import counts only the growth of the list.
+  // A second import counts only the entries it added.
   WriteBytes(out_ + "mt2.txt", "<English>bird\r\n");
   Define(1, {{"Source Entry", "English"}});
   Answer(out_ + "mt2.txt");

@@ -236,6 +236,29 @@ TEST_F(UnsavedChangesTest, EveryTermBaseCommandLeavesTheProjectToSave) {
   }
 }
 
+// After Project > Open the TermBase list is not filled until its page is shown: an import then still says how many
+// entries it added, not how many the list gained; and so after an Accept that the list has not shown yet.
+TEST_F(UnsavedChangesTest, AnImportSaysTheEntriesItAddedAfterOpenAndAfterAccept) {
+  StartSavedProject()->close();
+  services_ = testing::TFakeServices{};
+  auto form = Start();
+  services_.dialogs->answers = {{Saved()}};
+  form->Pages().mnuOuvrirProjet->trigger();
+  ASSERT_TRUE(form->Workspace().project.FProjectOpen);
+  const int held = form->Workspace().project.FTermBase->EntryCount();
+  ASSERT_GT(held, 0);
+  services_.boxes->shown.clear();
+  ImportForeign(*form, xfCsv, WriteFile("two.csv", "\"owl\";\"hibou\"\r\n\"cat\";\"chat\"\r\n"));
+  EXPECT_EQ(BoxTexts(), QStringList({"Import finished: 2 new entries."}));
+
+  SelectDataLink(*form);
+  form->Context().btnAccepterClick();
+  ASSERT_EQ(form->Workspace().project.FTermBase->EntryCount(), held + 3);
+  services_.boxes->shown.clear();
+  ImportForeign(*form, xfCsv, WriteFile("one.csv", "\"dog\";\"chien\"\r\n"));
+  EXPECT_EQ(BoxTexts(), QStringList({"Import finished: 1 new entries."}));
+}
+
 // Without a project the entries of an import live nowhere else: closing the window asks; Cancel keeps the window,
 // a cancelled save dialog too (and opens no project), No lets it close, and Yes saves them as a project that
 // opens again with them. Once the term base is emptied nothing is asked.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "common/text.h"
+
 namespace common::ini {
 
 namespace {
@@ -97,15 +99,13 @@ Line ParseLine(std::string_view text) {
 
 Text Text::Parse(std::string_view text) {
   Text parsed;
-  parsed.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const auto count = [text](char c) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), c)); };
+  parsed.lines_.reserve(std::max(count('\n'), count('\r')) + 1);
+  while (!text.empty()) {
+    std::string_view line = TakeLine(text);
+    // Only the line end holds CR or LF.
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     parsed.lines_.push_back(ParseLine(line));
-    pos = end + 1;
   }
   parsed.Reindex();
   return parsed;

@@ -2,7 +2,7 @@
 // Settings text in the Windows manner (INI files): how it is read and how it is edited. The workbench's settings
 // files and the class registry both keep their text this way.
 //
-// Reading. A line ends at LF (a CR before it is dropped); a line end at the very end of the text adds no line.
+// Reading. CR LF, LF and a lone CR each end a line; a line end at the very end of the text adds no line.
 // A line is judged by its text trimmed of the code units up to U+0020 at both ends:
 //   - empty, or starting with ';': a comment;
 //   - starting with '[': a section header; the name runs to the first ']' (or to the end of the line), trimmed;
@@ -25,7 +25,8 @@
 
 namespace common::ini {
 
-// The lines of a text (LF ends a line, a CR before it is dropped, a line end at the very end adds no line).
+// The lines of a text, without their line ends (CR LF, LF and a lone CR each end a line; a line end at the very
+// end adds no line).
 std::vector<std::string> SplitLines(std::string_view text);
 
 struct Line {

@@ -223,17 +223,25 @@ void AppendCp1252AsUtf16(std::u16string& out, std::string_view s) {
 
 std::u16string Decode8Bit(std::string_view s) { return IsValidUtf8(s) ? Utf8ToUtf16(s) : Cp1252ToUtf16(s); }
 
+std::string_view TakeLine(std::string_view& text) {
+  size_t end = 0;
+  while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+  if (end < text.size()) end += text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1;
+  const std::string_view line = text.substr(0, end);
+  text.remove_prefix(end);
+  return line;
+}
+
 std::string Decode8BitLinesToUtf8(std::string_view s) {
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   while (!s.empty()) {
-    const size_t lf = s.find('\n');
-    const std::string_view line = s.substr(0, lf == std::string_view::npos ? s.size() : lf + 1);
+    // The line end is ASCII: a line is judged with it.
+    const std::string_view line = TakeLine(s);
     if (IsValidUtf8(line))
       out += line;
     else
       out += Utf16ToUtf8(Cp1252ToUtf16(line));
-    s.remove_prefix(line.size());
   }
   return out;
 }

@@ -31,9 +31,12 @@ std::u16string Cp1252ToUtf16(std::string_view s);
 void AppendCp1252AsUtf16(std::u16string& out, std::string_view s);
 // 8-bit text without a byte-order mark: UTF-8 when it is valid UTF-8, otherwise Windows-1252.
 std::u16string Decode8Bit(std::string_view s);
-// 8-bit text without a byte-order mark read a line at a time (a line ends at LF): a line that is valid UTF-8 as
-// UTF-8, any other as Windows-1252. Gives the text as UTF-8 with its line ends as they were, so that one line of
-// another encoding changes no other line.
+// Splits the first line off 8-bit text: CR LF, LF and a lone CR each end a line, and the last line needs no line
+// end. Gives the line with its line end and removes both from text.
+std::string_view TakeLine(std::string_view& text);
+// 8-bit text without a byte-order mark read a line at a time (lines as TakeLine splits them): a line that is valid
+// UTF-8 as UTF-8, any other as Windows-1252. Gives the text as UTF-8 with its line ends as they were, so that one
+// line of another encoding changes no other line.
 std::string Decode8BitLinesToUtf8(std::string_view s);
 // 8-bit text as written by the system: UTF-8.
 inline std::string Encode8Bit(std::u16string_view s) { return Utf16ToUtf8(s); }

@@ -33,9 +33,29 @@ TEST(IniRules, LinesAreReadByTheWindowsRules) {
     EXPECT_EQ(line.value, c.value) << c.text;
     EXPECT_EQ(line.text, c.text);
   }
-  EXPECT_EQ(common::ini::SplitLines("a\r\nb\n\r\nc\rd\n"), (std::vector<std::string>{"a", "b", "", "c\rd"}));
-  EXPECT_EQ(common::ini::SplitLines("a\n\n"), (std::vector<std::string>{"a", ""}));
-  EXPECT_TRUE(common::ini::SplitLines("").empty());
+}
+
+// CR LF, LF and a lone CR each end a line; a line end at the very end adds no line.
+TEST(IniRules, EveryLineEndEndsALine) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a\r\nb\n\r\nc\rd\n", {"a", "b", "", "c", "d"}},
+      {"a\rb\rc", {"a", "b", "c"}},
+      {"a\r", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"a\r\r\n", {"a", ""}},  // a lone CR, then CR LF
+      {"a\n\rb", {"a", "", "b"}},
+      {"\r", {""}},
+      {"k=v\rx=1\r\n", {"k=v", "x=1"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(common::ini::SplitLines(c.text), c.lines) << c.text;
+  // A key after a lone CR is a key of its own, not part of the value before it.
+  const Text text = Text::Parse("[S]\rk=v\rx=1\n");
+  EXPECT_EQ(text.Get("S", "k"), "v");
+  EXPECT_EQ(text.Get("S", "x"), "1");
 }
 
 TEST(IniRules, NamesMatchWithoutCaseFirstOneWins) {

@@ -68,8 +68,13 @@ TEST(Text, EightBitLinesAreDecodedOneByOne) {
       {"", ""},
       {"caf\xC3\xA9\r\n", "caf\xC3\xA9\r\n"},
       {"caf\xC3\xA9\r\ncaf\xE9\r\n\xC3\xA9t\xC3\xA9", "caf\xC3\xA9\r\ncaf\xC3\xA9\r\n\xC3\xA9t\xC3\xA9"},
-      {"\xC3\xA9\n\x80", "\xC3\xA9\n\xE2\x82\xAC"},                          // the last line has no line end
-      {"\xC3\xA9\r\xE9\n\xC3\xA9", "\xC3\x83\xC2\xA9\r\xC3\xA9\n\xC3\xA9"},  // a lone CR ends no line
+      {"\xC3\xA9\n\x80", "\xC3\xA9\n\xE2\x82\xAC"},                  // the last line has no line end
+      {"\xC3\xA9\r\xE9\n\xC3\xA9", "\xC3\xA9\r\xC3\xA9\n\xC3\xA9"},  // a lone CR ends a line
+      {"Zo\xC3\xAB\r\xE9\rdonn\xC3\xA9"
+       "es\r",
+       "Zo\xC3\xAB\r\xC3\xA9\rdonn\xC3\xA9"
+       "es\r"},
+      {"\xE9\r\n\xC3\xA9\r\n", "\xC3\xA9\r\n\xC3\xA9\r\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode8BitLinesToUtf8(c.bytes), c.utf8) << c.bytes;
 }

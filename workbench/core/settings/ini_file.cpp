@@ -38,20 +38,18 @@ void TIniFile::Load() const {
   if (loaded_ && exists == exists_ && stamp == stamp_ && size == size_) return;
   std::string bytes;
   if (exists && common::ReadFileBytes(path_, bytes)) {
-    // UTF-8, the usual case, is parsed as it stands; a byte-order mark decides for the others. 8-bit text that
-    // is not UTF-8 as a whole is decoded a line at a time: a stray byte of the old code page in one line (a
-    // comment typed in another editor) leaves every UTF-8 line as it was, so that writing the file back changes
-    // no other line.
-    std::string_view utf8(bytes);
-    const bool marked = utf8.substr(0, 3) == "\xEF\xBB\xBF";
-    if (marked) utf8.remove_prefix(3);
-    const bool utf16 = bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF");
-    if (!utf16 && common::IsValidUtf8(utf8))
-      text_ = common::ini::Text::Parse(utf8);
-    else if (!utf16 && !marked)
-      text_ = common::ini::Text::Parse(common::Decode8BitLinesToUtf8(bytes));
-    else
+    // UTF-16 goes by its byte-order mark. 8-bit text, with or without the UTF-8 mark, is parsed as it stands
+    // when it is UTF-8 as a whole, the usual case; otherwise it is decoded a line at a time: a stray byte of the
+    // old code page in one line (a comment typed in another editor) leaves every UTF-8 line as it was, so that
+    // writing the file back changes no other line.
+    std::string_view text(bytes);
+    if (text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF") {
       text_ = common::ini::Text::Parse(common::Utf16ToUtf8(common::DecodeTextBytes(bytes)));
+    } else {
+      if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+      text_ = common::IsValidUtf8(text) ? common::ini::Text::Parse(text)
+                                        : common::ini::Text::Parse(common::Decode8BitLinesToUtf8(text));
+    }
   } else {
     text_ = common::ini::Text();
   }

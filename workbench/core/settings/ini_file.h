@@ -4,8 +4,9 @@
 // wrapped in one pair of quotes loses them, lines that are neither "[section]" nor "key=value" (and lines starting
 // with ';') are ignored. Every write reaches the file at once and keeps every other line, comment and the order of
 // keys.
-// Files are read as 8-bit text a line at a time (a line that is valid UTF-8 as UTF-8, another as Windows-1252; a
-// byte-order mark is honoured) and written as UTF-8 with CR LF line ends, replacing the file atomically.
+// CR LF, LF and a lone CR each end a line. Files are read as 8-bit text a line at a time (a line that is valid
+// UTF-8 as UTF-8, another as Windows-1252, the same with or without a UTF-8 byte-order mark; a UTF-16 mark is
+// honoured) and written as UTF-8 with CR LF line ends, replacing the file atomically.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 #include "common/textfile.h"
 
@@ -121,27 +122,58 @@ TEST_F(IniFileTest, EightBitTextIsUtf8OrWindows1252) {
   EXPECT_EQ(Read(cp1252), "[S]\r\nk=\xC3\xA9\xE2\x82\xAC\r\nother=\xC5\x81\xC3\xB3\x64\xC5\xBA\r\n");
 }
 
-// One line of the old code page (a comment typed in another editor) is read as Windows-1252; every other line
-// stays UTF-8, and writing the file back leaves each of them as it was, byte for byte.
-TEST_F(IniFileTest, AStrayEightBitLineLeavesTheUtf8LinesAsTheyAre) {
+// Every kind of line end, with and without a UTF-8 byte-order mark, with and without a line of the old code page
+// (a comment or a value typed in another editor): each file gives every key with its letters, and a write of
+// another key (as the program's close does) leaves every key and letter in a file of UTF-8 with CR LF that reads
+// the same again. A valid UTF-8 line stays as it was, byte for byte; only the old code page's line is re-encoded.
+TEST_F(IniFileTest, EveryLineEndMarkAndStrayByteReadsAndWritesBack) {
+  enum class Stray { None, Comment, Value };
+  const struct {
+    const char* name;
+    std::string end, translatorEnd;  // the line end of every line, and of the Translator line
+  } lineEnds[] = {{"CR LF", "\r\n", "\r\n"}, {"LF", "\n", "\n"}, {"CR", "\r", "\r"}, {"LF, one lone CR", "\n", "\r"}};
   const std::string translator =
       "Translator=Zo\xC3\xAB \xC3\x87"
-      "elik\r\n";
-  const std::string path =
-      "LastOpenProPath=/home/zo\xC3\xAB/donn\xC3\xA9"
-      "es/\r\n";
-  const QString file =
-      Write("[Attributes]\r\n" + translator + "; r\xE9sum\xE9 \x80 \x93ok\x94\r\n[PathOption]\r\n" + path);
-  TIniFile ini(file);
-  EXPECT_EQ(ini.ReadString("Attributes", "Translator", ""), QString::fromUtf8("Zo\u00EB \u00C7elik"));
-  EXPECT_EQ(ini.ReadString("PathOption", "LastOpenProPath", ""), QString::fromUtf8("/home/zo\u00EB/donn\u00E9es/"));
-  ini.WriteString("Options", "Language", "1");
-  EXPECT_EQ(Read(file), "[Attributes]\r\n" + translator +
-                            "; r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D\r\n[PathOption]\r\n" +
-                            path + "\r\n[Options]\r\nLanguage=1\r\n");
-  // Read again, the file is UTF-8 throughout and gives the same values.
-  TIniFile again(file);
-  EXPECT_EQ(again.ReadString("Attributes", "Translator", ""), QString::fromUtf8("Zo\u00EB \u00C7elik"));
+      "elik";
+  const std::string monvorn =
+      "MonvornPath=/home/zo\xC3\xAB/donn\xC3\xA9"
+      "es";
+  const std::string noteUtf8 = "Note=caf\xC3\xA9";
+  const std::string commentUtf8 = "; r\xC3\xA9sum\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cok\xE2\x80\x9D";
+  for (const auto& lineEnd : lineEnds) {
+    for (const bool marked : {false, true}) {
+      for (const Stray stray : {Stray::None, Stray::Comment, Stray::Value}) {
+        const std::string comment = stray == Stray::Comment ? "; r\xE9sum\xE9 \x80 \x93ok\x94" : commentUtf8;
+        const std::string note = stray == Stray::Value ? "Note=caf\xE9" : noteUtf8;
+        const std::vector<std::string> lines = {"[Attributes]", translator,     "Client=Acme", note,
+                                                comment,        "[PathOption]", monvorn};
+        std::string bytes = marked ? "\xEF\xBB\xBF" : "";
+        for (const std::string& line : lines)
+          bytes += line + (line == translator ? lineEnd.translatorEnd : lineEnd.end);
+        SCOPED_TRACE(std::string(lineEnd.name) + (marked ? ", marked" : "") +
+                     (stray == Stray::Comment ? ", 8-bit comment"
+                      : stray == Stray::Value ? ", 8-bit value"
+                                              : ""));
+        const QString file = Write(bytes);
+        const auto expectValues = [](const TIniFile& ini) {
+          EXPECT_EQ(ini.ReadString("Attributes", "Translator", ""), QString::fromUtf8("Zo\u00EB \u00C7elik"));
+          EXPECT_EQ(ini.ReadString("Attributes", "Client", ""), "Acme");
+          EXPECT_EQ(ini.ReadString("Attributes", "Note", ""), QString::fromUtf8("caf\u00E9"));
+          EXPECT_EQ(ini.ReadString("PathOption", "MonvornPath", ""), QString::fromUtf8("/home/zo\u00EB/donn\u00E9es"));
+        };
+        TIniFile ini(file);
+        expectValues(ini);
+        ini.WriteString("Options", "Language", "1");
+        EXPECT_EQ(Read(file), "[Attributes]\r\n" + translator + "\r\nClient=Acme\r\n" + noteUtf8 + "\r\n" +
+                                  commentUtf8 + "\r\n[PathOption]\r\n" + monvorn +
+                                  "\r\n\r\n[Options]\r\nLanguage=1\r\n");
+        const TIniFile again(file);
+        expectValues(again);
+        EXPECT_EQ(again.ReadSection("Attributes"), (QStringList{"Translator", "Client", "Note"}));
+        EXPECT_EQ(again.ReadInteger("Options", "Language", 0), 1);
+      }
+    }
+  }
 }
 
 TEST_F(IniFileTest, AFailedWriteThrowsAndLeavesTheFile) {

@@ -19,12 +19,6 @@ std::string Utf8(const QString& s) { return s.toStdString(); }
 TIniFile::TIniFile(const QString& fileName)
     : fileName_(fileName), path_(std::filesystem::path(fileName.toStdString())) {}
 
-QStringList TIniFile::SplitText(const QString& text) {
-  QStringList lines;
-  for (const std::string& line : common::ini::SplitLines(Utf8(text))) lines.append(QString::fromStdString(line));
-  return lines;
-}
-
 void TIniFile::Load() const {
   if (pending_) return;  // writes not yet in the file are newer than it
   std::error_code ec;

@@ -49,8 +49,6 @@ class TIniFile {
   // The key names of a section, in file order (first occurrence of each name).
   QStringList ReadSection(const QString& section) const;
 
-  // Parses an ini text into its lines (exposed for the fuzz target and tests).
-  static QStringList SplitText(const QString& text);
   static int StrToIntDef(const QString& text, int defaultValue);
 
  private:

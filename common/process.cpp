@@ -199,6 +199,8 @@ int Program::End(std::chrono::milliseconds grace) {
   return ReapBlocking(pid);
 }
 
+int Program::EndDescriptor() const { return pid_ > 0 ? OpenPidDescriptor(pid_) : -1; }
+
 void Program::Release() {
   SweepUnreaped();
   if (pid_ <= 0) return;

@@ -63,6 +63,10 @@ class Program {
   // The held program's process id, -1 when none.
   pid_t Pid() const { return pid_; }
 
+  // A new descriptor (close-on-exec) that becomes readable when the held program ends, for an event loop to
+  // watch before it calls Poll; the caller closes it. -1 when no program is held or the system has none.
+  int EndDescriptor() const;
+
  private:
   pid_t pid_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "common/process.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "common/tests/process_state.h"
@@ -115,6 +117,22 @@ TEST_F(ProcessTest, TickRunsOnTheWaitingThreadWhileTheProgramRuns) {
   EXPECT_GE(ticks, 4);
   EXPECT_FALSE(otherThread);
   EXPECT_EQ(p.Pid(), -1);
+}
+
+TEST_F(ProcessTest, EndDescriptorBecomesReadableWhenTheProgramEnds) {
+  common::Program p;
+  EXPECT_EQ(p.EndDescriptor(), -1);  // no program held
+  const std::string go = (dir_ / "go").string();
+  ASSERT_TRUE(p.Start(Script("waiter", "while [ ! -e '" + go + "' ]; do sleep 0.01; done; exit 5"), {"waiter"}));
+  const int fd = p.EndDescriptor();
+  ASSERT_GE(fd, 0);
+  pollfd running{fd, POLLIN, 0};
+  EXPECT_EQ(::poll(&running, 1, 0), 0);  // it cannot end before go exists
+  std::ofstream{go};
+  pollfd ended{fd, POLLIN, 0};
+  EXPECT_EQ(::poll(&ended, 1, -1), 1);
+  EXPECT_EQ(p.Poll(), std::optional<int>(5));  // ended, so reaped at once
+  ::close(fd);
 }
 
 TEST_F(ProcessTest, MissingProgramFailsToStart) {

@@ -1,10 +1,12 @@
-// The Qt implementations of the services: message boxes, the screen (cursor, message pumping, pauses, size)
-// and file dialogs, with the file filters turned into Qt's.
+// The Qt implementations of the services: message boxes, the screen (cursor, message pumping, pauses, size),
+// file dialogs, with the file filters turned into Qt's, and the desktop's opener.
 #include "workbench/gui/base/services.h"
 
+#include <unistd.h>
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -12,11 +14,15 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QSpacerItem>
 #include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
 #include <algorithm>
+#include <optional>
+#include <string>
+
+#include "common/process.h"
 
 namespace twinlex {
 
@@ -186,7 +192,60 @@ QString TQtFileDialogs::ChooseFolder(const QString& title) {
                                            QFileDialog::ShowDirsOnly);
 }
 
-bool TQtShell::OpenDocument(const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+namespace {
+// One run of the desktop's opener, a child of the object that wants its outcome and gone with it. Its end is seen
+// through a descriptor of the process in the event loop. When this object goes first, the opener runs on and
+// is reaped in the background (the Program's destructor releases it).
+class TOpenerRun : public QObject {
+ public:
+  TOpenerRun(QObject* receiver, std::function<void()> failed) : QObject(receiver), failed_(std::move(failed)) {
+    setObjectName(QStringLiteral("documentOpener"));
+  }
+  ~TOpenerRun() override {
+    delete notifier_;  // before the descriptor it watches is closed
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TOpenerRun(const TOpenerRun&) = delete;
+  TOpenerRun& operator=(const TOpenerRun&) = delete;
+
+  void Start(const QString& path) {
+    const std::string opener = common::FindProgram("xdg-open");
+    if (opener.empty() || !program_.Start(opener, {"xdg-open", QFile::encodeName(path).toStdString()})) {
+      QMetaObject::invokeMethod(
+          this, [this] { Finish(-1); }, Qt::QueuedConnection);
+      return;
+    }
+    fd_ = program_.EndDescriptor();
+    if (fd_ < 0) {
+      // A system without process descriptors: the outcome is not known, as with any opener that was started.
+      deleteLater();
+      return;
+    }
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+      if (const std::optional<int> code = program_.Poll()) Finish(*code);
+    });
+  }
+
+ private:
+  void Finish(int exitCode) {
+    // The descriptor stays readable, and failed may run a nested event loop (a message box): the end is taken once.
+    if (notifier_ != nullptr) notifier_->setEnabled(false);
+    const std::function<void()> failed = std::move(failed_);
+    deleteLater();
+    if (exitCode != 0) failed();
+  }
+
+  std::function<void()> failed_;
+  common::Program program_;
+  int fd_ = -1;
+  QSocketNotifier* notifier_ = nullptr;
+};
+}  // namespace
+
+void TQtShell::OpenDocument(const QString& path, QObject* receiver, std::function<void()> failed) {
+  (new TOpenerRun(receiver, std::move(failed)))->Start(path);
+}
 
 TStartupOptions MakeQtServices(const QString& programFolder, const QStringList& arguments) {
   TStartupOptions o;

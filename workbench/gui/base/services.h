@@ -13,6 +13,7 @@
 #include "workbench/core/workspace/scanner.h"
 
 class QMessageBox;
+class QObject;
 class QWidget;
 
 namespace twinlex {
@@ -92,12 +93,14 @@ class IFileDialogs {
   virtual QString ChooseFolder(const QString& title) = 0;
 };
 
-// Opening a document with the desktop's handler; not waited for, failures are silent.
+// Opening a document with the desktop's handler, not waited for.
 class IShell {
  public:
   virtual ~IShell() = default;
-  // Asks the desktop to open the document without waiting; false when no desktop program could be started for it.
-  virtual bool OpenDocument(const QString& path) = 0;
+  // Asks the desktop to open the document and returns at once. When no desktop program opens it (the opener is
+  // missing or cannot be started, or it ends with a failure), failed is called later from the event loop of
+  // receiver's thread; never once receiver is gone.
+  virtual void OpenDocument(const QString& path, QObject* receiver, std::function<void()> failed) = 0;
 };
 
 // The folder the folder picker opens on: the user's desktop folder, or the home folder when there is none.
@@ -150,9 +153,13 @@ class TQtFileDialogs : public IFileDialogs {
   QString ChooseFolder(const QString& title) override;
 };
 
+// The desktop's opener, xdg-open as PATH finds it at each request, started with the document's path. Its end is
+// watched from the event loop by a child of the receiver named "documentOpener", which goes once the outcome is
+// taken. The workbench never ends the opener, and it is reaped when it ends, also when the receiver is gone by
+// then.
 class TQtShell : public IShell {
  public:
-  bool OpenDocument(const QString& path) override;
+  void OpenDocument(const QString& path, QObject* receiver, std::function<void()> failed) override;
 };
 
 // What the main form needs from its surroundings. Every pointer must be set; MakeQtServices fills them with

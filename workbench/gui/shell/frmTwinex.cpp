@@ -283,11 +283,15 @@ bool TfrmTwinex::FormCreate() {
 }
 
 void TfrmTwinex::Help1Click() {
-  // A missing guide opens nothing and says nothing; a guide that no desktop program can open is named to the
-  // user, who may open it another way.
+  // A missing guide opens nothing and says nothing; a guide that no desktop program opens is named to the user,
+  // who may open it another way. The opener is not waited for: its failure is told when it ends.
   const QString guide = ws.folders.FAppDir + QStringLiteral("Twinlex User Guide.pdf");
-  if (QFileInfo(guide).isFile() && !options_.shell->OpenDocument(guide))
-    options_.boxes->Plain(FLocalizer->LocalizedMessage(msgNoPdfViewer, {QDir::toNativeSeparators(guide)}));
+  if (!QFileInfo(guide).isFile()) return;
+  options_.shell->OpenDocument(
+      guide, this, GuardedSlot(options_.boxes, [this, guide] {
+        if (destroying_) return;
+        options_.boxes->Plain(FLocalizer->LocalizedMessage(msgNoPdfViewer, {QDir::toNativeSeparators(guide)}));
+      }));
 }
 
 void TfrmTwinex::OpenCommandLineProject(const QString& path) { project_->OpenCommandLineProject(path); }

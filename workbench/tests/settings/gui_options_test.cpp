@@ -238,6 +238,8 @@ TEST_F(ToolsPageTest, HelpWithoutADesktopProgramForTheGuideSaysWhereItIs) {
   auto form = Start();
   form->Pages().Help1->trigger();
   EXPECT_EQ(services_.shell->opened, QStringList{folder_ + "Twinlex User Guide.pdf"});
+  EXPECT_TRUE(services_.boxes->shown.empty());  // told when the opener has ended, not while Help runs
+  QCoreApplication::processEvents();
   ASSERT_EQ(services_.boxes->shown.size(), 1u);
   EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Plain);
   EXPECT_EQ(services_.boxes->shown[0].text,

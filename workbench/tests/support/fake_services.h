@@ -1,6 +1,8 @@
 #pragma once
 // Test seams for the workbench's forms: message boxes answered from a script and logged, a screen that records
 // the cursor and never pauses, file dialogs answered from a script, a shell that records what it was asked.
+#include <QMetaObject>
+#include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -79,11 +81,13 @@ class TScriptedFileDialogs : public IFileDialogs {
   std::vector<TFileDialogRequest> requests;
 };
 
+// Records what it is asked to open; when it does not open documents, it tells the failure later, from the event
+// loop, as the desktop's opener does when it ends.
 class TRecordingShell : public IShell {
  public:
-  bool OpenDocument(const QString& path) override {
+  void OpenDocument(const QString& path, QObject* receiver, std::function<void()> failed) override {
     opened.append(path);
-    return opens;
+    if (!opens) QMetaObject::invokeMethod(receiver, std::move(failed), Qt::QueuedConnection);
   }
   QStringList opened;
   bool opens = true;  // false: as if no desktop program could open documents

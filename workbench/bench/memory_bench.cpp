@@ -24,7 +24,7 @@ using namespace twinlex::bench;
 
 class TNoConverter : public IDocumentConverter {
  public:
-  bool ConvertDocument(const QString&, QString&, QString&) override { return false; }
+  TResult ConvertDocument(const QString&, int64_t, QString&) override { return TResult::Skipped; }
 };
 
 // UTF-16LE lines with byte-order mark, as projects are written.

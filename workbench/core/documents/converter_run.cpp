@@ -1,14 +1,17 @@
 // Running the converter on one document in a work folder of its own and moving its text to the output path;
-// the command file it reads, and the names of converted texts in the warehouse folder.
+// the command file it reads, the names of converted texts in the warehouse folder and texts stored there whole.
 #include "workbench/core/documents/converter_run.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -96,9 +99,9 @@ void MoveOutput(const fs::path& produced, const QString& outputPath) {
 }
 }  // namespace
 
-void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup) {
+void RunConverterWith(const QString& inputPath, const TConverterSetup& setup,
+                      const std::function<void(const QString& produced)>& take) {
   RequireStorablePath(inputPath);
-  RequireStorablePath(outputPath);
   RequireStorablePath(setup.monvornPath);
   // The converter runs in the run's folder, so the paths it reads are absolute.
   const QString input = AbsolutePath(inputPath);
@@ -111,11 +114,19 @@ void RunConverter(const QString& inputPath, const QString& outputPath, const TCo
   common::WriteFileBytes(FsPath(commandFile), ConversionCommandFileBytes(input, produced, runPath));
   const std::string program = (setup.vornexPath + QStringLiteral("/plainoru")).toStdString();
   if (setup.runProgram) setup.runProgram(program, {program, commandFile.toStdString()}, runPath.toStdString());
-  std::error_code ec;
-  if (fs::is_regular_file(fs::symlink_status(FsPath(produced), ec)))
-    MoveOutput(FsPath(produced), outputPath);
-  else
-    fs::remove(FsPath(outputPath), ec);
+  take(produced);
+}
+
+void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup) {
+  RequireStorablePath(inputPath);
+  RequireStorablePath(outputPath);
+  RunConverterWith(inputPath, setup, [&outputPath](const QString& produced) {
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(FsPath(produced), ec)))
+      MoveOutput(FsPath(produced), outputPath);
+    else
+      fs::remove(FsPath(outputPath), ec);
+  });
 }
 
 QString WarehouseFolder(const QString& appDir) { return appDir + QStringLiteral("Documents_Warehouse/"); }
@@ -131,14 +142,48 @@ QString WarehouseBase(const QString& fileName) {
   const qsizetype dot = fileName.lastIndexOf(u'.');
   return dot > 0 ? fileName.left(dot) : fileName;
 }
-}  // namespace
 
-QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
+// The first name of the warehouse series for fileName (base + ".txt", then base + "0.txt", base + "1.txt" ...)
+// that take takes.
+QString FirstTakenName(const QString& fileName, const QString& appDir,
+                       const std::function<bool(const QString& candidate)>& take) {
   const QString base = WarehouseBase(fileName);
   const QString folder = WarehouseFolder(appDir);
   QString candidate = folder + base + QStringLiteral(".txt");
-  for (int k = 0; !Reserve(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
+  for (int k = 0; !take(candidate); ++k) candidate = folder + base + QString::number(k) + QStringLiteral(".txt");
   return candidate;
+}
+}  // namespace
+
+QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
+  return FirstTakenName(fileName, appDir, Reserve);
+}
+
+QString StoreWarehouseText(const QString& fileName, std::string_view bytes, const QString& appDir) {
+  const fs::path named = FsPath(WarehouseFolder(appDir) + WarehouseBase(fileName) + QStringLiteral(".txt"));
+  std::string temp = FsPath(WarehouseFolder(appDir)).string() + ".text-XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) throw common::TFileWriteError(named, errno);
+  bool tempStands = true;
+  const auto removeTemp = qScopeGuard([&] {
+    if (tempStands) ::unlink(temp.c_str());
+  });
+  int error = common::WriteAll(fd, bytes) && ::fsync(fd) == 0 && ::fchmod(fd, 0644) == 0 ? 0 : errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error != 0) throw common::TFileWriteError(named, error);
+  // The whole text takes a free name in one step: a hard link, or on a file system without them a rename; either
+  // fails where anything stands, a link included.
+  return FirstTakenName(fileName, appDir, [&](const QString& candidate) {
+    const std::string name = FsPath(candidate).string();
+    if (::link(temp.c_str(), name.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
+      tempStands = false;
+      return true;
+    }
+    if (errno == EEXIST) return false;
+    throw common::TFileWriteError(FsPath(candidate), errno);
+  });
 }
 
 QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace twinlex {
@@ -54,6 +55,12 @@ QString ConversionCommandFilePath(const QString& monvornPath);
 // A converter that cannot be started is silent: the output file is then missing.
 void RunConverter(const QString& inputPath, const QString& outputPath, const TConverterSetup& setup);
 
+// RunConverter's steps 1 to 3 without an output path: once the converter has ended, take is given the path it was
+// told to write in the run's work folder (which it may have left missing), before that folder is removed. Nothing
+// is written outside the run's folder.
+void RunConverterWith(const QString& inputPath, const TConverterSetup& setup,
+                      const std::function<void(const QString& produced)>& take);
+
 // The warehouse folder: appDir + "Documents_Warehouse/" (appDir ends with '/').
 QString WarehouseFolder(const QString& appDir);
 
@@ -66,6 +73,13 @@ QString WarehouseNameFor(const QString& fileName, const QString& appDir);
 // The warehouse's entries whose names are of the series WarehouseNameFor walks for fileName, in its order: base +
 // ".txt", then base + "0.txt", base + "1.txt" ... (only those that exist, gaps skipped). Any kind of entry.
 QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir);
+
+// A text stored in the warehouse only whole, under the first free name of WarehouseNameFor's series for fileName:
+// the bytes go to a temporary file of the warehouse folder first, which then takes the name in one step that fails
+// where anything stands (a link included), so that no other workbench picks the name and no empty or partial text
+// ever stands under a warehouse name. Returns the name. Throws std::runtime_error "Cannot create file <path>"
+// (nothing is left then).
+QString StoreWarehouseText(const QString& fileName, std::string_view bytes, const QString& appDir);
 
 // WarehouseNameFor the document's file name, or "" when no file exists at documentPath.
 QString WarehouseFileName(const QString& documentPath, const QString& appDir);

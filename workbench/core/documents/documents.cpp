@@ -2,6 +2,9 @@
 // outside aligner, and running a confirmed import-files dialog in order; work files are removed however it ends.
 #include "workbench/core/documents/documents.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -121,6 +124,29 @@ std::string ReadFileOrThrow(const QString& path) {
   if (path.isEmpty() || fs::is_directory(FsPath(path), ec) || !common::ReadFileBytes(FsPath(path), bytes))
     throw std::runtime_error("Cannot open file " + path.toStdString());
   return bytes;
+}
+
+bool ConvertDocumentText(const QString& document, const TConverterSetup& setup, int64_t maxBytes, QString& text) {
+  text.clear();
+  bool fits = true;
+  RunConverterWith(document, setup, [&](const QString& produced) {
+    struct stat output {};
+    if (::lstat(FsPath(produced).c_str(), &output) != 0 || !S_ISREG(output.st_mode))
+      throw std::runtime_error("Cannot open file " + produced.toStdString());
+    // Every three bytes of the output after a UTF-8 mark give one code unit at least (two bytes held), and the
+    // canonical form only adds line breaks: an output too large for that alone is not read.
+    const int64_t leastHeld = 2 + 2 * (std::max<int64_t>(output.st_size - 3, 0) / 3);
+    if (leastHeld > maxBytes) {
+      fits = false;
+      return;
+    }
+    text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(produced))));
+    if (2 + 2 * static_cast<int64_t>(text.size()) > maxBytes) {
+      fits = false;
+      text.clear();
+    }
+  });
+  return fits;
 }
 
 TPaneText WarehousePane(const QString& decoded) {

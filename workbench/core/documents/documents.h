@@ -12,6 +12,7 @@
 // live in the private temporary folder, never beside the user's files, and each expected output is deleted before
 // the program that writes it starts.
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "workbench/core/documents/aligned_text.h"
@@ -110,6 +111,13 @@ void ImportChosenFiles(TWorkspace& ws, const TDocumentsContext& ctx);
 // Label caption: message 6 (source) or 7 (target) formatted with "- ", followed by the names joined by
 // separator.
 QString DocumentLabel(const TLocalizeClass& localizer, TSide side, const QStringList& names, const QString& separator);
+
+// Converts the document through the converter (RunConverterWith) into its canonical text, read from the converter's
+// output in the run's folder: nothing is written outside that folder. False, with text empty, when the text would
+// take more than maxBytes held as a warehouse text (UTF-16LE with byte-order mark, two bytes a code unit): told by
+// the output's size before it is read where that alone shows it. Throws std::runtime_error "Cannot open file
+// <path>" when the converter wrote no output; an empty output is the empty text.
+bool ConvertDocumentText(const QString& document, const TConverterSetup& setup, int64_t maxBytes, QString& text);
 
 // Reads a converted text or a work file, throwing std::runtime_error "Cannot open file <path>" when it cannot.
 std::string ReadFileOrThrow(const QString& path);

@@ -97,7 +97,9 @@ TProjectLoadResult LoadProject(TWorkspace& ws, const QString& path, IDocumentCon
       for (const auto& [side, segments] :
            {std::pair{&source, &d.SourceSegments}, std::pair{&target, &d.TargetSegments}})
         if (!side->Converted.isEmpty() && FirstSegmentOffLines(*segments, side->Pane.text) >= 0) {
-          const QString names = side->Converted.join(QStringLiteral("; "));
+          QStringList converted = side->Converted;
+          converted.removeDuplicates();  // a document named again was converted once
+          const QString names = converted.join(QStringLiteral("; "));
           throw TProjectLoadRefused(
               QStringLiteral("The aligned units do not fall on the lines of the texts converted again from %1")
                   .arg(names),

@@ -44,8 +44,9 @@ struct TProjectLoadResult {
 
 // Loads the project at path into ws. On success: documents and converted texts of both sides (TProjectTexts: every
 // text that exists is read, from the warehouse as it is, from elsewhere copied into the warehouse once and named
-// by its copy; a missing text is converted again from its document through converter and, when the project has
-// units, aligned again as Extract aligned it (TProjectTexts::AlignAgain); FProjectSaved is cleared
+// by its copy; a missing text is converted again from its document through converter, once a side however often
+// the side names the document, and, when the project has units, aligned again as Extract aligned it
+// (TProjectTexts::AlignAgain); FProjectSaved is cleared
 // when a text was copied or converted), SourceText/TargetText as the warehouse texts read (WarehousePane: an RTF
 // half as its plain lines), FSourceLength/FTargetLength (text length + 1) and FLengthRatio, FTermListStale set,
 // and when the file has a "Fiches=" value: a new term base with the block's entries, units, segments and

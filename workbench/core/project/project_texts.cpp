@@ -6,14 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QScopeGuard>
-
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include "common/textfile.h"
 #include "workbench/core/base/qt_text.h"
+#include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/documents/converter_run.h"
 #include "workbench/core/project/project_lines.h"
 #include "workbench/core/settings/localize.h"
@@ -27,6 +26,15 @@ namespace {
 bool IsRegularFile(const QString& path) {
   std::error_code ec;
   return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
+}
+
+// The device and inode of the regular file at path (links followed).
+bool IdentifyFile(const QString& path, dev_t& dev, ino_t& ino) {
+  struct stat named {};
+  if (path.isEmpty() || ::stat(path.toStdString().c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  dev = named.st_dev;
+  ino = named.st_ino;
+  return true;
 }
 
 enum class TReadResult { Read, TooLarge, Failed };
@@ -158,9 +166,8 @@ bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t 
   // project is opened, its text is copied once.
   copy.path = EarlierCopy(path, bytes);
   if (copy.path.isEmpty()) {
-    copy.path = WarehouseNameFor(FileNameOf(path), dataDir_);
-    made_ << copy.path;  // reserved: removed again when the load fails from here on
-    common::WriteFileAtomic(FsPath(copy.path), bytes, common::TFileWriterNamed::ByProgram);
+    copy.path = StoreWarehouseText(FileNameOf(path), bytes, dataDir_);
+    made_ << copy.path;  // removed again when the load fails from here on
   }
   copy.pane = WarehousePane(FromU16(common::DecodeTextBytes(bytes)));
   AppendPane(side.Pane, copy.pane);
@@ -171,13 +178,35 @@ bool TProjectTexts::TakeOutside(const QString& path, const TFileId& id, int64_t 
 }
 
 void TProjectTexts::Convert(const QString& document, TSideTexts& side) {
-  QString textPath, text;
-  if (!converter_.ConvertDocument(document, textPath, text)) return;
-  made_ << textPath;
-  side.Texts << textPath;
+  TFileId id;
+  if (!IdentifyFile(document, id.dev, id.ino)) return;  // gone since
+  if (const auto known = conversions_.find(id); known != conversions_.end()) {
+    const TConversion& conversion = known->second;
+    if (conversion.path.isEmpty()) return;
+    if (conversion.size > Room()) OverBound(document);
+    TakeInside(conversion.path, conversion.text, conversion.size, side);
+  } else {
+    QString text;
+    switch (converter_.ConvertDocument(document, Room(), text)) {
+      case IDocumentConverter::TResult::Converted: break;
+      case IDocumentConverter::TResult::Skipped: conversions_.emplace(id, TConversion{}); return;
+      case IDocumentConverter::TResult::TooLarge: OverBound(document);
+    }
+    text = CanonicalText(text);
+    const std::string bytes = CanonicalTextFileBytes(text);
+    Charge(document, static_cast<int64_t>(bytes.size()));
+    TConversion conversion;
+    conversion.path = StoreWarehouseText(FileNameOf(document), bytes, dataDir_);
+    made_ << conversion.path;
+    if (!IdentifyFile(conversion.path, conversion.text.dev, conversion.text.ino))
+      throw std::runtime_error("Cannot open file " + conversion.path.toStdString());
+    conversion.size = static_cast<int64_t>(bytes.size());
+    AppendPane(side.Pane, WarehousePane(text));
+    side.Texts << conversion.path;
+    conversions_.emplace(id, std::move(conversion));
+  }
   side.Converted << document;
   side.Remade = true;
-  AppendPane(side.Pane, WarehousePane(text));
 }
 
 void TProjectTexts::Refuse(const QString& path, bool replaceable) {
@@ -191,6 +220,7 @@ void TProjectTexts::Refuse(const QString& path, bool replaceable) {
 
 TSideTexts TProjectTexts::Resolve(const QStringList& docs, const QStringList& texts) {
   TSideTexts side;
+  conversions_.clear();  // a side's texts are its own
   const bool perDocument = texts.size() == docs.size();
   for (qsizetype i = 0; i < texts.size(); ++i) {
     TFileId id;
@@ -221,17 +251,22 @@ TSideTexts TProjectTexts::Resolve(const QStringList& docs, const QStringList& te
 }
 
 QString TProjectTexts::ConvertForAligner(const QStringList& docs) {
-  QStringList scratch;
-  const auto removeScratch = qScopeGuard([&scratch] {
-    std::error_code ec;
-    for (const QString& path : scratch) fs::remove(FsPath(path), ec);
-  });
+  std::map<TFileId, QString> texts;  // each document's, converted once
   QString joined;
   for (const QString& doc : docs) {
-    QString textPath, text;
-    if (!IsRegularFile(doc) || !converter_.ConvertDocument(doc, textPath, text)) continue;
-    scratch << textPath;
-    joined += WarehousePane(text).text;
+    TFileId id;
+    if (!IdentifyFile(doc, id.dev, id.ino)) continue;
+    auto known = texts.find(id);
+    if (known == texts.end()) {
+      QString text;
+      const IDocumentConverter::TResult result =
+          converter_.ConvertDocument(doc, limits_.PerProject - 2 * static_cast<int64_t>(joined.size()), text);
+      if (result == IDocumentConverter::TResult::TooLarge) OverBound(doc);
+      known = texts.emplace(id, result == IDocumentConverter::TResult::Converted ? WarehousePane(text).text : QString())
+                  .first;
+    }
+    if (2 + 2 * static_cast<int64_t>(joined.size() + known->second.size()) > limits_.PerProject) OverBound(doc);
+    joined += known->second;
   }
   return joined;
 }
@@ -277,6 +312,7 @@ void TProjectTexts::AlignAgain(const QStringList& sourceDocs, const QStringList&
     StoreAlignedHalf(first, *lines[i]);
     std::error_code ec;
     for (qsizetype k = 1; k < side.Texts.size(); ++k) {
+      if (side.Texts[k] == first) continue;  // the first document named again
       fs::remove(FsPath(side.Texts[k]), ec);
       made_.removeAll(side.Texts[k]);
     }
@@ -290,6 +326,7 @@ void TProjectTexts::RemoveMade() {
   for (const QString& path : made_) fs::remove(FsPath(path), ec);
   made_.clear();
   copies_.clear();
+  conversions_.clear();
 }
 
 int FirstSegmentOffLines(const TSegmentTable& segments, const QString& text) {

@@ -12,8 +12,15 @@
 // makes in the warehouse is removed again when the load fails (TProjectTexts::RemoveMade); a copy taken again is
 // not the load's and stays.
 //
-// The texts a project names are bounded together, every mention counted, inside the warehouse or not: each one is
-// shown, and a project naming one large text many times would fill the memory as surely as many texts.
+// A missing text is made again from its document, converted once however often the side names the document (the
+// same file by any path): every later mention of the side takes the text of that conversion again. The sides do
+// not share a conversion, since aligning them stores each side's aligned text over its first text. A text
+// converted enters the warehouse only once it is whole (StoreWarehouseText).
+//
+// The texts a project names are bounded together, every mention counted, inside the warehouse or not, converted
+// again or read: each one is shown, and a project naming one large text many times would fill the memory as surely
+// as many texts. A conversion counts its text as the warehouse holds it, told by the converter's output before
+// that is read where its size shows it.
 #include <sys/types.h>
 
 #include <QString>
@@ -32,15 +39,19 @@
 namespace twinlex {
 
 // Converted texts of documents whose text file is missing when a project is loaded. The window implements it
-// with the document feature's WarehouseFileName and RunConverter.
+// with the document feature's ConvertDocumentText.
 class IDocumentConverter {
  public:
+  enum class TResult {
+    Converted,  // text holds the document's text
+    Skipped,    // the document does not exist (or its path cannot be used): it is skipped
+    TooLarge,   // its text would take more than maxBytes in the warehouse
+  };
   virtual ~IDocumentConverter() = default;
-  // Converts the existing document into a new file of Documents_Warehouse and stores that file as UTF-16LE
-  // with byte-order mark. Returns false when the document cannot be converted because it does not exist (it is
-  // then skipped); otherwise textPath is the new file and text its content. Throws std::runtime_error when the
-  // converter's output cannot be read; the load then fails and changes nothing.
-  virtual bool ConvertDocument(const QString& document, QString& textPath, QString& text) = 0;
+  // Converts the existing document into its canonical text (CR LF after every line), writing nothing into the
+  // warehouse. TooLarge when the text would be held (UTF-16LE with byte-order mark) in more than maxBytes. Throws
+  // std::runtime_error when the converter's output cannot be read; the load then fails and changes nothing.
+  virtual TResult ConvertDocument(const QString& document, int64_t maxBytes, QString& text) = 0;
   // The kept pairs of the two joined texts as Extract aligns a document pair (AlignJoinedTexts); empty when no
   // pair survives or when this converter cannot align. Throws std::runtime_error when the aligner's output
   // cannot be read.
@@ -56,8 +67,9 @@ bool LiesInsideFolder(const QString& path, const QString& folder);
 
 // What one load may read, in bytes (tests give small bounds).
 struct TProjectLoadLimits {
-  int64_t PerText = kMaxOutsideTextBytes;     // one converted text taken from outside the warehouse
-  int64_t PerProject = kMaxProjectTextBytes;  // all the texts named, inside the warehouse or not, every mention
+  int64_t PerText = kMaxOutsideTextBytes;  // one converted text taken from outside the warehouse
+  // All the texts named, inside the warehouse or not, read or converted again, every mention
+  int64_t PerProject = kMaxProjectTextBytes;
 };
 
 // A message for the user: its number in Localize.ini and its arguments.
@@ -93,9 +105,10 @@ class TProjectTexts {
   // (TakeOutside). A missing text, or one that is not a converted text (told in Notices), is made again from its
   // document: when the project names one text per document, the document of the same index; otherwise (an
   // alignment, a bitext or a memory gave the texts) every document from that text on, which replace the texts
-  // after it. A document that does not exist is skipped. Throws TProjectLoadRefused when a text that is not a
-  // converted text cannot be made again, or when the texts named (every mention, inside the warehouse or not)
-  // exceed PerProject, before the text that would exceed it is read; the converter's errors pass through.
+  // after it. A document that does not exist is skipped; one named again is not converted again. Throws
+  // TProjectLoadRefused when a text that is not a converted text cannot be made again, or when the texts named
+  // (every mention, inside the warehouse or not, read or converted) exceed PerProject, before the text that would
+  // exceed it is read or stored; the converter's errors pass through.
   TSideTexts Resolve(const QStringList& docs, const QStringList& texts);
 
   // Extract aligns a document pair once and stores each side's kept lines over its first converted text, so a
@@ -126,6 +139,12 @@ class TProjectTexts {
     QString path;
     TPaneText pane;
   };
+  // A document of the side converted: its text in the warehouse (empty: skipped), that file and its size.
+  struct TConversion {
+    QString path;
+    TFileId text;
+    int64_t size = 0;
+  };
 
   // Inside or Outside (with the file's identity and size), Missing when nothing is at the path (or the path is
   // not absolute), Refused when something is there that cannot be a converted text.
@@ -143,9 +162,11 @@ class TProjectTexts {
   // A file of the warehouse named as a copy of path would be (WarehouseNamesOf) that holds exactly bytes, not a
   // link: the copy an earlier opening of the project made. Empty when there is none.
   QString EarlierCopy(const QString& path, const std::string& bytes) const;
+  // Appends the document's text to the side: converted and stored in the warehouse the first time the side names
+  // it, read again from there every later time.
   void Convert(const QString& document, TSideTexts& side);
-  // The joined text of a side's documents as they convert now, for the aligner only: nothing stays in the
-  // warehouse.
+  // The joined text of a side's documents as they convert now, each document once, for the aligner only: nothing is
+  // written to the warehouse. Throws std::runtime_error when the joined text would exceed PerProject.
   QString ConvertForAligner(const QStringList& docs);
   void Refuse(const QString& path, bool replaceable);
 
@@ -154,6 +175,7 @@ class TProjectTexts {
   TProjectLoadLimits limits_;
   int64_t namedBytes_ = 0;  // the texts named so far, every mention counted
   std::map<TFileId, TCopy> copies_;
+  std::map<TFileId, TConversion> conversions_;  // the documents of the side being resolved, by file
   QStringList made_;
   std::vector<TLoadMessage> notices_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "workbench/core/base/storable_path.h"
@@ -62,17 +63,47 @@ TEST(WarehouseFileName, NeverAnExistingNameAndEmptyForAMissingDocument) {
   EXPECT_EQ(WarehouseFileName(docs, app), QString());  // a folder is no document
 }
 
+// A text stored in the warehouse takes the first free name of its series whole: a name where anything stands, a
+// link included (one to a file outside, one to nothing), is passed over and the link left as it is; no temporary
+// file stays. A warehouse that cannot be written is a file creation error naming the text, and nothing is left.
+TEST(StoreWarehouseText, TakesTheFirstFreeNameWholeAndFollowsNoLink) {
+  TWorkbenchFolder folder;
+  const QString store = folder.Warehouse(), outside = folder.Root() + "outside.txt";
+  WriteBytes(store + "report.txt", "1");
+  WriteBytes(outside, "kept");
+  ASSERT_TRUE(QFile::link(outside, store + "report0.txt"));
+  ASSERT_TRUE(QFile::link(folder.Root() + "nothing.txt", store + "report1.txt"));
+  EXPECT_EQ(StoreWarehouseText("report.doc", "whole text", folder.AppDir()), store + "report2.txt");
+  EXPECT_EQ(StoreWarehouseText("report.pdf", "another", folder.AppDir()), store + "report3.txt");
+  EXPECT_EQ(ReadBytes(store + "report2.txt"), "whole text");
+  EXPECT_EQ(ReadBytes(store + "report3.txt"), "another");
+  EXPECT_EQ(ReadBytes(outside), "kept");
+  EXPECT_FALSE(QFileInfo::exists(folder.Root() + "nothing.txt"));
+  EXPECT_EQ(QDir(store).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+            QStringList({"report.txt", "report0.txt", "report1.txt", "report2.txt", "report3.txt"}));
+
+  const QString elsewhere = folder.Root() + "elsewhere/";
+  try {
+    StoreWarehouseText("report.doc", "text", elsewhere);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Cannot create file " + (elsewhere + "Documents_Warehouse/report.txt").toStdString());
+  }
+  EXPECT_FALSE(QFileInfo::exists(elsewhere));
+}
+
 class RunConverterTest : public ::testing::Test {
  protected:
   TWorkbenchFolder folder;
-  TConverterSetup Setup() const { return TConverterSetup{folder.Bin(), folder.AppDir().chopped(1)}; }
+  TConverterSetup ConverterSetup() const { return TConverterSetup{folder.Bin(), folder.AppDir().chopped(1)}; }
 };
 
 TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlone) {
   // A work folder whose name holds blanks and a quote: the path goes over as one argument, as it stands.
   const QString work = folder.Root() + "work \"dir\"";
   QDir().mkpath(work + "/int");
-  TConverterSetup setup = Setup();
+  TConverterSetup setup = ConverterSetup();
   setup.monvornPath = work;
   const QString doc = folder.Docs() + "a b.doc", out = folder.Warehouse() + "a b.txt";
   WriteBytes(doc, "Hello.\r\n");
@@ -106,7 +137,7 @@ TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTex
   const QString app = folder.AppDir();
   QString firstOut, secondOut;
   std::vector<std::string> commands;
-  TConverterSetup inner = Setup();
+  TConverterSetup inner = ConverterSetup();
   inner.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
                          const std::string& workingFolder) {
     commands.push_back(args.at(1));
@@ -137,7 +168,7 @@ TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStart
   WriteBytes(out, "stale\r\n");
   std::vector<std::string> seen;
   std::string seenFolder;
-  TConverterSetup setup = Setup();
+  TConverterSetup setup = ConverterSetup();
   setup.runProgram = [&](const std::string& path, const std::vector<std::string>& args,
                          const std::string& workingFolder) {
     seen = args;
@@ -154,7 +185,7 @@ TEST_F(RunConverterTest, AnOutputLeftByAnEarlierRunIsGoneBeforeTheConverterStart
 }
 
 TEST_F(RunConverterTest, AMissingConverterIsSilentAndLeavesNoOutput) {
-  TConverterSetup setup = Setup();
+  TConverterSetup setup = ConverterSetup();
   setup.vornexPath = folder.Root() + "nowhere";
   const QString doc = folder.Docs() + "a.doc", out = folder.Warehouse() + "a.txt";
   WriteBytes(doc, "x");
@@ -163,7 +194,7 @@ TEST_F(RunConverterTest, AMissingConverterIsSilentAndLeavesNoOutput) {
 }
 
 TEST_F(RunConverterTest, AWorkFolderWithoutIntIsAFileCreationError) {
-  TConverterSetup setup = Setup();
+  TConverterSetup setup = ConverterSetup();
   setup.monvornPath = folder.Root() + "elsewhere";
   const QString doc = folder.Docs() + "a.doc";
   WriteBytes(doc, "x");
@@ -182,7 +213,7 @@ TEST_F(RunConverterTest, APathWithALineBreakNeverReachesTheCommandFile) {
   const QString cmd = folder.AppDir() + "int/plainort.cmd";
   WriteBytes(cmd, "before");
   bool started = false;
-  TConverterSetup setup = Setup();
+  TConverterSetup setup = ConverterSetup();
   setup.runProgram = [&](const std::string&, const std::vector<std::string>&, const std::string&) {
     return started = true, 0;
   };

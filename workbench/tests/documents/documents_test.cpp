@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 #include "workbench/core/documents/aligned_text.h"
 #include "workbench/core/documents/documents.h"
 #include "workbench/core/documents/translation_memory.h"
+#include "workbench/core/workspace/value_limits.h"
 #include "workbench/tests/support/documents_support.h"
 
 namespace twinlex {
@@ -88,6 +90,55 @@ TEST_F(DocumentsTest, AConverterThatWritesNothingStopsTheLoadWithAFileError) {
   EXPECT_THROW(LoadDocuments(ws, Context()), std::runtime_error);
   EXPECT_EQ(ui.waits, 1);
   EXPECT_EQ(ui.waitsEnded, 1);  // the window's wait state is restored
+}
+
+// A document converted for a project is read from the converter's output in its run's folder, in the canonical form,
+// and nothing is written elsewhere. The bound is on the text as the warehouse holds it (UTF-16LE with byte-order
+// mark); an output whose size alone passes it is not read (a sparse file of a tebibyte here). No output at all is
+// a file error.
+TEST_F(DocumentsTest, ConvertDocumentTextReadsTheOutputInItsRunFolderWithinItsBound) {
+  const QString doc = Doc("a.doc", {"x"});
+  struct Case {
+    const char* name;
+    const char* output;  // null: none written
+    int64_t sparseSize;  // not 0: the output is a sparse file of this size
+    int64_t maxBytes;
+    bool fits;
+    QString text;
+  };
+  const int64_t held = 2 + 2 * 10;  // "One\r\nTwo\r\n" as the warehouse holds it
+  const Case cases[] = {
+      {"a text", "One\nTwo", 0, held + 1, true, "One\r\nTwo\r\n"},
+      {"a text at the bound", "One\r\nTwo\r\n", 0, held, true, "One\r\nTwo\r\n"},
+      {"a text past the bound", "One\nTwo", 0, held - 1, false, ""},
+      {"an empty output", "", 0, 2, true, ""},
+      {"an output too large to read", "", int64_t{1} << 40, kMaxProjectTextBytes, false, ""},
+      {"no output", nullptr, 0, held, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TConverterSetup setup{folder.Bin(), folder.AppDir().chopped(1)};
+    setup.runProgram = [&c](const std::string&, const std::vector<std::string>& args, const std::string&) {
+      const std::string command = ReadBytes(QString::fromStdString(args.at(1)));
+      const size_t from = command.find("SORTIE=") + 7;
+      const QString output = QString::fromStdString(command.substr(from, command.find("\r\n", from) - from));
+      if (c.output) WriteBytes(output, c.output);
+      if (c.sparseSize != 0) {
+        QFile file(output);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(c.sparseSize));
+      }
+      return 0;
+    };
+    QString text = "before";
+    if (!c.output) {
+      EXPECT_THROW(ConvertDocumentText(doc, setup, c.maxBytes, text), std::runtime_error);
+    } else {
+      EXPECT_EQ(ConvertDocumentText(doc, setup, c.maxBytes, text), c.fits);
+      EXPECT_EQ(text, c.text);
+    }
+    EXPECT_TRUE(TWorkbenchFolder::Files(folder.Warehouse()).isEmpty());
+    EXPECT_TRUE(QDir(folder.AppDir() + "int").entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  }
 }
 
 TEST_F(DocumentsTest, ImportBitextsJoinsEveryBitextAndSetsOneToOneUnits) {

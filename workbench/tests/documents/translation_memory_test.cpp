@@ -328,9 +328,9 @@ TEST_F(ImportMemoryTest, AProjectOfATradosMemoryReopensWithThePlainTextItShowed)
   SaveProject(ws, project);
 
   struct TNoConversion : IDocumentConverter {
-    bool ConvertDocument(const QString& document, QString&, QString&) override {
+    TResult ConvertDocument(const QString& document, int64_t, QString&) override {
       ADD_FAILURE() << "converted " << document.toStdString();
-      return false;
+      return TResult::Skipped;
     }
   } none;
   TWorkspace reopened;

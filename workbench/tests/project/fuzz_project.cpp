@@ -19,7 +19,7 @@ namespace {
 // No document converts: a missing text leaves its side empty.
 class NoConverter : public twinlex::IDocumentConverter {
  public:
-  bool ConvertDocument(const QString&, QString&, QString&) override { return false; }
+  TResult ConvertDocument(const QString&, int64_t, QString&) override { return TResult::Skipped; }
 };
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 class NoConverter : public IDocumentConverter {
  public:
-  bool ConvertDocument(const QString&, QString&, QString&) override { return false; }
+  TResult ConvertDocument(const QString&, int64_t, QString&) override { return TResult::Skipped; }
 };
 
 QString Word(int i) { return QStringLiteral("term%1 w%2").arg(i * 7919 % 100003).arg(i % 97); }

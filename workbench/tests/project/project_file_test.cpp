@@ -21,7 +21,7 @@ TEST_F(ProjectFileTest, SmallProjectIsWrittenByteForByteAndReadsBackTheSame) {
 
   TWorkspace loaded;
   Fresh(loaded);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(loaded, path, converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_EQ(r.Code(), 0);
@@ -83,7 +83,7 @@ TEST_F(ProjectFileTest, FullProjectRoundTrip) {
 
   TWorkspace loaded;
   Fresh(loaded);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(loaded, path, converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_EQ(EncodeProject(loaded), first);
@@ -120,7 +120,7 @@ TEST_F(ProjectFileTest, ATermBaseWithoutCurrentEntriesWritesFichesZero) {
 
   TWorkspace loaded;
   Fresh(loaded);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   ASSERT_EQ(LoadProject(loaded, WriteProject(Bytes(want)), converter).Status, TProjectStatus::Loaded);
   ASSERT_TRUE(loaded.project.FTermBase);
   EXPECT_EQ(loaded.project.FTermBase->EntryCount(), 0);
@@ -145,7 +145,7 @@ TEST_F(ProjectFileTest, PositionsSavedManyTimesOverReopenOnceEach) {
 
   TWorkspace loaded;
   Fresh(loaded);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(loaded, WriteProject(Bytes(lines)), converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   const TCandidateList& source = loaded.candidates.FSourceCandidates;
@@ -203,7 +203,7 @@ TEST_F(ProjectFileTest, WithoutFichesLineOnlyTheDocumentsAreRead) {
   ws.documents.SourceText = QString(500, u'x');
   ws.alignment.SetAlignment({{1, 480, 479, 1, 0}}, {{1, 480, 479, 1, 0}}, {{0, 0, 0, 0, 1.0}});
   ws.candidates.FSourceCandidates.Add("old", Candidate(1, {470}, {"old"}));
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const QStringList lines = SmallLines().mid(0, 2);
   const TProjectLoadResult result = LoadProject(ws, WriteProject(Bytes(lines)), converter);
   ASSERT_EQ(result.Status, TProjectStatus::Loaded);
@@ -297,7 +297,7 @@ TEST_F(ProjectFileTest, MalformedFilesChangeNothing) {
       {"a form of absurd length", lines(set(18, "\"file transfer\",0,1,11,2,file," + longTerm)),
        TProjectStatus::Failed},
   };
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TWorkspace ws;
@@ -323,7 +323,7 @@ TEST_F(ProjectFileTest, ValuesUpToTheirBoundsLoad) {
   lines[11] = "[SRC] " + QString(kMaxJoinedLength, u'c');
   TWorkspace ws;
   Fresh(ws);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   ASSERT_TRUE(ws.project.FTermBase);
@@ -332,7 +332,7 @@ TEST_F(ProjectFileTest, ValuesUpToTheirBoundsLoad) {
 
 TEST_F(ProjectFileTest, AMissingFileFails) {
   TWorkspace ws;
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   for (const QString& path : {app_ + "none.pst", warehouse_}) {
     const TProjectLoadResult r = LoadProject(ws, path, converter);
     EXPECT_EQ(r.Status, TProjectStatus::Failed) << path.toStdString();

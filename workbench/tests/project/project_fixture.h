@@ -52,18 +52,15 @@ inline SemeUnit Candidate(int occurrences, std::vector<int> positions, QStringLi
   return u;
 }
 
-// Documents the fake converter "converts": each call writes a new text into the warehouse; its aligner gives what
-// the test scripts.
+// Documents the fake converter "converts": each call gives the text "converted <file name>", or TooLarge when it
+// does not fit maxBytes as the warehouse holds it; its aligner gives what the test scripts.
 class FakeConverter : public IDocumentConverter {
  public:
-  explicit FakeConverter(QString warehouse) : warehouse_(std::move(warehouse)) {}
-  bool ConvertDocument(const QString& document, QString& textPath, QString& text) override {
+  TResult ConvertDocument(const QString& document, int64_t maxBytes, QString& text) override {
     calls << document;
     if (fails) throw std::runtime_error("Cannot open file converted.txt");
-    textPath = warehouse_ + QStringLiteral("/converted%1.txt").arg(calls.size());
     text = QStringLiteral("converted ") + document.mid(document.lastIndexOf('/') + 1) + QStringLiteral("\r\n");
-    common::WriteUtf16LeLines(textPath.toStdString(), {ToU16(text.chopped(2))});
-    return true;
+    return 2 + 2 * text.size() > maxBytes ? TResult::TooLarge : TResult::Converted;
   }
   // The aligner: none gives no pair.
   TBitextHalves AlignTexts(const QString& sourceText, const QString& targetText) override {
@@ -74,9 +71,6 @@ class FakeConverter : public IDocumentConverter {
   bool fails = false;
   std::function<TBitextHalves()> align;
   QStringList aligned;  // the texts given to the aligner, source and target joined by '|'
-
- private:
-  QString warehouse_;
 };
 
 // A summary of everything LoadProject may change, to show that a failed load changed nothing.

@@ -35,7 +35,7 @@ TEST_F(ProjectFileTest, ConvertedTextsOutsideTheWarehouseAreCopiedInNeverWritten
     SCOPED_TRACE(c.text.toStdString());
     TWorkspace ws;
     Fresh(ws);
-    FakeConverter converter(warehouse_);
+    FakeConverter converter;
     const QStringList lines = {"Source=" + doc + "CoSource=" + c.text, "Target=CoSource=" + tgtText_};
     const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
     ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
@@ -77,7 +77,7 @@ TEST_F(ProjectFileTest, WithoutItsDocumentsAProjectOpensFromItsConvertedTextsEls
   lines[1] = "Target=/d/b.docCoSource=" + tgt;
   TWorkspace ws;
   Fresh(ws);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = OpenProject(ws, WriteProject(Bytes(lines)), converter, TProjectOpenKind::Menu);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_TRUE(converter.calls.isEmpty());
@@ -130,7 +130,7 @@ TEST_F(ProjectFileTest, OnlyAConvertedTextIsTakenFromOutsideTheWarehouse) {
     Fresh(ws);
     const QStringList before = Snapshot(ws);
     const QStringList stored = QDir(warehouse_).entryList(QDir::Files);
-    FakeConverter converter(warehouse_);
+    FakeConverter converter;
     const TProjectLoadResult r = LoadProject(ws, WriteProject(Bytes(lines)), converter);
     EXPECT_EQ(r.Status, TProjectStatus::Failed);
     if (named == old + "gone.txt") {
@@ -204,7 +204,7 @@ TEST_F(ProjectFileTest, AReopenedProjectScoresItsPairsAsTheExtractionDid) {
   SaveProject(ws, path);
   TWorkspace loaded;
   Fresh(loaded);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(loaded, path, converter);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_EQ(ranks(loaded), extracted);
@@ -226,19 +226,18 @@ TEST_F(ProjectFileTest, ConversionOfTheMissingTexts) {
     QString text;
   };
   const QString docs = "Source=" + d1 + '*' + d2 + '*' + d3;
-  const QString converted = warehouse_ + "/converted1.txt";
-  for (const Case& c : {Case{docs + "CoSource=" + srcText_ + '*' + gone + '*' + t3,
-                             {d2},
-                             {srcText_, converted, t3},
-                             "Start the file transfer.\r\nconverted two.doc\r\nkept\r\n"},
-                        Case{docs + "CoSource=" + gone + '*' + t3,
-                             {d1, d2},
-                             {converted, warehouse_ + "/converted2.txt"},
-                             "converted one.doc\r\nconverted two.doc\r\n"},
-                        Case{docs + "CoSource=" + srcText_ + '*' + gone,
-                             {d2},
-                             {srcText_, converted},
-                             "Start the file transfer.\r\nconverted two.doc\r\n"}}) {
+  // The texts converted are named after their documents.
+  const QString one = warehouse_ + "/one.txt", two = warehouse_ + "/two.txt";
+  for (const Case& c :
+       {Case{docs + "CoSource=" + srcText_ + '*' + gone + '*' + t3,
+             {d2},
+             {srcText_, two, t3},
+             "Start the file transfer.\r\nconverted two.doc\r\nkept\r\n"},
+        Case{docs + "CoSource=" + gone + '*' + t3, {d1, d2}, {one, two}, "converted one.doc\r\nconverted two.doc\r\n"},
+        Case{docs + "CoSource=" + srcText_ + '*' + gone,
+             {d2},
+             {srcText_, two},
+             "Start the file transfer.\r\nconverted two.doc\r\n"}}) {
     SCOPED_TRACE(c.source.toStdString());
     const QStringList lines = {c.source, "Target=CoSource=" + tgtText_, "Fiches=0", "MT=0", "DS=0", "DC=0", "PS=0",
                                "PC=0"};
@@ -246,7 +245,7 @@ TEST_F(ProjectFileTest, ConversionOfTheMissingTexts) {
     for (TProjectOpenKind kind : {TProjectOpenKind::Menu, TProjectOpenKind::CommandLine}) {
       TWorkspace ws;
       Fresh(ws);
-      FakeConverter converter(warehouse_);
+      FakeConverter converter;
       const TProjectLoadResult ok = OpenProject(ws, path, converter, kind);
       ASSERT_EQ(ok.Status, TProjectStatus::Loaded) << ok.Error.toStdString();
       EXPECT_EQ(converter.calls, c.calls);
@@ -257,6 +256,7 @@ TEST_F(ProjectFileTest, ConversionOfTheMissingTexts) {
       EXPECT_TRUE(ws.project.FProjectOpen);
       EXPECT_EQ(ws.project.FProjectPath, path);
       EXPECT_EQ(ws.folders.FLastOpenProPath, app_);
+      for (const QString& text : {one, two}) QFile::remove(text);
     }
   }
 }
@@ -266,7 +266,7 @@ TEST_F(ProjectFileTest, AFailedConversionLoadsNothing) {
   TWorkspace ws;
   Fresh(ws);
   const QStringList before = Snapshot(ws);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   converter.fails = true;
   const QStringList lines = {"Source=" + doc + "CoSource=" + warehouse_ + "/gone.txt", "Target=CoSource="};
   const TProjectLoadResult r = OpenProject(ws, WriteProject(Bytes(lines)), converter, TProjectOpenKind::Menu);

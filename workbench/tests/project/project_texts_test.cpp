@@ -15,7 +15,8 @@ using namespace project_test;
 
 class ProjectTextsTest : public ProjectFileTest {
  protected:
-  QStringList Stored() const { return QDir(warehouse_).entryList(QDir::Files, QDir::Name); }
+  // Every file of the warehouse, a temporary one included.
+  QStringList Stored() const { return QDir(warehouse_).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
   // The small project over other texts and documents, tables unchanged.
   QString Project(const QString& sourceLine, const QString& targetLine, const QString& name = "p.pst") {
@@ -23,6 +24,18 @@ class ProjectTextsTest : public ProjectFileTest {
     lines[0] = sourceLine;
     lines[1] = targetLine;
     return WriteProject(Bytes(lines), name);
+  }
+
+  // A load refused at the bound of the project's texts, passed at reached (a text or a document), which left the
+  // working state as before and the warehouse as stored.
+  void ExpectRefusedAtTheBound(const TProjectLoadResult& r, const QString& reached, const TWorkspace& ws,
+                               const QStringList& before, const QStringList& stored) const {
+    EXPECT_EQ(r.Status, TProjectStatus::Failed);
+    EXPECT_EQ(r.Message.Number, msgProjectTextsTooLarge);
+    EXPECT_EQ(r.Message.Args.value(1), reached);
+    EXPECT_TRUE(r.Error.contains(reached)) << r.Error.toStdString();
+    EXPECT_EQ(Snapshot(ws), before);
+    EXPECT_EQ(Stored(), stored);
   }
 
   // A project without term base, units, candidates or segments.
@@ -46,7 +59,7 @@ TEST_F(ProjectTextsTest, ExistingTextsElsewhereAreCopiedInNotConvertedAgain) {
   const QString path = Project("Source=" + srcDoc + "CoSource=" + src, "Target=" + tgtDoc + "CoSource=" + tgt);
   TWorkspace ws;
   Fresh(ws);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = OpenProject(ws, path, converter, TProjectOpenKind::Menu);
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_TRUE(converter.calls.isEmpty());
@@ -94,7 +107,7 @@ TEST_F(ProjectTextsTest, UnitsMustFallOnTheLinesOfATextConvertedAgain) {
     Fresh(ws);
     const QStringList before = Snapshot(ws);
     const QStringList stored = Stored();
-    FakeConverter converter(warehouse_);
+    FakeConverter converter;
     const TProjectLoadResult r = LoadProject(ws, path, converter);
     EXPECT_EQ(converter.calls, QStringList{doc});
     if (c.opens) {
@@ -143,7 +156,7 @@ TEST_F(ProjectTextsTest, ATextMadeAgainIsAlignedAgainWhenTheProjectHasUnits) {
     const QStringList stored = Stored();
     TWorkspace ws;
     Fresh(ws);
-    FakeConverter converter(warehouse_);
+    FakeConverter converter;
     converter.align = [&c] {
       if (!c.aligns) throw std::runtime_error("Cannot open file bitext.txt");
       return c.halves;
@@ -160,16 +173,186 @@ TEST_F(ProjectTextsTest, ATextMadeAgainIsAlignedAgainWhenTheProjectHasUnits) {
       continue;
     }
     ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
-    const QString first = warehouse_ + "/converted1.txt";
+    const QString first = warehouse_ + "/s1.txt";
     EXPECT_EQ(ws.documents.FSourceTexts, QStringList{first});
     EXPECT_EQ(ws.documents.FTargetTexts, QStringList{tgtText_});
     EXPECT_EQ(ws.documents.SourceText, "Start the file transfer.\r\n");
     EXPECT_EQ(ReadBytes(first), ReadBytes(srcText_));  // stored as Extract stored it
-    EXPECT_EQ(Stored(), stored + QStringList{"converted1.txt"});
+    EXPECT_EQ(Stored(), stored + QStringList{"s1.txt"});
     EXPECT_EQ(ws.alignment.FUnitCount(), 1);
     EXPECT_TRUE(r.Reconverted);
     QFile::remove(first);
   }
+}
+
+// A project that names one document many times, its texts gone: the document is converted once a side, and every
+// mention takes that conversion's text, one warehouse file. Whether the project names one text per document (all
+// of them gone) or one text for them all (as Extract leaves it), each mention's text is in the view, so that the
+// positions saved fall where they fell. A document named by other paths (a link, a path through "..") is the same
+// document. The target side naming it too converts it for itself: aligning stores each side's text over its first.
+TEST_F(ProjectTextsTest, ADocumentNamedAgainIsConvertedOnceASide) {
+  const QString doc = WriteText("docs/report.doc", {"1"});  // the fake converter makes "converted report.doc"
+  const QString link = app_ + "docs/same.doc";
+  QFile::link(doc, link);
+  const QString mentions = doc + '*' + link + '*' + app_ + "docs/../docs/report.doc*" + doc + '*' + doc;
+  const QString gone = warehouse_ + "/gone.txt";
+  const QString line = "converted report.doc\r\n";  // 20 characters and CR LF
+  // "report" in the first mention's line and in the fifth's.
+  const QStringList tables = {"Fiches=0", "MT=0", "DS=1", "\"report\",0,2,11,99,1,report", "DC=0", "PS=0", "PC=0"};
+  const QString copy = warehouse_ + "/report.txt";
+  for (const QString& texts : {gone + '*' + gone + '*' + gone + '*' + gone + '*' + gone, gone}) {
+    SCOPED_TRACE(texts.toStdString());
+    const QStringList stored = Stored();
+    const QString path = WriteProject(
+        Bytes(QStringList{"Source=" + mentions + "CoSource=" + texts, "Target=" + doc + "CoSource=" + gone} + tables));
+    TWorkspace ws;
+    Fresh(ws);
+    FakeConverter converter;
+    const TProjectLoadResult r = LoadProject(ws, path, converter);
+    ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+    EXPECT_EQ(converter.calls, QStringList({doc, doc}));  // once for the source, once for the target
+    EXPECT_EQ(ws.documents.FSourceTexts, QStringList({copy, copy, copy, copy, copy}));
+    EXPECT_EQ(ws.documents.FTargetTexts, QStringList{warehouse_ + "/report0.txt"});
+    EXPECT_EQ(ws.documents.SourceText, line.repeated(5));
+    EXPECT_EQ(ws.documents.TargetText, line);
+    EXPECT_EQ(ReadBytes(copy), Bytes({"converted report.doc"}));
+    EXPECT_EQ(Stored(), stored + QStringList({"report.txt", "report0.txt"}));
+    ASSERT_EQ(ws.candidates.FSourceCandidates.Count(), 1);
+    EXPECT_EQ(ws.candidates.FSourceCandidates.Unit(0).Positions, std::vector<int>({11, 99}));
+    EXPECT_EQ(ws.documents.SourceText.mid(98, 6), "report");
+    EXPECT_TRUE(r.Reconverted);
+    for (const QString& made : {copy, warehouse_ + "/report0.txt"}) QFile::remove(made);
+  }
+}
+
+// What conversion makes counts towards the bound of a project's texts, as the warehouse holds it and once for
+// every mention, with the texts read: past the bound the project is not opened, the message names the bound and
+// the document (or the text) where it was passed, and the warehouse is left as it was. A conversion too large by
+// itself is refused before its text is stored.
+TEST_F(ProjectTextsTest, WhatConversionMakesCountsTowardsTheBound) {
+  const QString doc = WriteText("docs/report.doc", {"1"});
+  const QString gone = warehouse_ + "/gone.txt";
+  const QString path = BareProject("Source=" + doc + '*' + doc + '*' + doc + '*' + doc + '*' + doc + "CoSource=" + gone,
+                                   "Target=/d/b.docCoSource=" + tgtText_);
+  const int64_t held = static_cast<int64_t>(Bytes({"converted report.doc"}).size());
+  const int64_t b = static_cast<int64_t>(ReadBytes(tgtText_).size());
+  struct Case {
+    int64_t bound;
+    QString reached;  // empty: the project opens
+  };
+  for (const Case& c : {Case{5 * held + b, {}}, Case{5 * held + b - 1, tgtText_}, Case{5 * held - 1, doc},
+                        Case{held, doc}, Case{held - 1, doc}}) {
+    SCOPED_TRACE(c.bound);
+    TWorkspace ws;
+    Fresh(ws);
+    const QStringList before = Snapshot(ws), stored = Stored();
+    FakeConverter converter;
+    const TProjectLoadResult r = LoadProject(ws, path, converter, {kMaxOutsideTextBytes, c.bound});
+    EXPECT_EQ(converter.calls, QStringList{doc});
+    if (c.reached.isEmpty()) {
+      ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+      EXPECT_EQ(ws.documents.SourceText, QString("converted report.doc\r\n").repeated(5));
+      EXPECT_EQ(Stored(), stored + QStringList{"report.txt"});
+      QFile::remove(warehouse_ + "/report.txt");
+      continue;
+    }
+    ExpectRefusedAtTheBound(r, c.reached, ws, before, stored);
+  }
+}
+
+// A side of an extracted project that names one document twice, its text gone, is converted once and aligned again
+// as Extract aligned it: the aligned text goes over the one text the conversion made, which stays the side's text.
+// The side read names its document twice too, and it is converted once for the aligner.
+TEST_F(ProjectTextsTest, AnAlignedTextMadeAgainFromADocumentNamedTwiceStays) {
+  const QString s = WriteText("docs/s.doc", {"1"}), t = WriteText("docs/t.doc", {"2"});
+  const QString path = Project("Source=" + s + '*' + s + "CoSource=" + warehouse_ + "/gone.txt",
+                               "Target=" + t + '*' + t + "CoSource=" + tgtText_);
+  const QStringList stored = Stored();
+  TWorkspace ws;
+  Fresh(ws);
+  FakeConverter converter;
+  converter.align = [] { return TBitextHalves{{u"Start the file transfer."}, {u"Lancez le transfert de fichier."}}; };
+  const TProjectLoadResult r = LoadProject(ws, path, converter);
+  ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
+  EXPECT_EQ(converter.calls, QStringList({s, t}));
+  EXPECT_EQ(converter.aligned,
+            QStringList{"converted s.doc\r\nconverted s.doc\r\n|converted t.doc\r\nconverted t.doc\r\n"});
+  const QString first = warehouse_ + "/s.txt";
+  EXPECT_EQ(ws.documents.FSourceTexts, QStringList{first});
+  EXPECT_EQ(ReadBytes(first), ReadBytes(srcText_));
+  EXPECT_EQ(Stored(), stored + QStringList{"s.txt"});
+  EXPECT_EQ(ws.alignment.FUnitCount(), 1);
+  QFile::remove(first);
+
+  // No pair kept: the units do not fall on the text converted, and the message names its document once.
+  TWorkspace refused;
+  Fresh(refused);
+  converter.align = nullptr;
+  const TProjectLoadResult off = LoadProject(refused, path, converter);
+  EXPECT_EQ(off.Status, TProjectStatus::Failed);
+  EXPECT_EQ(off.Message.Number, msgUnitsOffRemadeText);
+  EXPECT_EQ(off.Message.Args, QStringList{s});
+  EXPECT_EQ(Stored(), stored);
+}
+
+// The window's conversion (ConvertDocumentText) with its converter program played by a function, which is given
+// the output and the input the command file names.
+class ProgramConverter : public IDocumentConverter {
+ public:
+  using TProgram = std::function<void(const QString& output, const QString& input)>;
+  ProgramConverter(const QString& appDir, TProgram program) : appDir_(appDir), program_(std::move(program)) {}
+  TResult ConvertDocument(const QString& document, int64_t maxBytes, QString& text) override {
+    const TRunProgram run = [this](const std::string&, const std::vector<std::string>& args, const std::string&) {
+      const QString command = QString::fromStdString(ReadBytes(QString::fromStdString(args.at(1))));
+      auto value = [&command](const QString& key) {
+        const qsizetype from = command.indexOf(key) + key.size();
+        return command.mid(from, command.indexOf(QStringLiteral("\r\n"), from) - from);
+      };
+      program_(value(QStringLiteral("SORTIE=")), value(QStringLiteral("ENTREE=")));
+      return 0;
+    };
+    return ConvertDocumentText(document, {appDir_ + "bin", appDir_.chopped(1), run}, maxBytes, text)
+               ? TResult::Converted
+               : TResult::TooLarge;
+  }
+
+ private:
+  QString appDir_;
+  TProgram program_;
+};
+
+// A converted text enters the warehouse only whole. A converter that writes nothing for the second document stops
+// the load, and the first document's text is removed again: the warehouse is as it was. A workbench killed while
+// the converter writes the second document's text leaves the first document's whole text and nothing of the
+// second: neither an empty text nor a part of one.
+TEST_F(ProjectTextsTest, AConvertedTextEntersTheWarehouseOnlyWhole) {
+  ASSERT_TRUE(QDir().mkpath(app_ + "int"));
+  const QString one = WriteText("docs/one.doc", {"One."}), two = WriteText("docs/two.doc", {"Two."});
+  const QString gone = warehouse_ + "/gone.txt";
+  const QString path = BareProject("Source=" + one + '*' + two + "CoSource=" + gone + '*' + gone, "Target=CoSource=");
+  const QStringList stored = Stored();
+  auto copy = [](const QString& output, const QString& input) {
+    common::WriteFileBytes(output.toStdString(), ReadBytes(input));
+  };
+
+  ProgramConverter silent(app_, [&](const QString& output, const QString& input) {
+    if (input == one) copy(output, input);
+  });
+  TWorkspace ws;
+  Fresh(ws);
+  const TProjectLoadResult r = LoadProject(ws, path, silent);
+  EXPECT_EQ(r.Status, TProjectStatus::Failed);
+  EXPECT_TRUE(r.Error.startsWith("Cannot open file ")) << r.Error.toStdString();
+  EXPECT_EQ(Stored(), stored);
+
+  ProgramConverter killed(app_, [&](const QString& output, const QString& input) {
+    if (input == one) return copy(output, input);
+    common::WriteFileBytes(output.toStdString(), ReadBytes(input).substr(0, 4));
+    std::raise(SIGKILL);
+  });
+  EXPECT_EXIT(LoadProject(ws, path, killed), ::testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(Stored(), stored + QStringList{"one.txt"});
+  EXPECT_EQ(ReadBytes(warehouse_ + "/one.txt"), Bytes({"One."}));
 }
 
 // However often a project names one text from outside the warehouse (by the same path or another path to the same
@@ -191,7 +374,7 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
 
   TWorkspace ws;
   Fresh(ws);
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   const TProjectLoadResult r = LoadProject(ws, path, converter, {otherSize, total});
   ASSERT_EQ(r.Status, TProjectStatus::Loaded) << r.Error.toStdString();
   EXPECT_EQ(Stored(), stored + QStringList({"x.txt", "y.txt"}));
@@ -210,12 +393,7 @@ TEST_F(ProjectTextsTest, EachOutsideTextIsCopiedOnceWithinTheProjectsBound) {
     const QStringList kept = Stored();
     const QStringList before = Snapshot(refused);
     const TProjectLoadResult over = LoadProject(refused, path, converter, {otherSize, bound});
-    EXPECT_EQ(over.Status, TProjectStatus::Failed);
-    EXPECT_EQ(over.Message.Number, msgProjectTextsTooLarge);
-    EXPECT_EQ(over.Message.Args.value(1), reached);
-    EXPECT_TRUE(over.Error.contains(reached)) << over.Error.toStdString();
-    EXPECT_EQ(Stored(), kept);
-    EXPECT_EQ(Snapshot(refused), before);
+    ExpectRefusedAtTheBound(over, reached, refused, before, kept);
   }
   // A text over the bound of one text is no converted text; its document cannot be converted again.
   TWorkspace small;
@@ -240,7 +418,7 @@ TEST_F(ProjectTextsTest, OpeningAgainFindsTheCopiesTheFirstOpeningMade) {
   const std::string projectBytes = ReadBytes(path);
   const QStringList stored = Stored();
   QString sourceText = "The annual report.\r\n";
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   auto open = [&](TProjectOpenKind kind, const QString& source, const TProjectLoadLimits& limits = {}) {
     TWorkspace ws;
     Fresh(ws);
@@ -288,7 +466,7 @@ TEST_F(ProjectTextsTest, EveryMentionOfAWarehouseTextCountsTowardsTheBound) {
   for (int i = 0; i < 15; ++i) sourceLine += '*' + srcText_;
   const QString path = BareProject(sourceLine, "Target=/d/b.docCoSource=" + tgtText_);
   const int64_t total = x + 15 * a + b;
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   struct Case {
     int64_t bound;
     QString reached;  // empty: the project opens
@@ -307,12 +485,7 @@ TEST_F(ProjectTextsTest, EveryMentionOfAWarehouseTextCountsTowardsTheBound) {
       QFile::remove(ws.documents.FSourceTexts.value(0));
       continue;
     }
-    EXPECT_EQ(r.Status, TProjectStatus::Failed);
-    EXPECT_EQ(r.Message.Number, msgProjectTextsTooLarge);
-    EXPECT_EQ(r.Message.Args.value(1), c.reached);
-    EXPECT_TRUE(r.Error.contains(c.reached)) << r.Error.toStdString();
-    EXPECT_EQ(Snapshot(ws), before);
-    EXPECT_EQ(Stored(), kept);
+    ExpectRefusedAtTheBound(r, c.reached, ws, before, kept);
   }
   EXPECT_TRUE(converter.calls.isEmpty());
 
@@ -340,7 +513,7 @@ TEST_F(ProjectTextsTest, AFailedLoadRemovesTheTextsItMade) {
   Fresh(ws);
   const QStringList before = Snapshot(ws);
   const QStringList stored = Stored();
-  FakeConverter converter(warehouse_);
+  FakeConverter converter;
   converter.fails = true;
   const TProjectLoadResult r = LoadProject(ws, path, converter);
   EXPECT_EQ(r.Status, TProjectStatus::Failed);

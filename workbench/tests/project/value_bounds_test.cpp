@@ -65,7 +65,7 @@ std::vector<QStringList> Entries(TSQLTerm* store) {
 
 class TNoConverter : public IDocumentConverter {
  public:
-  bool ConvertDocument(const QString&, QString&, QString&) override { return false; }
+  TResult ConvertDocument(const QString&, int64_t, QString&) override { return TResult::Skipped; }
 };
 
 // Flags both lines of every block of the pane, as the user does with "+" on each "[~]" line.

@@ -31,23 +31,6 @@ namespace fs = std::filesystem;
 
 fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
 
-namespace {
-bool FileExists(const QString& path) {
-  std::error_code ec;
-  return fs::is_regular_file(FsPath(path), ec);
-}
-// Creates the file empty unless anything stands at path; true when the name is free for the caller (made here,
-// or not makeable for another reason than an existing entry: the caller's write then reports it).
-bool Reserve(const QString& path) {
-  const int fd = ::open(FsPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd >= 0) {
-    ::close(fd);
-    return true;
-  }
-  return errno != EEXIST;
-}
-}  // namespace
-
 int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
   return common::RunProgram(path, args, {}, workingFolder);
 }
@@ -155,10 +138,6 @@ QString FirstTakenName(const QString& fileName, const QString& appDir,
 }
 }  // namespace
 
-QString WarehouseNameFor(const QString& fileName, const QString& appDir) {
-  return FirstTakenName(fileName, appDir, Reserve);
-}
-
 QString StoreWarehouseText(const QString& fileName, std::string_view bytes, const QString& appDir) {
   const fs::path named = FsPath(WarehouseFolder(appDir) + WarehouseBase(fileName) + QStringLiteral(".txt"));
   std::string temp = FsPath(WarehouseFolder(appDir)).string() + ".text-XXXXXX";
@@ -196,7 +175,7 @@ QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir) {
     const QString number = name.mid(base.size(), name.size() - base.size() - 4);
     bool ok = number.isEmpty();
     const int64_t k = ok ? -1 : number.toLongLong(&ok);
-    // Only the decimal form WarehouseNameFor writes: digits alone, no leading zero but in "0".
+    // Only the decimal form StoreWarehouseText writes: digits alone, no leading zero but in "0".
     ok = ok && (number.isEmpty() || (k >= 0 && QString::number(k) == number));
     if (ok) found.emplace_back(k, folder + name);
   }
@@ -204,11 +183,6 @@ QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir) {
   QStringList names;
   for (auto& entry : found) names << std::move(entry.second);
   return names;
-}
-
-QString WarehouseFileName(const QString& documentPath, const QString& appDir) {
-  if (!FileExists(documentPath)) return {};
-  return WarehouseNameFor(FileNameOf(documentPath), appDir);
 }
 
 }  // namespace twinlex

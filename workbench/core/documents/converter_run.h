@@ -64,25 +64,17 @@ void RunConverterWith(const QString& inputPath, const TConverterSetup& setup,
 // The warehouse folder: appDir + "Documents_Warehouse/" (appDir ends with '/').
 QString WarehouseFolder(const QString& appDir);
 
-// The first free name in the warehouse for a text named after fileName: its extension replaced by ".txt" (".txt"
-// appended when it has none), then base + "0.txt", base + "1.txt" ... while a file of that name exists. The name
-// is reserved by creating it empty (O_CREAT|O_EXCL, no link followed), so that another workbench never picks it
-// too; the caller replaces it (or RunConverter deletes it when the converter wrote nothing).
-QString WarehouseNameFor(const QString& fileName, const QString& appDir);
-
-// The warehouse's entries whose names are of the series WarehouseNameFor walks for fileName, in its order: base +
+// The warehouse's entries whose names are of the series StoreWarehouseText walks for fileName, in its order: base +
 // ".txt", then base + "0.txt", base + "1.txt" ... (only those that exist, gaps skipped). Any kind of entry.
 QStringList WarehouseNamesOf(const QString& fileName, const QString& appDir);
 
-// A text stored in the warehouse only whole, under the first free name of WarehouseNameFor's series for fileName:
-// the bytes go to a temporary file of the warehouse folder first, which then takes the name in one step that fails
-// where anything stands (a link included), so that no other workbench picks the name and no empty or partial text
-// ever stands under a warehouse name. Returns the name. Throws std::runtime_error "Cannot create file <path>"
-// (nothing is left then).
+// A text stored in the warehouse only whole, under the first free name of a series for fileName: its extension
+// replaced by ".txt" (".txt" appended when it has none; a name whose only dot leads it has none), then base +
+// "0.txt", base + "1.txt" ... while anything stands at that name. The bytes go to a temporary file of the warehouse
+// folder first, which then takes the name in one step that fails where anything stands (a link included), so that no
+// other workbench picks the name and no empty or partial text ever stands under a warehouse name. Returns the name.
+// Throws std::runtime_error "Cannot create file <path>" (nothing is left then).
 QString StoreWarehouseText(const QString& fileName, std::string_view bytes, const QString& appDir);
-
-// WarehouseNameFor the document's file name, or "" when no file exists at documentPath.
-QString WarehouseFileName(const QString& documentPath, const QString& appDir);
 
 // A path as the file system takes it (UTF-8 bytes).
 std::filesystem::path FsPath(const QString& path);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include "common/folders.h"
@@ -82,14 +83,15 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
         ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {doc}));
         continue;
       }
-      const QString stored = WarehouseFileName(doc, ws.folders.DataDir());
-      if (stored.isEmpty()) continue;  // a missing document is skipped; its name stays in the label
+      std::error_code ec;
+      if (!fs::is_regular_file(FsPath(doc), ec))
+        continue;  // a missing document is skipped; its name stays in the label
       ctx.ui.ShowWaitText(ctx.localizer.LocalizedMessage(msgConvertWait, {FileNameOf(doc)}));
-      RunConverter(doc, stored, setup);
-      texts.append(stored);
-      // The converter writes UTF-8; the warehouse keeps UTF-16LE with byte-order mark.
-      const QString text = CanonicalText(FromU16(common::DecodeTextBytes(ReadFileOrThrow(stored))));
-      common::WriteFileBytes(FsPath(stored), CanonicalTextFileBytes(text), common::TFileWriterNamed::ByProgram);
+      // The converter writes UTF-8 in its run's folder; the warehouse keeps UTF-16LE with byte-order mark, and
+      // takes the text only once it is whole.
+      QString text;
+      ConvertDocumentText(doc, setup, std::numeric_limits<int64_t>::max(), text);
+      texts.append(StoreWarehouseText(FileNameOf(doc), CanonicalTextFileBytes(text), ws.folders.DataDir()));
       AppendPane(pane, WarehousePane(text));
     }
   } catch (...) {
@@ -104,11 +106,9 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
   ctx.ui.SetDocumentLabel(side, DocumentLabel(ctx.localizer, side, FileNames(docs), QStringLiteral("; ")));
 }
 
-// Writes a half under a fresh warehouse name and gives that name.
+// Stores a half, whole, under a fresh warehouse name and gives that name.
 QString StoreHalf(const QString& fileName, const std::vector<std::u16string>& lines, const QString& appDir) {
-  const QString stored = WarehouseNameFor(fileName, appDir);
-  common::WriteFileBytes(FsPath(stored), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
-  return stored;
+  return StoreWarehouseText(fileName, common::EncodeUtf16LeLines(lines), appDir);
 }
 
 void SetOneToOneUnits(TWorkspace& ws) {
@@ -271,9 +271,8 @@ TBitextHalves AlignJoinedTexts(const QString& sourceText, const QString& targetT
 
 TPaneText HalfPane(const std::vector<std::u16string>& lines) { return WarehousePane(CanonicalText(lines)); }
 
-TPaneText StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines) {
+void StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines) {
   common::WriteFileAtomic(FsPath(path), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
-  return HalfPane(lines);
 }
 
 bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
@@ -296,13 +295,17 @@ bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx) {
     return false;
   }
   // The first converted text of each side takes the aligned text; one outside the warehouse (a project file can
-  // name any file) is never overwritten: the aligned text goes to a new warehouse file instead.
+  // name any file) is never overwritten: the aligned text goes to a new warehouse file instead, whole.
   const QString warehouse = WarehouseFolder(ws.folders.DataDir());
-  auto target = [&](const QString& first) {
-    return InsideFolder(first, warehouse) ? first : WarehouseNameFor(FileNameOf(first), ws.folders.DataDir());
+  auto store = [&](const QString& first, const std::vector<std::u16string>& lines) {
+    if (!InsideFolder(first, warehouse))
+      return StoreWarehouseText(FileNameOf(first), common::EncodeUtf16LeLines(lines), ws.folders.DataDir());
+    StoreAlignedHalf(first, lines);
+    return first;
   };
-  const QString s = target(ws.documents.FSourceTexts.front()), t = target(ws.documents.FTargetTexts.front());
-  const TPaneText sourcePane = StoreAlignedHalf(s, halves.source), targetPane = StoreAlignedHalf(t, halves.target);
+  const QString s = store(ws.documents.FSourceTexts.front(), halves.source);
+  const QString t = store(ws.documents.FTargetTexts.front(), halves.target);
+  const TPaneText sourcePane = HalfPane(halves.source), targetPane = HalfPane(halves.target);
   ws.documents.FSourceTexts = QStringList{s};
   ws.documents.FTargetTexts = QStringList{t};
   ws.documents.SourceText = sourcePane.text;

@@ -86,9 +86,10 @@ inline constexpr const char* kAlignerOptions = "00000000000000000000";
 inline constexpr const char* kAlignerLanguagePair = "ENG-FRA";
 
 // Aligns the converted texts: joins each side's texts (AlignJoinedTexts). The first converted text of each side
-// (which must lie in the warehouse; otherwise a new warehouse name is used) is overwritten with the kept lines
-// (StoreAlignedHalf), the text lists are reduced to it, and the one-to-one units are set. When no pair survives,
-// the texts, lists, tables and panes stay as they were and message 80 is shown. Returns true when units were built.
+// (which must lie in the warehouse; otherwise the text is stored under a new warehouse name) is overwritten with the
+// kept lines (StoreAlignedHalf), the text lists are reduced to it, and the one-to-one units are set. When no pair
+// survives, the texts, lists, tables and panes stay as they were and message 80 is shown. Returns true when units were
+// built.
 bool AlignDocuments(TWorkspace& ws, const TDocumentsContext& ctx);
 
 // The kept pairs of two joined texts, as AlignDocuments aligns them: the texts written to srce.txt / trgt.txt in a
@@ -101,8 +102,8 @@ TBitextHalves AlignJoinedTexts(const QString& sourceText, const QString& targetT
 // The lines of an aligned half or a bitext's half as the pane shows them once stored in the warehouse.
 TPaneText HalfPane(const std::vector<std::u16string>& lines);
 // Writes an aligned half over the warehouse file at path (UTF-16LE with byte-order mark, CR LF after every line,
-// replaced atomically, no link followed) and gives it as the pane shows it, read back from there.
-TPaneText StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines);
+// replaced atomically, no link followed); HalfPane gives it as the pane shows it, read back from there.
+void StoreAlignedHalf(const QString& path, const std::vector<std::u16string>& lines);
 
 // After the import-files dialog was confirmed: LoadDocuments when FSourceDocs is not empty, ImportBitexts when
 // FBitexts is not empty, ImportTranslationMemory(0) when FMemories is not empty, in this order.

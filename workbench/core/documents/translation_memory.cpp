@@ -146,12 +146,9 @@ void WriteLines(const QString& path, const std::vector<std::u16string>& lines) {
   common::WriteFileBytes(FsPath(path), common::EncodeUtf16LeLines(lines), common::TFileWriterNamed::ByProgram);
 }
 
-// Copies a half into the warehouse under a fresh name; never over an existing file.
-void CopyIntoWarehouse(const QString& from, const QString& to) {
-  std::error_code ec;
-  // The warehouse name was reserved for this copy (WarehouseFileName): it is replaced.
-  if (!fs::copy_file(FsPath(from), FsPath(to), fs::copy_options::overwrite_existing, ec))
-    throw std::runtime_error("Cannot create file " + to.toStdString());
+// Copies a half, whole, into the warehouse under a fresh name; never over an existing file.
+QString CopyIntoWarehouse(const QString& from, const QString& appDir) {
+  return StoreWarehouseText(FileNameOf(from), ReadFileOrThrow(from), appDir);
 }
 
 }  // namespace
@@ -308,12 +305,15 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   bool made = false;
   try {
     if (trados) {
-      const QString converted = WarehouseFileName(memory.path, ws.folders.DataDir());
-      if (converted.isEmpty()) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
-      RunConverter(memory.path, converted,
-                   TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram});
-      const TTradosHalves halves =
-          TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(ReadFileOrThrow(converted))));
+      std::error_code ec;
+      if (!fs::is_regular_file(FsPath(memory.path), ec))
+        throw std::runtime_error("Cannot open file " + memory.path.toStdString());
+      // The converter's text is kept in the warehouse, and enters it only whole.
+      std::string converted;
+      RunConverterWith(memory.path, TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram},
+                       [&converted](const QString& produced) { converted = ReadFileOrThrow(produced); });
+      StoreWarehouseText(FileNameOf(memory.path), converted, ws.folders.DataDir());
+      const TTradosHalves halves = TradosTmToRtf(common::SplitLines(common::DecodeTextBytes(converted)));
       sourcePath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Srce.rtf");
       targetPath = FolderOf(memory.path) + BaseNameOf(memory.path) + QStringLiteral("_Trgt.rtf");
       if (halves.found) {
@@ -337,8 +337,8 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     return;
   }
   // Halves left beside the memory by an earlier import are never taken for this one's.
-  const QString stored = made ? WarehouseFileName(sourcePath, ws.folders.DataDir()) : QString();
-  if (stored.isEmpty()) {
+  std::error_code ec;
+  if (!made || !fs::is_regular_file(FsPath(sourcePath), ec)) {
     wait.reset();
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgMemoryNoSource));
     return;
@@ -355,16 +355,12 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   const QString first = QStringLiteral("- ") + names.value(0);
   const QString more = names.size() > 1 ? QStringLiteral(", ") + names.mid(1).join(QStringLiteral(", ")) : QString();
 
-  CopyIntoWarehouse(sourcePath, stored);
-  ws.documents.FSourceTexts.append(stored);
+  ws.documents.FSourceTexts.append(CopyIntoWarehouse(sourcePath, ws.folders.DataDir()));
   const TPaneText sourcePane = pane(sourceLines);
   ws.documents.SourceText = sourcePane.text;
   ctx.ui.SetDocumentLabel(TSide::Source, ctx.localizer.LocalizedMessage(msgSourceDocLabel, {first}) + more);
 
-  const QString storedTarget = WarehouseFileName(targetPath, ws.folders.DataDir());
-  if (storedTarget.isEmpty()) throw std::runtime_error("Cannot open file " + targetPath.toStdString());
-  CopyIntoWarehouse(targetPath, storedTarget);
-  ws.documents.FTargetTexts.append(storedTarget);
+  ws.documents.FTargetTexts.append(CopyIntoWarehouse(targetPath, ws.folders.DataDir()));
   const TPaneText targetPane = pane(targetLines);
   ws.documents.TargetText = targetPane.text;
   ctx.ui.SetDocumentLabel(TSide::Target, ctx.localizer.LocalizedMessage(msgTargetDocLabel, {first}) + more);

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdint>
+#include <limits>
 
 #include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/converter_run.h"
+#include "workbench/core/documents/documents.h"
 #include "workbench/tests/support/documents_support.h"
 
 namespace twinlex {
@@ -42,25 +45,22 @@ TEST(StorablePath, RefusesWhatTheLineFormatsCannotCarry) {
   EXPECT_FALSE(ValidateStorablePath(QStringLiteral("/a") + QChar(0x2028) + QStringLiteral("b")));
 }
 
-TEST(WarehouseFileName, NeverAnExistingNameAndEmptyForAMissingDocument) {
+// A text's warehouse name follows the document's file name, its extension replaced, and is never a name in use.
+TEST(StoreWarehouseText, NamesTheTextAfterTheDocumentAndNeverTakesANameInUse) {
   TWorkbenchFolder folder;
-  const QString docs = folder.Docs(), app = folder.AppDir(), store = folder.Warehouse();
-  for (const char* name : {"report.doc", "report.pdf", "readme", "archive.tar.gz", ".profile"})
-    WriteBytes(docs + name, "x");
-  EXPECT_EQ(WarehouseFileName(docs + "report.doc", app), store + "report.txt");
-  WriteBytes(store + "report.txt", "1");
+  const QString app = folder.AppDir(), store = folder.Warehouse();
+  EXPECT_EQ(StoreWarehouseText("report.doc", "1", app), store + "report.txt");
   // report.pdf, converted next, and the same document again.
-  EXPECT_EQ(WarehouseFileName(docs + "report.pdf", app), store + "report0.txt");
-  WriteBytes(store + "report0.txt", "2");
-  EXPECT_EQ(WarehouseFileName(docs + "report.doc", app), store + "report1.txt");
-  EXPECT_EQ(WarehouseFileName(docs + "readme", app), store + "readme.txt");
-  EXPECT_EQ(WarehouseFileName(docs + "archive.tar.gz", app), store + "archive.tar.txt");
-  EXPECT_EQ(WarehouseFileName(docs + ".profile", app), store + ".profile.txt");
-  EXPECT_EQ(WarehouseFileName(docs + "missing.doc", app), QString());
-  // A name given out is reserved at once: the next workbench asking for the same document gets another one.
-  EXPECT_TRUE(Exists(store + "readme.txt"));
-  EXPECT_EQ(WarehouseFileName(docs + "readme", app), store + "readme0.txt");
-  EXPECT_EQ(WarehouseFileName(docs, app), QString());  // a folder is no document
+  EXPECT_EQ(StoreWarehouseText("report.pdf", "2", app), store + "report0.txt");
+  EXPECT_EQ(StoreWarehouseText("report.doc", "3", app), store + "report1.txt");
+  EXPECT_EQ(StoreWarehouseText("readme", "4", app), store + "readme.txt");
+  EXPECT_EQ(StoreWarehouseText("archive.tar.gz", "5", app), store + "archive.tar.txt");
+  EXPECT_EQ(StoreWarehouseText(".profile", "6", app), store + ".profile.txt");
+  EXPECT_EQ(StoreWarehouseText("readme", "7", app), store + "readme0.txt");
+  EXPECT_EQ(ReadBytes(store + "report.txt"), "1");
+  EXPECT_EQ(ReadBytes(store + "report1.txt"), "3");
+  EXPECT_EQ(WarehouseNamesOf("report.odt", app),
+            QStringList({store + "report.txt", store + "report0.txt", store + "report1.txt"}));
 }
 
 // A text stored in the warehouse takes the first free name of its series whole: a name where anything stands, a
@@ -92,6 +92,8 @@ TEST(StoreWarehouseText, TakesTheFirstFreeNameWholeAndFollowsNoLink) {
   }
   EXPECT_FALSE(QFileInfo::exists(elsewhere));
 }
+
+constexpr int64_t kNoBound = std::numeric_limits<int64_t>::max();
 
 class RunConverterTest : public ::testing::Test {
  protected:
@@ -127,8 +129,9 @@ TEST_F(RunConverterTest, WritesTheCommandFileAndStartsTheConverterWithItsPathAlo
 }
 
 TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTexts) {
-  // Two workbenches convert "report.doc" from two folders; the second runs entirely while the first one's
-  // converter is still at work. Each name is reserved when it is given and each run has its own command file.
+  // Two workbenches convert "report.doc" from two folders; the second runs and stores its text entirely while the
+  // first one's converter is still at work. Each run has its own command file, and a name is taken only by a whole
+  // text: the first to be stored takes the first name.
   QDir().mkpath(folder.Docs() + "a");
   QDir().mkpath(folder.Docs() + "b");
   const QString first = folder.Docs() + "a/report.doc", second = folder.Docs() + "b/report.doc";
@@ -148,15 +151,17 @@ TEST_F(RunConverterTest, TwoConversionsOfSameNamedDocumentsAtOnceKeepTheirOwnTex
                          const std::string& workingFolder) {
     commands.push_back(args.at(1));
     const std::string before = ReadBytes(QString::fromStdString(args.at(1)));
-    secondOut = WarehouseFileName(second, app);
-    RunConverter(second, secondOut, inner);
+    QString text;
+    EXPECT_TRUE(ConvertDocumentText(second, inner, kNoBound, text));
+    secondOut = StoreWarehouseText(FileNameOf(second), text.toStdString(), app);
     EXPECT_EQ(ReadBytes(QString::fromStdString(args.at(1))), before) << "the second run changed the first's command";
     return RunProgramAndWait(path, args, workingFolder);
   };
-  firstOut = WarehouseFileName(first, app);
-  RunConverter(first, firstOut, outer);
-  EXPECT_EQ(firstOut, folder.Warehouse() + "report.txt");
-  EXPECT_EQ(secondOut, folder.Warehouse() + "report0.txt");
+  QString text;
+  EXPECT_TRUE(ConvertDocumentText(first, outer, kNoBound, text));
+  firstOut = StoreWarehouseText(FileNameOf(first), text.toStdString(), app);
+  EXPECT_EQ(secondOut, folder.Warehouse() + "report.txt");
+  EXPECT_EQ(firstOut, folder.Warehouse() + "report0.txt");
   EXPECT_EQ(ReadBytes(firstOut), "First text.\r\n");
   EXPECT_EQ(ReadBytes(secondOut), "Second text.\r\n");
   ASSERT_EQ(commands.size(), 2u);

@@ -418,6 +418,10 @@ TEST_F(DocumentsWindowTest, ErrorsOfTheProgramsAndFilesAreShownAndTheWaitEnds) {
     ASSERT_EQ(services_.boxes->shown.size(), 1u);
     EXPECT_EQ(services_.boxes->shown[0].kind, TMsgKind::Error);
     EXPECT_TRUE(Boxes()[0].startsWith("Cannot open file ")) << Boxes()[0].toStdString();
+    // Nothing stands in the warehouse for a text that was never made.
+    EXPECT_EQ(QDir(WarehouseFolder(form.Workspace().folders.DataDir()))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
     ExpectRestored();
   }
   EXPECT_EQ(Page().Label10->text(), Message(msgBitextWait));

@@ -99,21 +99,27 @@ TEST(FormatForExport, EmptyValuesPerFormat) {
             QStringList({"abort\t\t"}));
 }
 
-// Every exchange field of the table reaches the lines of every format with entries, and the fields with an
-// "[ATT] " key are the exports' attributes: MultiTerm 5.5 text writes an attribute's tag line also when its value
-// is empty, any other field's only with a value; the word-processor export writes the tag line of a name outside
-// the vocabulary only after an attribute.
+// Every exchange field of the table reaches the entries of every format with entries, read from its column of the
+// store, and the fields with an "[ATT] " key are the exports' attributes: MultiTerm 5.5 text writes an attribute's
+// tag line also when its value is empty, any other field's only with a value; the word-processor export writes
+// the tag line of a name outside the vocabulary only after an attribute.
 TEST(FormatForExport, EveryFieldReachesEveryFormatAndTheTaggedOnesAreAttributes) {
   for (const TEntryFieldInfo& field : kEntryFields) {
     if (field.ExchangeName == nullptr) continue;
     SCOPED_TRACE(field.ExchangeName);
     const QString name = QString::fromLatin1(field.ExchangeName);
+    TSQLTerm store(":memory:", true);
+    ASSERT_EQ(store.CreateTables(), 0);
     TTermRecord r(0, 1);
     r.SrceTerm = "s";
     r.*field.Text = QString::fromUtf8("vé");
+    ASSERT_EQ(store.InsertTerm(r), 0);
     for (const TExchangeFormat& f : ExchangeFormats()) {
       if (!f.CarriesEntries) continue;
-      const QStringList lines = FormatForExport(r, f.Number, {{"Source Entry", "S", 0}, {name, "T", 0}});
+      QStringList lines;
+      int counter = 0;
+      ExportAll(store, f.Number, {{"Source Entry", "S", 0}, {name, "T", 0}}, lines, counter);
+      EXPECT_EQ(counter, 1) << f.Name;
       EXPECT_TRUE(lines.join(u'\n').contains(QString::fromUtf8("vé"))) << f.Name;
     }
     const bool attribute = field.TagKey != nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Shared fixtures of the exchange tests: the small term base (two entries plus one read from a foreign file),
-// the three-field definition, a temporary folder, and file bytes spelled out independently of the writers.
+// the three-field definition, the golden export of every format, a temporary folder, and file bytes spelled out
+// independently of the writers.
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -20,12 +21,40 @@ std::unique_ptr<TSQLTerm> FixtureTermBase();
 // Definition D: Source Entry → "English", Subject → "Subject", Target Entry → "French".
 std::vector<ExportDefPair> DefinitionD();
 
-// The text that the fixture term base gives, exported with definition D, in a text format (0, 1, 3, 4) or a
-// fixed one (6, 7): E2 and E1 in source-term order, E3 left out. Empty for any other format.
-std::u16string_view FixtureExportText(int format);
+// What a format's reader gives back of the file its writer wrote.
+enum class TBack { Records, Nothing, NoReader };
+
+// One row per exchange format, the one place of the exports' golden bytes: a new format adds its row here and
+// nowhere else in the tests (the tests that walk every format take the formats from kFormats and their rows from
+// here, and refuse a format without its row).
+struct TFormatRow {
+  int number;          // what options files hold
+  const char* name;    // what the definition dialog shows for it
+  const char* title;   // the save dialog's title and filter in English
+  const char* filter;  //
+  // The file whose bytes are pinned: empty for the file at the target, else the scratch file in the temporary
+  // folder that the office producer reads.
+  const char* pinned;
+  // Those bytes for the golden term base written with GoldenDefinition() (fixed columns: the format's own).
+  std::string bytes;
+  TBack back;
+  const char* mark;  // what the import puts before the history of an entry it reads
+};
+const std::vector<TFormatRow>& FormatRows();
+// The row of a format's number; nullptr for none.
+const TFormatRow* RowOf(int number);
+
+// The golden definition: entries, a context, an attribute before and after the target entry, and a name outside
+// the vocabulary; tags with quotes and separators.
+const std::vector<ExportDefPair>& GoldenDefinition();
+// The fixture term base with one more entry whose terms hold markup, quotes, separators, a line break and
+// characters outside Latin-1: three entries exported.
+std::unique_ptr<TSQLTerm> GoldenTermBase();
 
 // The source tree's data folder (Localize.ini ...), with a trailing '/'.
 QString DataFolder();
+// A file of the source tree by its path from the root ("docs/user-guide.md").
+QString SourceFile(const QString& path);
 
 // The bytes of a UTF-16LE file with byte-order mark holding exactly text (CR LF written out in text).
 std::string Utf16LeFile(std::u16string_view text);

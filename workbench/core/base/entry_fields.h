@@ -4,10 +4,12 @@
 // name and number, its place in the definition dialog, its "[ATT] " key, its caption on the record card and in the
 // new-entry dialog, the name of its default on the Tools page, how the new-entry dialog asks for it, and its row on
 // the card with its box in that dialog (card_row.h). Every list of fields (the store's schema and rows, the value
-// bounds, the tagged block, the exports' attribute lines, the exchange vocabulary, the card, the dialogs, the
-// attribute defaults) is read from here; core/termbase/card_fields.h derives the card's lists and checks its rows.
+// bounds, the tagged block's attribute lines, the exchange vocabulary and the kinds the exports give its fields,
+// the card, the dialogs, the attribute defaults) is read from here; core/termbase/card_fields.h derives the card's
+// lists and checks its rows.
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "workbench/core/base/card_row.h"
 #include "workbench/core/base/term_record.h"
@@ -218,14 +220,6 @@ constexpr const TEntryFieldInfo& EntryFieldInfo(TEntryField field) {
   return kEntryFields[static_cast<std::size_t>(field)];
 }
 
-// The table lists every field once, at the place of its enumerator.
-inline constexpr bool kEntryFieldsInOrder = [] {
-  for (int i = 0; i < kEntryFieldCount; ++i)
-    if (static_cast<int>(kEntryFields[static_cast<std::size_t>(i)].Field) != i) return false;
-  return true;
-}();
-static_assert(kEntryFieldsInOrder, "kEntryFields must follow the order of TEntryField");
-
 // How many fields of the table have a value in the given column.
 template <typename Pred>
 constexpr int CountEntryFields(Pred has) {
@@ -241,30 +235,53 @@ inline constexpr int kTaggedAttributeCount =
 inline constexpr int kAttributeDefaultCount =
     CountEntryFields([](const TEntryFieldInfo& f) { return f.ToolsName != nullptr; });
 
+// The rules of the table are checked row by row: each rule is one static_assert of a class template over the
+// field (TEntryFieldRules below, TCardRowRules of core/termbase/card_fields.h), so that a row that breaks a rule
+// stops the build with the rule's own message, in the instantiation for its field ("...Rules<...TEntryField::
+// Subject>").
+template <template <TEntryField> class TRules, std::size_t... I>
+constexpr bool EveryEntryFieldKeeps(std::index_sequence<I...>) {
+  return (TRules<static_cast<TEntryField>(I)>::kKept && ...);
+}
+
+namespace entry_fields_detail {
+// How many rows with an exchange name hold n in the column slot (ExchangeNumber or DialogPlace).
+constexpr int ExchangeSlotHolders(int TEntryFieldInfo::*slot, int n) {
+  return CountEntryFields([&](const TEntryFieldInfo& f) { return f.ExchangeName != nullptr && f.*slot == n; });
+}
+
 // Every field is held by one member of the record, a text or a number. A text has its bound and its name in
 // messages, and only a text goes into the exchanges, the tagged block, the card and the dialogs: a text field
-// without a bound would skip the length check of every reader and writer.
-inline constexpr bool kEntryFieldsHeld = [] {
-  for (const TEntryFieldInfo& f : kEntryFields) {
-    if ((f.Text != nullptr) == (f.Number != nullptr)) return false;
-    if (f.Text != nullptr && (f.Bound <= 0 || f.Name == nullptr)) return false;
-    if (f.Text == nullptr && (f.Bound != 0 || f.ExchangeName != nullptr || f.TagKey != nullptr ||
-                              f.Caption != nullptr || f.ToolsName != nullptr || f.NewEntry != TNewEntryBox::None))
-      return false;
-  }
-  return true;
-}();
-static_assert(kEntryFieldsHeld, "every text field of kEntryFields needs its bound and name, every number neither");
+// without a bound would skip the length check of every reader and writer. Exchange numbers and dialog places
+// each run from 0 on, every one given to exactly one field.
+template <TEntryField F>
+struct TEntryFieldRules {
+  static constexpr const TEntryFieldInfo& f = kEntryFields[static_cast<std::size_t>(F)];
+  static_assert(f.Field == F, "kEntryFields lists every field once, at the place of its enumerator in TEntryField");
+  static_assert((f.Text != nullptr) != (f.Number != nullptr),
+                "a field is held by one member of TTermRecord: its Text or its Number");
+  static_assert(f.Text == nullptr || f.Bound > 0, "a text field needs its Bound");
+  static_assert(f.Text == nullptr || f.Name != nullptr, "a text field needs its Name in messages");
+  static_assert(f.Text != nullptr || f.Bound == 0, "a number has no Bound");
+  static_assert(f.Text != nullptr || (f.ExchangeName == nullptr && f.TagKey == nullptr && f.Caption == nullptr &&
+                                      f.ToolsName == nullptr && f.NewEntry == TNewEntryBox::None),
+                "a number goes into no exchange, tagged block, card or dialog: only a text has an ExchangeName, "
+                "TagKey, Caption, ToolsName or NewEntry");
+  static_assert(f.ExchangeName == nullptr || (f.ExchangeNumber >= 0 && f.ExchangeNumber < kExchangeFieldCount),
+                "the ExchangeNumbers run from 0 without a gap: a new one is the next free number");
+  static_assert(f.ExchangeName == nullptr ||
+                    ExchangeSlotHolders(&TEntryFieldInfo::ExchangeNumber, f.ExchangeNumber) == 1,
+                "an ExchangeNumber is given to one field only");
+  static_assert(f.ExchangeName == nullptr || (f.DialogPlace >= 0 && f.DialogPlace < kExchangeFieldCount),
+                "the DialogPlaces run from 0 without a gap");
+  static_assert(f.ExchangeName == nullptr || ExchangeSlotHolders(&TEntryFieldInfo::DialogPlace, f.DialogPlace) == 1,
+                "a DialogPlace is given to one field only");
+  static constexpr bool kKept = true;
+};
+}  // namespace entry_fields_detail
 
-// Exchange numbers and dialog places each run from 0 on, every one given to exactly one field.
-constexpr bool EachExchangeSlotOnce(int TEntryFieldInfo::*slot) {
-  for (int n = 0; n < kExchangeFieldCount; ++n)
-    if (CountEntryFields([&](const TEntryFieldInfo& f) { return f.ExchangeName != nullptr && f.*slot == n; }) != 1)
-      return false;
-  return true;
-}
-static_assert(EachExchangeSlotOnce(&TEntryFieldInfo::ExchangeNumber));
-static_assert(EachExchangeSlotOnce(&TEntryFieldInfo::DialogPlace));
+static_assert(
+    EveryEntryFieldKeeps<entry_fields_detail::TEntryFieldRules>(std::make_index_sequence<kEntryFieldCount>()));
 
 // The field with the given exchange number or place in the definition dialog (0 to kExchangeFieldCount - 1).
 constexpr TEntryField ExchangeEntryField(int number) {

@@ -3,20 +3,11 @@
 // written ones counted.
 #include "workbench/core/exchange/export_all.h"
 
-#include "workbench/core/base/entry_fields.h"
 #include "workbench/core/base/qt_text.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/fields.h"
 
 namespace twinlex {
-
-namespace {
-// The entry field a field number stands for (nullptr for a number without one).
-const TEntryFieldInfo* FieldOf(int number) {
-  if (number < 0 || number >= kExchangeFieldCount) return nullptr;
-  return &EntryFieldInfo(ExchangeEntryField(number));
-}
-}  // namespace
 
 int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition,
                   const std::function<void(const QStringList& entryLines)>& onEntry) {
@@ -27,10 +18,9 @@ int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>&
   QString sql = QStringLiteral("SELECT id, SrceLang, TrgtLang");
   std::vector<std::pair<int, QString*>> reads;  // the statement's column and the field it fills
   auto read = [&](int number) {
-    const TEntryFieldInfo* field = FieldOf(number);
-    QString* text = field != nullptr ? EntryText(r, field->Field) : nullptr;
-    if (text == nullptr) return;
-    reads.emplace_back(3 + static_cast<int>(reads.size()), text);
+    const TEntryFieldInfo* field = ExchangeFieldInfo(number);
+    if (field == nullptr) return;
+    reads.emplace_back(3 + static_cast<int>(reads.size()), &(r.*field->Text));
     sql += QStringLiteral(", ") + QLatin1StringView(field->Column);
   };
   read(efHistory);

@@ -11,14 +11,14 @@
 
 namespace twinlex {
 
-// Hands the lines of every exported entry in format (0-5) with the definition to onEntry (its opening and
-// closing lines included), one entry at a time; returns the number of entries. A statement that cannot be
-// prepared gives none.
+// Hands the lines of every exported entry in format (the number of a format that carries entries) with the
+// definition to onEntry (its opening and closing lines included), one entry at a time; returns the number of
+// entries. A statement that cannot be prepared gives none.
 int ExportEntries(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition,
                   const std::function<void(const QStringList& entryLines)>& onEntry);
 
-// Appends the entries in format (0-5) with the definition to lines; counter grows by the number of entries
-// written. A statement that cannot be prepared adds nothing.
+// Appends the entries in format (the number of a format that carries entries) with the definition to lines;
+// counter grows by the number of entries written. A statement that cannot be prepared adds nothing.
 void ExportAll(TSQLTerm& store, int format, const std::vector<ExportDefPair>& definition, QStringList& lines,
                int& counter);
 // The same with the export definition installed in lists (ExportFormat, ExportFields).

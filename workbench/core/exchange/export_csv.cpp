@@ -1,4 +1,4 @@
-// Semicolon-separated values (format 3): a header line of the quoted tags, always written, then one line of
+// Semicolon-separated values (xfCsv): a header line of the quoted tags, always written, then one line of
 // quoted values per entry. A quote inside a tag or value is doubled, so that the import reads it back whole.
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"

@@ -1,5 +1,5 @@
 // TEntryFormatter and FormatForExport: one term record as the lines of an exchange format, with the escaping,
-// quoting and line-break handling each format needs; the header line, attribute lines and language tags.
+// quoting and line-break handling each format needs; the header line and the language tags.
 #include "workbench/core/exchange/export_format.h"
 
 #include "common/markup_escape.h"
@@ -100,6 +100,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
   for (const ExportDefPair& def : definition) {
     Element e;
     e.number = FieldNumber(def.FieldName);
+    if (const TEntryFieldInfo* field = ExchangeFieldInfo(e.number)) e.text = field->Text;
     const TFieldKind kind = FieldKind(e.number);
     if (kind == TFieldKind::Attribute) attributeSeen = true;
     const QString& t = def.FieldTag;
@@ -119,7 +120,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
       case TEntryLayout::VornexLines:
         e.value = TValue::Line;
         if (!known) {
-          // A name outside the twenty gives its tag line only after an attribute, and never a value.
+          // A name outside the vocabulary gives its tag line only after an attribute, and never a value.
           e.when = attributeSeen ? TWhen::Always : TWhen::Never;
           e.number = -1;
           e.prefix = vornex::A + LineSafe(t) + vornex::E;
@@ -167,7 +168,7 @@ TEntryFormatter::TEntryFormatter(int format, const std::vector<ExportDefPair>& d
 
 void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) const {
   const bool joinedFormat = layout_ == TEntryLayout::QuotedValues || layout_ == TEntryLayout::TabCells;
-  // Format 4: whether a language group with its term group is open. An entry without its source term (or with a
+  // XmlConcept: whether a language group with its term group is open. An entry without its source term (or with a
   // definition that does not begin with it) opens none, so that no line closes a group it did not open.
   bool groupOpen = false;
   const QString closeGroup = QStringLiteral("</termGrp></languageGrp>");
@@ -175,10 +176,9 @@ void TEntryFormatter::Append(const TTermRecord& record, QStringList& lines) cons
   const QString empty;
   for (const Element& e : elements_) {
     if (e.when == TWhen::Never) continue;
-    const QString* field = RecordField(record, e.number);
-    const QString& v = field != nullptr ? *field : empty;
+    const QString& v = e.text != nullptr ? record.*e.text : empty;
     if (e.when == TWhen::NonEmpty && v.isEmpty()) continue;
-    // A name outside the twenty has no field: its value is empty (an empty piece in formats 3 and 5).
+    // A name outside the vocabulary has no field: its value is empty (an empty piece of a joined line).
     const QString value = Transformed(v, e.value);
     if (e.joined) {
       joined += value;
@@ -217,16 +217,6 @@ QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definitio
     line += quoted ? Quoted(def.FieldTag) + u';' : LineSafe(def.FieldTag, true) + u'\t';
   line.chop(1);
   return line;
-}
-
-QStringList AttributeLines(const TTermRecord& r) {
-  QStringList lines;
-  for (const TEntryFieldInfo& f : kEntryFields) {
-    if (f.TagKey == nullptr) continue;
-    const QString& value = *EntryText(r, f.Field);
-    if (!value.isEmpty()) lines.append(QString::fromUtf16(f.TagKey) + QStringLiteral(": ") + value);
-  }
-  return lines;
 }
 
 QString ExportLanguageTag(int languageCode) {

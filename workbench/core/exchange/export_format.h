@@ -1,10 +1,10 @@
 #pragma once
 // How one term record is written into the exchange formats: the field lines of FormatForExport, the XML and
-// HTML escaping, the attribute lines of the tagged record block and the three-letter language tags.
+// HTML escaping and the three-letter language tags.
 //
-// A format's record (formats.h) says how its entries are laid out: 0 HTML fragments, 1 MultiTerm 5.5 text, 2 lines
-// of the word-processor export, 3 semicolon-separated values, 4 MultiTerm iX XML, 5 TAB-separated lines of the
-// spreadsheet export, 6 WinAlign, 7 PROMT (6 and 7 carry no entries).
+// A format's record (formats.h) says how its entries are laid out (its Layout, TEntryLayout); a format that
+// carries no entries has none. The field lines take each field's record member and kind from its row of the field
+// table (ExchangeFieldInfo, fields.h).
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -17,10 +17,9 @@
 
 namespace twinlex {
 
-// The fixed pieces of the word-processor export lines (format 2): A opens a field line, B follows the tag of an
-// entry, C the tag of any other field (the history included), E the tag of a name outside the twenty, and F is
-// the line that ends an entry.
-// The pieces are those the office producer reads (platform/office/office.h).
+// The fixed pieces of the word-processor export lines (TEntryLayout::VornexLines): A opens a field line, B follows the
+// tag of an entry, C the tag of any other field (the history included), E the tag of a name outside the vocabulary, and
+// F is the line that ends an entry. The pieces are those the office producer reads (platform/office/office.h).
 namespace vornex {
 inline const QString A = FromU16(office::vornex::A);
 inline const QString B = FromU16(office::vornex::B);
@@ -31,10 +30,11 @@ inline const QString EntryEnd = FromU16(office::vornex::EntryEnd);  // after the
 inline const QString FieldEnd = FromU16(office::vornex::FieldEnd);  // after the value of any other field line
 }  // namespace vornex
 
-// The field lines of one entry in a format (0-5), for the definition in order. Formats 3 and 5 give the entry's
-// one line; format 4 ends with the line that closes the concept group. Other formats give nothing.
-// Line formats (1, 2, 3, 5) write a line break inside a value or tag as a blank, so that a value never adds
-// lines; format 5 also writes a TAB as a blank, so that a value never adds cells.
+// The field lines of one entry in a format, for the definition in order, as the format's Layout lays them out. The
+// joined layouts (QuotedValues, TabCells) give the entry's one line; XmlConcept ends with the line that closes the
+// concept group; a format without a layout gives nothing. The line layouts (TaggedLines, VornexLines and the
+// joined ones) write a line break inside a value or tag as a blank, so that a value never adds lines; TabCells
+// also writes a TAB as a blank, so that a value never adds cells.
 QStringList FormatForExport(const TTermRecord& record, int format, const std::vector<ExportDefPair>& definition);
 
 // FormatForExport for many records: the definition is looked at once, each record then costs only its values.
@@ -51,11 +51,12 @@ class TEntryFormatter {
 
  private:
   struct Element {
-    int number = -1;  // -1: a name outside the twenty
+    int number = -1;                       // -1: a name outside the vocabulary
+    QString TTermRecord::*text = nullptr;  // the field's record member (its row's Text); null for number -1
     TWhen when = TWhen::Always;
     TValue value = TValue::Line;
-    bool joined = false;      // formats 3 and 5: a piece of the entry's one line
-    bool opensGroup = false;  // format 4: the line opens a language group (and closes one still open)
+    bool joined = false;      // the joined layouts: a piece of the entry's one line
+    bool opensGroup = false;  // XmlConcept: the line opens a language group (and closes one still open)
     QString prefix, suffix;
   };
   TEntryLayout layout_;
@@ -63,8 +64,8 @@ class TEntryFormatter {
   std::vector<int> numbers_;
 };
 
-// The header line of formats 3 (every tag quoted, joined by semicolons) and 5 (the tags joined by TAB), with
-// the same care for quotes, line breaks and TABs as the values get.
+// The header line of a joined layout: QuotedValues every tag quoted, joined by semicolons, any other the tags
+// joined by TAB; with the same care for quotes, line breaks and TABs as the values get.
 QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definition);
 
 // "&" → "&amp;", "<" → "&lt;", ">" → "&gt;"; code units that XML 1.0 does not allow (U+0000-U+0008, U+000B,
@@ -73,10 +74,6 @@ QString ExportHeaderLine(int format, const std::vector<ExportDefPair>& definitio
 QString EscapeXml(const QString& text);
 // EscapeXml, and '"' → "&quot;", for a value between double quotes.
 QString EscapeXmlAttribute(const QString& text);
-
-// The attribute lines of a record ("Ssy: ", "Tsy: ", "Sub: ", ... "His: " followed by the value), for the
-// non-empty attributes only.
-QStringList AttributeLines(const TTermRecord& record);
 
 // "[ENG]", "[FRA]", "[ESP]", "[ITA]", "[POR]", "[DEU]", "[SVE]", "[RUS]" for the language codes 0-7; "[ENG]" for
 // any other code.

@@ -1,4 +1,4 @@
-// HTML fragments (format 0): per entry the line "<p>", its field lines "<B>tag</B> value<BR>" and the line
+// HTML fragments (xfHtml): per entry the line "<p>", its field lines "<B>tag</B> value<BR>" and the line
 // "<HR>", with no document wrapper. Tags and values are escaped for HTML.
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"

@@ -1,4 +1,4 @@
-// MultiTerm 5.5 text (format 1): per entry a line "**", then its field lines "<tag>value". Attributes are
+// MultiTerm 5.5 text (xfMultiTermText): per entry a line "**", then its field lines "<tag>value". Attributes are
 // written even when empty; entries, contexts and paths only when they hold a value.
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"

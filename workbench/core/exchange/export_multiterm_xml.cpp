@@ -1,4 +1,4 @@
-// MultiTerm iX XML (format 4): the XML declaration with the root "<mtf>", one concept group per entry, "</mtf>".
+// MultiTerm iX XML (xfMultiTermXml): the XML declaration with the root "<mtf>", one concept group per entry, "</mtf>".
 // Values are escaped, tags escaped for attributes, forbidden code units dropped: the file is always well-formed
 // XML in UTF-16.
 #include "workbench/core/exchange/export_format.h"

@@ -1,4 +1,4 @@
-// PROMT (format 7): the byte-order mark and the two header lines of a PROMT dictionary file; no entry is read.
+// PROMT (xfPromt): the byte-order mark and the two header lines of a PROMT dictionary file; no entry is read.
 #include "workbench/core/exchange/export_writers.h"
 
 namespace twinlex {

@@ -1,4 +1,4 @@
-// The word-processor document (format 2): the lines "<HTML>", the entries in format 2 and "</HTML>" go to
+// The word-processor document (xfVornex): the lines "<HTML>", the entries in its layout and "</HTML>" go to
 // "<target name>.htm" in the private temporary folder (left there, replaced by the next export), and the office
 // producer turns them into the document at the target.
 #include "workbench/core/exchange/export_format.h"

@@ -1,4 +1,4 @@
-// WinAlign (format 6): a file that holds only the byte-order mark; no entry is read.
+// WinAlign (xfWinAlign): a file that holds only the byte-order mark; no entry is read.
 #include "workbench/core/exchange/export_writers.h"
 
 namespace twinlex {

@@ -1,8 +1,9 @@
 #pragma once
 // The writers of the term base exports, one per format behind one interface, each made for its format's record
 // (formats.h), and what they share: the walk of the entries between fixed lines, written in the encoding and with
-// the line ends of the record, replacing the target atomically. Formats 2 and 5 prepare temporary files in the
-// private temporary folder and hand them to the office producers.
+// the line ends of the record, replacing the target atomically. The office formats (the word-processor document
+// and the spreadsheet) prepare temporary files in the private temporary folder and hand them to the office
+// producers.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -19,8 +20,8 @@ class IOfficeProducer;
 // What a writer works with.
 struct TExportContext {
   TSQLTerm* TermBase = nullptr;       // null: no entries to write (the fixed lines still are)
-  QString TempFolder;                 // the private temporary folder, trailing '/' (formats 2 and 5)
-  IOfficeProducer* Office = nullptr;  // formats 2 and 5; null means DefaultOfficeProducer()
+  QString TempFolder;                 // the private temporary folder, trailing '/' (the office formats)
+  IOfficeProducer* Office = nullptr;  // the office formats; null means DefaultOfficeProducer()
   std::vector<ExportDefPair> Fields;  // the export definition: the fields in the order they are written
 };
 

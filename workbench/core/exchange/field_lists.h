@@ -7,9 +7,9 @@
 
 namespace twinlex {
 
-// One element of an export or import definition: a field name (one of the twenty exchange field names, or any
+// One element of an export or import definition: a field name (one of the exchange field names, or any
 // text from a hand-edited options file), the tag it stands under in the foreign file, and its field number
-// (set by AddImportField only; 0 for a name outside the twenty).
+// (set by AddImportField only; 0 for a name outside the vocabulary).
 struct ExportDefPair {
   QString FieldName;
   QString FieldTag;
@@ -30,7 +30,7 @@ class TExchangeFieldLists {
   // Copies element i into field; an index outside the list leaves field as it was.
   void GetExportField(int i, ExportDefPair& field) const;
   void ClearImportFields() { ImportFields.clear(); }
-  // FieldIndex is the field number of the name (0 for a name outside the twenty).
+  // FieldIndex is the field number of the name (0 for a name outside the vocabulary).
   void AddImportField(const QString& name, const QString& tag);
   int ImportFieldCount() const { return static_cast<int>(ImportFields.size()); }
   void GetImportField(int i, ExportDefPair& field) const;

@@ -1,5 +1,5 @@
-// The twenty exchange field names, their order in the definition dialog, their kinds and the TTermRecord field
-// each number stands for, all read from the entry field table.
+// The exchange field names, their order in the definition dialog, their kinds and the TTermRecord field each
+// number stands for, all read from the entry field table.
 #include "workbench/core/exchange/fields.h"
 
 #include <array>
@@ -33,16 +33,21 @@ const QStringList& DialogFieldOrder() {
 
 int FieldNumber(const QString& name) { return static_cast<int>(ExchangeFieldNames().indexOf(name)); }
 
+const TEntryFieldInfo* ExchangeFieldInfo(int number) {
+  if (number < 0 || number >= kExchangeFieldCount) return nullptr;
+  return &EntryFieldInfo(kByNumber[static_cast<size_t>(number)]);
+}
+
 TFieldKind FieldKind(int number) {
+  const TEntryFieldInfo* f = ExchangeFieldInfo(number);
+  if (f == nullptr) return TFieldKind::Unknown;
   if (number == efSourceEntry || number == efTargetEntry) return TFieldKind::Entry;
-  if (number >= efSourceContext && number <= efTargetPath) return TFieldKind::ContextOrPath;
-  if (number >= efSourceSynonym && number <= efClient) return TFieldKind::Attribute;
-  return TFieldKind::Unknown;
+  return f->TagKey != nullptr ? TFieldKind::Attribute : TFieldKind::ContextOrPath;
 }
 
 QString* RecordField(TTermRecord& r, int number) {
-  if (number < 0 || number >= kExchangeFieldCount) return nullptr;
-  return EntryText(r, kByNumber[static_cast<size_t>(number)]);
+  const TEntryFieldInfo* f = ExchangeFieldInfo(number);
+  return f != nullptr ? &(r.*f->Text) : nullptr;
 }
 
 const QString* RecordField(const TTermRecord& r, int number) {

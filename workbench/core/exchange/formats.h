@@ -3,7 +3,8 @@
 // as "Format" in the sections "Export Filter" and "Import Filter" of the options file, the name the definition
 // dialog shows, what the save and open dialogs offer (the texts as message numbers of Localize.ini), the writer
 // and the reader, the file's encoding and line ends, where its fields come from and the fixed pieces of the
-// entries. Adding a format is one record in formats.cpp and one writer file (docs/architecture.md).
+// entries. Adding a format is one record in formats.cpp, one writer file, its texts, its test row and its row in
+// the user guide (docs/architecture.md).
 #include <QString>
 #include <memory>
 #include <span>

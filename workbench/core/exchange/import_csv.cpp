@@ -1,4 +1,4 @@
-// Semicolon-separated values (format 3): one entry per line, value i into definition element i. Quoted values
+// Semicolon-separated values (xfCsv): one entry per line, value i into definition element i. Quoted values
 // read "" as a quote and keep semicolons inside; values without quotes (other tools) read as they stand.
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/exchange/import_readers.h"

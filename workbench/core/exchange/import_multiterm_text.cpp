@@ -1,4 +1,4 @@
-// MultiTerm 5.5 text (format 1): records after "**" lines, one "<tag>value" line per field. History values are
+// MultiTerm 5.5 text (xfMultiTermText): records after "**" lines, one "<tag>value" line per field. History values are
 // stored as they stand (no import mark).
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace twinlex {
 int ImportTaggedText(TLineSource& lines, const TImportContext& context) {
   struct Element {
     QString marker;  // "<tag>"
-    int number;      // -1 for a name outside the twenty
+    int number;      // -1 for a name outside the vocabulary
   };
   std::vector<Element> elements;
   for (const ExportDefPair& def : context.Fields)

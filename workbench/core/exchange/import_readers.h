@@ -1,8 +1,9 @@
 #pragma once
-// The readers of the term base imports, one per format behind one interface: MultiTerm 5.5 text (format 1), the
-// word-processor document through the converter (format 2) and semicolon-separated values (format 3). Format 0
-// reads nothing. Each reader appends entries to the store with the import definition (the context's Fields):
-// which field name stands under which tag (formats 1 and 2) or in which column (format 3).
+// The readers of the term base imports, one per format behind one interface, each named by its format's record
+// (formats.h): MultiTerm 5.5 text, the word-processor document through the converter and semicolon-separated
+// values; the HTML record's reader reads nothing. Each reader appends entries to the store with the import
+// definition (the context's Fields): which field name stands under which tag (MultiTerm text, the word-processor
+// document) or in which column (semicolon-separated values).
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -27,12 +28,12 @@ struct TImportContext {
   std::vector<ExportDefPair> Fields;
   int SrceLang = 0;  // language codes of the new records
   int TrgtLang = 1;
-  bool Header = false;       // format 3: the first line holds the column names and is skipped
-  QString TempFolder;        // the private temporary folder, trailing '/' (format 2's text file)
-  TConvertDocument Convert;  // format 2
-  // Format 2: after every 100th "Source Entry" value read, with the number read so far.
+  bool Header = false;       // semicolon-separated values: the first line holds the column names and is skipped
+  QString TempFolder;        // the private temporary folder, trailing '/' (the word-processor document's text)
+  TConvertDocument Convert;  // the word-processor document
+  // The word-processor document: after every 100th "Source Entry" value read, with the number read so far.
   std::function<void(int count)> EntriesRead;
-  // Format 2: an entry that InsertTerm refused, with its result code; the import goes on.
+  // The word-processor document: an entry that InsertTerm refused, with its result code; the import goes on.
   std::function<void(int code)> InsertFailed;
 };
 
@@ -49,7 +50,8 @@ class TTermBaseReader {
 // The reader of an import format (its record's); null for a number no importable format has.
 std::unique_ptr<TTermBaseReader> MakeTermBaseReader(int format);
 
-// How many records the readers of formats 1 and 3 gather before they store them (TSQLTerm::InsertTerms).
+// How many records the readers of MultiTerm text and semicolon-separated values gather before they store them
+// (TSQLTerm::InsertTerms).
 inline constexpr size_t kImportBatch = 1024;
 
 // The lines of an import file, handed out one at a time, so that a reader holds the file's text once and one

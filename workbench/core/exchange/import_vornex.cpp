@@ -1,4 +1,4 @@
-// The word-processor document (format 2): the converter turns the document into text in the private temporary
+// The word-processor document (xfVornex): the converter turns the document into text in the private temporary
 // folder (never beside the user's document); its lines "[tag] <TAB>value" fill the entries, "[~]" ends one.
 #include <stdexcept>
 

@@ -82,20 +82,25 @@ void ApplyTaggedLine(TTermRecord& entry, const QString& line, int64_t lineNumber
 
 }  // namespace
 
+QStringList AttributeLines(const TTermRecord& r) {
+  QStringList lines;
+  for (const TTaggedAttribute& a : kTaggedAttributes) {
+    const QString& value = r.*a.Field;
+    if (!value.isEmpty()) lines << QString::fromUtf16(a.Key) + QStringLiteral(": ") + value;
+  }
+  return lines;
+}
+
 QStringList ToTaggedLines(const TTermRecord& r) {
   QStringList lines;
   if (!r.SrceTerm.isEmpty()) lines << QStringLiteral("[SOU] ") + SingleLineValue(r.SrceTerm);
   lines << QStringLiteral("[LSO] ") + IntText(r.SrceLang);
   if (!r.TrgtTerm.isEmpty()) lines << QStringLiteral("[TAR] ") + SingleLineValue(r.TrgtTerm);
   lines << QStringLiteral("[LTA] ") + IntText(r.TrgtLang);
-  bool attHead = false;
-  for (const TTaggedAttribute& a : kTaggedAttributes) {
-    const QString& value = r.*a.Field;
-    if (value.isEmpty()) continue;
-    if (!attHead) lines << QStringLiteral("****ATT****");
-    attHead = true;
-    lines << QStringLiteral("[ATT] ") + QString::fromUtf16(a.Key) + QStringLiteral(": ") + SingleLineValue(value);
-  }
+  // A key holds no line break, so that the attribute line is single-line where its value is.
+  const QStringList attributes = AttributeLines(r);
+  if (!attributes.isEmpty()) lines << QStringLiteral("****ATT****");
+  for (const QString& line : attributes) lines << QStringLiteral("[ATT] ") + SingleLineValue(line);
   lines << QStringLiteral("[SRC] ") + SingleLineValue(r.SrceCtx);
   lines << QStringLiteral("[TRC] ") + SingleLineValue(r.TrgtCtx);
   if (!r.SrcePath.isEmpty()) lines << PathLine(u"[SRP] ", r.SrcePath, u" [CSP] ", r.CoSrcePath);

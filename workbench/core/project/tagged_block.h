@@ -39,6 +39,10 @@ struct TTaggedAttribute {
 };
 extern const std::array<TTaggedAttribute, kTaggedAttributeCount> kTaggedAttributes;
 
+// The attribute lines of a record ("Ssy: ", "Tsy: ", "Sub: ", ... "His: " followed by the value), for the
+// non-empty attributes only, in the order of the field table: what the block's "[ATT] " lines hold.
+QStringList AttributeLines(const TTermRecord& record);
+
 // The lines of one record, marker excluded.
 QStringList ToTaggedLines(const TTermRecord& record);
 

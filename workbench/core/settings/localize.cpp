@@ -35,20 +35,19 @@ TLocalizeClass::TLocalizeClass(int languageCode, const QString& programFolder, c
   SetLanguage(languageCode);
 }
 
+namespace {
+bool Supported(int languageCode) {
+  return languageCode >= 0 && languageCode < static_cast<int>(std::size(kLocalizeLanguages));
+}
+}  // namespace
+
 QString TLocalizeClass::LanguageNameOf(int languageCode) {
-  switch (languageCode) {
-    case 0: return QStringLiteral("English");
-    case 1: return QStringLiteral("French");
-    case 2: return QStringLiteral("Spanish");
-    case 3: return QStringLiteral("Italian");
-    case 4: return QStringLiteral("Portuguese");
-    case 5: return QStringLiteral("German");
-    default: return QStringLiteral("Not supported");
-  }
+  if (!Supported(languageCode)) return QStringLiteral("Not supported");
+  return QString::fromLatin1(kLocalizeLanguages[languageCode].Name);
 }
 
 void TLocalizeClass::SetLanguage(int languageCode) {
-  code_ = languageCode >= 0 && languageCode <= 5 ? languageCode : -1;
+  code_ = Supported(languageCode) ? languageCode : -1;
   languageName_ = LanguageNameOf(languageCode);
 }
 

@@ -93,6 +93,19 @@ enum TMessageNo : int {
   msgInformationTitle = 103,
 };
 
+// The languages a localiser takes, by code (the options file's "Language"): the word that names its sections in
+// Localize.ini and the name of Qt's translation of its standard texts (empty: Qt's own English). Any other code is
+// not supported.
+struct TLocalizeLanguage {
+  const char* Name;
+  const char* QtName;
+};
+inline constexpr TLocalizeLanguage kLocalizeLanguages[] = {{"English", ""},   {"French", "fr"},     {"Spanish", "es"},
+                                                           {"Italian", "it"}, {"Portuguese", "pt"}, {"German", "de"}};
+// The interface languages: Localize.ini holds their texts and the Language menu offers them.
+enum TInterfaceLanguage : int { ilEnglish = 0, ilFrench = 1, ilGerman = 5 };
+inline constexpr TInterfaceLanguage kInterfaceLanguages[] = {ilEnglish, ilFrench, ilGerman};
+
 // Every message number of the main window that this enum and the exchange commands name (not the formats'
 // file-dialog texts), in ascending order.
 const QList<int>& MainWindowMessageNumbers();
@@ -104,7 +117,7 @@ class TLocalizeClass {
 
   // Stores the language name of the code; an unsupported code gives "Not supported" and the code -1.
   void SetLanguage(int languageCode);
-  static QString LanguageNameOf(int languageCode);  // "English", ..., or "Not supported"
+  static QString LanguageNameOf(int languageCode);  // the Name of kLocalizeLanguages, or "Not supported"
 
   int LanguageCode() const { return code_; }
   const QString& LanguageName() const { return languageName_; }

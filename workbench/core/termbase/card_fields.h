@@ -39,43 +39,59 @@ inline constexpr std::array<TCardField, kNewEntryFieldCount> kNewEntryFields = [
   return fields;
 }();
 
-// The card rows of kEntryFields are whole: the card's places and the dialog's each given once from 0 on; a field
-// with a caption on the card with its caption label; on the card only texts, each with its value label and row
-// kind (an editor with its tag, a context with its heading); in the dialog exactly the fields that ask for a box
-// there (NewEntry), a list with its name, a text box with the card editor's name.
-inline constexpr bool kCardRowsWhole = [] {
-  int onCard[kEntryFieldCount] = {}, inDialog[kEntryFieldCount] = {};
-  for (const TEntryFieldInfo& f : kEntryFields) {
-    const TCardFieldInfo& c = f.Card;
-    const bool shown = c.Place >= 0;
-    if (shown != (c.Row != TCardRow::None) || c.Place >= kCardFieldCount) return false;
-    if (shown) {
-      ++onCard[c.Place];
-      if (f.Text == nullptr || c.ValueLabel == nullptr || c.ValueTag <= 0) return false;
-      if ((c.Editor != nullptr) != (c.EditorTag > 0)) return false;
-      if ((c.CaptionLabel != nullptr) != (c.CaptionTag > 0)) return false;
-      if ((c.Row == TCardRow::Context) != (c.Heading != nullptr)) return false;
-      if (c.Row != TCardRow::Context && (f.Caption != nullptr) != (c.CaptionLabel != nullptr)) return false;
-    } else if (f.Caption != nullptr) {
-      return false;
-    }
-    const TNewEntryPlace& d = c.NewEntry;
-    const bool asked = d.Place >= 0;
-    if (asked != (f.NewEntry != TNewEntryBox::None) || d.Place >= kNewEntryFieldCount) return false;
-    if (asked) {
-      ++inDialog[d.Place];
-      if (c.CaptionLabel == nullptr || d.CaptionTag <= 0 || d.BoxTag <= 0) return false;
-      if ((f.NewEntry == TNewEntryBox::List) != (d.List != nullptr) || (d.List == nullptr && c.Editor == nullptr))
-        return false;
-    }
-  }
-  for (int n = 0; n < kCardFieldCount; ++n)
-    if (onCard[n] != 1) return false;
-  for (int n = 0; n < kNewEntryFieldCount; ++n)
-    if (inDialog[n] != 1) return false;
-  return true;
-}();
-static_assert(kCardRowsWhole, "the card rows of kEntryFields must be whole: see the conditions above");
+namespace card_fields_detail {
+// How many rows hold the place on the card, and in the new-entry dialog.
+constexpr int CardPlaceHolders(int place) {
+  return CountEntryFields([&](const TEntryFieldInfo& f) { return f.Card.Place == place; });
+}
+constexpr int DialogPlaceHolders(int place) {
+  return CountEntryFields([&](const TEntryFieldInfo& f) { return f.Card.NewEntry.Place == place; });
+}
+
+// The card rows of kEntryFields are whole, each rule checked for every field (see EveryEntryFieldKeeps): the
+// card's places and the dialog's each given once from 0 on; a field with a caption on the card with its caption
+// label; on the card only texts, each with its value label and row kind (an editor with its tag, a context with
+// its heading); in the dialog exactly the fields that ask for a box there (NewEntry), a list with its name, a
+// text box with the card editor's name.
+template <TCardField F>
+struct TCardRowRules {
+  static constexpr const TEntryFieldInfo& f = EntryFieldInfo(F);
+  static constexpr const TCardFieldInfo& c = f.Card;
+  static constexpr bool shown = c.Place >= 0;
+  static constexpr const TNewEntryPlace& d = c.NewEntry;
+  static constexpr bool asked = d.Place >= 0;
+
+  static_assert(shown == (c.Row != TCardRow::None), "a card row has both its Place and its kind of Row, or neither");
+  static_assert(c.Place < kCardFieldCount, "the card's places run from 0 without a gap");
+  static_assert(!shown || CardPlaceHolders(c.Place) == 1, "a place on the card is given to one field only");
+  static_assert(!shown || f.Text != nullptr, "only a text is shown on the card");
+  static_assert(!shown || (c.ValueLabel != nullptr && c.ValueTag > 0),
+                "a card row needs its ValueLabel and its ValueTag");
+  static_assert(!shown || (c.Editor != nullptr) == (c.EditorTag > 0), "a card row's Editor and EditorTag go together");
+  static_assert(!shown || (c.CaptionLabel != nullptr) == (c.CaptionTag > 0),
+                "a card row's CaptionLabel and CaptionTag go together");
+  static_assert(!shown || (c.Row == TCardRow::Context) == (c.Heading != nullptr),
+                "a context row has its Heading, and only a context row has one");
+  static_assert(!shown || c.Row == TCardRow::Context || (f.Caption != nullptr) == (c.CaptionLabel != nullptr),
+                "a field with a Caption has its CaptionLabel on the card, and a CaptionLabel its Caption");
+  static_assert(shown || f.Caption == nullptr, "a field with a Caption needs its row on the card");
+  static_assert(asked == (f.NewEntry != TNewEntryBox::None),
+                "the new-entry dialog asks for a field exactly when its row says how (NewEntry) and its card row "
+                "gives the dialog's place (Card.NewEntry.Place)");
+  static_assert(d.Place < kNewEntryFieldCount, "the new-entry dialog's places run from 0 without a gap");
+  static_assert(!asked || DialogPlaceHolders(d.Place) == 1,
+                "a place in the new-entry dialog is given to one field only");
+  static_assert(!asked || (c.CaptionLabel != nullptr && d.CaptionTag > 0 && d.BoxTag > 0),
+                "a box of the new-entry dialog needs the card's CaptionLabel and the dialog's CaptionTag and BoxTag");
+  static_assert(!asked || (f.NewEntry == TNewEntryBox::List) == (d.List != nullptr),
+                "a list box of the new-entry dialog has its List name, and only a list box has one");
+  static_assert(!asked || d.List != nullptr || c.Editor != nullptr,
+                "a text box of the new-entry dialog takes the name of the field's Editor on the card");
+  static constexpr bool kKept = true;
+};
+}  // namespace card_fields_detail
+
+static_assert(EveryEntryFieldKeeps<card_fields_detail::TCardRowRules>(std::make_index_sequence<kEntryFieldCount>()));
 
 // The card's caption of a field ("Subject:"), empty for the two terms and the contexts.
 QString CardCaption(TCardField field);

@@ -7,6 +7,8 @@
 #include <QTranslator>
 #include <iterator>
 
+#include "workbench/core/settings/localize.h"
+
 namespace twinlex {
 
 TQtTranslations::TQtTranslations() = default;
@@ -17,10 +19,8 @@ TQtTranslations::~TQtTranslations() = default;
 QString TQtTranslations::Folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 QString TQtTranslations::LanguageOf(int languageCode) {
-  // The interface languages of the localisation file, in the order of their codes.
-  static const char* const kNames[] = {"", "fr", "es", "it", "pt", "de"};
-  if (languageCode < 0 || languageCode >= static_cast<int>(std::size(kNames))) return {};
-  return QString::fromLatin1(kNames[languageCode]);
+  if (languageCode < 0 || languageCode >= static_cast<int>(std::size(kLocalizeLanguages))) return {};
+  return QString::fromLatin1(kLocalizeLanguages[languageCode].QtName);
 }
 
 bool TQtTranslations::Switch(int languageCode) {

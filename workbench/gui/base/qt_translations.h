@@ -17,14 +17,15 @@ class TQtTranslations {
   TQtTranslations(const TQtTranslations&) = delete;
   TQtTranslations& operator=(const TQtTranslations&) = delete;
 
-  // Installs Qt's translation for an interface language code (0 English ... 5 German) and removes the one of
+  // Installs Qt's translation for a language code (kLocalizeLanguages' QtName) and removes the one of
   // the previous language. English, a code without a language and a language whose translation is not
   // installed leave Qt's own English. Returns whether a translation is installed now.
   bool Switch(int languageCode);
 
   // The folder Qt's translations are read from.
   static QString Folder();
-  // The language name of a code in Qt's translation files ("fr", "de"), empty for English and other codes.
+  // The language name of a code in Qt's translation files ("fr", "de": kLocalizeLanguages' QtName), empty for
+  // English and other codes.
   static QString LanguageOf(int languageCode);
 
  private:

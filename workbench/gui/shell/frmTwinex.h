@@ -86,12 +86,12 @@ class TfrmTwinex : public QMainWindow {
   void actChCaseExecute();
   void actFullTextExecute();
 
-  // Switches the interface language (English 0, French 1, German 5): writes "Language" at once, checks the
-  // menu item, localises the window again and shows the Documents page. The same code does nothing.
+  // Switches the interface language (TInterfaceLanguage): writes "Language" at once, checks the menu item,
+  // localises the window again and shows the Documents page. The same code does nothing.
   void SwitchUiLanguage(int code);
-  void mnuEnglishClick() { SwitchUiLanguage(0); }
-  void mnuFrenchClick() { SwitchUiLanguage(1); }
-  void mnuGermanClick() { SwitchUiLanguage(5); }
+  void mnuEnglishClick() { SwitchUiLanguage(ilEnglish); }
+  void mnuFrenchClick() { SwitchUiLanguage(ilFrench); }
+  void mnuGermanClick() { SwitchUiLanguage(ilGerman); }
 
   // Localised name of a language code (message 76), empty outside its lines.
   QString LanguageName(int code) const;

@@ -106,9 +106,9 @@ void TfrmTwinex::pcTwinexMainChange() {
 }
 
 void TfrmTwinex::SetLanguageMenuChecks() {
-  ui.mnuFrench->setChecked(FUiLanguage == 1);
-  ui.mnuGerman->setChecked(FUiLanguage == 5);
-  ui.mnuEnglish->setChecked(FUiLanguage != 1 && FUiLanguage != 5);
+  ui.mnuFrench->setChecked(FUiLanguage == ilFrench);
+  ui.mnuGerman->setChecked(FUiLanguage == ilGerman);
+  ui.mnuEnglish->setChecked(FUiLanguage != ilFrench && FUiLanguage != ilGerman);
 }
 
 void TfrmTwinex::SwitchUiLanguage(int code) {

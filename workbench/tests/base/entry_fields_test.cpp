@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "workbench/core/base/qt_text.h"
-#include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/fields.h"
 #include "workbench/core/project/tagged_block.h"
 #include "workbench/core/settings/options.h"

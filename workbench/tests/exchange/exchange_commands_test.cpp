@@ -277,7 +277,7 @@ TEST_F(ExchangeCommands, EmptyTermBase) {
 }
 
 TEST(ExchangeMessages, NewMessageInEveryLanguage) {
-  for (int code : {0, 1, 5}) {
+  for (const int code : kInterfaceLanguages) {
     TLocalizeClass loc(code, DataFolder(), "frmTwinex");
     const QString text = loc.LocalizedMessage(msgPathRefused, {"/x"});
     EXPECT_TRUE(text.contains("/x")) << code;

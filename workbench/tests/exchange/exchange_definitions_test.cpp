@@ -2,6 +2,7 @@
 // the section it leaves behind.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <set>
 
 #include "workbench/core/exchange/definition_editor.h"
@@ -199,7 +200,7 @@ TEST(DefinitionEditor, FormatRules) {
     EXPECT_EQ(m.FieldControlsEnabled(), c.fieldsEnabled) << c.format;
     EXPECT_EQ(m.OkEnabled(), c.okWithoutRows) << c.format;
   }
-  // Formats 6 and 7 stored without fields open with the field controls off and OK on.
+  // The formats without entries (WinAlign, PROMT), stored without fields, open with the field controls off and OK on.
   TDefinitionEditorModel winAlign = Loaded(dir, "[Export Filter]\r\nFormat=6\r\nCount=0\r\n");
   EXPECT_FALSE(winAlign.FieldControlsEnabled());
   EXPECT_TRUE(winAlign.OkEnabled());
@@ -269,6 +270,17 @@ TEST(EditDefinition, ImportIsFalseOnlyWhenCancelled) {
   ASSERT_EQ(lists.ImportFieldCount(), 1);
   EXPECT_EQ(lists.ImportFields[0].FieldIndex, 12);
   EXPECT_EQ(lists.ImportFormat, 1);
+}
+
+// The guide lists the fields as the definition dialog's list of available fields does, every one of them.
+TEST(ExchangeFields, TheGuideListsEveryField) {
+  QFile guide(testing::SourceFile("docs/user-guide.md"));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly)) << guide.fileName().toStdString();
+  const QString text = QString::fromUtf8(guide.readAll()).simplified();
+  const QStringList names = DialogFieldOrder();
+  ASSERT_EQ(names.size(), kExchangeFieldCount);
+  const QString listed = names.mid(0, names.size() - 1).join(", ") + " and " + names.back() + ".";
+  EXPECT_TRUE(text.contains("The fields are: " + listed)) << listed.toStdString();
 }
 
 }  // namespace

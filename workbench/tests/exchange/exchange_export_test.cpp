@@ -8,6 +8,7 @@
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/core/exchange/export_writers.h"
 #include "workbench/core/exchange/fields.h"
+#include "workbench/core/exchange/formats.h"
 #include "workbench/core/exchange/office_producer.h"
 #include "workbench/tests/exchange_fixture.h"
 
@@ -24,21 +25,6 @@ using testing::Utf16LeFile;
 int Export(int format, TSQLTerm* store, const QString& path, const QString& temp = {},
            IOfficeProducer* office = nullptr, std::vector<ExportDefPair> fields = DefinitionD()) {
   return MakeTermBaseWriter(format)->Write(path, TExportContext{store, temp, office, std::move(fields)});
-}
-
-TEST(TermBaseExport, EveryTextFormatByteForByte) {
-  struct Case {
-    int format;
-    int count;
-  } cases[] = {{xfMultiTermText, 2}, {xfMultiTermXml, 2}, {xfCsv, 2}, {xfHtml, 2}, {xfWinAlign, 0}, {xfPromt, 0}};
-  TTempFolder dir;
-  auto store = FixtureTermBase();
-  for (const Case& c : cases) {
-    const QString path = dir / QStringLiteral("out%1.txt").arg(c.format);
-    EXPECT_EQ(Export(c.format, store.get(), path), c.count) << c.format;
-    EXPECT_EQ(FileBytes(path), Utf16LeFile(testing::FixtureExportText(c.format))) << c.format;
-  }
-  EXPECT_EQ(FileBytes(dir / "out6.txt"), "\xFF\xFE");
 }
 
 TEST(TermBaseExport, EmptyTermBase) {
@@ -106,11 +92,41 @@ TEST(FormatForExport, EmptyValuesPerFormat) {
   };
   for (const Case& c : cases) EXPECT_EQ(One(r, c.format, c.name, "TC"), c.lines) << c.format << " " << c.name;
 
-  // In format 2 a name outside the twenty gives its tag line only after an attribute.
+  // In the word-processor export a name outside the vocabulary gives its tag line only after an attribute.
   EXPECT_EQ(FormatForExport(r, xfVornex, {{"Other", "O", 0}, {"Note", "N", 0}, {"Other", "P", 0}}),
             QStringList({vornex::A + "N" + vornex::C + "<p>", vornex::A + "P" + vornex::E}));
   EXPECT_EQ(FormatForExport(r, xfExcel, {{"Source Entry", "S", 0}, {"Other", "O", 0}, {"Note", "N", 0}}),
             QStringList({"abort\t\t"}));
+}
+
+// Every exchange field of the table reaches the entries of every format with entries, read from its column of the
+// store, and the fields with an "[ATT] " key are the exports' attributes: MultiTerm 5.5 text writes an attribute's
+// tag line also when its value is empty, any other field's only with a value; the word-processor export writes
+// the tag line of a name outside the vocabulary only after an attribute.
+TEST(FormatForExport, EveryFieldReachesEveryFormatAndTheTaggedOnesAreAttributes) {
+  for (const TEntryFieldInfo& field : kEntryFields) {
+    if (field.ExchangeName == nullptr) continue;
+    SCOPED_TRACE(field.ExchangeName);
+    const QString name = QString::fromLatin1(field.ExchangeName);
+    TSQLTerm store(":memory:", true);
+    ASSERT_EQ(store.CreateTables(), 0);
+    TTermRecord r(0, 1);
+    r.SrceTerm = "s";
+    r.*field.Text = QString::fromUtf8("vé");
+    ASSERT_EQ(store.InsertTerm(r), 0);
+    for (const TExchangeFormat& f : ExchangeFormats()) {
+      if (!f.CarriesEntries) continue;
+      QStringList lines;
+      int counter = 0;
+      ExportAll(store, f.Number, {{"Source Entry", "S", 0}, {name, "T", 0}}, lines, counter);
+      EXPECT_EQ(counter, 1) << f.Name;
+      EXPECT_TRUE(lines.join(u'\n').contains(QString::fromUtf8("vé"))) << f.Name;
+    }
+    const bool attribute = field.TagKey != nullptr;
+    const TTermRecord empty(0, 1);
+    EXPECT_EQ(One(empty, xfMultiTermText, name, "T"), attribute ? QStringList{"<T>"} : QStringList{});
+    EXPECT_EQ(FormatForExport(empty, xfVornex, {{name, "T", 0}, {"Other", "O", 0}}).size(), attribute ? 2 : 1);
+  }
 }
 
 // The history is written as the translator is: the stamp right after the tag's TAB, with no blank of its own.
@@ -172,20 +188,11 @@ TEST(FormatForExport, LanguageOfTheTermGroups) {
   }
 }
 
-TEST(ExportHelpers, LanguageTagsAndAttributeLines) {
+TEST(ExportHelpers, LanguageTags) {
   const char* tags[] = {"[ENG]", "[FRA]", "[ESP]", "[ITA]", "[POR]", "[DEU]", "[SVE]", "[RUS]"};
   for (int code = 0; code < 8; ++code) EXPECT_EQ(ExportLanguageTag(code), tags[code]);
   EXPECT_EQ(ExportLanguageTag(9), "[ENG]");
   EXPECT_EQ(ExportLanguageTag(-1), "[ENG]");
-
-  TTermRecord r(0, 1);
-  r.His = "h";
-  r.SrceSyn = "s";
-  r.User = "u";
-  r.Gender = "f";
-  r.SrceCtx = "not an attribute";
-  EXPECT_EQ(AttributeLines(r), QStringList({"Ssy: s", "Tra: u", "Gen: f", "His: h"}));
-  EXPECT_TRUE(AttributeLines(TTermRecord(0, 1)).isEmpty());
 }
 
 TEST(TermBaseExport, MultiTermXmlIsWellFormedWhateverTheTagsAndValues) {
@@ -268,27 +275,21 @@ class TRecordingOffice : public IOfficeProducer {
   std::string htmlBytes, pathBytes, textBytes;
 };
 
+// The office formats write their scratch files (the bytes of their rows in FormatRows()) into the private
+// temporary folder and hand them to their producers with the target.
 TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
   TTempFolder temp, out;
-  auto store = FixtureTermBase();
+  auto store = testing::GoldenTermBase();
+  const std::vector<ExportDefPair>& golden = testing::GoldenDefinition();
   TRecordingOffice office;
-  EXPECT_EQ(Export(xfExcel, store.get(), out / "Termes é.xlsx", temp.Path(), &office), 2);
+  EXPECT_EQ(Export(xfExcel, store.get(), out / "Termes é.xlsx", temp.Path(), &office, golden), 3);
   EXPECT_EQ(office.calls, QStringList({"book " + temp.Path()}));
   EXPECT_EQ(office.pathBytes, (out / "Termes é.xlsx").toStdString() + "\r\n");
-  EXPECT_EQ(office.textBytes, Utf16LeFile(u"English\tSubject\tFrench\r\nabort\t\tabandon\r\n"
-                                          u"file transfer\tIT\ttransfert de fichier\r\n"));
+  EXPECT_EQ(office.textBytes, testing::RowOf(xfExcel)->bytes);
 
-  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), &office), 2);
+  EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), &office, golden), 3);
   EXPECT_EQ(office.calls.value(1), "doc " + temp.Path() + "terms.htm -> " + (out / "terms.docx"));
-  const std::u16string a = u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[";
-  const std::u16string entry = u"]</font><font size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09";
-  const std::u16string field = u"]</b></font><font size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09";
-  const std::u16string f = u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[~]</b></font><p><br></p>";
-  EXPECT_EQ(office.htmlBytes,
-            Utf16LeFile(u"<HTML>\r\n" + a + u"English" + entry + u"abort</b><p>\r\n" + a + u"Subject" + field +
-                        u"<p>\r\n" + a + u"French" + entry + u"abandon</b><p>\r\n" + f + u"\r\n" + a + u"English" +
-                        entry + u"file transfer</b><p>\r\n" + a + u"Subject" + field + u"IT<p>\r\n" + a + u"French" +
-                        entry + u"transfert de fichier</b><p>\r\n" + f + u"\r\n</HTML>\r\n"));
+  EXPECT_EQ(office.htmlBytes, testing::RowOf(xfVornex)->bytes);
 
   // An empty term base: the wrapper lines only, the header line only; the producers still run.
   TSQLTerm empty(":memory:", true);

@@ -1,9 +1,11 @@
-// The table of exchange formats, walked by every test here with one row per format: each record's stored number
-// keeps its meaning through the options file and the definition dialog's format box, its file-dialog texts exist in
-// every interface language, its writer writes the bytes of its row, and its reader reads the file back.
+// The table of exchange formats, walked by every test here with one row per format (FormatRows() of
+// tests/exchange_fixture.cpp): each record's stored number keeps its meaning through the options file and the
+// definition dialog's format box, its file-dialog texts exist in every interface language, its writer writes the
+// bytes of its row, its reader reads the file back, and the user guide describes it.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
@@ -20,131 +22,11 @@
 namespace twinlex {
 namespace {
 
+using testing::FormatRows;
+using testing::RowOf;
+using testing::TBack;
+using testing::TFormatRow;
 using testing::TTempFolder;
-using testing::Utf16LeFile;
-
-// What the format's reader gives back of the file its writer wrote.
-enum class TBack { Records, Nothing, NoReader };
-
-// One row per format; a new format adds its row here and nowhere else in the tests.
-struct TFormatRow {
-  int number;        // what options files hold
-  const char* name;  // what the definition dialog shows for it
-  // The file whose bytes are pinned: empty for the file at the target, else the scratch file in the temporary
-  // folder that the office producer reads.
-  const char* pinned;
-  // Those bytes for the golden term base written with kGoldenDefinition (fixed columns: the format's own).
-  std::string bytes;
-  TBack back;
-  const char* mark;  // what the import puts before the history of an entry it reads
-};
-
-// The golden definition: entries, a context, an attribute before and after the target entry, and a name outside
-// the twenty; tags with quotes and separators.
-const std::vector<ExportDefPair> kGoldenDefinition = {
-    {"Source Entry", "English", 0}, {"Source Context", "Ctx", 0}, {"Subject", "Sub", 0}, {"Remark", "Re\"m;", 0},
-    {"Target Entry", "French", 0},  {"History", "His", 0},        {"Note", "N\tB", 0}};
-
-const std::vector<TFormatRow>& FormatRows() {
-  // The word-processor export's field lines: an entry's (tag and value bold), any other field's.
-  auto word = [](std::u16string_view tag, std::u16string_view value, bool entry) {
-    return u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[" + std::u16string(tag) +
-           (entry ? u"]</font>" : u"]</b></font>") +
-           u"<font size=\"12.0pts\" face=\"Times New Roman\" color=\"black\">&#32&#09" + std::u16string(value) +
-           (entry ? u"</b><p>\r\n" : u"<p>\r\n");
-  };
-  const std::u16string wordEnd =
-      u"<b><font size=\"12.0pts\" face=\"Courier New\" color=\"purple\">[~]</b></font><p><br></p>\r\n";
-  auto wordEntry = [&](std::u16string_view source, std::u16string_view context, std::u16string_view subject,
-                       std::u16string_view target, std::u16string_view history, std::u16string_view note) {
-    return word(u"English", source, true) + word(u"Ctx", context, false) + word(u"Sub", subject, false) +
-           word(u"Re\"m;", u"", false) + word(u"French", target, true) + word(u"His", history, false) +
-           word(u"N\tB", note, false) + wordEnd;
-  };
-  static const std::vector<TFormatRow> rows = {
-      {0, "HTML", "",
-       Utf16LeFile(u"<p>\r\n<B>English</B> abort<BR>\r\n<B>French</B> abandon<BR>\r\n<HR>\r\n"
-                   u"<p>\r\n<B>English</B> file transfer<BR>\r\n<B>Ctx</B>  * Start the file transfer.<BR>\r\n"
-                   u"<B>Sub</B> IT<BR>\r\n<B>French</B> transfert de fichier<BR>\r\n<B>His</B> Ann 2009/05/01<BR>\r\n"
-                   u"<HR>\r\n"
-                   u"<p>\r\n<B>English</B> R&amp;D \"x\"; y&lt;z&gt;\tw<BR>\r\n<B>Ctx</B> a=b<BR>\r\n"
-                   u"<B>French</B> \u00E9\U0001D11E\r\nq<BR>\r\n<B>N\tB</B> n\u00AB1\u00BB<BR>\r\n<HR>\r\n"),
-       TBack::Nothing, ""},
-      {1, "Trados MultiTerm 5.5", "",
-       Utf16LeFile(u"**\r\n<English>abort\r\n<Sub>\r\n<French>abandon\r\n<His>\r\n<N\tB>\r\n"
-                   u"**\r\n<English>file transfer\r\n<Ctx> * Start the file transfer.\r\n<Sub>IT\r\n"
-                   u"<French>transfert de fichier\r\n<His>Ann 2009/05/01\r\n<N\tB>\r\n"
-                   u"**\r\n<English>R&D \"x\"; y<z>\tw\r\n<Ctx>a=b\r\n<Sub>\r\n<French>\u00E9\U0001D11E  q\r\n"
-                   u"<His>\r\n<N\tB>n\u00AB1\u00BB\r\n"),
-       TBack::Records, ""},
-      {2, "Veltrane Vornex", "terms.htm",
-       Utf16LeFile(u"<HTML>\r\n" + wordEntry(u"abort", u"", u"", u"abandon", u"", u"") +
-                   wordEntry(u"file transfer", u" * Start the file transfer.", u"IT", u"transfert de fichier",
-                             u"Ann 2009/05/01", u"") +
-                   wordEntry(u"R&D \"x\"; y<z>\tw", u"a=b", u"", u"\u00E9\U0001D11E  q", u"", u"n\u00AB1\u00BB") +
-                   u"</HTML>\r\n"),
-       TBack::Records, "[I] "},
-      {3, "Comma Delimited", "",
-       Utf16LeFile(u"\"English\";\"Ctx\";\"Sub\";\"Re\"\"m;\";\"French\";\"His\";\"N\tB\"\r\n"
-                   u"\"abort\";\"\";\"\";\"\";\"abandon\";\"\";\"\"\r\n"
-                   u"\"file transfer\";\" * Start the file transfer.\";\"IT\";\"\";\"transfert de fichier\";"
-                   u"\"Ann 2009/05/01\";\"\"\r\n"
-                   u"\"R&D \"\"x\"\"; y<z>\tw\";\"a=b\";\"\";\"\";\"\u00E9\U0001D11E  q\";\"\";\"n\u00AB1\u00BB\"\r\n"),
-       TBack::Records, "[I] "},
-      {4, "Trados MultiTerm iX", "",
-       Utf16LeFile(u"<?xml version='1.0' encoding='UTF-16' ?><mtf>\r\n"
-                   u"<conceptGrp>\r\n"
-                   u"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>abort</term>\r\n"
-                   u"</termGrp></languageGrp><languageGrp><language type=\"French\" lang=\"FR\"/><termGrp>"
-                   u"<term>abandon</term>\r\n"
-                   u"</termGrp></languageGrp></conceptGrp>\r\n"
-                   u"<conceptGrp>\r\n"
-                   u"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp><term>file transfer</term>\r\n"
-                   u"<descripGrp><descrip type=\"Ctx\"> * Start the file transfer.</descrip></descripGrp>\r\n"
-                   u"<descripGrp><descrip type=\"Sub\">IT</descrip></descripGrp>\r\n"
-                   u"</termGrp></languageGrp><languageGrp><language type=\"French\" lang=\"FR\"/><termGrp>"
-                   u"<term>transfert de fichier</term>\r\n"
-                   u"<descripGrp><descrip type=\"His\">Ann 2009/05/01</descrip></descripGrp>\r\n"
-                   u"</termGrp></languageGrp></conceptGrp>\r\n"
-                   u"<conceptGrp>\r\n"
-                   u"<languageGrp><language type=\"English\" lang=\"EN\"/><termGrp>"
-                   u"<term>R&amp;D \"x\"; y&lt;z&gt;\tw</term>\r\n"
-                   u"<descripGrp><descrip type=\"Ctx\">a=b</descrip></descripGrp>\r\n"
-                   u"</termGrp></languageGrp><languageGrp><language type=\"French\" lang=\"FR\"/><termGrp>"
-                   u"<term>\u00E9\U0001D11E\r\nq</term>\r\n"
-                   u"<descripGrp><descrip type=\"N\tB\">n\u00AB1\u00BB</descrip></descripGrp>\r\n"
-                   u"</termGrp></languageGrp></conceptGrp>\r\n"
-                   u"</mtf>\r\n"),
-       TBack::NoReader, ""},
-      {5, "Microsoft Excel", "Twinex.txt",
-       Utf16LeFile(u"English\tCtx\tSub\tRe\"m;\tFrench\tHis\tN B\r\n"
-                   u"abort\t\t\t\tabandon\t\t\r\n"
-                   u"file transfer\t * Start the file transfer.\tIT\t\ttransfert de fichier\tAnn 2009/05/01\t\r\n"
-                   u"R&D \"x\"; y<z> w\ta=b\t\t\t\u00E9\U0001D11E  q\t\tn\u00AB1\u00BB\r\n"),
-       TBack::NoReader, ""},
-      {6, "Trados WinAlign", "", Utf16LeFile(u""), TBack::NoReader, ""},
-      {7, "PROMT", "", Utf16LeFile(u"#format=1.0\r\nKey\tTranslation\tPartOfSpeech\tOutProp\tOutComment\r\n"),
-       TBack::NoReader, ""},
-  };
-  return rows;
-}
-
-const TFormatRow* RowOf(int number) {
-  for (const TFormatRow& row : FormatRows())
-    if (row.number == number) return &row;
-  return nullptr;
-}
-
-// The fixture term base with one more entry whose terms hold markup, quotes, separators, a line break and
-// characters outside Latin-1.
-std::unique_ptr<TSQLTerm> GoldenTermBase() {
-  auto store = testing::FixtureTermBase();
-  TTermRecord r = testing::Entry(QString::fromUtf8("R&D \"x\"; y<z>\tw"), QString::fromUtf8("é\xF0\x9D\x84\x9E\r\nq"));
-  r.Note = QString::fromUtf8("n«1»");
-  r.SrceCtx = "a=b";
-  if (store->InsertTerm(r) != 0) throw std::runtime_error("insert");
-  return store;
-}
 
 // Every record has its row under its number and name, and every row its record: the numbers that options files
 // hold keep the formats they stand for. No other number has a record.
@@ -216,7 +98,7 @@ TEST(ExchangeFormats, EachNumberRoundTripsThroughTheOptionsKey) {
 TEST(ExchangeFormats, EachFormatsDialogTextsInEveryLanguage) {
   const QRegularExpression patterns("^\\*(\\.[a-z0-9]+)?(;\\*\\.[a-z0-9]+)*$");
   const QList<int>& windowMessages = MainWindowMessageNumbers();
-  for (const int code : {0, 1, 5}) {
+  for (const int code : kInterfaceLanguages) {
     const TLocalizeClass loc(code, testing::DataFolder(), "frmTwinex");
     for (const TExchangeFormat& f : ExchangeFormats()) {
       SCOPED_TRACE(std::string(f.Name) + " in " + loc.LanguageName().toStdString());
@@ -238,7 +120,7 @@ TEST(ExchangeFormats, EachFormatsDialogTextsInEveryLanguage) {
 // the entries themselves, for a definition of every kind of field and values that need care in every format.
 TEST(ExchangeFormats, EachWriterWritesTheBytesOfItsRow) {
   TTempFolder dir, temp;
-  auto store = GoldenTermBase();
+  auto store = testing::GoldenTermBase();
   for (const TExchangeFormat& f : ExchangeFormats()) {
     SCOPED_TRACE(f.Name);
     const TFormatRow* row = RowOf(f.Number);
@@ -246,7 +128,7 @@ TEST(ExchangeFormats, EachWriterWritesTheBytesOfItsRow) {
     const QString path = dir / (QString::number(f.Number) + "/terms." + f.Extension);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
     TExportContext context{f.CarriesEntries ? store.get() : nullptr, temp.Path(), nullptr,
-                           ExportDefinition(f, kGoldenDefinition)};
+                           ExportDefinition(f, testing::GoldenDefinition())};
     EXPECT_EQ(MakeTermBaseWriter(f.Number)->Write(path, context), f.CarriesEntries ? 3 : 0);
     const QString pinned = *row->pinned == 0 ? path : temp / row->pinned;
     EXPECT_EQ(testing::FileBytes(pinned), row->bytes);
@@ -313,6 +195,61 @@ TEST(ExchangeFormats, EachWriterMakesItsFileAndItsReaderReadsItBack) {
                                     "file transfer|transfert de fichier| * Start the file "
                                     "transfer.|IT||" +
                                         QString::fromLatin1(row->mark) + "Ann 2009/05/01"}));
+  }
+}
+
+// The guide's lines (docs/user-guide.md).
+QStringList GuideLines() {
+  QFile guide(testing::SourceFile("docs/user-guide.md"));
+  if (!guide.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(guide.readAll()).split(u'\n');
+}
+
+// The rows of the guide's table of formats (under "### Formats"), each as its trimmed cells, the head left out.
+std::vector<QStringList> GuideFormatRows() {
+  std::vector<QStringList> rows;
+  bool inSection = false;
+  for (const QString& line : GuideLines()) {
+    if (line.startsWith("#")) inSection = line == "### Formats";
+    if (!inSection || !line.startsWith(u'|') || line.startsWith("|---")) continue;
+    QStringList cells = line.split(u'|');
+    cells = cells.mid(1, cells.size() - 2);
+    for (QString& cell : cells) cell = cell.trimmed();
+    rows.push_back(cells);
+  }
+  if (!rows.empty()) rows.erase(rows.begin());
+  return rows;
+}
+
+// How the guide names a text form other than the one it gives for every text file.
+QString TextFormWords(TTextForm form) {
+  return QString(form.Encoding == TTextEncoding::Utf8 ? "UTF-8" : "UTF-16") + ", " +
+         (form.LineEnd == TLineEnd::Lf ? "LF" : "CR LF") + " line ends";
+}
+
+// The guide follows the records: its table of formats has one row per format, under the name the definition
+// dialog shows; a text file is written as the guide says for every text file, or its format's row names its text
+// form. (The office formats' text form is that of their scratch file, which the user never sees.)
+TEST(ExchangeFormats, TheGuideDescribesEveryFormat) {
+  const std::vector<QStringList> rows = GuideFormatRows();
+  ASSERT_FALSE(rows.empty()) << testing::SourceFile("docs/user-guide.md").toStdString();
+  std::set<std::string> inGuide, inTable;
+  for (const QStringList& row : rows) inGuide.insert(row.value(0).toStdString());
+  for (const TExchangeFormat& f : ExchangeFormats()) inTable.insert(f.Name);
+  EXPECT_EQ(inGuide, inTable);
+  EXPECT_TRUE(GuideLines().join(u'\n').simplified().contains(
+      "Text files are written in UTF-16 with a byte-order mark and Windows line ends (CR LF), unless their row in "
+      "the table names another encoding."));
+  for (const TExchangeFormat& f : ExchangeFormats()) {
+    SCOPED_TRACE(f.Name);
+    const TFormatRow* row = RowOf(f.Number);
+    ASSERT_NE(row, nullptr);
+    const bool textFile = *row->pinned == 0;
+    if (!textFile || (f.Text.Encoding == TTextEncoding::Utf16Le && f.Text.LineEnd == TLineEnd::CrLf)) continue;
+    for (const QStringList& guideRow : rows) {
+      if (guideRow.value(0) != f.Name) continue;
+      EXPECT_TRUE(guideRow.join(u'|').contains(TextFormWords(f.Text))) << TextFormWords(f.Text).toStdString();
+    }
   }
 }
 

@@ -115,7 +115,7 @@ TEST(ImportCsv, ValuesGoToTheElementsInOrder) {
     ImportCsv(c.lines, f.context);
     EXPECT_EQ(f.Entries(), c.entries) << c.lines.join(" / ").toStdString();
   }
-  // A value beyond a two-element definition is ignored; a name outside the twenty stores nothing.
+  // A value beyond a two-element definition is ignored; a name outside the vocabulary stores nothing.
   TImportFixture f({{"Source Entry", "S"}, {"Other", "O"}});
   ImportCsv({"\"a\";\"b\";\"c\""}, f.context);
   EXPECT_EQ(f.Entries(), QStringList({"a||"}));
@@ -136,7 +136,7 @@ TEST(ImportWordDoc, EntriesAndTheirEnd) {
       {{"[English] \tdog", "", "[French] \tchien", "[~]", "[English] \tcat", "[~]"}, {"dog|chien|", "cat||"}},
       // History gets the import mark; its own blank stays: two blanks.
       {{"[English] \tdog", "[His] \t v", "[~]"}, {"dog||[I]  v"}},
-      // No source entry: not stored. A name outside the twenty fills the source entry.
+      // No source entry: not stored. A name outside the vocabulary fills the source entry.
       {{"[French] \tchien", "[~]", "[Other] \tby number", "[~]"}, {"by number||"}},
       // Tags compare with case; a tag without the blank and TAB is no field line.
       {{"[english] \tdog", "[English]\tdog", "[English] \t[French] \tx", "[~]"}, {"[French] \tx||"}},

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include <algorithm>
 
 #include "platform/office/tests/ooxml_reader.h"
+#include "workbench/core/exchange/definitions.h"
 #include "workbench/core/exchange/export_format.h"
 #include "workbench/gui/exchange/frmExportProject.h"
 #include "workbench/gui/shell/frmTwinex.h"
@@ -105,6 +107,17 @@ class ExchangeWindowTest : public ::testing::Test {
       QTest::mouseClick(d.btnOk, Qt::LeftButton);
     };
   }
+  // The next showing of the definition dialog keeps the definition it shows, picks the format and confirms.
+  void KeepDefinition(int format) {
+    form_->Exchange().ExportDefinitionDialog().Driver = [=, this](TfrmExportProject& d) {
+      dialogFormats_.push_back(d.cboExportFormat->count());
+      const int row = d.cboExportFormat->findText(QString::fromLatin1(ExchangeFormat(format)->Name));
+      d.cboExportFormat->setCurrentIndex(row);
+      emit d.cboExportFormat->activated(row);
+      if (onDialog_) onDialog_(d);
+      QTest::mouseClick(d.btnOk, Qt::LeftButton);
+    };
+  }
   // The next file dialog answers path ("" cancels).
   void Answer(const QString& path) {
     services_.dialogs->answers.push_back(path.isEmpty() ? QStringList() : QStringList{path});
@@ -144,69 +157,71 @@ class ExchangeWindowTest : public ::testing::Test {
   std::optional<std::string> oldTmp_;
 };
 
+// Every format through the Terminology menu, exported with the golden definition that the options file holds: the
+// dialog shows it, the format is picked and OK pressed. The save dialog offers the format's title, filter and file
+// name, starting in the program folder and then in the folder of the last export; the file (for an office format,
+// the scratch file its producer read) holds the bytes of the format's row, and the box reports the entries
+// written.
 TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
-  form_->Workspace().project.FTermBase = testing::FixtureTermBase();
-  // Office documents are read back below; the other files hold the fixture's text.
-  struct Case {
-    int format;
-    const char* file;
-    TMsgKind box;
-    const char* message;
-    const char* title;
-    const char* filter;
-  } cases[] = {
-      {xfHtml, "terms.htm", TMsgKind::Information, "Export finished: 2 entries written.", "Export as HTML",
-       "HTML files|*.htm;*.html|All files|*"},
-      {xfMultiTermText, "terms.txt", TMsgKind::Information, "Export finished: 2 entries written.",
-       "Export as MultiTerm 5.5 Text", "Text files|*.txt|All files|*"},
-      {xfVornex, "terms.docx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Word Document",
-       "Word documents|*.docx|All files|*"},
-      {xfCsv, "terms.csv", TMsgKind::Information, "Export finished: 2 entries written.",
-       "Export as Comma-Delimited Text", "Comma-delimited files|*.csv;*.txt|All files|*"},
-      {xfMultiTermXml, "terms.xml", TMsgKind::Information, "Export finished: 2 entries written.",
-       "Export as MultiTerm iX XML", "XML files|*.xml|All files|*"},
-      {xfExcel, "terms.xlsx", TMsgKind::Information, "Export finished: 2 entries written.", "Export as Excel Workbook",
-       "Excel workbooks|*.xlsx|All files|*"},
-      // Fixed files: no fields needed, no entry read.
-      {xfWinAlign, "winalign.txt", TMsgKind::Plain,
-       "Export finished: 0 entries written (this format holds no entries).", "Export for WinAlign",
-       "Text files|*.txt|All files|*"},
-      {xfPromt, "promt.txt", TMsgKind::Plain, "Export finished: 0 entries written (this format holds no entries).",
-       "Export for PROMT", "Text files|*.txt|All files|*"},
-  };
+  form_->Workspace().project.FTermBase = testing::GoldenTermBase();
+  {
+    TIniFile ini(folder_ + "Twinex.ini");
+    WriteDefinitionItems(ini, kExportFilterSection, {xfHtml, false, testing::GoldenDefinition()});
+  }
   onDialog_ = [](TfrmExportProject& d) {
     if (d.cboExportFormat->currentIndex() == xfCsv) Shoot(d, "definition-dialog-csv");
   };
   QString startFolder = folder_;  // the program folder first, then the folder of the last export
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.format);
+  for (const TExchangeFormat& f : ExchangeFormats()) {
+    SCOPED_TRACE(f.Name);
+    const testing::TFormatRow* row = testing::RowOf(f.Number);
+    ASSERT_NE(row, nullptr);
     services_.boxes->shown.clear();
-    if (c.format == xfWinAlign || c.format == xfPromt)
-      Define(c.format, {});
-    else
-      Define(c.format, kDefinitionD);
-    Answer(out_ + c.file);
+    KeepDefinition(f.Number);
+    const QString ext = QString::fromLatin1(f.Extension);
+    const QString target = out_ + "terms." + ext;
+    Answer(target);
     Export();
     ASSERT_EQ(services_.boxes->shown.size(), 1u) << BoxTexts().join(" / ").toStdString();
-    EXPECT_EQ(services_.boxes->shown[0].kind, c.box);
-    EXPECT_EQ(services_.boxes->shown[0].text, c.message);
+    EXPECT_EQ(services_.boxes->shown[0].kind, f.CarriesEntries ? TMsgKind::Information : TMsgKind::Plain);
+    EXPECT_EQ(services_.boxes->shown[0].text,
+              f.CarriesEntries ? "Export finished: 3 entries written."
+                               : "Export finished: 0 entries written (this format holds no entries).");
     const TFileDialogRequest& asked = services_.dialogs->requests.back();
-    const QString ext = QString::fromUtf8(c.file).section('.', -1);
-    EXPECT_EQ(asked.title, c.title);
-    EXPECT_EQ(asked.filter, c.filter);
+    EXPECT_EQ(asked.title, row->title);
+    EXPECT_EQ(asked.filter, row->filter);
     EXPECT_EQ(asked.defaultExt, ext);
     EXPECT_EQ(asked.fileName, "TermBase1." + ext);
     EXPECT_EQ(asked.initialDir, startFolder);
     startFolder = out_;
     EXPECT_EQ(form_->Workspace().folders.FLastExportPath, out_);
-    if (c.format != xfVornex && c.format != xfExcel) {
-      EXPECT_EQ(FileBytes(out_ + c.file), Utf16LeFile(testing::FixtureExportText(c.format)));
-    }
+    EXPECT_TRUE(QFileInfo(target).isFile());
+    EXPECT_EQ(FileBytes(*row->pinned == 0 ? target : TfrmTwinex::GetTempFolder() + row->pinned), row->bytes);
   }
   // Every showing of the dialog offered every export format.
-  EXPECT_EQ(dialogFormats_, std::vector<int>(std::size(cases), static_cast<int>(ExchangeFormats().size())));
+  EXPECT_EQ(dialogFormats_, std::vector<int>(ExchangeFormats().size(), static_cast<int>(ExchangeFormats().size())));
   EXPECT_EQ(services_.screen->Cursor(), TCursor::Default);
 
+  // The definition stays in the options file for the next showing; the two definition items stay hidden.
+  TIniFile ini(folder_ + "Twinex.ini");
+  EXPECT_EQ(ini.ReadInteger("Export Filter", "Format", -1), ExchangeFormats().back().Number);
+  EXPECT_EQ(ini.ReadString("Export Filter", "Item0", ""), "Source Entry==English");
+  EXPECT_FALSE(form_->Pages().mnuTerminoDefineExport->isVisible());
+  EXPECT_FALSE(form_->Pages().mnuTerminoDefineImport->isVisible());
+}
+
+// The office documents that the real producers make of the definition chosen in the dialog: the word-processor
+// document and the spreadsheet hold the entries.
+TEST_F(ExchangeWindowTest, OfficeDocumentsHoldTheEntries) {
+  form_->Workspace().project.FTermBase = testing::FixtureTermBase();
+  for (const int format : {xfVornex, xfExcel}) {
+    services_.boxes->shown.clear();
+    Define(format, kDefinitionD);
+    Answer(out_ + "terms." + ExchangeFormat(format)->Extension);
+    Export();
+    ASSERT_EQ(services_.boxes->shown.size(), 1u) << BoxTexts().join(" / ").toStdString();
+    EXPECT_EQ(services_.boxes->shown[0].text, "Export finished: 2 entries written.");
+  }
   Keep(out_ + "terms.docx", "every-format.docx");
   Keep(out_ + "terms.xlsx", "every-format.xlsx");
 
@@ -238,13 +253,6 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
   EXPECT_TRUE(rows[0][2].bold);
   EXPECT_FALSE(rows[2][0].bold);
   EXPECT_TRUE(rows[2][1].string);
-
-  // The definition stays in the options file for the next showing; the two definition items stay hidden.
-  TIniFile ini(folder_ + "Twinex.ini");
-  EXPECT_EQ(ini.ReadInteger("Export Filter", "Format", -1), xfPromt);
-  EXPECT_EQ(ini.ReadString("Export Filter", "Item0", ""), "Source Entry==English");
-  EXPECT_FALSE(form_->Pages().mnuTerminoDefineExport->isVisible());
-  EXPECT_FALSE(form_->Pages().mnuTerminoDefineImport->isVisible());
 }
 
 TEST_F(ExchangeWindowTest, ExportStopsWhenADialogIsCancelled) {

@@ -132,6 +132,22 @@ TEST(TaggedBlockWriter, AttributesInKeyOrder) {
     EXPECT_TRUE(lines[head + 1 + i].startsWith(QStringLiteral("[ATT] %1: v%2").arg(keys[i]).arg(i))) << i;
 }
 
+// The attribute lines hold the non-empty attributes only, each after its key, and no other field; the block writes
+// each after "[ATT] ", single-line.
+TEST(TaggedBlockWriter, AttributeLinesHoldTheNonEmptyAttributes) {
+  TTermRecord r(0, 1);
+  r.His = "h";
+  r.SrceSyn = "s";
+  r.User = "u\r\nv";
+  r.Gender = "f";
+  r.SrceCtx = "not an attribute";
+  EXPECT_EQ(AttributeLines(r), QStringList({"Ssy: s", "Tra: u\r\nv", "Gen: f", "His: h"}));
+  EXPECT_EQ(ToTaggedLines(r).filter("[ATT] "),
+            QStringList({"[ATT] Ssy: s", "[ATT] Tra: u v", "[ATT] Gen: f", "[ATT] His: h"}));
+  EXPECT_TRUE(AttributeLines(TTermRecord(0, 1)).isEmpty());
+  EXPECT_FALSE(ToTaggedLines(TTermRecord(0, 1)).contains("****ATT****"));
+}
+
 TEST(TaggedBlockWriter, DumpWritesCurrentEntriesInDescendingOrder) {
   auto store = Store({Entry("b", "1"), Entry("A", "2"), Entry("c", "3"), Entry("gone", "4")});
   TTermRecord edited = *store->SelectTerm(1);

@@ -12,9 +12,6 @@
 namespace twinlex {
 namespace {
 
-const char* const kLanguages[] = {"English", "French", "German"};
-const int kCodes[] = {0, 1, 5};
-
 QString DataFolder() {
   // The source tree's data folder; the build passes it in (and ctest may set TWINLEX_SOURCE_DIR).
   const char* src = std::getenv("TWINLEX_SOURCE_DIR");
@@ -22,7 +19,7 @@ QString DataFolder() {
 }
 
 TEST(LocalizeIniData, EveryMessageInEveryLanguage) {
-  for (int code : kCodes) {
+  for (const int code : kInterfaceLanguages) {
     TLocalizeClass loc(code, DataFolder(), "frmTwinex");
     for (int n : MainWindowMessageNumbers()) {
       EXPECT_FALSE(loc.LocalizedMessage(n).isEmpty()) << loc.LanguageName().toStdString() << " message " << n;
@@ -44,7 +41,9 @@ TEST(LocalizeIniData, SameKeysAndPlaceholdersInEveryLanguage) {
       // Only the main window has messages.
       if (QString(window) != "frmTwinex" && QString(kind) == "Messages") continue;
       EXPECT_FALSE(english.isEmpty()) << section("English").toStdString();
-      for (const char* lang : kLanguages) {
+      for (const int code : kInterfaceLanguages) {
+        const QByteArray name = TLocalizeClass::LanguageNameOf(code).toLatin1();
+        const char* lang = name.constData();
         QStringList keys = ini.ReadSection(section(lang));
         EXPECT_EQ(keys, english) << section(lang).toStdString();
         for (const QString& key : english) {
@@ -64,10 +63,12 @@ TEST(LocalizeIniData, SameKeysAndPlaceholdersInEveryLanguage) {
   }
 }
 
+// The project file dialogs' filter; the exchange formats' filters are checked with their records
+// (tests/exchange/exchange_formats_test.cpp).
 TEST(LocalizeIniData, FiltersComeInDescriptionPatternPairs) {
-  for (int code : kCodes) {
+  for (const int code : kInterfaceLanguages) {
     TLocalizeClass loc(code, DataFolder(), "frmTwinex");
-    for (int n : {18, 37, 40, 58, 62, 63, 65, 72}) {
+    for (int n : {msgProjectFilter}) {
       const QStringList parts = loc.LocalizedMessage(n).split('|');
       ASSERT_EQ(parts.size() % 2, 0) << n;
       for (int i = 1; i < parts.size(); i += 2)

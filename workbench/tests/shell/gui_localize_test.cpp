@@ -382,15 +382,16 @@ TEST_F(MainWindowTest, LocalizeIniCoversTheMainWindow) {
     if (auto* a = qobject_cast<QAction*>(o)) {
       hint = a->toolTip() != a->text().remove('&') ? a->toolTip() : QString();
     }
-    for (const char* lang : {"English", "French", "German"}) {
+    for (const int code : kInterfaceLanguages) {
+      const QString lang = TLocalizeClass::LanguageNameOf(code);
       const QString key = QString::number(tag.toInt());
       if (!caption.isEmpty()) {
-        EXPECT_TRUE(ini.ValueExists(QString(lang) + " frmTwinex Interface", key))
-            << lang << " caption of " << o->objectName().toStdString();
+        EXPECT_TRUE(ini.ValueExists(lang + " frmTwinex Interface", key))
+            << lang.toStdString() << " caption of " << o->objectName().toStdString();
       }
       if (!hint.isEmpty()) {
-        EXPECT_TRUE(ini.ValueExists(QString(lang) + " frmTwinex Hints", key))
-            << lang << " hint of " << o->objectName().toStdString();
+        EXPECT_TRUE(ini.ValueExists(lang + " frmTwinex Hints", key))
+            << lang.toStdString() << " hint of " << o->objectName().toStdString();
       }
     }
   }

@@ -164,4 +164,19 @@ int RunConverterProgram(const std::string& program, const QString& document, con
   return common::RunProgram(program, {"plainoru", cmd.toStdString()});
 }
 
+void TRecordingOffice::Keep(const QString& path) { scratch[path.mid(path.lastIndexOf(u'/') + 1)] = FileBytes(path); }
+
+void TRecordingOffice::ProduceVornexDocument(const QString& htmlFile, const QString& target) {
+  calls.append("doc " + htmlFile + " -> " + target);
+  Keep(htmlFile);
+  if (fail) throw std::runtime_error("the producer failed");
+}
+
+void TRecordingOffice::ProduceWorkbook(const QString& tempFolder) {
+  calls.append("book " + tempFolder);
+  Keep(tempFolder + "TwinexPath.BT");
+  Keep(tempFolder + "Twinex.txt");
+  if (fail) throw std::runtime_error("the producer failed");
+}
+
 }  // namespace twinlex::testing

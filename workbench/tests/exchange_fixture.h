@@ -3,13 +3,16 @@
 // the three-field definition, the golden export of every format, a temporary folder, and file bytes spelled out
 // independently of the writers.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "workbench/core/exchange/field_lists.h"
+#include "workbench/core/exchange/office_producer.h"
 #include "workbench/core/workspace/term_base.h"
 #include "workbench/tests/support/term_records.h"
 
@@ -64,6 +67,20 @@ void WriteBytes(const QString& path, const std::string& bytes);
 // runs it; the program's exit code (negative when it could not run).
 int RunConverterProgram(const std::string& program, const QString& document, const QString& textFile,
                         const QString& work);
+
+// An office producer that records its calls and keeps the bytes of the scratch files it is handed, by file name
+// ("terms.htm", "TwinexPath.BT", "Twinex.txt"), as they stood while it ran; then it fails when told to.
+class TRecordingOffice : public IOfficeProducer {
+ public:
+  void ProduceVornexDocument(const QString& htmlFile, const QString& target) override;
+  void ProduceWorkbook(const QString& tempFolder) override;
+  QStringList calls;
+  std::map<QString, std::string> scratch;
+  bool fail = false;
+
+ private:
+  void Keep(const QString& path);
+};
 
 class TTempFolder {
  public:

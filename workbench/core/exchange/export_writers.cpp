@@ -2,6 +2,8 @@
 // format's record), and the line files in the record's encoding and line ends, replacing their target atomically.
 #include "workbench/core/exchange/export_writers.h"
 
+#include <filesystem>
+
 #include "common/textfile.h"
 #include "workbench/core/exchange/export_all.h"
 #include "workbench/core/exchange/formats.h"
@@ -106,6 +108,11 @@ QString VornexTempFile(const QString& tempFolder, const QString& target) {
   const qsizetype dot = name.lastIndexOf(u'.');
   if (dot >= 0) name.truncate(dot);
   return tempFolder + name + QStringLiteral(".htm");
+}
+
+TScratchFiles::~TScratchFiles() {
+  std::error_code ec;
+  for (const QString& path : paths_) std::filesystem::remove(std::filesystem::path(path.toStdString()), ec);
 }
 
 }  // namespace twinlex

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "workbench/core/exchange/field_lists.h"
 #include "workbench/core/exchange/formats.h"
@@ -76,5 +77,18 @@ int WriteEntryFile(const QString& path, const TExportContext& context, const TEx
 // The temporary file of the word-processor export: the target's file name with its extension replaced by
 // ".htm", in tempFolder.
 QString VornexTempFile(const QString& tempFolder, const QString& target);
+
+// The office formats' scratch files hold a copy of the exported entries: this removes them when it goes, once the
+// producer has written the document or has failed (a link standing at such a name is removed, never followed).
+class TScratchFiles {
+ public:
+  explicit TScratchFiles(QStringList paths) : paths_(std::move(paths)) {}
+  ~TScratchFiles();
+  TScratchFiles(const TScratchFiles&) = delete;
+  TScratchFiles& operator=(const TScratchFiles&) = delete;
+
+ private:
+  QStringList paths_;
+};
 
 }  // namespace twinlex

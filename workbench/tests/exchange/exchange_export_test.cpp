@@ -259,37 +259,27 @@ TEST(TermBaseExport, MultiTermXmlIsWellFormedForEveryEntryAndDefinition) {
                          "</termGrp></languageGrp>" + target, "</termGrp></languageGrp></conceptGrp>"}));
 }
 
-// Records what the office producers were handed, and copies the temporary files for a look.
-class TRecordingOffice : public IOfficeProducer {
- public:
-  void ProduceVornexDocument(const QString& htmlFile, const QString& target) override {
-    calls.append("doc " + htmlFile + " -> " + target);
-    htmlBytes = FileBytes(htmlFile);
-  }
-  void ProduceWorkbook(const QString& tempFolder) override {
-    calls.append("book " + tempFolder);
-    pathBytes = FileBytes(tempFolder + "TwinexPath.BT");
-    textBytes = FileBytes(tempFolder + "Twinex.txt");
-  }
-  QStringList calls;
-  std::string htmlBytes, pathBytes, textBytes;
-};
-
 // The office formats write their scratch files (the bytes of their rows in FormatRows()) into the private
 // temporary folder and hand them to their producers with the target.
 TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
   TTempFolder temp, out;
   auto store = testing::GoldenTermBase();
   const std::vector<ExportDefPair>& golden = testing::GoldenDefinition();
-  TRecordingOffice office;
+  testing::TRecordingOffice office;
+  // The scratch files hold a copy of the entries: none stays once the producer is done.
+  auto scratchLeft = [&temp] {
+    return QDir(temp.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
   EXPECT_EQ(Export(xfExcel, store.get(), out / "Termes é.xlsx", temp.Path(), &office, golden), 3);
   EXPECT_EQ(office.calls, QStringList({"book " + temp.Path()}));
-  EXPECT_EQ(office.pathBytes, (out / "Termes é.xlsx").toStdString() + "\r\n");
-  EXPECT_EQ(office.textBytes, testing::RowOf(xfExcel)->bytes);
+  EXPECT_EQ(office.scratch["TwinexPath.BT"], (out / "Termes é.xlsx").toStdString() + "\r\n");
+  EXPECT_EQ(office.scratch["Twinex.txt"], testing::RowOf(xfExcel)->bytes);
+  EXPECT_EQ(scratchLeft(), QStringList());
 
   EXPECT_EQ(Export(xfVornex, store.get(), out / "terms.docx", temp.Path(), &office, golden), 3);
   EXPECT_EQ(office.calls.value(1), "doc " + temp.Path() + "terms.htm -> " + (out / "terms.docx"));
-  EXPECT_EQ(office.htmlBytes, testing::RowOf(xfVornex)->bytes);
+  EXPECT_EQ(office.scratch["terms.htm"], testing::RowOf(xfVornex)->bytes);
+  EXPECT_EQ(scratchLeft(), QStringList());
 
   // An empty term base: the wrapper lines only, the header line only; the producers still run.
   TSQLTerm empty(":memory:", true);
@@ -297,9 +287,17 @@ TEST(OfficeExport, TemporaryFilesHandedToTheProducers) {
   const std::vector<ExportDefPair> sourceOnly = {{"Source Entry", "English", 0}};
   EXPECT_EQ(Export(xfVornex, &empty, out / "x.y.doc", temp.Path(), &office, sourceOnly), 0);
   EXPECT_EQ(office.calls.value(2), "doc " + temp.Path() + "x.y.htm -> " + (out / "x.y.doc"));
-  EXPECT_EQ(office.htmlBytes, Utf16LeFile(u"<HTML>\r\n</HTML>\r\n"));
+  EXPECT_EQ(office.scratch["x.y.htm"], Utf16LeFile(u"<HTML>\r\n</HTML>\r\n"));
   EXPECT_EQ(Export(xfExcel, &empty, out / "e.xlsx", temp.Path(), &office, sourceOnly), 0);
-  EXPECT_EQ(office.textBytes, Utf16LeFile(u"English\r\n"));
+  EXPECT_EQ(office.scratch["Twinex.txt"], Utf16LeFile(u"English\r\n"));
+
+  // A producer that fails leaves no scratch file either; the failure goes on to the command.
+  office.fail = true;
+  for (const int format : {xfExcel, xfVornex}) {
+    EXPECT_THROW(Export(format, store.get(), out / "failed.out", temp.Path(), &office, golden), std::runtime_error)
+        << format;
+    EXPECT_EQ(scratchLeft(), QStringList()) << format;
+  }
 }
 
 TEST(OfficeExport, RealDocumentAndWorkbook) {

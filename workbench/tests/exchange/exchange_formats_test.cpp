@@ -127,11 +127,12 @@ TEST(ExchangeFormats, EachWriterWritesTheBytesOfItsRow) {
     ASSERT_NE(row, nullptr);
     const QString path = dir / (QString::number(f.Number) + "/terms." + f.Extension);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    TExportContext context{f.CarriesEntries ? store.get() : nullptr, temp.Path(), nullptr,
+    // An office format's scratch file is pinned as its producer read it.
+    testing::TRecordingOffice office;
+    TExportContext context{f.CarriesEntries ? store.get() : nullptr, temp.Path(), &office,
                            ExportDefinition(f, testing::GoldenDefinition())};
     EXPECT_EQ(MakeTermBaseWriter(f.Number)->Write(path, context), f.CarriesEntries ? 3 : 0);
-    const QString pinned = *row->pinned == 0 ? path : temp / row->pinned;
-    EXPECT_EQ(testing::FileBytes(pinned), row->bytes);
+    EXPECT_EQ(*row->pinned == 0 ? testing::FileBytes(path) : office.scratch[row->pinned], row->bytes);
   }
 }
 

@@ -159,9 +159,8 @@ class ExchangeWindowTest : public ::testing::Test {
 
 // Every format through the Terminology menu, exported with the golden definition that the options file holds: the
 // dialog shows it, the format is picked and OK pressed. The save dialog offers the format's title, filter and file
-// name, starting in the program folder and then in the folder of the last export; the file (for an office format,
-// the scratch file its producer read) holds the bytes of the format's row, and the box reports the entries
-// written.
+// name, starting in the program folder and then in the folder of the last export; a text file holds the bytes of
+// the format's row (an office format leaves no scratch file behind), and the box reports the entries written.
 TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
   form_->Workspace().project.FTermBase = testing::GoldenTermBase();
   {
@@ -196,7 +195,11 @@ TEST_F(ExchangeWindowTest, ExportsEveryFormat) {
     startFolder = out_;
     EXPECT_EQ(form_->Workspace().folders.FLastExportPath, out_);
     EXPECT_TRUE(QFileInfo(target).isFile());
-    EXPECT_EQ(FileBytes(*row->pinned == 0 ? target : TfrmTwinex::GetTempFolder() + row->pinned), row->bytes);
+    // An office format's scratch file, pinned with the writers, holds a copy of the entries: it is gone.
+    if (*row->pinned == 0)
+      EXPECT_EQ(FileBytes(target), row->bytes);
+    else
+      EXPECT_FALSE(QFileInfo::exists(TfrmTwinex::GetTempFolder() + row->pinned));
   }
   // Every showing of the dialog offered every export format.
   EXPECT_EQ(dialogFormats_, std::vector<int>(ExchangeFormats().size(), static_cast<int>(ExchangeFormats().size())));

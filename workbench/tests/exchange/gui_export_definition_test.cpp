@@ -168,9 +168,10 @@ TEST_F(ExportDefinitionDialog, ClosingCancelsAndWritesNothing) {
 }
 
 TEST_F(ExportDefinitionDialog, LocalisedAtEveryShowing) {
-  for (const auto& [language, title] : {std::pair<const char*, const char*>{"1", "Configuration des échanges"},
-                                        {"5", "Konfiguration des Terminologieaustauschs"}}) {
+  for (const auto& [language, expected] : {std::pair<const char*, const char*>{"1", "Configuration des échanges"},
+                                           {"5", "Konfiguration des Terminologieaustauschs"}}) {
     WriteIni(QByteArray("[Options]\r\nLanguage=") + language + "\r\n");
+    const char* title = expected;  // clang before 16 lets no lambda capture a structured binding
     Run(true, [&](TfrmExportProject& d) {
       EXPECT_TRUE(d.windowTitle().startsWith(QString::fromUtf8(title))) << d.windowTitle().toStdString();
       EXPECT_NE(d.lblListeGauche->text(), "Available Twinlex Fields:");

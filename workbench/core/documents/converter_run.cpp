@@ -31,6 +31,11 @@ namespace fs = std::filesystem;
 
 fs::path FsPath(const QString& path) { return fs::path(path.toStdString()); }
 
+bool IsRegularFile(const QString& path) {
+  std::error_code ec;
+  return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
+}
+
 int RunProgramAndWait(const std::string& path, const std::vector<std::string>& args, const std::string& workingFolder) {
   return common::RunProgram(path, args, {}, workingFolder);
 }

@@ -78,6 +78,8 @@ QString StoreWarehouseText(const QString& fileName, std::string_view bytes, cons
 
 // A path as the file system takes it (UTF-8 bytes).
 std::filesystem::path FsPath(const QString& path);
+// True when a regular file stands at path (a link followed to one counts); false for an empty path.
+bool IsRegularFile(const QString& path);
 
 // The file name of a path (the part after the last '/').
 QString FileNameOf(const QString& path);

@@ -83,9 +83,7 @@ void ConvertSide(TWorkspace& ws, const TDocumentsContext& ctx, TSide side) {
         ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgRefusedPath, {doc}));
         continue;
       }
-      std::error_code ec;
-      if (!fs::is_regular_file(FsPath(doc), ec))
-        continue;  // a missing document is skipped; its name stays in the label
+      if (!IsRegularFile(doc)) continue;  // a missing document is skipped; its name stays in the label
       ctx.ui.ShowWaitText(ctx.localizer.LocalizedMessage(msgConvertWait, {FileNameOf(doc)}));
       // The converter writes UTF-8 in its run's folder; the warehouse keeps UTF-16LE with byte-order mark, and
       // takes the text only once it is whole.

@@ -305,9 +305,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
   bool made = false;
   try {
     if (trados) {
-      std::error_code ec;
-      if (!fs::is_regular_file(FsPath(memory.path), ec))
-        throw std::runtime_error("Cannot open file " + memory.path.toStdString());
+      if (!IsRegularFile(memory.path)) throw std::runtime_error("Cannot open file " + memory.path.toStdString());
       // The converter's text is kept in the warehouse, and enters it only whole.
       std::string converted;
       RunConverterWith(memory.path, TConverterSetup{ws.folders.FVornexPath, ws.folders.FMonvornPath, ctx.runProgram},
@@ -337,8 +335,7 @@ void ImportTranslationMemory(TWorkspace& ws, const TDocumentsContext& ctx, int i
     return;
   }
   // Halves left beside the memory by an earlier import are never taken for this one's.
-  std::error_code ec;
-  if (!made || !fs::is_regular_file(FsPath(sourcePath), ec)) {
+  if (!made || !IsRegularFile(sourcePath)) {
     wait.reset();
     ctx.ui.ShowMessage(ctx.localizer.LocalizedMessage(msgMemoryNoSource));
     return;

@@ -23,11 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsRegularFile(const QString& path) {
-  std::error_code ec;
-  return !path.isEmpty() && fs::is_regular_file(FsPath(path), ec);
-}
-
 // The device and inode of the regular file at path (links followed).
 bool IdentifyFile(const QString& path, dev_t& dev, ino_t& ino) {
   struct stat named {};
@@ -192,7 +187,6 @@ void TProjectTexts::Convert(const QString& document, TSideTexts& side) {
       case IDocumentConverter::TResult::Skipped: conversions_.emplace(id, TConversion{}); return;
       case IDocumentConverter::TResult::TooLarge: OverBound(document);
     }
-    text = CanonicalText(text);
     const std::string bytes = CanonicalTextFileBytes(text);
     Charge(document, static_cast<int64_t>(bytes.size()));
     TConversion conversion;

@@ -35,19 +35,13 @@ TLocalizeClass::TLocalizeClass(int languageCode, const QString& programFolder, c
   SetLanguage(languageCode);
 }
 
-namespace {
-bool Supported(int languageCode) {
-  return languageCode >= 0 && languageCode < static_cast<int>(std::size(kLocalizeLanguages));
-}
-}  // namespace
-
 QString TLocalizeClass::LanguageNameOf(int languageCode) {
-  if (!Supported(languageCode)) return QStringLiteral("Not supported");
-  return QString::fromLatin1(kLocalizeLanguages[languageCode].Name);
+  const TLocalizeLanguage* language = LocalizeLanguage(languageCode);
+  return language != nullptr ? QString::fromLatin1(language->Name) : QStringLiteral("Not supported");
 }
 
 void TLocalizeClass::SetLanguage(int languageCode) {
-  code_ = Supported(languageCode) ? languageCode : -1;
+  code_ = LocalizeLanguage(languageCode) != nullptr ? languageCode : -1;
   languageName_ = LanguageNameOf(languageCode);
 }
 

@@ -5,6 +5,7 @@
 // (workbench/gui/localize_window.h); this class only looks texts up and formats messages.
 #include <QString>
 #include <QStringList>
+#include <iterator>
 
 #include "workbench/core/settings/ini_file.h"
 
@@ -102,6 +103,12 @@ struct TLocalizeLanguage {
 };
 inline constexpr TLocalizeLanguage kLocalizeLanguages[] = {{"English", ""},   {"French", "fr"},     {"Spanish", "es"},
                                                            {"Italian", "it"}, {"Portuguese", "pt"}, {"German", "de"}};
+// The language of a code; nullptr for a code not supported.
+constexpr const TLocalizeLanguage* LocalizeLanguage(int languageCode) {
+  return languageCode >= 0 && languageCode < static_cast<int>(std::size(kLocalizeLanguages))
+             ? &kLocalizeLanguages[languageCode]
+             : nullptr;
+}
 // The interface languages: Localize.ini holds their texts and the Language menu offers them.
 enum TInterfaceLanguage : int { ilEnglish = 0, ilFrench = 1, ilGerman = 5 };
 inline constexpr TInterfaceLanguage kInterfaceLanguages[] = {ilEnglish, ilFrench, ilGerman};

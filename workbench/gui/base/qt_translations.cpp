@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <iterator>
 
 #include "workbench/core/settings/localize.h"
 
@@ -19,8 +18,8 @@ TQtTranslations::~TQtTranslations() = default;
 QString TQtTranslations::Folder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
 QString TQtTranslations::LanguageOf(int languageCode) {
-  if (languageCode < 0 || languageCode >= static_cast<int>(std::size(kLocalizeLanguages))) return {};
-  return QString::fromLatin1(kLocalizeLanguages[languageCode].QtName);
+  const TLocalizeLanguage* language = LocalizeLanguage(languageCode);
+  return language != nullptr ? QString::fromLatin1(language->QtName) : QString();
 }
 
 bool TQtTranslations::Switch(int languageCode) {

@@ -2,8 +2,6 @@
 // path the workbench's files cannot carry, and aligns the texts again as Extract does.
 #include "workbench/gui/project/project_converter.h"
 
-#include <filesystem>
-
 #include "common/folders.h"
 #include "workbench/core/base/storable_path.h"
 #include "workbench/core/documents/documents.h"
@@ -21,8 +19,7 @@ IDocumentConverter::TResult TProjectDocumentConverter::ConvertDocument(const QSt
     if (refused_) refused_(document);
     return TResult::Skipped;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FsPath(document), ec)) return TResult::Skipped;  // no longer there
+  if (!IsRegularFile(document)) return TResult::Skipped;  // no longer there
   const TConverterSetup setup{ws_.folders.FVornexPath, ws_.folders.FMonvornPath, runProgram_};
   return ConvertDocumentText(document, setup, maxBytes, text) ? TResult::Converted : TResult::TooLarge;
 }
